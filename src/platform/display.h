@@ -1,0 +1,79 @@
+// The stand-in for the PC display: a 640 x 480 framebuffer of palette
+// indices 0..15 and a 16-register palette of 6-bit red, green and blue levels.
+//
+// Every drawing routine clips to the screen. Coordinates are screen pixels,
+// column x from the left, row y from the top. A backend (SDL window or
+// headless) shows the framebuffer; drawing only marks it changed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+inline constexpr int SCREEN_W = 640;
+inline constexpr int SCREEN_H = 480;
+
+struct Rgb6 {
+    uint8_t r = 0, g = 0, b = 0;  // 0..63 each
+};
+
+// --- modes ------------------------------------------------------------------
+// Whether the display can show 640 x 480 in 16 colours. On failure `reason`
+// says why (for the second line of the no-display message).
+bool display_available(std::string& reason);
+// Switches to graphics (clears the framebuffer to 0) or back to text mode.
+void graphics_mode();
+void text_mode();
+bool in_graphics_mode();
+// Text-mode output for the fatal start-up messages: goes to standard output.
+void text_print(const std::string& line);
+
+// --- palette ----------------------------------------------------------------
+void set_palette(int reg, int r, int g, int b);  // 6-bit levels, reg 0..15
+Rgb6 get_palette(int reg);
+// Attribute map: attribute i shows palette register map[i] (16 entries).
+void set_attribute_map(const int16_t map[16]);
+int attribute_register(int attr);
+
+// --- framebuffer ------------------------------------------------------------
+void cls(int colour = 0);
+void pset(int x, int y, int colour);
+int point(int x, int y);  // -1 outside the screen
+// Line with a 16-bit style mask: bit 15 first, one bit per pixel along the line,
+// repeating; a 0 bit leaves the pixel unchanged.
+void line(int x1, int y1, int x2, int y2, int colour, uint16_t style = 0xFFFF);
+void box(int x1, int y1, int x2, int y2, int colour);       // outline
+void fill_box(int x1, int y1, int x2, int y2, int colour);  // filled
+// Elliptic arc centred at (cx, cy) with horizontal radius r; vertical radius is
+// r * aspect. Angles in radians, counter-clockwise as seen on screen, 0 along
+// +x; start == end == 0 and full == true draws the whole ellipse.
+void arc(int cx, int cy, int r, int colour, double start, double end, double aspect = 1.0);
+void circle(int cx, int cy, int r, int colour, double aspect = 1.0);
+// Flood fill from (x, y) up to pixels of colour `border`.
+void paint(int x, int y, int fill_colour, int border);
+// Horizontal span, the building block of filled shapes.
+void hspan(int x1, int x2, int y, int colour);
+
+// Exact copy of a screen area and its restoration.
+struct ScreenArea {
+    int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+    std::vector<uint8_t> pixels;
+};
+ScreenArea save_area(int x1, int y1, int x2, int y2);
+void restore_area(const ScreenArea& area);
+
+// Raw access for backends and tests: SCREEN_W * SCREEN_H bytes, row-major.
+const uint8_t* framebuffer();
+uint8_t* framebuffer_mut();
+// Counter that grows whenever the framebuffer or palette changes.
+uint64_t frame_version();
+void mark_changed();
+
+// The screen as 8-bit RGB (palette and attribute map applied), 640*480*3 bytes.
+std::vector<uint8_t> rgb_image();
+// Writes the screen as a PNG (through libpng). Returns false on failure.
+bool write_png(const std::string& path);
+
+}  // namespace pc

@@ -1,0 +1,65 @@
+// The stand-in for the PC mouse driver and keyboard.
+//
+// Input is polled, never delivered by callback. Every poll lets the active
+// backend take in pending window events (and, for the SDL backend, show the
+// framebuffer when it changed and sleep briefly so that waiting never burns a
+// core; the headless backend takes the next scripted action instead).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+// --- mouse driver (functions 0, 1, 2, 3, 4, 7, 8) ----------------------------
+// Function 0: reset. Returns the status (non-zero when a mouse is present);
+// hides the pointer (counter -1), centres it and lifts the limits.
+int mouse_reset();
+void mouse_show();  // function 1: counter + 1, shown when it reaches 0
+void mouse_hide();  // function 2: counter - 1
+bool mouse_visible();
+// Function 3: position and button mask (bit 0 left, bit 1 right).
+void mouse_state(int& x, int& y, int& buttons);
+void mouse_set_position(int x, int y);      // function 4
+void mouse_horizontal_limits(int min_x, int max_x);  // function 7
+void mouse_vertical_limits(int min_y, int max_y);    // function 8
+
+// --- keyboard -----------------------------------------------------------------
+// PC scan codes of the extended keys used by the program.
+namespace scan {
+inline constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
+                     F9 = 67, F10 = 68;
+inline constexpr int HOME = 71, UP = 72, PGUP = 73, LEFT = 75, RIGHT = 77, END = 79, DOWN = 80,
+                     PGDN = 81, INSERT = 82, DELETE_KEY = 83;
+inline constexpr int SHIFT_TAB = 15;
+inline constexpr int CTRL_F9 = 102;
+inline constexpr int CTRL_ALT_F9 = 112;  // as the program tests it: 112 with Ctrl held
+}  // namespace scan
+
+struct Key {
+    int ch = 0;    // character code 1..255, or 0 for an extended key
+    int scan = 0;  // scan code of an extended key (when ch == 0)
+};
+
+// Key-waiting test (also takes in pending events).
+bool key_waiting();
+// Next key; waits (polling) when none is waiting.
+Key key_read();
+
+// Shift states as the BIOS keeps them.
+inline constexpr int SHIFT_RIGHT = 0x01, SHIFT_LEFT = 0x02, SHIFT_CTRL = 0x04, SHIFT_ALT = 0x08,
+                     SHIFT_INSERT_LOCK = 0x80;
+int shift_state();
+void set_insert_lock(bool on);
+
+// --- beeper, clock, date --------------------------------------------------------
+void beep();
+int beep_count();  // beeps so far (tests, --beeps)
+// Clock ticks since start-up, about 18.2 per second (the PC timer).
+uint32_t clock_ticks();
+// Lets input arrive and time pass once; used by every polled wait.
+void idle();
+// The current date as "MM-DD-YYYY"; honours SOURCE_DATE_EPOCH.
+std::string date_text();
+
+}  // namespace pc
