@@ -1,0 +1,36 @@
+// Warning and progress-bar hooks of the model.
+#include "model/hooks.h"
+
+#include <cstdio>
+
+void MODELWARN(const std::vector<std::string>& lines) {
+    ++MODELWARNCOUNT;
+    if (MODELWARNHOOK) {
+        MODELWARNHOOK(lines);
+        return;
+    }
+    for (const auto& l : lines) std::fprintf(stderr, "%s\n", l.c_str());
+}
+
+void STARTBAR() {
+    IROTATE = 0;
+    if (STARTBARHOOK) STARTBARHOOK();
+}
+
+void STEPBAR() {
+    if (STEPBARHOOK) STEPBARHOOK();
+    ++IROTATE;
+}
+
+void CLEARBAR() {
+    if (CLEARBARHOOK) CLEARBARHOOK();
+}
+
+void RESETHOOKS() {
+    MODELWARNHOOK = nullptr;
+    STARTBARHOOK = nullptr;
+    STEPBARHOOK = nullptr;
+    CLEARBARHOOK = nullptr;
+    IROTATE = 0;
+    MODELWARNCOUNT = 0;
+}

@@ -1,0 +1,108 @@
+// Defaults, start-up constants and reset of the problem-parameter record.
+#include "model/params.h"
+
+#include <cmath>
+
+void INITCONSTANTS() {
+    // Each constant is a 32-bit float computed from the ones before it, in
+    // this order, so that every later formula sees the same rounded values.
+    PI = 4.0f * std::atan(1.0f);
+    DTR = PI / 180.0f;
+    RTD = 1.0f / DTR;
+    TPI = 2.0f * PI;
+    U0 = PI * 4.0f * 1E-7f;
+    EPS0 = 8.854187818E-12f;
+    MUR = 1.0f;
+    EPSR = 1.0f;
+    MU = U0 * MUR;
+    EPS = EPS0 * EPSR;
+    ETA0 = std::sqrt(U0 / EPS0);
+    SQEU = std::sqrt(MU * EPS);
+    LIGHTSPEED = 2.997924574E8f;
+    V = LIGHTSPEED;
+    SPHI0D = 360.0f;
+    OMEGAT = 0.25f;
+}
+
+void SETDEFAULTS() {
+    NDIM = 60;
+    SKIPXPTS = 5;
+    SKIPYPTS = 5;
+    TMMODE = 2;
+    TEMODE = 1;
+    // Blank cells of the defaults table leave the field as it is: kinds 5..8
+    // keep M, kinds 1..4 keep P, kinds 3..8 keep CUT3 and the x/y cut positions.
+    switch (CTYPE) {
+        case 1:
+        case 2:
+            M = 1; NM = 2; LM = 1;
+            CUT1 = 1; CUT2 = 1; CUT3 = 2;
+            ACM = 1.0f; BCM = 2.0f; CCM = 3.0f;
+            XINCM = 0.5f; YINCM = 0.75f; ZINCM = 1.5f;
+            break;
+        case 3:
+            M = 1; NM = 2; LM = 1;
+            CUT1 = 2; CUT2 = 1;
+            ACM = 2.0f; BCM = 0.0f; CCM = 3.0f;
+            ZINCM = 2.0f; PHIPLANED = 60.0f; SPHI0D = 360.0f;
+            break;
+        case 4:
+            M = 1; NM = 2; LM = 1;
+            CUT1 = 2; CUT2 = 1;
+            ACM = 0.5f; BCM = 2.0f; CCM = 1.8f;
+            ZINCM = 0.5f; PHIPLANED = 30.0f; SPHI0D = 360.0f;
+            break;
+        case 5:
+            P = 1; NM = 2; LM = 1;
+            CUT1 = 2; CUT2 = 1;
+            ACM = 2.0f; CCM = 2.0f;
+            ZINCM = 0.5f; PHIPLANED = 75.0f; SPHI0D = 245.0f;
+            break;
+        case 6:
+            P = 1; NM = 2; LM = 1;
+            CUT1 = 1; CUT2 = 2;
+            ACM = 0.5f; BCM = 2.0f; CCM = 3.0f;
+            ZINCM = 2.0f; PHIPLANED = 30.0f; SPHI0D = 120.0f;
+            break;
+        case 7:
+            P = 1; NM = 2; LM = 1;
+            CUT1 = 2; CUT2 = 1;
+            ACM = 1.0f; CCM = 3.0f;
+            ZINCM = 1.5f; PHIPLANED = 120.0f; SPHI0D = 360.0f;
+            break;
+        case 8:
+            P = 1; NM = 2; LM = 1;
+            CUT1 = 1; CUT2 = 2;
+            ACM = 0.5f; BCM = 2.0f; CCM = 3.0f;
+            ZINCM = 2.0f; PHIPLANED = 120.0f; SPHI0D = 360.0f;
+            break;
+        default:
+            break;  // no geometry chosen: only the common settings apply
+    }
+}
+
+void RESETPARAMS() {
+    CTYPE = 0; KVT = "WG"; TEMODE = 1; TMMODE = 2;
+    M = 1; NM = 2; P = 1; LM = 1;
+    SM = 0.0f; XM = 0.0f; XC = 0.0; XMN = 0.0f;
+    ACM = 1.0f; BCM = 2.0f; CCM = 3.0f; SPHI0D = 360.0f;
+    XINCM = 0.5f; YINCM = 0.75f; ZINCM = 1.5f; PHIPLANED = 60.0f;
+    XIN = 0.0f; YIN = 0.0f; ZIN = 0.0f;
+    CUT1 = 1; CUT2 = 1; CUT3 = 2;
+    NDIM = 60; NX = 1; NY = 1; DX = 0.0f; DY = 0.0f;
+    SKIPXPTS = 5; SKIPYPTS = 5;
+    AX = 0.0f; BY = 0.0f; XCEN = 0.0f; YCEN = 0.0f;
+    F = 0.0f; FC = 0.0f; OMEGA = 0.0f; OMGUE = 0.0f; WUEPS = 0.0f;
+    LAMBDA = 0.0f; LAMBDAC = 0.0f; LAMBDAG = 0.0f; BETAAIR = 0.0f;
+    BETA = 0.0f; BETA2 = 0.0f;
+    BETAX = 0.0f; BETAY = 0.0f; BETAZ = 0.0f;
+    BETAX2 = 0.0f; BETAY2 = 0.0f; BETAZ2 = 0.0f;
+    BETAC = 0.0f; BETAC2 = 0.0f;
+    MPI = 0.0f; NPI = 0.0f; LPI = 0.0f;
+    MAXDE = 1.0f; MAXDH = 1.0f;
+    EX.REDIM(1, 1); EY.REDIM(1, 1); HX.REDIM(1, 1); HY.REDIM(1, 1);
+    PAINTQUAD.REDIM(1, 1);
+    FIELDVALUE.assign(2, 0.0f);
+    EFIELD = -1; HFIELD = 0;
+    INITCONSTANTS();
+}
