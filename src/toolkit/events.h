@@ -1,0 +1,59 @@
+// Mouse driver interface and the event loop.
+//
+// GETEVENT waits for one user action in the current window and leaves its
+// description for EVENT. Applications loop: GETEVENT, read EVENT(0), act.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Event kinds (EVENT(0)); other positive values are character codes, negative
+// values minus the scan code of an extended key (-72 up arrow, -59 F1 ...).
+inline constexpr int16_t EVBUTTON = 1;
+inline constexpr int16_t EVEDITFIELD = 2;
+inline constexpr int16_t EVENTER = 3;
+inline constexpr int16_t EVTAB = 4;
+inline constexpr int16_t EVSHIFTTAB = 5;
+inline constexpr int16_t EVESCAPE = 6;
+
+struct EVENTRECORD {
+    int16_t KIND = 0;       // event kind
+    int16_t BUTTON = 0;     // clicked button handle
+    int16_t EDITFIELD = 0;  // clicked edit-field handle
+    int16_t AREAROW = 0;    // area-button click row, 1 = top row of the area
+    int16_t AREACOL = 0;    // area-button click column, 1 = left column
+    int16_t SCROLL = 0;     // scroll code: -1 up/left end, -2 down/right end, else offset
+};
+
+struct HOTSPOT {
+    int16_t TOP = 0, BOTTOM = 0, LEFT = 0, RIGHT = 0;  // screen pixels, inclusive
+    int16_t KIND = 0;      // 1 button, 2 edit field
+    int16_t HANDLE = 0;
+    int16_t INDEX = 0;     // table index of the button or field
+    int16_t BTYPE = 0;     // button type
+    int16_t BSTATE = 0;    // button state
+};
+
+// --- event state ----------------------------------------------------------------------
+inline EVENTRECORD EVENTPENDING;          // filled by GETEVENT
+inline EVENTRECORD EVENTLATCHED;          // copied by EVENT(0)
+inline uint8_t WHICHMOUSEBUTTON = 0;      // 1 left, 2 right button made the last click
+inline std::vector<HOTSPOT> HOTSPOTS;     // rebuilt by every GETEVENT
+inline int16_t HOTSPOTLIMIT = 100;        // MAXBUTTON + MAXEDITFIELD, set by WINDOWINIT
+inline int16_t MOUSEPRESENT = 0;          // non-zero after a reset that found a mouse
+inline int16_t MOUSEFIRST = -1;           // -1 until the first MOUSEDRIVER call
+
+void RESETEVENTS();  // clears the event record and the mouse flags
+
+// --- mouse driver ---------------------------------------------------------------------
+void MOUSEDRIVER(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx);
+void MOUSEINIT();
+void MOUSESHOW();
+void MOUSEHIDE();
+void MOUSEPOLL(int16_t& row, int16_t& col, int16_t& left, int16_t& right);
+void MOUSEPOSITION(int16_t col, int16_t row);
+void MOUSEBORDER(int16_t row1, int16_t col1, int16_t row2, int16_t col2);
+
+// --- events -----------------------------------------------------------------------------
+void GETEVENT(int16_t field);
+int16_t EVENT(int16_t which);
