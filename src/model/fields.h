@@ -1,0 +1,60 @@
+// Field components of one TE or TM mode of a waveguide or a cavity at one
+// point, and the normalising divisors.
+//
+// Rectangular family: components (x, y, z) at (x, y, z) in metres. Its E_z
+// and H_z are the components along -z (the axis the plots and the 3-D
+// picture carry as "-z"): the formulas give the opposite sign of the
+// physical z component, and the samplers store them on plot axes that run
+// along -z, so the plotted arrows are right.
+// Circular families: components (r, phi, z) at (r, phi, z), r > 0.
+#pragma once
+
+#include <cstdint>
+
+// The constants of one mode, computed once per field computation from the
+// parameter record (after CUTOFF and the derived quantities).
+struct MODECONST {
+    int family = 0;        // 1 rectangular (kinds 1, 2), 2 core-less (3, 5, 7), 3 cored (4, 6, 8)
+    bool te = false;       // TE (true) or TM (false)
+    bool cavity = false;   // "CV" (true) or "WG" (false)
+    int kind = 0;          // CTYPE
+    double a = 0, b = 0, c = 0;        // dimensions in metres
+    double betax = 0, betay = 0;       // m pi / a, n pi / b (rectangular)
+    double betac2 = 0;     // transverse cutoff wave number squared
+    double kc = 0;         // transverse cutoff wave number (circular families)
+    double kz = 0;         // z wave number
+    double nu = 0;         // Bessel order (circular families)
+    double K = 0;          // k_z / (mu omega eps)
+    double q = 0;          // Y/J (TM) or Y'/J' (TE) at the outer radius (cored family)
+    double omgue = 0;      // mu omega eps
+    double mu = 0, eps = 0;
+    double theta = 0;      // phase pi OMEGAT
+    double ct = 1, st = 0; // cos theta, sin theta (cavity time factors)
+    double lcoef = 0;      // coefficient of the longitudinal component
+};
+
+// Fills mc from the parameter record. Uses OMEGA, BETAZ, XMN, SM/XM and the
+// dimensions as left by CUTOFF and DERIVEDQUANTITIES.
+void SETUPMODE(MODECONST& mc);
+
+// Rectangular components at (x, y, z): e[0..2] = E_x, E_y, E_z (along -z),
+// h[0..2] = H_x, H_y, H_z (along -z).
+void RECTFIELDS(const MODECONST& mc, double x, double y, double z, double e[3], double h[3]);
+
+// Radial functions R1, R2 of the circular families at radius r.
+void RADIAL(const MODECONST& mc, double r, double& R1, double& R2);
+
+// Circular components from the radial functions and the trigonometric
+// factors: cnu = cos(nu phi), snu = sin(nu phi); for a waveguide zc, zs are
+// the travelling factors cos(theta - kz z), sin(theta - kz z); for a cavity
+// zc, zs are cos(kz z), sin(kz z) and the time factors are taken from mc
+// (ct, st). e = E_r, E_phi, E_z, h = H_r, H_phi, H_z.
+void CIRCCOMBINE(const MODECONST& mc, double r, double R1, double R2, double cnu, double snu,
+                 double zc, double zs, double e[3], double h[3]);
+
+// Circular components at (r, phi, z).
+void CIRCFIELDS(const MODECONST& mc, double r, double phi, double z, double e[3], double h[3]);
+
+// Normalising divisors into MAXDE and MAXDH: closed forms for the
+// rectangular family, a radial scan for the circular families.
+void DIVISORS(const MODECONST& mc);

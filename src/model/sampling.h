@@ -1,0 +1,26 @@
+// Sampling of the current mode over the selected cutting plane into the
+// field grids EX, EY, HX, HY and PAINTQUAD (see params.h).
+#pragma once
+
+#include <cstdint>
+
+void RWG();   // rectangular kinds (1, 2): x-y, y-z or x-z cut
+void SWG();   // core-less circular kinds (3, 5, 7): cross-section or phi plane
+void XWG();   // cored kinds (4, 6, 8): cross-section or phi plane
+
+// Plotted width AX and height BY in metres; XCEN = YCEN = 0.
+void AXBY();
+// Grids to 0..NX by 0..NY, PAINTQUAD = -1 over 1..NX by 1..NY, fields 0.
+void SETUPPAINT();
+// Marks sample (i, j) as outside: PAINTQUAD and the four components 0.
+void ZEROXY(int i, int j);
+// Stores the Cartesian components of polar ones at sample (i, j).
+void POLARTOXY(int i, int j, float hphi, float hr, float ephi, float er, float phi);
+// Divides EX, EY by MAXDE and HX, HY by MAXDH over the NX by NY samples.
+void NORMALIZE();
+// Polar angle of the point (x, y) in [0, 2 pi).
+float AATN(float y, float x);
+// Selects the electric field for display (EFIELD = -1, HFIELD = 0); returns 0.
+int16_t GEFL();
+// Selects the magnetic field for display (HFIELD = -1, EFIELD = 0); returns 0.
+int16_t GHFL();
