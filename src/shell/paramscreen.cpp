@@ -1,0 +1,386 @@
+#include "shell/paramscreen.h"
+
+#include <cmath>
+#include <string>
+
+#include "datafile/datastate.h"
+#include "datafile/fieldflags.h"
+#include "dialogs/windowcolours.h"
+#include "display/pictures.h"
+#include "model/freq.h"
+#include "model/params.h"
+#include "platform/display.h"
+#include "shell/savedparams.h"
+#include "shell/units.h"
+#include "shell/validate.h"
+#include "toolkit/tavik.h"
+#include "shell/loopstate.h"
+
+namespace {
+
+// Glyph codes of the symbol fonts: phi in "sym8", the subscript zero and
+// the degree sign in "math8".
+const std::string PHIGLYPH(1, static_cast<char>(106));
+const std::string SUBZEROGLYPH(1, static_cast<char>(66));
+const std::string DEGREEGLYPH(1, static_cast<char>(69));
+
+void DUB8() { FONTLOADED = LOADFONT("dub8"); }
+void SYM8() { FONTLOADED = LOADFONT("sym8"); }
+void MATH8() { FONTLOADED = LOADFONT("math8"); }
+
+// Where the picture of the structure goes on the screen.
+void PICTURE() { DRAWCTYPE(300, 10, 560, 270); }
+
+// One edit field of the template (active, text colour on the text background).
+void MAKEFIELD(int16_t handle, int16_t row, int16_t col, int16_t length, int16_t state = 2) {
+    EFOT.HANDLE = handle;
+    EFOT.STATE = state;
+    EFOT.TEXT = std::string(static_cast<size_t>(length), ' ') + '\0';
+    EFOT.ROW = row;
+    EFOT.COL = col;
+    EFOT.FORECOLOR = TEXTCOLOR;
+    EFOT.BACKCOLOR = TEXTBACK;
+    EFOT.LENGTH = length;
+    GUILIB(MAKEEDITFIELD);
+}
+
+void MAKEBUTTONAT(int16_t handle, int16_t type, int16_t state, const std::string& text, int16_t row1,
+                  int16_t col1, int16_t row2, int16_t col2, const std::string& font) {
+    BOT.HANDLE = handle;
+    BOT.STATE = state;
+    BOT.TEXT = text + '\0';
+    BOT.ROW1 = row1;
+    BOT.COL1 = col1;
+    BOT.ROW2 = row2;
+    BOT.COL2 = col2;
+    BOT.BUTTONTYPE = type;
+    BOT.FONTID.FILENAME = font;
+    if (type == COMMANDBUTTON) {
+        BOT.TEXTCOLOR = BUTTONTEXT;
+        BOT.LIGHTCOLOR = BUTTONHIGH;
+        BOT.DARKCOLOR = BUTTONLOW;
+        BOT.BACKCOLOR = BUTTONBACK;
+    } else {
+        BOT.TEXTCOLOR = TEXTCOLOR;
+        BOT.LIGHTCOLOR = LIGHTCOLOR;
+        BOT.DARKCOLOR = DARKCOLOR;
+        BOT.BACKCOLOR = BACKCOLOR;
+    }
+    GUILIB(MAKEBUTTON);
+}
+
+void PRINT(int16_t row, int16_t col, const std::string& text) {
+    WINDOWPRINT(row, col, text + '\0', TEXTCOLOR, 0);
+}
+
+std::string FREQTEXT(float v) {
+    std::string t;
+    GETUNITS(t, v);
+    return t + '\0';
+}
+
+void SETTEXT(int16_t handle, const std::string& text) {
+    if (handle == 0) return;
+    EDITFIELDSETSTRING(handle, text);
+    REDRAWEDITFIELD(handle);
+}
+
+void BUILDSCREEN() {
+    // 1. Text settings and the title font.
+    MOUSEHIDE();
+    CHARSPACE = 2;
+    BOLD = -1;
+    SHADOW = 0;
+    LOADFONT("dub12b");  // a missing title font is not reported; the previous one stays
+
+    // 3. The screen stays black while it is drawn.
+    pc::set_attribute_map(ALLBLACK);
+
+    // 4. The window.
+    WOT.HANDLE = WINDOWNEXT();
+    WOT.ROW1 = 8;
+    WOT.COL1 = 8;
+    WOT.ROW2 = 469;
+    WOT.COL2 = 629;
+    WOT.BACKCOLOR = BACKCOLOR;
+    WOT.LIGHTCOLOR = LIGHTCOLOR;
+    WOT.DARKCOLOR = DARKCOLOR;
+    WOT.TEXTCOLOR = TEXTCOLOR;
+    WOT.BORDERCOLOR = BORDERCOLOR;
+    WOT.TITLE = std::string("Parameters Screen") + '\0';
+    WOT.SAVEBKGD = 0;
+    GUILIB(MAKEWINDOW);
+
+    // 5. Command and mode-type buttons.
+    MAKEBUTTONAT(PSOK, COMMANDBUTTON, 2, "OK", 380, 300, 400, 380, "dub10");
+    MAKEBUTTONAT(PSCANCEL, COMMANDBUTTON, 2, "Cancel", 380, 386, 400, 466, "dub10");
+    MAKEBUTTONAT(PSDEFAULTS, COMMANDBUTTON, 2, "Defaults", 380, 472, 400, 560, "dub10");
+    MAKEBUTTONAT(PSTEMODE, RADIOBUTTON, TEMODE, "TE Mode", 30, 50, 50, 260, "dub8");
+    MAKEBUTTONAT(PSTMMODE, RADIOBUTTON, TMMODE, "TM Mode", 55, 50, 75, 260, "dub8");
+
+    // 6. Labels in "dub8".
+    DUB8();
+    const int16_t w = AVEWIDTH;
+
+    // 7. Mode indices, spread evenly over the frame.
+    THREEDBOX(1, 10, 40, 85, 260);
+    const int k = (EFP != 0) + (EFM != 0) + (EFNM != 0) + (EFLM != 0);
+    const int16_t step = static_cast<int16_t>(std::lround(95.0 / (k + 1)));
+    int16_t row = static_cast<int16_t>(step - 9);
+    const struct {
+        int16_t field;
+        const char* label;
+    } indices[] = {{EFP, "p ="}, {EFM, "m ="}, {EFNM, "n ="}, {EFLM, "l ="}};
+    for (const auto& ix : indices) {
+        if (ix.field == 0) continue;
+        PRINT(static_cast<int16_t>(row + 2), 150, ix.label);
+        MAKEFIELD(ix.field, row, 180, 5);
+        row = static_cast<int16_t>(row + step);
+    }
+
+    // 8. Dimensions.
+    THREEDBOX(1, 100, 60, 235, 240);
+    PRINT(110, 95, KVT == "CV" ? "cavity dimensions" : "waveguide dimensions");
+    row = 130;
+    const struct {
+        int16_t field;
+        const char* label;
+    } dims[] = {{EFACM, "a ="}, {EFBCM, "b ="}, {EFCCM, "c ="}, {EFSPHI0D, nullptr}};
+    for (const auto& d : dims) {
+        if (d.field == 0) continue;
+        if (d.label != nullptr) {
+            PRINT(static_cast<int16_t>(row + 2), 75, d.label);
+            PRINT(static_cast<int16_t>(row + 2), 205, "cm");
+        } else {
+            // phi with a subscript zero, and the degree sign as the unit
+            SYM8();
+            PRINT(row, 75, PHIGLYPH);
+            BOLD = 0;
+            MATH8();
+            PRINT(static_cast<int16_t>(row + 4), static_cast<int16_t>(75 + 2 * w), SUBZEROGLYPH);
+            PRINT(row, 205, DEGREEGLYPH);
+            BOLD = -1;
+            DUB8();
+            PRINT(static_cast<int16_t>(row + 2), 75, "    =");
+        }
+        MAKEFIELD(d.field, row, 105, 10);
+        row = static_cast<int16_t>(row + 25);
+    }
+
+    // 9. Cutting planes: a radio button per plane, its position beside it.
+    THREEDBOX(1, 250, 20, 355, 280);
+    PRINT(255, 105, "Plane cutting:");
+    row = 280;
+    const struct {
+        int16_t field;
+        const char* label;
+        int16_t state;
+    } planes[] = {{EFZINCM, "x-y plane at -z =", CUT1},
+                  {EFPHIPLANED, "plane at    =", CUT2},
+                  {EFXINCM, "y-z plane at x =", CUT2},
+                  {EFYINCM, "x-z plane at y =", CUT3}};
+    for (const auto& pl : planes) {
+        if (pl.field == 0) continue;
+        DUB8();
+        MAKEBUTTONAT(pl.field, RADIOBUTTON, pl.state, pl.label, row, 30, static_cast<int16_t>(row + 20),
+                     260, "dub8");
+        if (pl.field == EFPHIPLANED) {
+            // The radio button's label starts 20 pixels right of the button;
+            // phi goes into the blank gap after "plane at".
+            DUB8();
+            const int16_t gap = static_cast<int16_t>(30 + 20 + GETGTEXTLEN("plane at ") + CHARSPACE);
+            SYM8();
+            PRINT(static_cast<int16_t>(row + 2), gap, PHIGLYPH);
+            MATH8();
+            PRINT(row, 250, DEGREEGLYPH);
+            DUB8();
+        } else {
+            PRINT(static_cast<int16_t>(row + 2), 250, "cm");
+        }
+        MAKEFIELD(pl.field, row, 150, 10);
+        row = static_cast<int16_t>(row + 25);
+    }
+
+    // 10. Divisions.
+    DUB8();
+    PRINT(375, 35, "Number of divisions along the");
+    PRINT(390, 35, "direction of greatest dimension");
+    MAKEFIELD(EFNDIM, 380, 225, 5);
+
+    // 11. Time value, written as omega t over pi.
+    THREEDBOX(1, 275, 300, 305, 560);
+    SYM8();
+    PRINT(277, 405, "w");
+    PRINT(289, 408, "p");
+    DUB8();
+    PRINT(280, 416, "t");
+    PRINT(280, 405, "__");
+    PRINT(280, 408, "_");
+    PRINT(285, 425, "=");
+    MAKEFIELD(EFTIME, 282, 445, 8);
+
+    // 12. Frequencies: the cutoff is shown only.
+    THREEDBOX(1, 310, 300, 365, 560);
+    PRINT(318, 315, KVT == "CV" ? "resonant frequency:" : "cutoff frequency:");
+    PRINT(318, 525, "Hz");
+    MAKEFIELD(EFFC, 316, 445, 8, 1);
+    PRINT(343, 315, "operating frequency:");
+    PRINT(343, 525, "Hz");
+    MAKEFIELD(EFF, 341, 445, 8);
+
+    // 13. Values, picture, then show it all at once.
+    CUTOFF();
+    SETFIELDS();
+    PICTURE();
+    pc::set_attribute_map(ALLCOLOR);
+    MOUSESHOW();
+    BUTTONSETSTATE(PSTEMODE, TEMODE);
+    BUTTONSETSTATE(PSTMMODE, TMMODE);
+}
+
+// The next (dir = +1) or previous (dir = -1) editable field after `current`,
+// wrapping between 1 and last.
+int16_t NEXTFIELD(int16_t current, int16_t last, int dir) {
+    int16_t f = current;
+    for (int tries = 0; tries < last; ++tries) {
+        f = static_cast<int16_t>(f + dir);
+        if (f > last) f = 1;
+        if (f < 1) f = last;
+        if (EDITFIELDGETSTATE(f) == 2) return f;
+    }
+    return current;
+}
+
+bool ISPLANE(int16_t handle) {
+    return handle != 0 &&
+           (handle == EFXINCM || handle == EFYINCM || handle == EFZINCM || handle == EFPHIPLANED);
+}
+
+}  // namespace
+
+void CPARMS() {
+    reset_fieldflags();
+    if (CTYPE < 2 || CTYPE > 8) return;  // parallel plates have no layout
+    int16_t next = 1;
+    auto take = [&next](int16_t& ef) { ef = next++; };
+    take(CTYPE <= 4 ? EFM : EFP);
+    take(EFNM);
+    if (KVT == "CV") take(EFLM);
+    take(EFACM);
+    if (CTYPE == 2 || CTYPE == 4 || CTYPE == 6 || CTYPE == 8) take(EFBCM);
+    take(EFCCM);
+    if (CTYPE == 5 || CTYPE == 6) take(EFSPHI0D);
+    take(EFZINCM);
+    if (CTYPE == 2) {
+        take(EFXINCM);
+        take(EFYINCM);
+    } else {
+        take(EFPHIPLANED);
+    }
+    take(EFNDIM);
+    take(EFTIME);
+    take(EFFC);
+    take(EFF);
+}
+
+void SETFIELDS() {
+    SETTEXT(EFM, MYISTR(M));
+    SETTEXT(EFP, MYISTR(P));
+    SETTEXT(EFNM, MYISTR(NM));
+    SETTEXT(EFLM, MYISTR(LM));
+    SETTEXT(EFNDIM, MYISTR(NDIM));
+    SETTEXT(EFACM, MYSTR(ACM, 6, 10));
+    SETTEXT(EFBCM, MYSTR(BCM, 6, 10));
+    SETTEXT(EFCCM, MYSTR(CCM, 6, 10));
+    SETTEXT(EFSPHI0D, MYSTR(SPHI0D, 6, 10));
+    SETTEXT(EFXINCM, MYSTR(XINCM, 6, 10));
+    SETTEXT(EFYINCM, MYSTR(YINCM, 6, 10));
+    SETTEXT(EFZINCM, MYSTR(ZINCM, 6, 10));
+    SETTEXT(EFPHIPLANED, MYSTR(PHIPLANED, 6, 10));
+    SETTEXT(EFTIME, MYSTR(OMEGAT, 6, 8));
+    SETTEXT(EFFC, FREQTEXT(FC));
+    SETTEXT(EFF, FREQTEXT(F));
+}
+
+void SAVEPARMS() {
+    SNM = NM; SP = P; SLM = LM; SAVEDM = M;
+    SXINCM = XINCM; SYINCM = YINCM; SZINCM = ZINCM;
+    SACM = ACM; SBCM = BCM; SCCM = CCM;
+    SPHIPLANED = PHIPLANED; SSPHI0D = SPHI0D;
+    STEMODE = TEMODE; STMMODE = TMMODE;
+    SCUT1 = CUT1; SCUT2 = CUT2; SCUT3 = CUT3;
+    SNDIM = NDIM; SOMEGAT = OMEGAT;
+    SF = F; SFC = FC;
+}
+
+void RESTOREPARMS() {
+    NM = SNM; P = SP; LM = SLM; M = SAVEDM;
+    XINCM = SXINCM; YINCM = SYINCM; ZINCM = SZINCM;
+    ACM = SACM; BCM = SBCM; CCM = SCCM;
+    PHIPLANED = SPHIPLANED; SPHI0D = SSPHI0D;
+    TEMODE = STEMODE; TMMODE = STMMODE;
+    CUT1 = SCUT1; CUT2 = SCUT2; CUT3 = SCUT3;
+    NDIM = SNDIM; OMEGAT = SOMEGAT;
+    F = SF; FC = SFC;
+}
+
+void GETCPARMS() {
+    if (EFF == 0) return;  // no layout for the current geometry
+    SAVEPARMS();
+    BUILDSCREEN();
+    const int16_t last = EFF;
+    int16_t current = 1;
+    bool done = false;
+    while (!done) {
+        if (EFXINCM) BUTTONSETSTATE(EFXINCM, CUT2);
+        if (EFYINCM) BUTTONSETSTATE(EFYINCM, CUT3);
+        if (EFZINCM) BUTTONSETSTATE(EFZINCM, CUT1);
+        if (EFPHIPLANED) BUTTONSETSTATE(EFPHIPLANED, CUT2);
+        GETEVENT(current);
+        const int16_t kind = EVENT(0);
+        if (kind == EVBUTTON) {
+            const int16_t handle = EVENT(1);
+            if (handle == PSOK) {
+                done = GETFIELDS(current) != 0;
+                if (done) DRAWFIELD = 0;
+            } else if (handle == PSCANCEL) {
+                RESTOREPARMS();
+                done = true;
+            } else if (handle == PSDEFAULTS) {
+                SETDEFAULTS();
+                CUTOFF();
+                PICTURE();
+                SETFIELDS();
+                BUTTONSETSTATE(PSTEMODE, TEMODE);
+                BUTTONSETSTATE(PSTMMODE, TMMODE);
+            } else if (handle == PSTEMODE || handle == PSTMMODE) {
+                TEMODE = handle == PSTEMODE ? 2 : 1;
+                TMMODE = handle == PSTMMODE ? 2 : 1;
+                BUTTONSETSTATE(PSTEMODE, TEMODE);
+                BUTTONSETSTATE(PSTMMODE, TMMODE);
+            } else if (ISPLANE(handle)) {
+                CUT1 = CUT2 = CUT3 = 1;
+                if (handle == EFXINCM || handle == EFPHIPLANED) CUT2 = 2;
+                if (handle == EFYINCM) CUT3 = 2;
+                if (handle == EFZINCM) CUT1 = 2;
+                PICTURE();
+            }
+        } else if (kind == EVEDITFIELD) {
+            const int16_t clicked = EVENT(2);
+            GETFIELDS(current);
+            if (EDITFIELDGETSTATE(clicked) == 2) current = clicked;
+            PICTURE();
+        } else if (kind == EVENTER) {
+            GETFIELDS(current);
+            PICTURE();
+        } else if (kind == EVTAB || kind == EVSHIFTTAB) {
+            GETFIELDS(current);
+            current = NEXTFIELD(current, last, kind == EVTAB ? 1 : -1);
+            PICTURE();
+        } else if (kind == EVESCAPE) {
+            RESTOREPARMS();
+            done = true;
+        }
+    }
+    CLOSEWINDOW();
+}

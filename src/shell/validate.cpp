@@ -1,0 +1,192 @@
+#include "shell/validate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "datafile/fieldflags.h"
+#include "model/freq.h"
+#include "model/numtext.h"
+#include "model/params.h"
+#include "shell/msgroute.h"
+#include "shell/paramscreen.h"
+#include "shell/units.h"
+#include "toolkit/boxes.h"
+#include "toolkit/fonts.h"
+#include "toolkit/editfields.h"
+#include "shell/loopstate.h"
+#include "dialogs/windowcolours.h"
+
+namespace {
+
+bool cored() { return CTYPE == 4 || CTYPE == 6 || CTYPE == 8; }
+
+// One "ERROR:" message with its text.
+void error(const std::string& text) { SHOWMSG({"ERROR:", text}); }
+
+}  // namespace
+
+void EMSG() {
+    if (MSGCONSOLE) {
+        std::string joined;
+        for (size_t i = 1; i < T.size(); ++i) {
+            std::string line = T[i].substr(0, T[i].find('\0'));
+            std::cerr << line << '\n';
+            if (i > 1) joined += '\n';
+            joined += line;
+        }
+        std::cerr.flush();
+        MSGLOG.push_back(joined);
+        return;
+    }
+    const int16_t savedbold = BOLD;
+    BOLD = 0;
+    MBDT.BOXBACKCOLOR = MSGBACK;
+    MBDT.BOXLIGHTCOLOR = MSGLIGHT;
+    MBDT.BOXDARKCOLOR = MSGDARK;
+    MBDT.BOXTEXTCOLOR = TEXTCOLOR;
+    MBDT.BOXBORDERCOLOR = MSGBORDER;
+    MBDT.BUTBACKCOLOR = BUTTONBACK;
+    MBDT.BUTLIGHTCOLOR = BUTTONHIGH;
+    MBDT.BUTDARKCOLOR = BUTTONLOW;
+    MBDT.BUTTEXTCOLOR = BUTTONTEXT;
+    MBDT.FONTID.FILENAME = "dub10";
+    MBDT.BUTONETEXT = "Continue";
+    MBDT.BUTTWOTEXT = "";
+    MESSAGEBOX(T);
+    BOLD = savedbold;
+}
+
+void SHOWMSG(const std::vector<std::string>& lines) {
+    T.assign(1, std::string());
+    T.insert(T.end(), lines.begin(), lines.end());
+    EMSG();
+}
+
+int16_t ROUNDINDEX(double value) {
+    const double r = std::nearbyint(value);  // default rounding: halves to even
+    return static_cast<int16_t>(std::clamp(r, -32768.0, 32767.0));
+}
+
+std::string LAST2(int16_t value) {
+    const std::string t = NUMTEXT(static_cast<int>(value));
+    return t.substr(t.size() - 2);
+}
+
+int16_t CHKMODE(const int16_t& n, const int16_t& m, const int16_t& p, const int16_t& l) {
+    const bool te = TEMODE == 2;
+    const bool tm = TMMODE == 2;
+    std::string reason;
+    if (n > 5 || m > 5 || p > 5 || l > 5) {
+        reason = "exceeds limits";
+    } else {
+        bool missing = false;
+        if (EFLM != 0 && te && l < 1)
+            missing = true;
+        else if (tm && l < 0)
+            missing = true;
+        else if (CTYPE == 2)
+            missing = te ? ((m == 0 && n == 0) || m < 0 || n < 0) : (m < 1 || n < 1);
+        else if (CTYPE == 3 || CTYPE == 4)
+            missing = m < 0 || n < 1;
+        else if (CTYPE >= 5 && CTYPE <= 8)
+            missing = n < 1 || (te && p < 0) || (tm && p < 1);
+        if (missing) reason = "does not exist";
+    }
+    if (reason.empty()) return -1;
+
+    std::string mode = (CTYPE >= 5 && CTYPE <= 8) ? "p=" + LAST2(p) : "m=" + LAST2(m);
+    mode += ", n=" + LAST2(n);
+    if (KVT == "CV") mode += ", l=" + LAST2(l);
+    SHOWMSG({"mode", mode + '\0', reason});
+    return 0;
+}
+
+int16_t FIELDCHECK(const int16_t& field, const std::string& text) {
+    if (field == 0) return -1;
+    // A dimension of zero would divide by zero in the frequency and field
+    // formulas; it is refused like one that is too long.
+    if (field == EFACM) {
+        const float a = SCALEDVALUE(text, ACM);
+        if (a <= 0.0f) return error("unacceptable dimension"), 0;
+        if (cored() && !(a < BCM)) return error("inner radius larger than outer radius"), 0;
+        ACM = a;
+    } else if (field == EFBCM) {
+        const float b = SCALEDVALUE(text, BCM);
+        if (b <= 0.0f) return error("unacceptable dimension"), 0;
+        if (cored() && !(ACM < b)) return error("outer radius smaller than inner radius"), 0;
+        BCM = b;
+    } else if (field == EFCCM) {
+        const float c = SCALEDVALUE(text, CCM);
+        if (c <= 0.0f || c > 4.0f * std::max(ACM, BCM)) return error("unacceptable dimension"), 0;
+        CCM = c;
+    } else if (field == EFSPHI0D) {
+        // The azimuthal order is 180 p / angle: an angle outside 15..360 is
+        // refused here, before it reaches the frequency formulas.
+        const float phi = SCALEDVALUE(text, SPHI0D);
+        if (phi < 15.0f) return error("phi dimension is less than 15"), 0;
+        if (phi > 360.0f) return error("phi dimension is greater than 360"), 0;
+        SPHI0D = phi;
+    } else if (field == EFXINCM) {
+        XINCM = SCALEDVALUE(text, XINCM);
+    } else if (field == EFYINCM) {
+        YINCM = SCALEDVALUE(text, YINCM);
+    } else if (field == EFZINCM) {
+        ZINCM = SCALEDVALUE(text, ZINCM);
+    } else if (field == EFPHIPLANED) {
+        PHIPLANED = SCALEDVALUE(text, PHIPLANED);
+    } else if (field == EFTIME) {
+        const double t = NUMVAL(text.substr(0, text.find('\0')));
+        if (t < 0.0 || t > 2.0) {
+            SHOWMSG({MYSTR(static_cast<float>(t), 6, 8), "is not in the range (0.,2.)"});
+            return 0;
+        }
+        OMEGAT = static_cast<float>(t);
+    } else if (field == EFNDIM) {
+        const double d = std::nearbyint(NUMVAL(text.substr(0, text.find('\0'))));
+        if (d > 100.0) return SHOWMSG({"Dimension is greater than 100"}), 0;
+        if (d < 5.0) return SHOWMSG({"Dimension is less than 5"}), 0;
+        NDIM = static_cast<int16_t>(d);
+    } else if (field == EFLM || field == EFNM || field == EFP || field == EFM) {
+        const int16_t v = ROUNDINDEX(NUMVAL(text.substr(0, text.find('\0'))));
+        int16_t n = NM, m = M, p = P, l = LM;
+        if (field == EFLM) l = v;
+        else if (field == EFNM) n = v;
+        else if (field == EFP) p = v;
+        else m = v;
+        if (!CHKMODE(n, m, p, l)) return 0;
+        NM = n; M = m; P = p; LM = l;
+    } else if (field == EFF) {
+        const float f = SCALEDVALUE(text, F);
+        // At the cutoff frequency itself the guide wavelength is infinite
+        // (1 / sqrt(1 - (fc/f)^2)), so it is refused like a lower one.
+        if (!(f > FC)) {
+            std::string tf, tfc;
+            GETUNITS(tf, f);
+            GETUNITS(tfc, FC);
+            SHOWMSG({"ERROR:", tf + " < " + tfc});
+            return 0;
+        }
+        F = f;
+    }
+    return -1;
+}
+
+int16_t CROSSCHECKS() {
+    int16_t ok = -1;
+    if (EFXINCM != 0 && ACM < XINCM) error("y-z plane beyond dimension"), ok = 0;
+    if (EFYINCM != 0 && BCM < YINCM) error("x-z plane beyond dimension"), ok = 0;
+    if (EFZINCM != 0 && CCM < ZINCM) error("x-y plane beyond dimension"), ok = 0;
+    if (EFPHIPLANED != 0 && SPHI0D < PHIPLANED) error("phi plane beyond dimension"), ok = 0;
+    if (EFSPHI0D != 0 && SPHI0D < 15.0f) error("phi dimension is less than 15"), ok = 0;
+    if (EFSPHI0D != 0 && SPHI0D > 360.0f) error("phi dimension is greater than 360"), ok = 0;
+    return ok;
+}
+
+int16_t GETFIELDS(const int16_t& field) {
+    const int16_t fieldok = FIELDCHECK(field, GETEDITFIELD(field));
+    const int16_t crossok = CROSSCHECKS();
+    if (field < EFFC) CUTOFF();
+    SETFIELDS();
+    return (fieldok && crossok) ? -1 : 0;
+}

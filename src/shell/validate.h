@@ -1,0 +1,43 @@
+// Validation of the values typed on the parameter screen, and the mode limits.
+//
+// Every check can run without a screen: the text of a field is handed in,
+// messages go through EMSG (a message box, or standard error in console
+// mode), so the batch mode applies the same rules with the same messages in
+// the same order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Shows the message lines of T with one "Continue" button (or writes them to
+// standard error when MSGCONSOLE is set).
+void EMSG();
+// Sets T to `lines` (T(1) = lines[0] ...) and calls EMSG.
+void SHOWMSG(const std::vector<std::string>& lines);
+
+// -1 when mode (n, m, p, l) exists for CTYPE, KVT and the selected mode type,
+// 0 (after showing "mode", the mode text and the reason) when it does not.
+int16_t CHKMODE(const int16_t& n, const int16_t& m, const int16_t& p, const int16_t& l);
+
+// The check of one field: `text` is what the field numbered `field` holds.
+// Stores the value and returns -1 when it passes; shows the message, keeps
+// the previous value and returns 0 when it is refused. A field number that
+// matches no shown field (the cutoff frequency) passes unchanged.
+int16_t FIELDCHECK(const int16_t& field, const std::string& text);
+
+// The cross-checks between parameters, in their fixed order; each failing one
+// shows its message. -1 when all pass. Changes no value.
+int16_t CROSSCHECKS();
+
+// Leaving field `field` of the parameter screen: FIELDCHECK on its text, the
+// cross-checks, CUTOFF when the field lies before the cutoff frequency, then
+// SETFIELDS. -1 when the field and every cross-check passed.
+int16_t GETFIELDS(const int16_t& field);
+
+// Helpers shared with the batch mode.
+// Text value rounded to the nearest integer (halves to even) and held to the
+// 16-bit range, so that a huge entry is refused by the limits, not wrapped.
+int16_t ROUNDINDEX(double value);
+// The last two characters of an integer's number text (" 3", "12").
+std::string LAST2(int16_t value);
