@@ -1,0 +1,46 @@
+// The main window: menu line, drop-down menus, waveguide/cavity switch, field
+// plots, 3-D picture, parameter legend and title panel; and the font
+// selectors every screen uses.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Menu tables: titles ITEM(1..MENUITEMS) and the left x of each title,
+// filled by MENULINE. Element 0 unused.
+inline int16_t MENUITEMS = 4;                        // number of menu titles; default 4
+inline std::vector<std::string> ITEM(5);             // menu titles, each ending with a NUL
+inline std::vector<int16_t> MENUPOS(5);              // window-relative left x of each title, pixels
+
+// Button handles of the main window.
+inline constexpr int16_t MWFILE = 1;
+inline constexpr int16_t MWOPTIONS = 2;
+inline constexpr int16_t MWDISPLAY = 3;
+inline constexpr int16_t MWPRINT = 4;
+inline constexpr int16_t MWWAVEGUIDES = 5;
+inline constexpr int16_t MWCAVITIES = 6;
+
+// Shows the main window, runs its event loop and returns the next command
+// code: 0 quit, 1 preferences file, 2 select geometry, 3 change parameters,
+// 4 data file, 5 generate fields, 7 print one field, 8 print both, -1 redraw.
+// Sets NIO, FTITLE, EFIELD/HFIELD, PTYPE, ISCOLOR, PORT, KVT as the menus say.
+int16_t MAINWIN();
+
+// Lays out the ITEM titles as command buttons 1..MENUITEMS between columns
+// left and right, rows row1..row2, and records each title's left x in MENUPOS.
+void MENULINE(int16_t& row1, int16_t& left, int16_t& row2, int16_t& right);
+
+// Make "dub8", "math8" or "sym8" the current font; a missing font file ends
+// the program (BADFONTLOAD).
+void DUB8();
+void MATH8();
+void SYM8();
+// The same for "dub10", which the main window and the geometry screen need.
+void DUB10();
+
+inline void RESETMAINWIN() {
+    MENUITEMS = 4;
+    ITEM.assign(5, std::string());
+    MENUPOS.assign(5, 0);
+}
