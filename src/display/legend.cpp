@@ -1,0 +1,263 @@
+#include "display/legend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "datafile/fieldflags.h"
+#include "display/frame.h"
+#include "display/plotcolours.h"
+#include "display/primitives.h"
+#include "model/freq.h"
+#include "model/numtext.h"
+#include "model/params.h"
+#include "toolkit/fonts.h"
+#include "toolkit/windows.h"
+
+void RESETLEGEND() {
+    SMALLPHICHR = std::string(1, static_cast<char>(106));
+    NOTCHR = std::string(1, static_cast<char>(66));
+    DEGREECHR = std::string(1, static_cast<char>(69));
+    PRSMALLPHICHR = std::string(1, static_cast<char>(106));
+    PRDEGREECHR = std::string(1, static_cast<char>(176));
+    PRNOTCHR = std::string(1, static_cast<char>(176));
+    PARMTEXTCOLOR = 0;
+}
+
+// ---- Number texts -------------------------------------------------------------------
+
+std::string ISTR(int16_t n, int16_t w) {
+    const std::string s = NUMTEXT(static_cast<int>(n));
+    if (w <= 0) return {};
+    const std::size_t keep = std::min<std::size_t>(static_cast<std::size_t>(w), s.size());
+    return s.substr(s.size() - keep);
+}
+
+std::string RSTR2(float x, int16_t d) { return NUMTEXT(static_cast<double>(x), d).substr(1); }
+
+std::string RSTR(float x, int16_t d) {
+    // Decade of the length relative to one metre, halves to even: 10^1.5 cm
+    // (31.62 cm) is the first length in metres, 10^-0.5 cm the first in cm.
+    int k = -2;  // a length that is not positive stays in centimetres
+    if (x > 0.0f && std::isfinite(x)) k = static_cast<int>(std::nearbyint(std::log10(x) - 2.0f));
+    if (k >= 0) return RSTR2(x / 100.0f, d) + " ";
+    if (k >= -2) return RSTR2(x, d) + " c";
+    return RSTR2(10.0f * x, d) + " m";
+}
+
+// ---- Line description ---------------------------------------------------------------
+
+namespace {
+
+// The running position of the line bookkeeping: Y in lines, X in columns.
+struct Cursor {
+    int16_t Y = 0;
+    int16_t X = 0;
+    std::vector<LEGENDITEM>* items = nullptr;
+};
+
+std::string dimtext(const std::string& name, float value) { return name + "=" + RSTR(value, 4) + "m"; }
+
+// One dimension in the current column; X moves to the other column.
+void PRTFLD1(Cursor& c, float value, const std::string& name) {
+    c.Y = static_cast<int16_t>(c.Y + 1);
+    LEGENDITEM it;
+    it.KIND = LEGENDKIND::DIM;
+    it.ROW = c.Y;
+    it.COLUMN = c.X;
+    it.TEXT = dimtext(name, value);
+    c.items->push_back(it);
+    c.X = static_cast<int16_t>(c.X == 0 ? 1 : 0);
+}
+
+// A dimension with its cutting-plane position, on a line of its own.
+void PRTFLD2(Cursor& c, float value, float position, const std::string& name, const std::string& posname) {
+    c.Y = static_cast<int16_t>(c.Y + 1);
+    LEGENDITEM it;
+    it.KIND = LEGENDKIND::DIMPLANE;
+    it.ROW = c.Y;
+    it.COLUMN = c.X;
+    it.TEXT = dimtext(name, value) + ", plane " + posname + RSTR(position, 4) + "m";
+    c.items->push_back(it);
+}
+
+std::string modetext() {
+    std::string s = (TEMODE == 2) ? "TE: " : "TM: ";
+    switch (CTYPE) {
+        case 1: s += "n=" + ISTR(NM, 2); break;
+        case 2:
+        case 3:
+        case 4: s += "m=" + ISTR(M, 2) + ", n=" + ISTR(NM, 2); break;
+        case 5:
+        case 7: s += "p=" + ISTR(P, 2) + ", m=" + RSTR2(SM, 4) + ", n=" + ISTR(NM, 2); break;
+        case 6:
+        case 8: s += "p=" + ISTR(P, 2) + ", m=" + RSTR2(XM, 4) + ", n=" + ISTR(NM, 2); break;
+        default: break;
+    }
+    if (KVT == "CV" && CTYPE != 1) s += ", l=" + ISTR(LM, 2);
+    return s;
+}
+
+std::string freqtext(float v) {
+    std::string t;
+    GETUNITS(t, v);
+    return t + "Hz";
+}
+
+}  // namespace
+
+std::vector<LEGENDITEM> LEGENDLINES() {
+    std::vector<LEGENDITEM> items;
+    LEGENDITEM first;
+    first.KIND = LEGENDKIND::MODE;
+    first.TEXT = modetext();
+    items.push_back(first);
+
+    Cursor c;
+    c.items = &items;
+    int16_t R = 0;   // row where the current pair of columns started
+    int16_t ML = 0;  // lowest line used so far
+
+    if (EFACM != 0) {
+        if (EFXINCM != 0 && CUT2 == 2) {
+            PRTFLD2(c, ACM, XINCM, "a", "x=");
+            R = c.Y;
+        } else {
+            R = c.Y;
+            PRTFLD1(c, ACM, "a");
+        }
+    }
+    ML = c.Y;
+    if (EFBCM != 0) {
+        if (EFYINCM != 0 && CUT3 == 2) {
+            PRTFLD2(c, BCM, YINCM, "b", "y=");
+            ML = c.Y;
+            c.Y = R;
+        } else {
+            c.Y = R;
+            PRTFLD1(c, BCM, "b");
+        }
+        if (c.X == 0) R = c.Y;
+    }
+    if (EFCCM != 0) {
+        if (EFZINCM != 0 && CUT1 == 2) {
+            PRTFLD2(c, CCM, ZINCM, "c", "z=-");
+            ML = c.Y;
+        } else {
+            c.Y = R;
+            PRTFLD1(c, CCM, "c");
+        }
+    }
+    c.Y = std::max(c.Y, ML);
+
+    // Sector angle, or the phi plane alone, or an empty line.
+    c.Y = static_cast<int16_t>(c.Y + 1);
+    const bool phiplane = EFPHIPLANED != 0 && CUT2 == 2;
+    if (EFSPHI0D != 0) {
+        LEGENDITEM it;
+        it.KIND = LEGENDKIND::SECTOR;
+        it.ROW = c.Y;
+        it.S = "  =" + NUMTEXT(static_cast<double>(SPHI0D), 4) + " ";
+        if (phiplane) it.T = NUMTEXT(static_cast<double>(PHIPLANED), 4);
+        items.push_back(it);
+    } else if (phiplane) {
+        LEGENDITEM it;
+        it.KIND = LEGENDKIND::PHIPLANE;
+        it.ROW = c.Y;
+        it.T = NUMTEXT(static_cast<double>(PHIPLANED), 4);
+        items.push_back(it);
+    }
+
+    c.Y = static_cast<int16_t>(c.Y + 1);
+    LEGENDITEM tl;
+    tl.KIND = LEGENDKIND::TIME;
+    tl.ROW = c.Y;
+    tl.S = NUMTEXT(static_cast<double>(OMEGAT), 4);
+    items.push_back(tl);
+
+    c.Y = static_cast<int16_t>(c.Y + 1);
+    LEGENDITEM f1;
+    f1.KIND = LEGENDKIND::FREQ;
+    f1.ROW = c.Y;
+    f1.TEXT = "operating freq.:" + freqtext(F);
+    items.push_back(f1);
+
+    c.Y = static_cast<int16_t>(c.Y + 1);
+    LEGENDITEM f2;
+    f2.KIND = LEGENDKIND::FREQ;
+    f2.ROW = c.Y;
+    f2.TEXT = std::string(KVT == "CV" ? "resonant freq.:" : "cutoff freq.:") + freqtext(FC);
+    items.push_back(f2);
+    return items;
+}
+
+// ---- Screen renderer ------------------------------------------------------------------
+
+namespace {
+
+std::string z(const std::string& s) { return s + std::string(1, '\0'); }
+
+// Prints one glyph from another font and comes back to the 8-point font.
+void glyph(const char* font, int16_t x, int16_t y, const std::string& ch, int16_t colour) {
+    LOADFONT(font);
+    MYVPRINT(x, y, z(ch), colour);
+    LOADFONT("dub8");
+}
+
+}  // namespace
+
+void PRINTPARMS(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
+    const int16_t savedbold = BOLD;
+    BOLD = 0;
+    LOADFONT("dub8");
+    FILLEDTHREEDBOX(0, Y1, X1, Y2, X2, SELCOLOR);
+    MYVIEW(static_cast<int16_t>(X1 + 5), static_cast<int16_t>(Y1 + 5), static_cast<int16_t>(X2 - 5),
+           static_cast<int16_t>(Y2 - 5));
+    constexpr int16_t DYP = 15;
+    // Character pitch of the 8-point font, taken before any other font is loaded.
+    const int p = CHARSPACE + AVEWIDTH;
+    const int half = CHARSPACE / 2;
+    const int16_t ink = PARMTEXTCOLOR;
+
+    for (const LEGENDITEM& it : LEGENDLINES()) {
+        const int16_t Y = static_cast<int16_t>(it.ROW * DYP);
+        switch (it.KIND) {
+            case LEGENDKIND::MODE: MYVPRINT(2, Y, z(it.TEXT), ink); break;
+            case LEGENDKIND::DIM: MYVPRINT(it.COLUMN == 0 ? 0 : 100, Y, z(it.TEXT), 0); break;
+            case LEGENDKIND::DIMPLANE: MYVPRINT(4, Y, z(it.TEXT), 0); break;
+            case LEGENDKIND::SECTOR: {
+                const int ls = static_cast<int>(it.S.size());
+                std::string s = it.S;
+                if (!it.T.empty()) s += ", plane    =" + it.T;
+                MYVPRINT(AVEWIDTH, Y, z(s), ink);
+                glyph("sym8", 0, static_cast<int16_t>(Y - 2), SMALLPHICHR, ink);
+                const int16_t nought_x = static_cast<int16_t>(2 * AVEWIDTH);  // AVEWIDTH of the 8-point font again
+                glyph("math8", nought_x, static_cast<int16_t>(Y + 2), NOTCHR, ink);
+                glyph("math8", static_cast<int16_t>(p * (ls - 1) + half), static_cast<int16_t>(Y - 2), DEGREECHR, ink);
+                if (!it.T.empty()) {
+                    const int lt = static_cast<int>(it.T.size());
+                    glyph("sym8", static_cast<int16_t>(p * (7 + ls)), static_cast<int16_t>(Y - 2), SMALLPHICHR, ink);
+                    glyph("math8", static_cast<int16_t>(p * (10 + ls + lt) + half), static_cast<int16_t>(Y - 2),
+                          DEGREECHR, ink);
+                }
+                break;
+            }
+            case LEGENDKIND::PHIPLANE: {
+                const int lt = static_cast<int>(it.T.size());
+                MYVPRINT(0, Y, z(" plane    =" + it.T), ink);
+                glyph("sym8", static_cast<int16_t>(7 * p), static_cast<int16_t>(Y - 2), SMALLPHICHR, ink);
+                glyph("math8", static_cast<int16_t>(p * (10 + lt)), static_cast<int16_t>(Y - 2), DEGREECHR, ink);
+                break;
+            }
+            case LEGENDKIND::TIME: {
+                const int n = std::max(static_cast<int>(it.S.size()), 3);
+                const int q = 2 * p;
+                glyph("sym8", 0, static_cast<int16_t>(Y - 3), "w", ink);
+                MYVPRINT(static_cast<int16_t>(q), Y, z("t=" + it.S), ink);
+                glyph("sym8", static_cast<int16_t>(q * n), static_cast<int16_t>(Y - 3), "p", ink);
+                break;
+            }
+            case LEGENDKIND::FREQ: MYVPRINT(0, Y, z(it.TEXT), ink); break;
+        }
+    }
+    BOLD = savedbold;
+}

@@ -1,0 +1,155 @@
+#include "postscript/prpage.h"
+
+#include <cmath>
+
+#include "display/boundary.h"
+#include "display/fieldplot.h"
+#include "display/levels.h"
+#include "display/plotcolours.h"
+#include "model/numtext.h"
+#include "model/params.h"
+#include "postscript/prgraph.h"
+
+namespace {
+
+// Colour of contour level k on paper: its screen colour, or in grey output
+// the level number itself, which MYCOLOR turns into the grey k/11.
+int16_t levelcolour(int16_t k) { return ISCOLOR != 0 ? MAGCOLOR[k] : k; }
+
+void cells() {
+    for (int j = 1; j <= NY - 1; ++j) {
+        const float y = YIN + static_cast<float>(j) * DY;
+        for (int i = 1; i <= NX - 1; ++i) {
+            int16_t k = 10;
+            if (!CELLLEVEL(i, j, k)) continue;
+            const float x = XIN + static_cast<float>(i) * DX;
+            PRFILLEDBOX(x, y, x + DX, y + DY, levelcolour(k));
+        }
+    }
+}
+
+void vectors(const FIELDFRAME& fr) {
+    if (PTYPE == 1) {
+        for (int k = 0; k <= NY - 1; ++k) {
+            const float y = YIN + static_cast<float>(k) * DY;
+            PRDOTLINE(XIN, y, XIN + AX, y, GRIDCOLOR);
+        }
+        for (int k = 0; k <= NX - 1; ++k) {
+            const float x = XIN + static_cast<float>(k) * DX;
+            PRDOTLINE(x, YIN, x, YIN + BY, GRIDCOLOR);
+        }
+    }
+    for (int j = 1; j <= NY - 1; ++j) {
+        if (j % fr.SY != 0) continue;
+        for (int i = 1; i <= NX - 1; ++i) {
+            if (i % fr.SX != 0 || PAINTQUAD(i, j) == 0) continue;
+            const float ex = XCOMP(i, j);
+            const float ey = YCOMP(i, j);
+            int16_t c = ARROWCOLOR;
+            if (PTYPE == 1) c = levelcolour(MAGLEVEL(std::sqrt(ex * ex + ey * ey)));
+            ARROWSHAPE a;
+            const float x = XIN + static_cast<float>(i) * DX;
+            const float y = YIN + static_cast<float>(j) * DY;
+            if (!ARROWGEOMETRY(x, y, ex, ey, fr.L0, a)) continue;
+            PRLINE(a.X1, a.Y1, a.X2, a.Y2, c);
+            PRLINE(a.X2, a.Y2, a.HX1, a.HY1, c);
+            PRLINE(a.X2, a.Y2, a.HX2, a.HY2, c);
+        }
+    }
+}
+
+}  // namespace
+
+void PRINTCFL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
+    // Title strip: world units are page units here (y up), so the title
+    // stands centred, its baseline 2 units above the strip's middle, in the
+    // gap below the plot.
+    PRVIEW(X1, static_cast<int16_t>(Y1 - 20), X2, static_cast<int16_t>(Y1 + 20));
+    PRWINDOW(X1, Y1 + 20, X2, Y1 - 20);
+    ROMAN();
+    PRMOVETO(static_cast<float>(X1 + X2) / 2.0f, static_cast<float>(Y1 + 2));
+    PRCENTER(HFIELD != 0 ? "Magnetic Field" : "Electric Field");
+
+    PRVIEW(static_cast<int16_t>(X1 + 5), static_cast<int16_t>(Y1 + 10), static_cast<int16_t>(X2 - 5), Y2);
+    const FIELDFRAME fr = FIELDFRAMEOF();
+    // The same square window as on screen, world y upwards (top edge first).
+    PRWINDOW(fr.WX1, fr.WY2, fr.WX2, fr.WY1);
+    PRBOX(static_cast<float>(fr.WX1), static_cast<float>(fr.WY1), static_cast<float>(fr.WX2),
+          static_cast<float>(fr.WY2), 0);
+    ADDBOUNDARY();
+    if (PTYPE == 2 || PTYPE == 3) cells();
+    if (PTYPE == 1 || PTYPE == 2) vectors(fr);
+    PRINTBOUNDARYLINES();
+}
+
+void PRINTBOUNDARYLINES() {
+    for (int k = 1; k <= BDRYLINES && k <= BOLINEMAX; ++k) {
+        const float f1 = BOLINES[1][k], f2 = BOLINES[2][k], f3 = BOLINES[3][k], f5 = BOLINES[5][k];
+        switch (BOLINEKIND(k)) {
+            case 1: PRLINE(f2, f1, f3, f1, BDCOL); break;
+            case 2: PRLINE(f1, f2, f1, f3, BDCOL); break;
+            case 3: PRCIRCLE(XCEN, YCEN, f1, f1, f2, f3, BDCOL); break;
+            case 4: PRLINE(f1, f2, f3, f5, BDCOL); break;
+            default: break;
+        }
+    }
+}
+
+void PRBARCODE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
+    PRVIEW(X1, Y1, X2, Y2);
+    PRWINDOW(1, -1, 6.5, 12);
+    ROMAN();
+    for (int16_t I = 1; I <= 10; ++I) {
+        const int16_t c = ISCOLOR != 0 ? MAGCOLOR[I] : I;
+        const float top = static_cast<float>(I), bottom = static_cast<float>(I + 1);
+        PRFILLEDBOX(3, top, 5, bottom, c);
+        PRBOX(3, top, 5, bottom, ARROWCOLOR);
+        if (I >= 2) {
+            // Each label sits just under the boundary between the two cells it separates.
+            PRMOVETO(1, 12.2f - static_cast<float>(I));
+            PRPRINT(NUMTEXT(static_cast<double>(MINMAGDB[11 - I]), 2));
+        }
+    }
+    PRMOVETO(4, 0);
+    PRCENTER("dB mag.");
+}
+
+void PROWNER(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
+    PRVIEW(X1, Y1, X2, Y2);
+    PRWINDOW(0, 0, 200, 95);
+    PRBOX(0, 0, 200, 95, 0);
+    ROMAN();
+    for (int k = 0; k < 5; ++k) {
+        PRMOVETO(100, static_cast<float>(15 * (k + 1)));
+        PRCENTER(PROWNERLINES[k]);
+    }
+}
+
+bool PRINTONEFIELD() {
+    PRPAGEKIND = 1;
+    if (!INITPOST()) return false;
+    PRINTCFL(150, 0, 450, 300);
+    PRBARCODE(460, 50, 510, 245);
+    PRPRINTPARMS(355, -130, 505, -20);
+    PROWNER(150, -130, 345, -20);
+    CLOSEPOST();
+    return true;
+}
+
+bool PRINTBOTHFIELDS() {
+    PRPAGEKIND = 2;
+    const bool opened = INITPOST();
+    PRPAGEKIND = 1;
+    if (!opened) return false;
+    EFIELD = -1;
+    HFIELD = 0;
+    PRINTCFL(150, 100, 450, 400);
+    HFIELD = -1;
+    EFIELD = 0;
+    PRINTCFL(150, -210, 450, 90);
+    PRBARCODE(460, -20, 510, 175);
+    PRPRINTPARMS(355, -310, 505, -220);
+    PROWNER(150, -310, 345, -220);
+    CLOSEPOST();
+    return true;
+}

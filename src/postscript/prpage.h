@@ -1,0 +1,34 @@
+// The printed plot page: the field plot or plots, the magnitude colour bar,
+// the parameter list and the title block, placed with viewports in page units
+// (x1 left, y1 bottom, x2 right, y2 top; one page unit is 0.9 point).
+// Every block writes only through the primitives of prgraph.h and is called
+// between INITPOST and CLOSEPOST.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The selected field (EFIELD / HFIELD) as on screen, with its title strip in
+// the lowest 20 units of the rectangle and the plot above it.
+void PRINTCFL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
+// The outline table (BOLINES, filled by ADDBOUNDARY) drawn in BDCOL.
+void PRINTBOUNDARYLINES();
+// The "dB mag." bar: ten cells, level 1 at the top, nine labels.
+void PRBARCODE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
+// The framed title block.
+void PROWNER(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
+// The parameter list on paper, from the same line description as the screen legend.
+void PRPRINTPARMS(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
+
+// Texts of the title block, one per line, centred.
+inline constexpr const char* PROWNERLINES[5] = {"MODALIS", "Version 2.2", "Written by the MODALIS authors",
+                                                "Department of Electrical Engineering",
+                                                "Guided Waves Teaching Laboratory"};
+
+// The whole page of the print commands: the selected field (one-field page)
+// or the electric and the magnetic field one above the other (two-field
+// page, which leaves the magnetic field selected). Each opens the output
+// first and returns false when that was cancelled (nothing is written then).
+// The caller prints only when fields have been computed.
+bool PRINTONEFIELD();
+bool PRINTBOTHFIELDS();
