@@ -34,6 +34,10 @@ inline int16_t ALLCOLOR[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
 // before that, messages go to the text screen. Default 0.
 inline int16_t SCREENREADY = 0;
 
+// Why the display backend could not start (empty: it did); start-up then
+// takes the no-display path. Default "".
+inline std::string NODISPLAYREASON;
+
 // Puts every value above back to its default (tests call it first).
 inline void RESETLOOPSTATE() {
     WHATTODO = -1;
@@ -45,4 +49,5 @@ inline void RESETLOOPSTATE() {
         ALLCOLOR[i] = static_cast<int16_t>(i);
     }
     SCREENREADY = 0;
+    NODISPLAYREASON.clear();
 }

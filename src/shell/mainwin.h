@@ -44,3 +44,6 @@ inline void RESETMAINWIN() {
     ITEM.assign(5, std::string());
     MENUPOS.assign(5, 0);
 }
+
+// Name of the font whose file was missing (for the message on stderr).
+inline std::string MISSINGFONT;

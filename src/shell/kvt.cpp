@@ -1,0 +1,452 @@
+// Start-up, the command loop, the error trap and the ways the program ends.
+//
+// Contents:
+//   [startup]   the tables and defaults in their fixed order, "kvt.ini", graphics
+//   [loop]      MAINLOOP and the command table
+//   [trap]      SYSERRHANDLER, MYERRHANDLER, the model's hooks
+//   [ending]    THEEND, BADFONTLOAD, NODISPLAY, RUNMODALIS
+#include "shell/kvt.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "datafile/datastate.h"
+#include "datafile/fieldflags.h"
+#include "datafile/filer.h"
+#include "dialogs/dialogstate.h"
+#include "dialogs/filedlg.h"
+#include "dialogs/serialprefs.h"
+#include "dialogs/windowcolours.h"
+#include "display/boundary.h"
+#include "display/frame.h"
+#include "display/legend.h"
+#include "display/levels.h"
+#include "display/progressbar.h"
+#include "model/freq.h"
+#include "model/hooks.h"
+#include "model/numtext.h"
+#include "model/params.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/runerror.h"
+#include "postscript/prgraph.h"
+#include "postscript/psstate.h"
+#include "shell/configmgr.h"
+#include "shell/loopstate.h"
+#include "shell/mainwin.h"
+#include "shell/msgroute.h"
+#include "shell/paramscreen.h"
+#include "shell/plotroles.h"
+#include "shell/portlist.h"
+#include "shell/printcmd.h"
+#include "shell/savedparams.h"
+#include "shell/seltype.h"
+#include "shell/validate.h"
+#include "toolkit/tavik.h"
+
+namespace {
+
+// Start-up step being carried out, for the report of an error before the trap.
+int STARTSTEP = 0;
+
+void twobeeps() {
+    pc::beep();
+    pc::beep();
+}
+
+// The host folder behind the current directory, for messages on stderr.
+std::string hostfolder() {
+    try {
+        return pc::dos_to_host(pc::current_dir());
+    } catch (const RunError&) {
+        return "(unknown folder)";
+    }
+}
+
+// ---- [startup] ---------------------------------------------------------------
+
+void startdirectory() {
+    const std::string cd = pc::current_dir();
+    TD = cd.substr(0, 1);
+    TP = cd.size() > 2 ? cd.substr(2) : std::string();
+    DRIVE = cd.size() > 3 ? cd + "\\" : cd;
+}
+
+// Step 16: "kvt.ini" of the current directory, read and closed by CONFIGMGR.
+void readstartprefs() {
+    try {
+        pc::open_file(PREFSINFILE, "kvt.ini", pc::OpenMode::Input);
+        NIO = 1;
+        CONFIGMGR();
+    } catch (const RunError& e) {
+        pc::close_file(PREFSINFILE);
+        std::fprintf(stderr,
+                     "modalis: cannot read the preferences file \"kvt.ini\" in the folder %s\n"
+                     "modalis: run time error %d (%s) at start-up\n",
+                     hostfolder().c_str(), e.code(), e.what());
+        throw ProgramEnd{EXITFATAL};
+    }
+}
+
+}  // namespace
+
+void INITTABLES() {
+    // 1. Font folder and the toolkit's table sizes.
+    STARTSTEP = 1;
+    FONTPATH = ".\\";
+    MAXWINDOW = 5;
+    MAXBUTTON = 50;
+    MAXEDITFIELD = 50;
+
+    // 3. The arrays with their initial bounds.
+    STARTSTEP = 3;
+    FIELDVALUE.assign(2, 0.0f);
+    EX.REDIM(1, 1);
+    EY.REDIM(1, 1);
+    HX.REDIM(1, 1);
+    HY.REDIM(1, 1);
+    PAINTQUAD.REDIM(1, 1);
+    OPTIONLIST.assign(2, std::string());
+    OPTIONNAME.assign(2, std::string());
+    STOPLIST.assign(2, std::string());
+    BITSLIST.assign(2, std::string());
+    PARITYLIST.assign(2, std::string());
+    PARITYNAME.assign(2, std::string());
+    BAUDLIST.assign(2, std::string());
+    PORTLIST.assign(2, std::string());
+
+    // 4. Physical and mathematical constants, then SPHI0D = 360, OMEGAT = 0.25.
+    STARTSTEP = 4;
+    INITCONSTANTS();
+
+    // 5. Display defaults of the plots.
+    STARTSTEP = 5;
+    DRAWFIELD = 0;
+    PLOTSTARTDEFAULTS();
+
+    // 6, 7. Contour colours and levels (dark red .. light blue; -1 .. -55 dB).
+    STARTSTEP = 6;
+    static const int16_t colours[11] = {0, 6, 5, 4, 13, 12, 11, 10, 9, 8, 7};
+    static const float levels[11] = {0, -1, -3, -5, -10, -15, -20, -25, -35, -45, -55};
+    for (int i = 1; i <= 10; ++i) MAGCOLOR[i] = colours[i];
+    STARTSTEP = 7;
+    for (int i = 1; i <= 10; ++i) MINMAGDB[i] = levels[i];
+    MINMAG = std::pow(10.0f, -55.0f / 20.0f);
+    for (int i = 1; i <= 10; ++i) RMINMAG[i] = std::pow(10.0f, MINMAGDB[i] / 20.0f);
+
+    // 8. The boundary-line table at its working size 0..6 by 0..20, empty.
+    STARTSTEP = 8;
+    for (auto& row : BOLINES)
+        for (float& v : row) v = 0.0f;
+
+    // 9. The file dialog's entry list, 0..255.
+    STARTSTEP = 9;
+    for (auto& n : NAMES) n.clear();
+
+    // 10. Colour roles.
+    STARTSTEP = 10;
+    LIGHTCOLOR = 7;
+    BACKCOLOR = 8;
+    DARKCOLOR = 9;
+    BORDERCOLOR = 3;
+    BUTTONHIGH = 1;
+    BUTTONBACK = 2;
+    BUTTONLOW = 3;
+    BUTTONTEXT = 0;
+    MSGLIGHT = 4;
+    MSGBACK = 5;
+    MSGDARK = 6;
+    MSGBORDER = 13;
+    TEXTCOLOR = 15;
+    TEXTLIGHT = 13;
+    TEXTBACK = 3;
+    PLOTCOLOURROLES();
+    PARMTEXTCOLOR = BUTTONTEXT;
+
+    // 11. PostScript page constants and bounding-box texts.
+    STARTSTEP = 11;
+    BOUNDINGBOX();
+
+    // 12. Printing state, geometry, mode type and text effects.
+    STARTSTEP = 12;
+    PRDUMP = 0;
+    XRATIO = 6400;
+    YRATIO = 4800;
+    XPIXWIDTH = 5;
+    CTYPE = 0;
+    TEMODE = 1;
+    TMMODE = 2;
+    BOLD = -1;
+    SHADOW = 0;
+
+    // 13. Glyphs of the screen fonts and of the Symbol font.
+    STARTSTEP = 13;
+    DEGREECHR.assign(1, static_cast<char>(69));
+    NOTCHR.assign(1, static_cast<char>(66));
+    SMALLPHICHR.assign(1, static_cast<char>(106));
+    PRDEGREECHR.assign(1, static_cast<char>(176));
+    PRSMALLPHICHR.assign(1, static_cast<char>(106));
+
+    // 14. Palette maps.
+    STARTSTEP = 14;
+    for (int i = 0; i < 16; ++i) {
+        ALLBLACK[i] = 0;
+        ALLCOLOR[i] = static_cast<int16_t>(i);
+    }
+
+    // 15. Format version of the preferences and data files.
+    STARTSTEP = 15;
+    VERSION = 2;
+}
+
+void STARTUP() {
+    SCREENREADY = 0;
+    try {
+        STARTSTEP = 1;
+        FONTPATH = ".\\";
+        MAXWINDOW = 5;
+        MAXBUTTON = 50;
+        MAXEDITFIELD = 50;
+
+        // 2. Display check.
+        STARTSTEP = 2;
+        std::string reason;
+        if (!NODISPLAYREASON.empty()) NODISPLAY(NODISPLAYREASON);
+        if (!pc::display_available(reason)) NODISPLAY(reason);
+
+        INITTABLES();
+
+        STARTSTEP = 16;
+        readstartprefs();
+
+        // 17. Start drive and directory.
+        STARTSTEP = 17;
+        startdirectory();
+
+        // 18, 19. Graphics, toolkit, palette and mouse.
+        STARTSTEP = 18;
+        pc::graphics_mode();
+        STARTSTEP = 19;
+        WINDOWINIT();
+        COLORINIT();
+        MOUSEINIT();
+        SCREENREADY = -1;
+    } catch (const RunError& e) {
+        // Before the trap exists an error ends the program with the default report.
+        if (pc::in_graphics_mode()) pc::text_mode();
+        std::fprintf(stderr, "modalis: run time error %d (%s) in start-up step %d, folder %s\n",
+                     e.code(), e.what(), STARTSTEP, hostfolder().c_str());
+        throw ProgramEnd{EXITFATAL};
+    }
+    // 20. The error trap: the model reports through message boxes from now on.
+    STARTSTEP = 20;
+    INSTALLMODELHOOKS();
+    STARTSTEP = 21;
+}
+
+// ---- [loop] ----------------------------------------------------------------------
+
+void MAINLOOP() {
+    WHATTODO = -1;
+    CDIR = pc::current_dir();
+    while (WHATTODO != 0) {
+        WHATTODO = MAINWIN();
+        DOCOMMAND(WHATTODO);
+    }
+}
+
+void DOCOMMAND(int16_t code) {
+    switch (code) {
+        case 1:  // load or save preferences
+            FSELECTED = FILEMGR() ? 1 : 0;
+            if (FSELECTED) CONFIGMGR();
+            break;
+        case 2:  // select a geometry
+            SELTYPE();
+            DRAWFIELD = 0;
+            SETDEFAULTS();
+            CUTOFF();
+            break;
+        case 3:
+            GETCPARMS();
+            break;
+        case 4:  // read or write field data
+            FSELECTED = FILEMGR() ? 1 : 0;
+            if (FSELECTED) {
+                if (NIO == 1) {
+                    if (LOADFIELDS() == 1) SHOWMSG({BADFORMATTEXT});
+                } else if (NIO == 2) {
+                    SAVEFIELDS();
+                }
+            }
+            break;
+        case 5:  // generate the field components, once per set of parameters
+            if (!DRAWFIELD) CALCEH();
+            DRAWFIELD = -1;
+            break;
+        case 7:
+        case 8:
+            if (DRAWFIELD) PRINTPAGE(code);
+            break;
+        default:  // -1 redraw, 0 quit, anything else: nothing to do
+            break;
+    }
+}
+
+void TRAPPEDLOOP() {
+    for (;;) {
+        try {
+            MAINLOOP();
+            return;
+        } catch (const RunError& e) {
+            SYSERRHANDLER(e);
+        }
+    }
+}
+
+// ---- [trap] ------------------------------------------------------------------------
+
+std::string ERRORLINE(int n) { return "run time error #" + NUMTEXT(n) + " "; }
+
+void SYSERRHANDLER(const RunError& e) {
+    J = static_cast<int16_t>(e.code());
+    // The failed command's files are abandoned as they are; leaving them open
+    // would make the next command that opens the same number fail again.
+    pc::close_all();
+    PRDUMP = 0;
+    try {
+        pc::change_drive(TD.empty() ? 'C' : TD[0]);
+        pc::change_dir(TP.empty() ? std::string("\\") : TP);
+    } catch (const RunError&) {
+        // The start directory has gone; stay where we are.
+    }
+    T.assign(2, std::string());
+    T[1] = ERRORLINE(J);
+    DORES = -1;
+    MYERRHANDLER();
+    DORES = 0;
+}
+
+void MYERRHANDLER() {
+    if (MSGCONSOLE || !SCREENREADY) {
+        for (size_t i = 1; i < T.size(); ++i) std::fprintf(stderr, "%s\n", T[i].c_str());
+        return;
+    }
+    BOLD = 0;
+    CHARSPACE = 2;
+    MBDT.BOXBACKCOLOR = MSGBACK;
+    MBDT.BOXLIGHTCOLOR = MSGLIGHT;
+    MBDT.BOXDARKCOLOR = MSGDARK;
+    MBDT.BOXTEXTCOLOR = TEXTCOLOR;
+    MBDT.BOXBORDERCOLOR = MSGBORDER;
+    MBDT.BUTBACKCOLOR = BUTTONBACK;
+    MBDT.BUTLIGHTCOLOR = BUTTONHIGH;
+    MBDT.BUTDARKCOLOR = BUTTONLOW;
+    MBDT.BUTTEXTCOLOR = BUTTONTEXT;
+    MBDT.FONTID.FILENAME = "dub10";
+    MBDT.BUTONETEXT = "Continue";
+    MBDT.BUTTWOTEXT.clear();
+    MESSAGEBOX(T);
+    if (DORES) {
+        // Close the window of the screen that failed; a stack left deeper than
+        // that (a dialog over a screen) is cleared so that the loop starts on
+        // an empty screen. A model warning leaves the caller's window alone:
+        // the message box has closed itself.
+        CLOSEWINDOW();
+        if (GWSDEPTH > 0) WINDOWINIT();
+    }
+}
+
+namespace {
+
+void modelwarning(const std::vector<std::string>& lines) {
+    T.assign(lines.size() + 1, std::string());
+    for (size_t i = 0; i < lines.size(); ++i) T[i + 1] = lines[i];
+    const int16_t saved = DORES;
+    DORES = 0;
+    MYERRHANDLER();
+    DORES = saved;
+}
+
+// Print To File goes through the file dialog, which opens channel 5 itself;
+// every other port is a device or file that the writer opens by name.
+PsOpen printoutput(std::string& name) {
+    if (PORT == "FILE") {
+        NIO = 3;
+        FTITLE = "Print To File";
+        FSELECTED = FILEMGR() ? 1 : 0;
+        return FSELECTED ? PsOpen::Opened : PsOpen::Cancelled;
+    }
+    name = PORT;
+    return PsOpen::Named;
+}
+
+void dialogfontmissing() { BADFONTLOAD(); }
+
+}  // namespace
+
+void INSTALLMODELHOOKS() {
+    MODELWARNHOOK = modelwarning;
+    INSTALLBARHOOKS();
+    PROPENHOOK = printoutput;
+    BADFONTHOOK = dialogfontmissing;
+}
+
+// ---- [ending] ------------------------------------------------------------------------
+
+void THEEND() {
+    pc::text_mode();
+    throw ProgramEnd{EXITNORMAL};
+}
+
+void BADFONTLOAD() {
+    pc::text_mode();
+    twobeeps();
+    pc::text_print("CANNOT LOCATE FONT FILE");
+    std::fprintf(stderr, "modalis: font file \"%s.FNT\" not found in the folder %s\n",
+                 MISSINGFONT.c_str(), hostfolder().c_str());
+    throw ProgramEnd{EXITFATAL};
+}
+
+void NODISPLAY(const std::string& reason) {
+    twobeeps();
+    pc::text_print("This demo REQUIRES a VGA adaptor");
+    pc::text_print(reason);
+    throw ProgramEnd{EXITFATAL};
+}
+
+int RUNMODALIS() {
+    try {
+        STARTUP();
+        TRAPPEDLOOP();
+        THEEND();
+    } catch (const ProgramEnd& e) {
+        return e.status;
+    }
+}
+
+void RESETALL() {
+    pc::close_all();
+    TOOLKITRESET();
+    RESETPARAMS();
+    RESETHOOKS();
+    RESETFRAME();
+    RESETLEVELS();
+    PLOTRESET();
+    reset_windowcolours();
+    RESETLEGEND();
+    RESETPOSTSCRIPT();
+    PROPENHOOK = nullptr;
+    BADFONTHOOK = nullptr;
+    reset_dialogstate();
+    reset_serialprefs();
+    reset_datastate();
+    reset_fieldflags();
+    RESETPORTLIST();
+    RESETLOOPSTATE();
+    RESETMAINWIN();
+    RESETMSGROUTE();
+    RESETSAVEDPARAMS();
+    MISSINGFONT.clear();
+}

@@ -1,0 +1,115 @@
+// modalis: the program's entry point. Chooses the backend, runs the program
+// and turns the ways it can stop into an exit status.
+//
+//   modalis                      SDL window (no display: the no-display message)
+//   modalis --scale N            SDL window scaled by N
+//   modalis --headless --script FILE   headless, input from FILE ("-" = stdin)
+//   modalis --beeps              report the number of beeps on stderr at the end
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "shell/kvt.h"
+#include "shell/loopstate.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string script;  // headless input; empty: none
+    bool beeps = false;
+    int scale = 0;       // 0: the backend's choice
+    bool ok = true;
+    std::string error;
+};
+
+// Every command-line option in one place; new options go here.
+Options parseoptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* name) -> std::string {
+            if (i + 1 >= argc) {
+                o.ok = false;
+                o.error = std::string(name) + " needs a value";
+                return {};
+            }
+            return argv[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--script") {
+            o.script = value("--script");
+        } else if (a == "--beeps") {
+            o.beeps = true;
+        } else if (a == "--scale") {
+            const std::string v = value("--scale");
+            char* end = nullptr;
+            const long n = std::strtol(v.c_str(), &end, 10);
+            if (!o.ok) break;
+            if (v.empty() || *end != '\0' || n < 1 || n > 16) {
+                o.ok = false;
+                o.error = "--scale needs a whole number from 1 to 16";
+            } else {
+                o.scale = static_cast<int>(n);
+            }
+        } else {
+            o.ok = false;
+            o.error = "unknown option " + a;
+        }
+        if (!o.ok) break;
+    }
+    if (o.ok && !o.script.empty() && !o.headless) {
+        o.ok = false;
+        o.error = "--script needs --headless";
+    }
+    return o;
+}
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: modalis [--headless [--script FILE|-]] [--scale N] [--beeps]\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options o = parseoptions(argc, argv);
+    if (!o.ok) {
+        std::fprintf(stderr, "modalis: %s\n", o.error.c_str());
+        usage();
+        return 2;
+    }
+
+    if (o.headless) {
+        pc::start_headless();
+        if (!o.script.empty() && !pc::load_script(o.script)) {
+            std::fprintf(stderr, "modalis: cannot read the script %s\n", o.script.c_str());
+            return 2;
+        }
+    } else {
+        // Without a display the start-up display check takes the
+        // no-display path with this reason.
+        std::string reason;
+        if (!pc::start_sdl(reason, o.scale)) NODISPLAYREASON = reason.empty() ? "no display" : reason;
+    }
+
+    int status = 0;
+    try {
+        status = RUNMODALIS();
+    } catch (const pc::ScriptEnded&) {
+        if (pc::in_graphics_mode()) pc::text_mode();
+        std::fprintf(stderr, "script ended\n");
+        status = 3;
+    } catch (const pc::WindowClosed&) {
+        // Closing the window is Quit: nothing is saved.
+        if (pc::in_graphics_mode()) pc::text_mode();
+        status = 0;
+    }
+    if (o.beeps) std::fprintf(stderr, "beeps: %d\n", pc::beep_count());
+    pc::stop_backend();
+    return status;
+}

@@ -1,0 +1,338 @@
+// The main window and the font selectors.
+#include "shell/mainwin.h"
+
+#include <cmath>
+
+#include "datafile/datastate.h"
+#include "dialogs/comsetup.h"
+#include "dialogs/dialogstate.h"
+#include "dialogs/serialprefs.h"
+#include "dialogs/windowcolours.h"
+#include "display/fieldplot.h"
+#include "display/legend.h"
+#include "display/pictures.h"
+#include "model/freq.h"
+#include "model/params.h"
+#include "platform/display.h"
+#include "postscript/psstate.h"
+#include "shell/kvt.h"
+#include "shell/loopstate.h"
+#include "shell/paramscreen.h"
+#include "shell/plotroles.h"
+#include "shell/portlist.h"
+#include "toolkit/tavik.h"
+
+namespace {
+
+// Texts handed to the toolkit end with a NUL.
+std::string Z(const std::string& s) { return s + std::string(1, '\0'); }
+
+const std::string SEPARATOR(1, static_cast<char>(SEPARATORCHAR));
+
+void needfont(const char* name) {
+    FONTLOADED = LOADFONT(name);
+    if (!FONTLOADED) {
+        MISSINGFONT = name;
+        BADFONTLOAD();
+    }
+}
+
+int16_t nearest(double v) { return static_cast<int16_t>(std::nearbyint(v)); }
+
+// One drop-down under a menu title: the list box at row 75 below the title.
+// Returns the chosen entry when it is enabled in `mask`, else 0.
+int16_t dropdown(int16_t col, const std::vector<std::string>& entries, const std::string& mask) {
+    std::vector<std::string> items(entries.size() + 1);
+    for (size_t i = 0; i < entries.size(); ++i) items[i + 1] = Z(entries[i]);
+    LBDT.ROW = 75;
+    LBDT.COL = col;
+    LBDT.ITEMS = static_cast<int16_t>(entries.size());
+    LBDT.HEIGHT = static_cast<int16_t>(entries.size());
+    LBDT.ACTIVEITEMS = mask;
+    const int16_t k = LISTBOX(items);
+    if (k < 1 || k > static_cast<int16_t>(entries.size())) return 0;
+    if (mask[static_cast<size_t>(k) - 1] == '0') return 0;
+    if (entries[static_cast<size_t>(k) - 1] == SEPARATOR) return 0;
+    return k;
+}
+
+void radiobutton(int16_t handle, const char* text, int16_t col1, int16_t col2) {
+    BOT.HANDLE = handle;
+    BOT.STATE = 2;
+    BOT.TEXT = Z(text);
+    BOT.ROW1 = 4;
+    BOT.COL1 = col1;
+    BOT.ROW2 = 19;
+    BOT.COL2 = col2;
+    BOT.BUTTONTYPE = RADIOBUTTON;
+    BOT.TEXTCOLOR = TEXTCOLOR;
+    BOT.FONTID.FILENAME = "dub8";
+    GUILIB(MAKEBUTTON);
+}
+
+void setswitch() {
+    if (KVT == "CV") {
+        BUTTONSETSTATE(MWWAVEGUIDES, 1);
+        BUTTONSETSTATE(MWCAVITIES, 2);
+    } else {
+        BUTTONSETSTATE(MWWAVEGUIDES, 2);
+        BUTTONSETSTATE(MWCAVITIES, 1);
+    }
+}
+
+// The two field plots with their vertical captions, then the colour scale.
+void drawplots() {
+    static const int16_t rows[6] = {25, 40, 50, 60, 70, 80};
+    static const int16_t indent[6] = {0, 2, 2, 0, 2, 0};
+    static const char* const letters[2][6] = {{"E", "f", "i", "e", "l", "d"},
+                                              {"H", "f", "i", "e", "l", "d"}};
+    EFIELD = -1;
+    HFIELD = 0;
+    for (int k = 0; k < 6; ++k)
+        WINDOWPRINT(rows[k], static_cast<int16_t>(4 + indent[k]), Z(letters[0][k]), TEXTCOLOR, 0);
+    CFL(14, 25, 284, 295);
+    HFIELD = -1;
+    EFIELD = 0;
+    for (int k = 0; k < 6; ++k)
+        WINDOWPRINT(rows[k], static_cast<int16_t>(320 + indent[k]), Z(letters[1][k]), TEXTCOLOR, 0);
+    CFL(330, 25, 600, 295);
+    BARCODE(290, 100, 325, 295);
+}
+
+void titlepanel() {
+    THREEDBOX(1, 300, 10, 410, 240);
+    FILLEDTHREEDBOX(1, 302, 12, 408, 238, TEXTBACK);
+    WINDOWPRINT(310, 43, Z("MODALIS"), TEXTLIGHT, 0);
+    WINDOWPRINT(325, 82, Z("Version 2.2"), TEXTLIGHT, 0);
+    WINDOWPRINT(345, 24, Z("Guided waves and"), TEXTLIGHT, 0);
+    WINDOWPRINT(365, 34, Z("resonant cavities"), TEXTLIGHT, 0);
+    WINDOWPRINT(385, 39, Z("TE and TM modes"), TEXTLIGHT, 0);
+}
+
+void buildwindow() {
+    MOUSEHIDE();
+    BOLD = -1;
+    CHARSPACE = 3;
+    DUB10();
+    WOT.HANDLE = WINDOWNEXT();
+    WOT.ROW1 = 8;
+    WOT.COL1 = 8;
+    WOT.ROW2 = 469;
+    WOT.COL2 = 631;
+    WOT.BACKCOLOR = BACKCOLOR;
+    WOT.LIGHTCOLOR = LIGHTCOLOR;
+    WOT.DARKCOLOR = DARKCOLOR;
+    WOT.BORDERCOLOR = BORDERCOLOR;
+    WOT.TEXTCOLOR = TEXTCOLOR;
+    WOT.TITLE = Z("MODALIS");
+    WOT.SAVEBKGD = 0;
+    GUILIB(MAKEWINDOW);
+
+    CHARSPACE = 2;
+    BOLD = -1;
+    DUB8();
+    MENUITEMS = 4;
+    ITEM.assign(5, std::string());
+    MENUPOS.assign(5, 0);
+    ITEM[1] = Z("File");
+    ITEM[2] = Z("Options");
+    ITEM[3] = Z("Display Options");
+    ITEM[4] = Z("Print");
+    int16_t r1 = 1, left = 6, r2 = 20, right = 394;
+    MENULINE(r1, left, r2, right);
+
+    THREEDBOX(0, 1, 406, 20, 600);
+    radiobutton(MWWAVEGUIDES, "WaveGuides", 412, 506);
+    radiobutton(MWCAVITIES, "Cavities", 512, 600);
+    setswitch();
+
+    LBDT.BOXBACKCOLOR = BUTTONBACK;
+    LBDT.BOXLIGHTCOLOR = BUTTONHIGH;
+    LBDT.BOXDARKCOLOR = BUTTONLOW;
+    LBDT.BOXTEXTCOLOR = BUTTONTEXT;
+    LBDT.BOXBORDERCOLOR = BORDERCOLOR;
+    LBDT.BUTBACKCOLOR = BUTTONBACK;
+    LBDT.BUTLIGHTCOLOR = BUTTONHIGH;
+    LBDT.BUTDARKCOLOR = BUTTONLOW;
+    LBDT.BUTTEXTCOLOR = BUTTONTEXT;
+
+    if (CTYPE > 0) {
+        DRAWCTYPE(250, 300, 360, 410);
+        PRINTPARMS(370, 300, 600, 410);
+    }
+    pc::set_attribute_map(ALLCOLOR);
+    if (DRAWFIELD) drawplots();
+    titlepanel();
+    MOUSESHOW();
+}
+
+// The structure switch: clears the fields and, with a geometry chosen,
+// renumbers the parameter fields and recomputes the frequency in the legend.
+void switchstructure(const char* kvt) {
+    KVT = kvt;
+    setswitch();
+    DRAWFIELD = 0;
+    if (CTYPE > 0) {
+        CPARMS();
+        CUTOFF();
+        PRINTPARMS(370, 300, 600, 410);
+    }
+}
+
+}  // namespace
+
+void DUB8() { needfont("dub8"); }
+void MATH8() { needfont("math8"); }
+void SYM8() { needfont("sym8"); }
+void DUB10() { needfont("dub10"); }
+
+void MENULINE(int16_t& row1, int16_t& left, int16_t& row2, int16_t& right) {
+    int total = 0;
+    for (int i = 1; i <= MENUITEMS; ++i) total += static_cast<int>(ITEM[i].size());
+    const int w = CHARSPACE + AVEWIDTH;
+    const double pad = static_cast<double>(right - w * total - (MENUITEMS - 1) * left) / MENUITEMS;
+
+    BOT.FONTID.FILENAME = "dub8";
+    BOT.BUTTONTYPE = COMMANDBUTTON;
+    BOT.STATE = ACTIVE;
+    BOT.ROW1 = row1;
+    BOT.ROW2 = row2;
+    BOT.BACKCOLOR = BUTTONBACK;
+    BOT.LIGHTCOLOR = BUTTONHIGH;
+    BOT.DARKCOLOR = BUTTONLOW;
+    BOT.TEXTCOLOR = BUTTONTEXT;
+    double x = left;
+    for (int i = 1; i <= MENUITEMS; ++i) {
+        const double width = static_cast<double>(w) * static_cast<double>(ITEM[i].size());
+        const int16_t c = nearest(x);
+        BOT.HANDLE = static_cast<int16_t>(i);
+        BOT.TEXT = ITEM[i];
+        BOT.COL1 = c;
+        BOT.COL2 = nearest(c + width + pad);
+        GUILIB(MAKEBUTTON);
+        MENUPOS[i] = c;
+        x = x + width + pad + left;
+    }
+}
+
+int16_t MAINWIN() {
+    int16_t code = 0;
+    bool done = false;
+    buildwindow();
+    while (!done) {
+        GETEVENT(0);
+        if (EVENT(0) != EVBUTTON) continue;
+        switch (EVENT(1)) {
+            case MWFILE: {
+                const int16_t k = dropdown(MENUPOS[1],
+                                           {"Read data", "Write data", SEPARATOR, "Load preferences",
+                                            "Save preferences", SEPARATOR, "Quit"},
+                                           DRAWFIELD ? "1101101" : "1001101");
+                if (k == 1) {
+                    FTITLE = "Read Data from file";
+                    NIO = 1;
+                    code = 4;
+                    done = true;
+                } else if (k == 2 && DRAWFIELD) {
+                    FTITLE = "Write Data to file";
+                    NIO = 2;
+                    code = 4;
+                    done = true;
+                } else if (k == 4) {
+                    FTITLE = "Load preferences";
+                    NIO = 1;
+                    code = 1;
+                    done = true;
+                } else if (k == 5) {
+                    FTITLE = "Save preferences";
+                    NIO = 2;
+                    code = 1;
+                    done = true;
+                } else if (k == 7) {
+                    code = 0;
+                    done = true;
+                }
+                break;
+            }
+            case MWOPTIONS: {
+                const int16_t k = dropdown(MENUPOS[2],
+                                           {"Select a geometry", "Change parameters",
+                                            "Generate field components"},
+                                           CTYPE != 0 ? "111" : "100");
+                if (k == 1) {
+                    code = 2;
+                    done = true;
+                } else if (k == 2 && CTYPE != 0) {
+                    code = 3;
+                    done = true;
+                } else if (k == 3 && CTYPE != 0) {
+                    code = 5;
+                    done = true;
+                }
+                break;
+            }
+            case MWDISPLAY: {
+                const int16_t k = dropdown(MENUPOS[3],
+                                           {"Vector Plot", "Vector & Contour Plot", "Contour Plot"}, "111");
+                if (k >= 1 && k <= 3) PLOTTYPE() = k;
+                // Rebuilt in every case, even when the drop-down was closed.
+                code = -1;
+                done = true;
+                break;
+            }
+            case MWPRINT: {
+                const int16_t k = dropdown(
+                    MENUPOS[4],
+                    {"Electric field", "Magnetic field", "Electric and Magnetic fields", SEPARATOR,
+                     ISCOLOR ? "x Color Postscript" : "  Color Postscript",
+                     ISCOLOR ? "  B&W Postscript" : "x B&W Postscript", "output to " + PORT},
+                    DRAWFIELD ? "1110111" : "0000111");
+                if (k == 1) {
+                    EFIELD = -1;
+                    HFIELD = 0;
+                    code = 7;
+                    done = true;
+                } else if (k == 2) {
+                    HFIELD = -1;
+                    EFIELD = 0;
+                    code = 7;
+                    done = true;
+                } else if (k == 3) {
+                    code = 8;
+                    done = true;
+                } else if (k == 5) {
+                    ISCOLOR = -1;
+                } else if (k == 6) {
+                    ISCOLOR = 0;
+                } else if (k == 7) {
+                    if (NPORTS > 0) {
+                        std::vector<std::string> ports(static_cast<size_t>(NPORTS) + 1);
+                        for (int i = 1; i <= NPORTS && static_cast<size_t>(i) < PORTLIST.size(); ++i)
+                            ports[i] = Z(PORTLIST[i]);
+                        LBDT.ROW = 75;
+                        LBDT.COL = 0;
+                        LBDT.ITEMS = NPORTS;
+                        LBDT.HEIGHT = 1;
+                        LBDT.ACTIVEITEMS = std::string(static_cast<size_t>(NPORTS), '1');
+                        const int16_t p = LISTBOX(ports);
+                        if (p >= 1 && p <= NPORTS && static_cast<size_t>(p) < PORTLIST.size())
+                            PORT = PORTLIST[p];
+                    }
+                    // The serial settings follow whether or not a port was chosen.
+                    if (PORT.compare(0, 3, "COM") == 0) COMSETUP();
+                }
+                break;
+            }
+            case MWWAVEGUIDES:
+                switchstructure("WG");
+                break;
+            case MWCAVITIES:
+                switchstructure("CV");
+                break;
+            default:
+                break;
+        }
+    }
+    CLOSEWINDOW();
+    return code;
+}

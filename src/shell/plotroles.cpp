@@ -1,0 +1,29 @@
+#include "shell/plotroles.h"
+
+#include "display/frame.h"
+#include "display/plotcolours.h"
+
+int16_t& PLOTTYPE() { return PTYPE; }
+int16_t PICTUREBACK() { return SELCOLOR; }
+
+void PLOTSTARTDEFAULTS() {
+    DOTPATTERN = 0xAAAA;  // alternate pixels: dotted lines
+    BDCOL = 3;
+    FIELDVIEWCOLOR = 15;
+    ARROWCOLOR = 0;
+    GRIDCOLOR = 2;
+}
+
+void PLOTCOLOURROLES() {
+    TEXTCOLOR = 15;
+    TEXTBACK = 3;
+    BACKCOLOR = 8;
+    WAVEGCOLOR = 8;
+    HWAVEGCOLOR = 7;
+    AXISCOLOR = 5;
+    HAXISCOLOR = 4;
+    CUTCOLOR = 1;
+    SELCOLOR = 15;
+}
+
+void PLOTRESET() { RESETPLOTCOLOURS(); }
