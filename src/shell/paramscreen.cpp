@@ -15,6 +15,7 @@
 #include "shell/validate.h"
 #include "toolkit/tavik.h"
 #include "shell/loopstate.h"
+#include "shell/mainwin.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ namespace {
 const std::string PHIGLYPH(1, static_cast<char>(106));
 const std::string SUBZEROGLYPH(1, static_cast<char>(66));
 const std::string DEGREEGLYPH(1, static_cast<char>(69));
-
-void DUB8() { FONTLOADED = LOADFONT("dub8"); }
-void SYM8() { FONTLOADED = LOADFONT("sym8"); }
-void MATH8() { FONTLOADED = LOADFONT("math8"); }
 
 // Where the picture of the structure goes on the screen.
 void PICTURE() { DRAWCTYPE(300, 10, 560, 270); }

@@ -1,0 +1,415 @@
+#include "shell/batch.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "datafile/datastate.h"
+#include "datafile/fieldflags.h"
+#include "datafile/filer.h"
+#include "dialogs/dialogstate.h"
+#include "display/plotcolours.h"
+#include "model/freq.h"
+#include "model/hooks.h"
+#include "model/numtext.h"
+#include "model/params.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/runerror.h"
+#include "postscript/prgraph.h"
+#include "postscript/psstate.h"
+#include "shell/configmgr.h"
+#include "shell/kvt.h"
+#include "shell/loopstate.h"
+#include "shell/mainwin.h"
+#include "shell/msgroute.h"
+#include "shell/paramscreen.h"
+#include "shell/printcmd.h"
+#include "shell/units.h"
+#include "shell/validate.h"
+#include "toolkit/tavik.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const USAGE =
+    "usage: modalis --batch [options]\n"
+    "  --geometry NAME      rectangular, circular, coaxial, sectoral, sectoral-core,\n"
+    "                       baffle, coaxial-baffle (or 2 to 8)\n"
+    "  --waveguide | --cavity\n"
+    "  --te | --tm\n"
+    "  --m N  --n N  --p N  --l N        mode indices\n"
+    "  --a CM  --b CM  --c CM            dimensions in cm\n"
+    "  --sector DEG                      sector angle\n"
+    "  --plane z=CM | x=CM | y=CM | phi=DEG   cutting plane (the last one given is cut)\n"
+    "  --divisions N  --time T           divisions, omega t over pi\n"
+    "  --frequency F                     operating frequency in Hz (suffixes k M G ...)\n"
+    "  --plot vector|both|contour  --color | --bw\n"
+    "  --report                          print the computed quantities\n"
+    "  --eps FILE [--field e|h|eh]       the printed page\n"
+    "  --data FILE                       write the field data file\n"
+    "  --load FILE                       start from a field data file\n"
+    "  --png FILE                        the main window after the computation\n"
+    "  --help\n";
+
+const char* const GEOMETRYNAMES[] = {nullptr,         nullptr,  "rectangular",   "circular",
+                                     "coaxial",       "sectoral", "sectoral-core", "baffle",
+                                     "coaxial-baffle"};
+
+struct UsageError {
+    std::string text;
+};
+// A value refused by the checks; its message lines are already on stderr.
+struct Refused {};
+
+struct Options {
+    int geometry = 0;  // 0: rectangular unless the data file says otherwise
+    std::string kvt;   // "", "WG" or "CV"
+    int te = 0;        // 0 unchanged, 1 TE, 2 TM
+    // typed texts of the parameter fields, by name
+    std::map<std::string, std::string> values;
+    std::string cutplane;  // the last --plane given
+    int ptype = 0;
+    int iscolor = 0;  // 0 unchanged, 1 colour, 2 grey
+    bool report = false;
+    std::string eps, field = "eh", data, load, png;
+    bool help = false;
+    std::vector<std::string> order;  // parameter option names in the order given
+};
+
+Options parse(int argc, char** argv) {
+    Options o;
+    auto value = [&](int& i, const std::string& opt) -> std::string {
+        if (i + 1 >= argc) throw UsageError{"missing value for " + opt};
+        return argv[++i];
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--batch") continue;
+        if (a == "--help") {
+            o.help = true;
+        } else if (a == "--geometry") {
+            const std::string g = value(i, a);
+            o.geometry = 0;
+            for (int k = 2; k <= 8; ++k)
+                if (g == GEOMETRYNAMES[k] || g == std::to_string(k)) o.geometry = k;
+            if (o.geometry == 0) throw UsageError{"unknown geometry " + g};
+        } else if (a == "--waveguide") {
+            o.kvt = "WG";
+        } else if (a == "--cavity") {
+            o.kvt = "CV";
+        } else if (a == "--te") {
+            o.te = 1;
+        } else if (a == "--tm") {
+            o.te = 2;
+        } else if (a == "--m" || a == "--n" || a == "--p" || a == "--l" || a == "--a" || a == "--b" ||
+                   a == "--c" || a == "--sector" || a == "--divisions" || a == "--time" ||
+                   a == "--frequency") {
+            const std::string name = a.substr(2);
+            o.values[name] = value(i, a);
+            o.order.push_back(name);
+        } else if (a == "--plane") {
+            const std::string v = value(i, a);
+            const size_t eq = v.find('=');
+            const std::string which = eq == std::string::npos ? "" : v.substr(0, eq);
+            if (which != "z" && which != "x" && which != "y" && which != "phi")
+                throw UsageError{"--plane needs z=, x=, y= or phi=, not " + v};
+            o.values["plane-" + which] = v.substr(eq + 1);
+            o.order.push_back("plane-" + which);
+            o.cutplane = which;
+        } else if (a == "--plot") {
+            const std::string v = value(i, a);
+            o.ptype = v == "vector" ? 1 : v == "both" ? 2 : v == "contour" ? 3 : 0;
+            if (o.ptype == 0) throw UsageError{"--plot takes vector, both or contour, not " + v};
+        } else if (a == "--color") {
+            o.iscolor = 1;
+        } else if (a == "--bw") {
+            o.iscolor = 2;
+        } else if (a == "--report") {
+            o.report = true;
+        } else if (a == "--eps") {
+            o.eps = value(i, a);
+        } else if (a == "--field") {
+            o.field = value(i, a);
+            if (o.field != "e" && o.field != "h" && o.field != "eh")
+                throw UsageError{"--field takes e, h or eh, not " + o.field};
+        } else if (a == "--data") {
+            o.data = value(i, a);
+        } else if (a == "--load") {
+            o.load = value(i, a);
+        } else if (a == "--png") {
+            o.png = value(i, a);
+        } else {
+            throw UsageError{"unknown option " + a};
+        }
+    }
+    if (!o.load.empty() && (o.geometry != 0 || !o.kvt.empty() || o.te != 0 || !o.values.empty()))
+        throw UsageError{"--load takes the parameters from the file; parameter options cannot be added"};
+    return o;
+}
+
+// The field number that holds an option's value on the parameter screen.
+int16_t fieldof(const std::string& name) {
+    if (name == "m") return EFM;
+    if (name == "p") return EFP;
+    if (name == "n") return EFNM;
+    if (name == "l") return EFLM;
+    if (name == "a") return EFACM;
+    if (name == "b") return EFBCM;
+    if (name == "c") return EFCCM;
+    if (name == "sector") return EFSPHI0D;
+    if (name == "plane-z") return EFZINCM;
+    if (name == "plane-x") return EFXINCM;
+    if (name == "plane-y") return EFYINCM;
+    if (name == "plane-phi") return EFPHIPLANED;
+    if (name == "divisions") return EFNDIM;
+    if (name == "time") return EFTIME;
+    if (name == "frequency") return EFF;
+    return 0;
+}
+
+std::string optionname(const std::string& name) {
+    return name.rfind("plane-", 0) == 0 ? "--plane " + name.substr(6) : "--" + name;
+}
+
+// Applies the typed values with the rules of the parameter screen, field by
+// field in Tab order, as a user leaving each field would; then the checks
+// that OK makes.
+void applyvalues(const Options& o) {
+    struct Entry {
+        int16_t field;
+        std::string name, text;
+    };
+    std::vector<Entry> entries;
+    for (const auto& [name, text] : o.values) {
+        const int16_t f = fieldof(name);
+        if (f == 0)
+            throw UsageError{optionname(name) + " does not apply to the " +
+                             GEOMETRYNAMES[CTYPE] + (KVT == "CV" ? " cavity" : " waveguide")};
+        entries.push_back({f, name, text});
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& x, const Entry& y) { return x.field < y.field; });
+    // An inner and an outer radius that both grow are entered outer first, as
+    // on the screen: the inner one is checked against the outer one in force.
+    auto ia = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "a"; });
+    auto ib = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "b"; });
+    if (ia != entries.end() && ib != entries.end() && SCALEDVALUE(ib->text, BCM) > BCM)
+        std::iter_swap(ia, ib);
+
+    for (const Entry& e : entries) {
+        if (!FIELDCHECK(e.field, e.text)) throw Refused{};
+        if (e.field < EFFC) CUTOFF();
+    }
+    if (!CROSSCHECKS()) throw Refused{};
+    if (!CHKMODE(NM, M, P, LM)) throw Refused{};
+}
+
+// The program's folder in drive form, where the fonts are installed.
+std::string programfolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return ".\\";
+    return pc::host_to_dos(exe.parent_path().string()) + "\\";
+}
+
+// Output written under a temporary name beside its final one and renamed
+// when complete, so that a failed run leaves no half-written file.
+class Output {
+public:
+    explicit Output(const std::string& path)
+        : final_(fs::absolute(path)),
+          temp_(final_.string() + ".part" + std::to_string(static_cast<long>(getpid()))) {}
+    ~Output() {
+        std::error_code ec;
+        if (!done_) fs::remove(temp_, ec);
+    }
+    std::string dosname() const { return pc::host_to_dos(temp_.string()); }
+    const fs::path& temp() const { return temp_; }
+    void commit() {
+        std::error_code ec;
+        if (!fs::exists(temp_, ec)) raise_error(rterr::DEVICE_IO_ERROR, "nothing was written to " + final_.string());
+        fs::rename(temp_, final_, ec);
+        if (ec) raise_error(rterr::PATH_ACCESS_ERROR, final_.string() + ": " + ec.message());
+        done_ = true;
+    }
+
+private:
+    fs::path final_, temp_;
+    bool done_ = false;
+};
+
+std::string num(float v) {
+    std::string t = NUMTEXT(v);
+    return t[0] == ' ' ? t.substr(1) : t;
+}
+std::string num(int v) {
+    std::string t = NUMTEXT(v);
+    return t[0] == ' ' ? t.substr(1) : t;
+}
+
+void report() {
+    const bool circular = CTYPE >= 3 && CTYPE <= 8;
+    std::cout << "geometry = " << GEOMETRYNAMES[CTYPE] << '\n';
+    std::cout << "structure = " << (KVT == "CV" ? "cavity" : "waveguide") << '\n';
+    std::cout << "mode = " << (TEMODE == 2 ? "TE" : "TM") << '\n';
+    std::string indices = (CTYPE >= 5 ? num(P) : num(M)) + " " + num(NM);
+    if (KVT == "CV") indices += " " + num(LM);
+    std::cout << "indices = " << indices << '\n';
+    std::cout << (CTYPE >= 5 ? "p = " + num(P) : "m = " + num(M)) << '\n';
+    std::cout << "n = " << num(NM) << '\n';
+    if (KVT == "CV") std::cout << "l = " << num(LM) << '\n';
+    std::cout << "fc_hz = " << num(FC) << '\n';
+    std::cout << "f_hz = " << num(F) << '\n';
+    if (circular) std::cout << "root = " << num(XMN) << '\n';
+    if (CTYPE == 2) std::cout << "lambda_c_m = " << num(LAMBDAC) << '\n';
+    std::cout << "lambda_g_m = " << num(LAMBDAG) << '\n';
+    std::cout << "nx = " << num(NX) << '\n';
+    std::cout << "ny = " << num(NY) << '\n';
+    std::cout.flush();
+}
+
+void writeeps(const Options& o) {
+    Output out(o.eps);
+    PROPENHOOK = nullptr;
+    PRFILENAME = out.dosname();
+    if (o.field == "eh") {
+        PRINTPAGE(8);
+    } else {
+        EFIELD = o.field == "e" ? -1 : 0;
+        HFIELD = o.field == "h" ? -1 : 0;
+        PRINTPAGE(7);
+    }
+    out.commit();
+}
+
+void writedata(const Options& o) {
+    Output out(o.data);
+    pc::open_file(DATAOUTFILE, out.dosname(), pc::OpenMode::Output);
+    SAVEFIELDS();
+    out.commit();
+}
+
+void loaddata(const Options& o) {
+    pc::open_file(DATAINFILE, pc::host_to_dos(fs::absolute(o.load).string()), pc::OpenMode::Input);
+    if (LOADFIELDS() != 0) {
+        std::cerr << BADFORMATTEXT << '\n';
+        throw Refused{};
+    }
+    KVT = EFLM != 0 ? "CV" : "WG";
+    // The root and the propagation quantities of the file's mode, keeping the
+    // file's frequencies.
+    const float f = F, fc = FC;
+    CUTOFF();
+    F = f;
+    FC = fc;
+    DERIVEDQUANTITIES();
+}
+
+// The main window as the screen shows it after Generate field components,
+// drawn into the headless framebuffer. Its event loop ends at once, as no
+// input is queued.
+void writepng(const Options& o) {
+    Output out(o.png);
+    if (!pc::file_exists(FONTPATH + "dub8.FNT")) FONTPATH = programfolder();
+    pc::set_script_end_throws(true);
+    pc::graphics_mode();
+    WINDOWINIT();
+    COLORINIT();
+    MOUSEINIT();
+    DRAWFIELD = -1;
+    try {
+        MAINWIN();
+    } catch (const pc::ScriptEnded&) {
+    }
+    if (!pc::write_png(out.temp().string())) raise_error(rterr::DEVICE_IO_ERROR, "cannot write " + o.png);
+    out.commit();
+}
+
+int run(int argc, char** argv) {
+    Options o = parse(argc, argv);
+    if (o.help) {
+        std::cout << USAGE;
+        return BATCHOK;
+    }
+    pc::start_headless();
+    pc::reset_headless();
+    INITTABLES();
+    RESETHOOKS();  // model warnings go to stderr and the run goes on
+    MSGCONSOLE = -1;
+
+    if (pc::file_exists("kvt.ini")) {
+        pc::open_file(PREFSINFILE, "kvt.ini", pc::OpenMode::Input);
+        NIO = 1;
+        CONFIGMGR();
+    }
+    if (o.ptype) PTYPE = static_cast<int16_t>(o.ptype);
+    if (o.iscolor) ISCOLOR = o.iscolor == 1 ? -1 : 0;
+
+    if (!o.load.empty()) {
+        loaddata(o);
+    } else {
+        CTYPE = static_cast<uint8_t>(o.geometry ? o.geometry : 2);
+        if (!o.kvt.empty()) KVT = o.kvt;
+        SETDEFAULTS();
+        CPARMS();
+        CUTOFF();
+        if (o.te) {
+            TEMODE = o.te == 1 ? 2 : 1;
+            TMMODE = o.te == 2 ? 2 : 1;
+            CUTOFF();
+        }
+        if (!o.cutplane.empty()) {
+            const int16_t f = fieldof("plane-" + o.cutplane);
+            if (f == 0)
+                throw UsageError{"--plane " + o.cutplane + " does not apply to the " +
+                                 GEOMETRYNAMES[CTYPE] + " geometry"};
+            CUT1 = CUT2 = CUT3 = 1;
+            if (o.cutplane == "z") CUT1 = 2;
+            if (o.cutplane == "x" || o.cutplane == "phi") CUT2 = 2;
+            if (o.cutplane == "y") CUT3 = 2;
+        }
+        applyvalues(o);
+        CALCEH();
+        DRAWFIELD = -1;
+    }
+
+    if (!o.eps.empty()) writeeps(o);
+    if (!o.data.empty()) writedata(o);
+    if (!o.png.empty()) writepng(o);
+    if (o.report) report();
+    return BATCHOK;
+}
+
+}  // namespace
+
+const char* BATCHUSAGE() { return USAGE; }
+
+int BATCHMAIN(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const UsageError& e) {
+        std::cerr << "modalis: " << e.text << '\n' << USAGE;
+        return BATCHREFUSED;
+    } catch (const Refused&) {
+        return BATCHREFUSED;
+    } catch (const RunError& e) {
+        pc::close_all();
+        std::cerr << "modalis: " << ERRORLINE(e.code()) << "(" << e.what() << ")\n";
+        return BATCHRUNERROR;
+    } catch (const ProgramEnd& e) {
+        pc::close_all();
+        if (!MISSINGFONT.empty()) std::cerr << "modalis: missing font file " << MISSINGFONT << '\n';
+        return e.status == 0 ? BATCHRUNERROR : e.status;
+    }
+}
