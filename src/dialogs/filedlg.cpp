@@ -1,0 +1,363 @@
+// The file dialog.
+
+#include "dialogs/filedlg.h"
+
+#include <cmath>
+#include <vector>
+
+#include "dialogs/dialogstate.h"
+#include "dialogs/windowcolours.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/runerror.h"
+#include "toolkit/tavik.h"
+
+namespace {
+
+// Layout of the dialog, window-relative.
+constexpr int16_t LISTTOP = 100, LISTLEFT = 24, LISTBOTTOM = 360, LISTRIGHT = 580;
+constexpr int16_t CELLTOP = 102, CELLLEFT = 26, CELLBOTTOM = 360, CELLRIGHT = 579;
+
+const std::string MASKALL = "*.*";
+
+// Integer rounding as the program does it everywhere: to the nearest
+// integer, halves to the even neighbour.
+int16_t roundhalfeven(double v) { return static_cast<int16_t>(std::nearbyint(v)); }
+
+std::string padded(const std::string& s, size_t width) {
+    std::string r = s;
+    if (r.size() < width) r.append(width - r.size(), ' ');
+    return r;
+}
+
+// The text of an edit field as a name or mask: leading blanks skipped, cut
+// at the first blank or NUL (the fields are padded with blanks).
+std::string fieldword(const std::string& text) {
+    const size_t start = text.find_first_not_of(' ');
+    if (start == std::string::npos) return {};
+    const size_t end = text.find_first_of(std::string(" \0", 2), start);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+bool isroot(const std::string& dir) { return dir.size() <= 3; }
+
+void pushbutton(int16_t handle, const std::string& text, int16_t row1, int16_t col1, int16_t row2,
+                int16_t col2, const std::string& font, int16_t state, int16_t textcolour) {
+    BOT = BUTTONOPENTYPE{};
+    BOT.HANDLE = handle;
+    BOT.STATE = state;
+    BOT.TEXT = text;
+    BOT.ROW1 = row1;
+    BOT.COL1 = col1;
+    BOT.ROW2 = row2;
+    BOT.COL2 = col2;
+    BOT.BUTTONTYPE = COMMANDBUTTON;
+    BOT.TEXTCOLOR = textcolour;
+    BOT.BACKCOLOR = BUTTONBACK;
+    BOT.LIGHTCOLOR = BUTTONHIGH;
+    BOT.DARKCOLOR = BUTTONLOW;
+    BOT.FONTID.FILENAME = font;
+    GUILIB(MAKEBUTTON);
+}
+
+void editfield(int16_t handle, int16_t state, const std::string& text, int16_t row, int16_t col) {
+    EFOT = EDITFIELDOPENTYPE{};
+    EFOT.HANDLE = handle;
+    EFOT.STATE = state;
+    EFOT.TEXT = text;
+    EFOT.ROW = row;
+    EFOT.COL = col;
+    EFOT.FORECOLOR = TEXTCOLOR;
+    EFOT.BACKCOLOR = TEXTBACK;
+    EFOT.LENGTH = FDFIELDLEN;
+    GUILIB(MAKEEDITFIELD);
+}
+
+// The working location the program started in; everything outside MYCHDIR
+// runs there.
+void gohome() {
+    if (!TD.empty()) pc::change_drive(TD[0]);
+    pc::change_dir(TP.empty() ? "\\" : TP);
+}
+
+void redrawlist(int16_t page) {
+    MOUSEHIDE();
+    FILLDIRECTORYLIST(LISTTOP, LISTLEFT, LISTBOTTOM, LISTRIGHT, FDFIRSTCELL, FDROWS, FDCOLS, page);
+    MOUSESHOW();
+}
+
+void setnamefield(const std::string& text) {
+    EDITFIELDSETSTRING(FDNAMEFIELD, padded(text, FDFIELDLEN));
+    REDRAWEDITFIELD(FDNAMEFIELD);
+}
+
+}  // namespace
+
+void DIALOGDUB8() {
+    FONTLOADED = LOADFONT("dub8");
+    if (FONTLOADED) return;
+    if (BADFONTHOOK) BADFONTHOOK();
+    raise_error(rterr::FILE_NOT_FOUND, "font dub8");
+}
+
+void MAKELISTAREA(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t first,
+                  int16_t rows, int16_t cols) {
+    const int16_t h = roundhalfeven(static_cast<double>(bottom - top) / rows);
+    const int16_t w = roundhalfeven(static_cast<double>(right - left) / cols);
+    for (int16_t c = 0; c < cols; ++c) {
+        for (int16_t r = 0; r < rows; ++r) {
+            BOT = BUTTONOPENTYPE{};
+            BOT.HANDLE = static_cast<int16_t>(first + rows * c + r);
+            BOT.STATE = ACTIVE;
+            BOT.ROW1 = static_cast<int16_t>(top + h * r);
+            BOT.ROW2 = static_cast<int16_t>(top + h * (r + 1));
+            BOT.COL1 = static_cast<int16_t>(left + w * c);
+            BOT.COL2 = static_cast<int16_t>(left + w * (c + 1));
+            BOT.BUTTONTYPE = AREABUTTON;
+            BOT.FONTID.FILENAME = "dub10";
+            GUILIB(MAKEBUTTON);
+        }
+    }
+}
+
+void FILLDIRECTORYLIST(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t first,
+                       int16_t rows, int16_t cols, int16_t page) {
+    FILLEDTHREEDBOX(1, top, left, bottom, right, TEXTBACK);
+    FONTLOADED = LOADFONT("dub10");
+    const int16_t h = roundhalfeven(static_cast<double>(bottom - top) / rows);
+    const int16_t w = roundhalfeven(static_cast<double>(right - left) / cols);
+    const int cells = rows * cols;
+    int k = 0;
+    int index = rows * page;
+    while (index < NFILES && k < cells) {
+        const int c = k / rows;
+        const int r = k - rows * c;
+        const int16_t colour = index < NDIRS ? TEXTLIGHT : TEXTCOLOR;
+        const int16_t row = roundhalfeven(h * r + top + h / 2.0 - FONTHEIGHT / 2.0);
+        const int16_t col = static_cast<int16_t>(w * c + left + 3 * AVEWIDTH);
+        WINDOWPRINT(row, col, NAMES[index], colour);
+        BUTTONSETSTATE(static_cast<int16_t>(first + k), ACTIVE);
+        ++k;
+        ++index;
+    }
+    BUTTONSETSTATE(static_cast<int16_t>(first - 1), index < NFILES ? ACTIVE : NOTACTIVE);
+    BUTTONSETSTATE(static_cast<int16_t>(first - 2), page > 0 ? ACTIVE : NOTACTIVE);
+    for (int j = k; j < cells; ++j) BUTTONSETSTATE(static_cast<int16_t>(first + j), NOTACTIVE);
+}
+
+void MYCHDIR(const std::string& path) {
+    try {
+        if (!CDIR.empty()) {
+            pc::change_drive(CDIR[0]);
+            pc::change_dir(CDIR.size() > 2 ? CDIR.substr(2) : "\\");
+        }
+        if (path.size() >= 2 && path[1] == ':') {
+            pc::change_drive(path[0]);
+            if (path.size() > 2) pc::change_dir(path.substr(2));
+        } else {
+            pc::change_dir(path);
+        }
+        CDIR = pc::current_dir();
+    } catch (...) {
+        // A directory that does not exist is reported by the error trap;
+        // the working location still goes back to the start.
+        gohome();
+        throw;
+    }
+    gohome();
+    EDITFIELDSETSTRING(FDDIRFIELD, CDIR);
+    REDRAWEDITFIELD(FDDIRFIELD);
+}
+
+void GETFILES(const std::string& specfield) {
+    const std::string spec = fieldword(specfield);
+    std::string mask = spec;
+    size_t p = std::string::npos;  // 0-based position of the last "\" from the second character on
+    for (size_t i = spec.size(); i-- > 1;) {
+        if (spec[i] == '\\') {
+            p = i;
+            break;
+        }
+    }
+    if (p != std::string::npos) {
+        std::string dir = spec.substr(0, p);
+        // "C:\*.DAT" names the root of C:, not its current directory.
+        if (dir.size() == 2 && dir[1] == ':') dir += '\\';
+        MYCHDIR(dir);
+        mask = spec.substr(p + 1);
+    } else if (!spec.empty() && spec[0] == '\\') {
+        MYCHDIR("\\");
+        mask = spec.substr(1);
+    }
+    if (mask.empty()) mask = MASKALL;
+    if (CDIR.empty()) CDIR = pc::current_dir();
+
+    const std::string prefix = isroot(CDIR) ? CDIR : CDIR + "\\";
+    // The counts are 8-bit: the list stops at 255 names.
+    constexpr int LIMIT = 255;
+    int nfiles = 0, ndirs = 0;
+    if (!isroot(CDIR)) {
+        NAMES[0] = "..";
+        nfiles = ndirs = 1;
+    }
+    for (const auto& e : pc::find_files(prefix + MASKALL, pc::ATTR_DIRECTORY)) {
+        if (nfiles >= LIMIT) break;
+        if (e.attr != pc::ATTR_DIRECTORY) continue;
+        NAMES[nfiles++] = e.name;
+        ++ndirs;
+    }
+    for (const auto& e : pc::find_files(prefix + mask, 0)) {
+        if (nfiles >= LIMIT) break;
+        if (e.attr & (pc::ATTR_DIRECTORY | pc::ATTR_HIDDEN | pc::ATTR_SYSTEM)) continue;
+        NAMES[nfiles++] = e.name;
+    }
+    NFILES = static_cast<uint8_t>(nfiles);
+    NDIRS = static_cast<uint8_t>(ndirs);
+}
+
+std::string GETFNAME(const std::string& text) {
+    const size_t end = text.find_first_of(std::string(" \0", 2));
+    const std::string name = text.substr(0, end);
+    return isroot(CDIR) ? CDIR + name : CDIR + "\\" + name;
+}
+
+bool FOPEN(const std::string& path) {
+    if (NIO < 1 || NIO > 3) raise_error(rterr::ILLEGAL_FUNCTION_CALL, "no file direction");
+    if ((NIO == 2 || NIO == 3) && pc::file_exists(path)) {
+        MBDT = MESSAGEBOXDATATYPE{};
+        MBDT.FONTID.FILENAME = "dub10";
+        MBDT.BOXLIGHTCOLOR = MSGLIGHT;
+        MBDT.BOXBACKCOLOR = MSGBACK;
+        MBDT.BOXDARKCOLOR = MSGDARK;
+        MBDT.BOXBORDERCOLOR = MSGBORDER;
+        MBDT.BOXTEXTCOLOR = TEXTCOLOR;
+        MBDT.BUTLIGHTCOLOR = BUTTONHIGH;
+        MBDT.BUTBACKCOLOR = BUTTONBACK;
+        MBDT.BUTDARKCOLOR = BUTTONLOW;
+        MBDT.BUTTEXTCOLOR = BUTTONTEXT;
+        MBDT.BUTONETEXT = "Yes";
+        MBDT.BUTTWOTEXT = "No";
+        const int16_t bold = BOLD;
+        BOLD = 0;
+        const std::vector<std::string> lines = {"", "File " + path + " exists", "Overwrite?"};
+        const int16_t answer = MESSAGEBOX(lines);
+        BOLD = bold;
+        if (answer != 1) return false;
+    }
+    switch (NIO) {
+        case 1: pc::open_file(1, path, pc::OpenMode::Input); break;
+        case 2: pc::open_file(2, path, pc::OpenMode::Output); break;
+        default: pc::open_file(5, path, pc::OpenMode::Output); break;
+    }
+    return true;
+}
+
+int16_t FILEMGR() {
+    if (CDIR.empty()) CDIR = pc::current_dir();
+    if (TD.empty()) {
+        const std::string here = pc::current_dir();
+        TD = here.substr(0, 1);
+        TP = here.size() > 2 ? here.substr(2) : "\\";
+    }
+
+    MOUSEHIDE();
+    const int16_t handle = WINDOWNEXT();
+    CHARSPACE = 2;
+    BOLD = -1;
+    SHADOW = 0;
+    FONTLOADED = LOADFONT("dub12b");
+
+    WOT = WINDOWOPENTYPE{};
+    WOT.HANDLE = handle;
+    WOT.ROW1 = 8;
+    WOT.COL1 = 8;
+    WOT.ROW2 = 469;
+    WOT.COL2 = 629;
+    WOT.LIGHTCOLOR = LIGHTCOLOR;
+    WOT.BACKCOLOR = BACKCOLOR;
+    WOT.DARKCOLOR = DARKCOLOR;
+    WOT.TEXTCOLOR = TEXTCOLOR;
+    WOT.BORDERCOLOR = BORDERCOLOR;
+    WOT.TITLE = FTITLE;
+    WOT.SAVEBKGD = 1;
+    GUILIB(MAKEWINDOW);
+
+    pushbutton(FDOKBUTTON, "OK", 20, 480, 40, 580, "dub10", ACTIVE, BUTTONTEXT);
+    pushbutton(FDCANCELBUTTON, "Cancel", 56, 480, 76, 580, "dub10", ACTIVE, BUTTONTEXT);
+    DIALOGDUB8();
+    WINDOWPRINT(24, 26, "Filename:", TEXTCOLOR);
+    editfield(FDNAMEFIELD, ACTIVE, padded(MASKALL, FDFIELDLEN), 20, 100);
+    WINDOWPRINT(60, 26, "Directory: ", TEXTCOLOR);
+    editfield(FDDIRFIELD, NOTACTIVE, padded(CDIR, FDFIELDLEN), 56, 100);
+    FILLEDTHREEDBOX(1, LISTTOP, LISTLEFT, LISTBOTTOM, LISTRIGHT, TEXTBACK);
+    pushbutton(FDBACKBUTTON, "<<----", 380, 24, 400, 74, "dub8b", NOTACTIVE, TEXTCOLOR);
+    pushbutton(FDFORWARDBUTTON, "---->>", 380, 530, 400, 580, "dub8b", NOTACTIVE, TEXTCOLOR);
+    MAKELISTAREA(CELLTOP, CELLLEFT, CELLBOTTOM, CELLRIGHT, FDFIRSTCELL, FDROWS, FDCOLS);
+
+    GETFILES(GETEDITFIELD(FDNAMEFIELD));
+    int16_t page = 0;
+    FILLDIRECTORYLIST(LISTTOP, LISTLEFT, LISTBOTTOM, LISTRIGHT, FDFIRSTCELL, FDROWS, FDCOLS, page);
+    MOUSESHOW();
+
+    bool done = false;
+    int16_t result = 0;
+    const auto accept = [&]() {
+        const std::string text = GETEDITFIELD(FDNAMEFIELD);
+        page = 0;
+        if (text.find_first_of("?*") != std::string::npos) {
+            // A mask only filters; nothing is opened.
+            GETFILES(text);
+            redrawlist(page);
+            return;
+        }
+        const std::string name = fieldword(text);
+        if (name.empty()) {
+            // No name typed: there is nothing to open.
+            pc::beep();
+            return;
+        }
+        FSEL = GETFNAME(name);
+        if (FOPEN(FSEL)) {
+            done = true;
+            result = -1;
+        }
+    };
+
+    while (!done) {
+        GETEVENT(FDNAMEFIELD);
+        const int16_t kind = EVENT(0);
+        if (kind == EVBUTTON) {
+            const int16_t b = EVENT(1);
+            if (b == FDOKBUTTON) {
+                accept();
+            } else if (b == FDCANCELBUTTON) {
+                done = true;
+                result = 0;
+            } else if (b == FDBACKBUTTON) {
+                if (page > 0) --page;
+                redrawlist(page);
+            } else if (b == FDFORWARDBUTTON) {
+                ++page;
+                redrawlist(page);
+            } else if (b >= FDFIRSTCELL && b < FDFIRSTCELL + FDROWS * FDCOLS) {
+                const int index = b - FDFIRSTCELL + FDROWS * page;
+                if (index >= NFILES) continue;  // an empty cell
+                if (index < NDIRS) {
+                    page = 0;
+                    GETFILES(NAMES[index] + "\\" + MASKALL);
+                    redrawlist(page);
+                    setnamefield(MASKALL);
+                } else {
+                    setnamefield(NAMES[index]);
+                }
+            }
+        } else if (kind == EVENTER) {
+            accept();
+        } else if (kind == EVESCAPE) {
+            done = true;
+            result = 0;
+        }
+    }
+    CLOSEWINDOW();
+    return result;
+}

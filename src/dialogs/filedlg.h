@@ -1,0 +1,59 @@
+// The file dialog: lists the current directory in a three-column grid of
+// twelve rows, lets the user walk into directories, filter by a wildcard
+// mask, pick or type a name, asks before an existing file is overwritten,
+// and opens the chosen file on the number the pending command needs (NIO 1:
+// file 1 for input; 2: file 2 for output; 3: file 5 for PostScript output).
+//
+// It keeps the directory it shows in CDIR (drive form, dialogstate.h); the
+// process's working directory is always returned to the start location TD,
+// TP outside MYCHDIR, so every path it produces is absolute.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Handles and layout of the dialog (window-relative pixels).
+inline constexpr int16_t FDOKBUTTON = 1;
+inline constexpr int16_t FDCANCELBUTTON = 2;
+inline constexpr int16_t FDBACKBUTTON = 3;     // "<<----", one column back
+inline constexpr int16_t FDFORWARDBUTTON = 4;  // "---->>", one column forward
+inline constexpr int16_t FDFIRSTCELL = 5;      // cells 5..40, column by column
+inline constexpr int16_t FDNAMEFIELD = 1;      // edit field: file name or mask
+inline constexpr int16_t FDDIRFIELD = 2;       // edit field: CDIR, display only
+inline constexpr int16_t FDROWS = 12;
+inline constexpr int16_t FDCOLS = 3;
+inline constexpr int16_t FDFIELDLEN = 40;      // characters of both edit fields
+
+// Runs the dialog titled FTITLE. Returns -1 when a file was chosen and opened
+// (FSEL holds its path), 0 when it was cancelled (Cancel or Escape).
+int16_t FILEMGR();
+
+// Creates rows x cols area buttons over the rectangle, handles first upwards,
+// column by column.
+void MAKELISTAREA(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t first,
+                  int16_t rows, int16_t cols);
+// Draws one page of the entry list (page p starts at entry rows * p, so one
+// page step moves the grid by one column) and sets the states of the cells
+// and of the two page buttons (first - 1 forward, first - 2 back).
+void FILLDIRECTORYLIST(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t first,
+                       int16_t rows, int16_t cols, int16_t page);
+// Changes to the directory part of spec, if any, and rebuilds the entry list
+// (NAMES, NFILES, NDIRS) for its mask part: ".." unless CDIR is a drive root,
+// then the subdirectories, then the matching ordinary files.
+void GETFILES(const std::string& spec);
+// Changes CDIR to path (absolute, drive-qualified or relative to CDIR) and
+// shows it in the directory field.
+void MYCHDIR(const std::string& path);
+// Full path for a typed or picked name: the text up to its first blank,
+// joined to CDIR.
+std::string GETFNAME(const std::string& text);
+// Asks before overwriting an existing file when writing, then opens path as
+// NIO says. Returns false when the user declined (the file is untouched).
+bool FOPEN(const std::string& path);
+
+// Where a missing "dub8" goes: the shell installs its font-failure path
+// here. Without one a missing font raises run-time error 53.
+using DialogFontHook = void (*)();
+inline DialogFontHook BADFONTHOOK = nullptr;
+// Makes "dub8" the current font, or calls BADFONTHOOK.
+void DIALOGDUB8();
