@@ -1,0 +1,291 @@
+// The printed page: both page layouts for every geometry, in colour and in
+// grey, rendered by Ghostscript; the colour bar, the title block, the
+// bounding boxes and the output life cycle of the print commands.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include "datafile/fieldflags.h"
+#include "display/boundary.h"
+#include "display/legend.h"
+#include "display/levels.h"
+#include "display/plotcolours.h"
+#include "model/freq.h"
+#include "model/hooks.h"
+#include "model/params.h"
+#include "platform/files.h"
+#include "postscript/prgraph.h"
+#include "postscript/prpage.h"
+#include "pstest_support.h"
+
+namespace {
+
+// The parameter-screen fields each geometry shows.
+void fields_for(uint8_t ctype) {
+    reset_fieldflags();
+    EFACM = 1;
+    EFCCM = 2;
+    EFZINCM = 3;
+    const bool core = ctype == 4 || ctype == 6 || ctype == 8;
+    if (ctype == 2 || core) EFBCM = 4;
+    if (ctype == 5 || ctype == 6) EFSPHI0D = 5;
+    if (ctype == 2) {
+        EFXINCM = 6;
+        EFYINCM = 7;
+    } else {
+        EFPHIPLANED = 6;
+    }
+}
+
+// A synthetic field over a small grid: a swirl whose magnitude falls off from
+// the centre, every node inside except the first column.
+void synthetic_field(int n) {
+    NX = static_cast<int16_t>(n);
+    NY = static_cast<int16_t>(n);
+    XIN = 0;
+    YIN = 0;
+    DX = 0.01f / static_cast<float>(n);
+    DY = DX;
+    AX = DX * static_cast<float>(n);
+    BY = AX;
+    for (auto* g : {&EX, &EY, &HX, &HY}) g->REDIM(n, n);
+    PAINTQUAD.REDIM(n, n);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const float x = static_cast<float>(i - n / 2), y = static_cast<float>(j - n / 2);
+            const float r = std::sqrt(x * x + y * y) + 1.0f;
+            const float mag = std::exp(-r / 3.0f);
+            EX(i, j) = -y / r * mag;
+            EY(i, j) = x / r * mag;
+            HX(i, j) = x / r * mag;
+            HY(i, j) = y / r * mag;
+            PAINTQUAD(i, j) = i == 1 ? 0 : -1;
+        }
+}
+
+class Page : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RESETPARAMS();
+        RESETHOOKS();
+        RESETLEVELS();
+        RESETPLOTCOLOURS();
+        RESETBOUNDARY();
+        RESETLEGEND();
+        RESETPOSTSCRIPT();
+        PRUSESINK(&sink);
+    }
+    void TearDown() override { RESETPOSTSCRIPT(); }
+    std::vector<std::string> lines() const { return pstest::lines_of(sink.text()); }
+    StringSink sink;
+};
+
+// Lines from the one that contains `from` (inclusive) up to the next
+// viewport change.
+std::vector<std::string> block(const std::vector<std::string>& l, const std::string& viewline) {
+    std::vector<std::string> out;
+    auto it = std::find(l.begin(), l.end(), viewline);
+    if (it == l.end()) return out;
+    for (++it; it != l.end() && *it != "R S N"; ++it) out.push_back(*it);
+    return out;
+}
+
+TEST_F(Page, GreyBarShowsTenStepsAndNineLabels) {
+    ISCOLOR = 0;
+    ASSERT_TRUE(INITPOST());
+    sink.clear();
+    PRBARCODE(460, 50, 510, 245);
+    const auto l = lines();
+    ASSERT_GE(l.size(), 3u);
+    EXPECT_EQ(l[0], "R S N");
+    EXPECT_EQ(l[2], "/Times-Bold SF");
+    std::vector<std::string> fills, labels;
+    for (size_t i = 1; i < l.size(); ++i) {
+        if (l[i] == " F") fills.push_back(l[i - 1]);
+        if (l[i].size() > 2 && l[i].substr(l[i].size() - 2) == " W") labels.push_back(l[i]);
+    }
+    std::vector<std::string> greys;
+    for (int k = 1; k <= 10; ++k) greys.push_back(PSNUM(static_cast<float>(k) / 11.0f) + " G");
+    EXPECT_EQ(fills, greys);
+    EXPECT_EQ(labels, (std::vector<std::string>{"(-45) W", "(-35) W", "(-25) W", "(-20) W", "(-15) W", "(-10) W",
+                                                "(-5) W", "(-3) W", "(-1) W"}));
+    EXPECT_EQ(l.back(), "(dB mag.) CENTER");
+}
+
+TEST_F(Page, ColourBarUsesTheLevelColours) {
+    ISCOLOR = -1;
+    ASSERT_TRUE(INITPOST());
+    sink.clear();
+    PRBARCODE(460, 50, 510, 245);
+    const auto l = lines();
+    std::vector<std::string> fills;
+    for (size_t i = 1; i < l.size(); ++i)
+        if (l[i] == " F") fills.push_back(l[i - 1]);
+    EXPECT_EQ(fills, (std::vector<std::string>{".7 0 0 SC", ".9 0 0 SC", "1 0 0 SC", "1 1 0 SC", "0 .7 0 SC",
+                                               "0 .9 0 SC", "0 1 0 SC", "0 0 .7 SC", "0 0 .9 SC", "0 .8 1 SC"}));
+    // Cell 1 at the top: from world y 1 to 2 on a window from -1 (top) to 12.
+    EXPECT_EQ(l[3], " 4781  2150  4781  2000  4963  2000  4963  2150 N M L L L");
+}
+
+TEST_F(Page, TitleBlockIsFramedAndCentred) {
+    ASSERT_TRUE(INITPOST());
+    sink.clear();
+    PROWNER(150, -130, 345, -20);
+    const auto l = lines();
+    ASSERT_EQ(l.size(), 2u + 3u + 1u + 10u);
+    EXPECT_EQ(l[2], " 3450 -200  1500 -200  1500 -1300  3450 -1300  3450 -200 N M L L L L");
+    EXPECT_EQ(l[5], "/Times-Bold SF");
+    EXPECT_EQ(l[7], "(MODALIS) CENTER");
+    EXPECT_EQ(l[9], "(Version 2.2) CENTER");
+    EXPECT_EQ(l[6], " 2475 -374 N M");
+}
+
+TEST_F(Page, PrintCommandsWithCancelledOutputWriteNothing) {
+    PRUSESINK(nullptr);
+    const std::string dir = pstest::temp_dir() + "/cancel";
+    std::filesystem::create_directories(dir);
+    PRFILENAME = pc::host_to_dos(dir + "/X.EPS");
+    PROPENHOOK = [](std::string&) { return PsOpen::Cancelled; };
+    synthetic_field(10);
+    CTYPE = 2;
+    EXPECT_FALSE(PRINTONEFIELD());
+    EXPECT_FALSE(PRINTBOTHFIELDS());
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    EXPECT_FALSE(pc::is_open(5));
+}
+
+TEST_F(Page, BothFieldsPageLeavesTheMagneticFieldSelected) {
+    synthetic_field(12);
+    CTYPE = 2;
+    fields_for(2);
+    ASSERT_TRUE(PRINTBOTHFIELDS());
+    EXPECT_EQ(EFIELD, 0);
+    EXPECT_EQ(HFIELD, -1);
+    const auto l = lines();
+    const auto e = std::find(l.begin(), l.end(), "(Electric Field) CENTER");
+    const auto h = std::find(l.begin(), l.end(), "(Magnetic Field) CENTER");
+    ASSERT_NE(e, l.end());
+    ASSERT_NE(h, l.end());
+    EXPECT_LT(e, h);
+    EXPECT_EQ(l.at(5), "%%BoundingBox:   72  72  504  720");
+    EXPECT_EQ(l[l.size() - 3], "showpage");
+}
+
+// Every clip rectangle of a page, converted to points, lies inside the
+// page's bounding box (so programs that crop to it show the whole page).
+void expect_marks_inside_box(const std::vector<std::string>& l) {
+    std::smatch m;
+    std::regex bb(R"(%%BoundingBox:\s+(-?\d+)\s+(-?\d+)\s+(-?\d+)\s+(-?\d+))");
+    ASSERT_TRUE(std::regex_match(l.at(5), m, bb)) << l.at(5);
+    const double x1 = std::stod(m[1]), y1 = std::stod(m[2]), x2 = std::stod(m[3]), y2 = std::stod(m[4]);
+    int clips = 0;
+    for (const auto& s : l) {
+        if (s.size() < 3 || s.substr(s.size() - 3) != " CC") continue;
+        std::istringstream in(s);
+        double v[10];
+        for (double& d : v) in >> d;
+        for (int k = 0; k < 10; k += 2) {
+            const double px = 18 + v[k] * 0.09, py = 354 + v[k + 1] * 0.09;
+            EXPECT_GE(px, x1) << s;
+            EXPECT_LE(px, x2) << s;
+            EXPECT_GE(py, y1) << s;
+            EXPECT_LE(py, y2) << s;
+        }
+        ++clips;
+    }
+    EXPECT_GE(clips, 5);
+}
+
+TEST_F(Page, BoundingBoxesEncloseBothLayouts) {
+    synthetic_field(8);
+    CTYPE = 2;
+    fields_for(2);
+    ASSERT_TRUE(PRINTONEFIELD());
+    expect_marks_inside_box(lines());
+    sink.clear();
+    ASSERT_TRUE(PRINTBOTHFIELDS());
+    expect_marks_inside_box(lines());
+    // The next one-field page is back to the standard box.
+    sink.clear();
+    ASSERT_TRUE(PRINTONEFIELD());
+    EXPECT_EQ(lines().at(5), BOUNDBOX);
+}
+
+TEST_F(Page, GreyArrowsTakeTheirLevelNumber) {
+    synthetic_field(6);
+    CTYPE = 2;
+    PTYPE = 1;
+    ISCOLOR = 0;
+    ASSERT_TRUE(INITPOST());
+    sink.clear();
+    PRINTCFL(150, 0, 450, 300);
+    const auto l = lines();
+    // Every stroke colour after the grid is a grey k/11 of a level 1..10 or
+    // the outline colour BDCOL; no colour lines appear in grey output.
+    std::vector<std::string> allowed;
+    for (int k = 0; k <= 10; ++k) allowed.push_back(PSNUM(static_cast<float>(k) / 11.0f) + " G");
+    for (size_t i = 1; i < l.size(); ++i)
+        if (l[i] == " O" || l[i] == " F")
+            EXPECT_NE(std::find(allowed.begin(), allowed.end(), l[i - 1]), allowed.end()) << l[i - 1];
+    EXPECT_EQ(std::count(l.begin(), l.end(), "[ 1 1 ] 0 LS"), 12);  // 6 rows and 6 columns of grid
+}
+
+// ---- Real pages of the real model, rendered --------------------------------
+
+struct PageCase {
+    uint8_t ctype;
+    const char* kvt;
+    int plane;  // 1 cross-section, 2 y-z or phi plane, 3 x-z plane
+    int16_t ptype;
+};
+
+class RenderedPage : public Page, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(RenderedPage, RendersWithoutErrorInColourAndGrey) {
+    if (!pstest::have_ghostscript()) GTEST_SKIP() << "gs not installed";
+    const PageCase c = GetParam();
+    CTYPE = c.ctype;
+    KVT = c.kvt;
+    SETDEFAULTS();
+    CUT1 = c.plane == 1 ? 2 : 1;
+    CUT2 = c.plane == 2 ? 2 : 1;
+    CUT3 = c.plane == 3 ? 2 : 1;
+    NDIM = 30;
+    PTYPE = c.ptype;
+    fields_for(c.ctype);
+    CUTOFF();
+    CALCEH();
+    ASSERT_GT(NX, 2);
+    ASSERT_GT(NY, 2);
+    const std::string base = "page_" + std::to_string(c.ctype) + c.kvt + "_cut" + std::to_string(c.plane) + "_p" +
+                             std::to_string(c.ptype);
+    for (int16_t colour : {int16_t(-1), int16_t(0)}) {
+        ISCOLOR = colour;
+        for (int both = 0; both < 2; ++both) {
+            sink.clear();
+            ASSERT_TRUE(both ? PRINTBOTHFIELDS() : PRINTONEFIELD());
+            const std::string name = base + (colour ? "_colour" : "_grey") + (both ? "_both" : "_one");
+            const auto r = pstest::render_eps(sink.text(), name);
+            EXPECT_TRUE(r.ok()) << name << ": status " << r.status << "\n" << r.messages;
+            expect_marks_inside_box(lines());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllGeometries, RenderedPage,
+    ::testing::Values(PageCase{2, "WG", 1, 1}, PageCase{2, "WG", 2, 2}, PageCase{2, "CV", 3, 3},
+                      PageCase{3, "WG", 1, 2}, PageCase{3, "CV", 2, 1}, PageCase{4, "WG", 1, 2},
+                      PageCase{4, "CV", 2, 3}, PageCase{5, "WG", 1, 2}, PageCase{5, "CV", 2, 1},
+                      PageCase{6, "WG", 1, 2}, PageCase{6, "CV", 2, 3}, PageCase{7, "WG", 1, 2},
+                      PageCase{7, "CV", 2, 1}, PageCase{8, "WG", 1, 2}, PageCase{8, "CV", 2, 3}),
+    [](const ::testing::TestParamInfo<PageCase>& i) {
+        return "kind" + std::to_string(i.param.ctype) + i.param.kvt + "_cut" + std::to_string(i.param.plane) +
+               "_type" + std::to_string(i.param.ptype);
+    });
+
+}  // namespace

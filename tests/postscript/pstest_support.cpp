@@ -1,0 +1,70 @@
+#include "pstest_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace pstest {
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char ch : text) {
+        if (ch == '\n') {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += ch;
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+bool Render::ok() const {
+    return status == 0 && messages.find("Error") == std::string::npos &&
+           messages.find("error") == std::string::npos && std::filesystem::exists(png) &&
+           std::filesystem::file_size(png) > 0;
+}
+
+bool have_ghostscript() { return std::system("gs --version >/dev/null 2>&1") == 0; }
+
+std::string temp_dir() {
+    static std::string dir;
+    if (dir.empty()) {
+        std::string base = (std::filesystem::temp_directory_path() / "modalis_ps_XXXXXX").string();
+        std::vector<char> buf(base.begin(), base.end());
+        buf.push_back('\0');
+        const char* made = mkdtemp(buf.data());
+        dir = made ? made : std::filesystem::temp_directory_path().string();
+    }
+    return dir;
+}
+
+Render render_eps(const std::string& eps_text, const std::string& name) {
+    Render r;
+    const std::string eps = temp_dir() + "/" + name + ".eps";
+    r.png = temp_dir() + "/" + name + ".png";
+    const std::string log = temp_dir() + "/" + name + ".log";
+    {
+        std::ofstream f(eps, std::ios::binary);
+        f << eps_text;
+    }
+    std::filesystem::remove(r.png);
+    const std::string cmd = "gs -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r72 -sOutputFile='" + r.png +
+                            "' '" + eps + "' >'" + log + "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::ifstream in(log);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    r.messages = ss.str();
+    return r;
+}
+
+}  // namespace pstest

@@ -1,0 +1,27 @@
+// Shared helpers of the PostScript tests: a fresh writer state with a string
+// sink, splitting documents into lines, and rendering through Ghostscript.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "postscript/prgraph.h"
+
+namespace pstest {
+
+std::vector<std::string> lines_of(const std::string& text);
+
+// Result of rendering one EPS file to PNG.
+struct Render {
+    int status = -1;        // exit status of gs
+    std::string messages;   // everything gs printed
+    std::string png;        // the PNG written
+    bool ok() const;        // rendered, no PostScript error reported
+};
+bool have_ghostscript();
+Render render_eps(const std::string& eps_text, const std::string& name);
+
+// A fresh temporary folder for this test process.
+std::string temp_dir();
+
+}  // namespace pstest
