@@ -40,10 +40,18 @@ void BAFFLE(float R0, float R1, float YE, int16_t colourA, int16_t colourB);
 // Sets the hidden region of the sector picture: outer radius R, depth offset
 // D, opening angle A (radians); A0 is accepted and ignored (always 0).
 void BIGPIE(float R, float D, float A0, float A);
-// Line and arc drawn pixel by pixel, each pixel in TSTRGN's colour.
-void MYLINEH(float X1, float Y1, float X2, float Y2, int16_t colourA, int16_t colourB);
+// Line and arc drawn pixel by pixel, each pixel in colourB where the sector
+// body covers it and in colourA elsewhere. T1, T2 are the depth offsets
+// (world units along the 45-degree diagonal) of the line's ends; a negative
+// value means the back face. An arc lies at the depth of its centre (XC, XC)
+// when XC = YC, else on the back face. The angle steps by 0.99 over the pixel
+// radius; an end angle below the start angle lowers the start by 2*pi.
+void MYLINEH(float X1, float Y1, float X2, float Y2, int16_t colourA, int16_t colourB,
+             float T1 = -1.0f, float T2 = -1.0f);
 void CIRCLEH(float XC, float YC, float R, float A1, float A2, int16_t colourA, int16_t colourB);
-// colourB when screen pixel (px, py) lies in the hidden region, else colourA.
+// colourB when screen pixel (px, py), taken to lie on the back face, is
+// covered by the sector body in front of it; colourA otherwise and whenever no
+// hidden region is set (ISCUT 0).
 int16_t TSTRGN(int px, int py, int16_t colourA, int16_t colourB);
 
 // ---- Text (the toolkit's current bitmap font) ------------------------------

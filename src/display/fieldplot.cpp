@@ -1,0 +1,159 @@
+#include "display/fieldplot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/boundary.h"
+#include "display/frame.h"
+#include "display/levels.h"
+#include "display/plotcolours.h"
+#include "display/primitives.h"
+#include "model/numtext.h"
+#include "model/params.h"
+#include "platform/display.h"
+
+namespace {
+
+// Puts DOTPATTERN back however the plot ends.
+struct DotPatternGuard {
+    uint16_t saved = DOTPATTERN;
+    ~DotPatternGuard() { DOTPATTERN = saved; }
+};
+
+bool node_in_grid(int i, int j) {
+    return i >= 0 && j >= 0 && i <= PAINTQUAD.UBOUND1() && j <= PAINTQUAD.UBOUND2() &&
+           i <= EX.UBOUND1() && j <= EX.UBOUND2() && i <= EY.UBOUND1() && j <= EY.UBOUND2() &&
+           i <= HX.UBOUND1() && j <= HX.UBOUND2() && i <= HY.UBOUND1() && j <= HY.UBOUND2();
+}
+
+float node_magnitude(int i, int j) {
+    const float ex = XCOMP(i, j), ey = YCOMP(i, j);
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+void draw_cells() {
+    for (int j = 1; j <= NY - 1; ++j) {
+        const float y = YIN + j * DY;
+        for (int i = 1; i <= NX - 1; ++i) {
+            int16_t level = 0;
+            if (!CELLLEVEL(i, j, level)) continue;
+            const float x = XIN + i * DX;
+            MYFILLEDBOX(x, y, x + DX, y + DY, MAGCOLOR[level]);
+        }
+    }
+}
+
+void draw_grid() {
+    for (int k = 0; k <= NY - 1; ++k) {
+        const float y = YIN + k * DY;
+        DOTLINE(XIN, y, XIN + AX, y, GRIDCOLOR);
+    }
+    for (int k = 0; k <= NX - 1; ++k) {
+        const float x = XIN + k * DX;
+        DOTLINE(x, YIN, x, YIN + BY, GRIDCOLOR);
+    }
+}
+
+void draw_arrows(const FIELDFRAME& fr) {
+    if (PTYPE == 1) draw_grid();
+    for (int j = 1; j <= NY - 1; ++j) {
+        if (j % fr.SY != 0) continue;
+        for (int i = 1; i <= NX - 1; ++i) {
+            if (i % fr.SX != 0 || !node_in_grid(i, j) || PAINTQUAD(i, j) == 0) continue;
+            const float ex = XCOMP(i, j), ey = YCOMP(i, j);
+            ARROWSHAPE a;
+            if (!ARROWGEOMETRY(XIN + i * DX, YIN + j * DY, ex, ey, fr.L0, a)) continue;
+            const int16_t c = PTYPE == 1 ? MAGCOLOR[MAGLEVEL(std::sqrt(ex * ex + ey * ey))] : ARROWCOLOR;
+            MYLINE(a.X1, a.Y1, a.X2, a.Y2, c);
+            MYLINE(a.X2, a.Y2, a.HX1, a.HY1, c);
+            MYLINE(a.X2, a.Y2, a.HX2, a.HY2, c);
+        }
+    }
+}
+
+}  // namespace
+
+float XCOMP(int i, int j) { return HFIELD ? HX(i, j) : EX(i, j); }
+float YCOMP(int i, int j) { return HFIELD ? HY(i, j) : EY(i, j); }
+
+FIELDFRAME FIELDFRAMEOF() {
+    FIELDFRAME fr;
+    if (PTYPE != 1) {
+        fr.SX = std::max<int16_t>(1, SKIPXPTS);
+        fr.SY = std::max<int16_t>(1, SKIPYPTS);
+    }
+    float m = 0.495f * std::min(std::fabs(DX), std::fabs(DY));
+    const float w = std::max(AX, BY);
+    // A degenerate grid (no spacing, no extent) still gets a window of
+    // positive size instead of an empty one.
+    if (!(m > 0.0f) || !std::isfinite(m)) m = w > 0.0f ? 0.01f * w : 1.0f;
+    fr.MARGIN = m;
+    fr.L0 = m * fr.SX;
+    const float span = (w > 0.0f && std::isfinite(w)) ? w : m;
+    fr.WX1 = XIN - m;
+    fr.WY1 = YIN - m;
+    fr.WX2 = XIN + m + span;
+    fr.WY2 = YIN + m + span;
+    return fr;
+}
+
+bool ARROWGEOMETRY(float x, float y, float ex, float ey, float L0, ARROWSHAPE& a) {
+    const float mag = std::sqrt(ex * ex + ey * ey);
+    if (!(mag > MINMAG)) return false;
+    const float half = 0.75f * L0 * mag + L0 / 4.0f;
+    const double t = std::atan2(static_cast<double>(ey), static_cast<double>(ex));
+    const double c = std::cos(t), s = std::sin(t);
+    a.X1 = static_cast<float>(x - half * c);
+    a.Y1 = static_cast<float>(y - half * s);
+    a.X2 = static_cast<float>(x + half * c);
+    a.Y2 = static_cast<float>(y + half * s);
+    const double head = half / 2.0;
+    const double spread = 5.0 * 3.141592653589793 / 6.0;
+    a.HX1 = static_cast<float>(a.X2 + head * std::cos(t - spread));
+    a.HY1 = static_cast<float>(a.Y2 + head * std::sin(t - spread));
+    a.HX2 = static_cast<float>(a.X2 + head * std::cos(t + spread));
+    a.HY2 = static_cast<float>(a.Y2 + head * std::sin(t + spread));
+    return true;
+}
+
+bool CELLLEVEL(int i, int j, int16_t& level) {
+    if (!node_in_grid(i, j) || !node_in_grid(i + 1, j + 1)) return false;
+    if (PAINTQUAD(i, j) == 0 || PAINTQUAD(i + 1, j) == 0 || PAINTQUAD(i + 1, j + 1) == 0 ||
+        PAINTQUAD(i, j + 1) == 0)
+        return false;
+    const float mean = (node_magnitude(i, j) + node_magnitude(i + 1, j) + node_magnitude(i + 1, j + 1) +
+                        node_magnitude(i, j + 1)) /
+                       4.0f;
+    level = MAGLEVEL(mean);
+    return true;
+}
+
+void CFL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
+    const FIELDFRAME fr = FIELDFRAMEOF();
+    pc::fill_box(X1 + 16, Y1 + 44, X2 + 16, Y2 + 44, FIELDVIEWCOLOR);
+    MYVIEW(X1, Y1, X2, Y2);
+    MYWINDOW(fr.WX1, fr.WY1, fr.WX2, fr.WY2);
+    DotPatternGuard guard;
+    DOTPATTERN = 0x1111;
+    ADDBOUNDARY();
+    if (PTYPE == 2 || PTYPE == 3) draw_cells();
+    if (PTYPE == 1 || PTYPE == 2) draw_arrows(fr);
+    DRAWBOUNDARYLINES();
+}
+
+std::string BARLABEL(int k) {
+    if (k < 1 || k > 10) return std::string();
+    return NUMTEXT(MINMAGDB[11 - k]);
+}
+
+void BARCODE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
+    MYVIEW(X1, Y1, X2, Y2);
+    MYWINDOW(1, 0, 5, 13);
+    const std::string nul(1, '\0');
+    for (int k = 1; k <= 10; ++k) {
+        MYFILLEDBOX(3, k, 5, k + 1, MAGCOLOR[11 - k]);
+        MYBOX(3, k, 5, k + 1, TEXTCOLOR);
+        if (k >= 2) MYPRINT(1, k, BARLABEL(k) + nul, TEXTCOLOR);
+    }
+    MYPRINT(1, 12, "dB mag." + nul, TEXTCOLOR);
+}

@@ -1,0 +1,98 @@
+// Shared set-up of the display tests: every record back to its start values,
+// a cleared framebuffer, a small block font for the labels, and helpers that
+// fill the field grids the way the samplers lay them out.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+#include "display/boundary.h"
+#include "display/frame.h"
+#include "display/levels.h"
+#include "display/plotcolours.h"
+#include "model/hooks.h"
+#include "model/params.h"
+#include "platform/display.h"
+#include "toolkit/fonts.h"
+
+namespace displaytest {
+
+// A font whose every glyph is a solid 4 x 8 block, so that text shows as
+// blocks at known places.
+inline void load_block_font() {
+    RESETFONTS();
+    FARRAY.clear();
+    FARRAY.push_back(4);
+    for (int row = 0; row < 8; ++row) FARRAY.push_back(0xF0);
+    for (auto& o : FARRAYOFFSET) o = 0;
+    FONTHEIGHT = 8;
+    AVEWIDTH = 4;
+    CHARSPACE = 1;
+    FONTNAME = "BLOCK";
+    FONTLOADED = -1;
+}
+
+inline int pixel(int x, int y) { return pc::point(x, y); }
+
+// Number of screen pixels of colour c inside the rectangle (inclusive).
+inline int count_colour(int c, int x1 = 0, int y1 = 0, int x2 = pc::SCREEN_W - 1, int y2 = pc::SCREEN_H - 1) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (pc::point(x, y) == c) ++n;
+    return n;
+}
+
+// Lays out a grid of nx by ny nodes over (xin, yin) + (ax, by) like the
+// samplers: node (i, j) at (xin + i dx, yin + j dy) with dx = ax / (nx - 1);
+// `inside` decides PAINTQUAD, `field` gives (ex, ey, hx, hy) at a world point.
+struct FieldSample {
+    float ex = 0, ey = 0, hx = 0, hy = 0;
+};
+inline void fill_grid(int nx, int ny, float xin, float yin, float ax, float by,
+                      const std::function<bool(float, float)>& inside,
+                      const std::function<FieldSample(float, float)>& field) {
+    NX = static_cast<int16_t>(nx);
+    NY = static_cast<int16_t>(ny);
+    XIN = xin;
+    YIN = yin;
+    AX = ax;
+    BY = by;
+    DX = ax / (nx - 1);
+    DY = by / (ny - 1);
+    EX.REDIM(nx, ny);
+    EY.REDIM(nx, ny);
+    HX.REDIM(nx, ny);
+    HY.REDIM(nx, ny);
+    PAINTQUAD.REDIM(nx, ny);
+    for (int j = 1; j <= ny; ++j)
+        for (int i = 1; i <= nx; ++i) {
+            const float x = xin + i * DX, y = yin + j * DY;
+            if (!inside(x, y)) continue;
+            PAINTQUAD(i, j) = -1;
+            const FieldSample s = field(x, y);
+            EX(i, j) = s.ex;
+            EY(i, j) = s.ey;
+            HX(i, j) = s.hx;
+            HY(i, j) = s.hy;
+        }
+}
+
+class DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RESETPARAMS();
+        RESETHOOKS();
+        RESETFRAME();
+        RESETLEVELS();
+        RESETPLOTCOLOURS();
+        RESETBOUNDARY();
+        RESETFONTS();
+        pc::cls(0);
+    }
+};
+
+}  // namespace displaytest

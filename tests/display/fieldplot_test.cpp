@@ -1,0 +1,232 @@
+#include "display/fieldplot.h"
+
+#include <cmath>
+
+#include "display/frame.h"
+#include "displayfixture.h"
+
+using displaytest::count_colour;
+using displaytest::DisplayTest;
+using displaytest::FieldSample;
+using displaytest::fill_grid;
+using displaytest::pixel;
+
+namespace {
+
+constexpr double PI_D = 3.141592653589793;
+
+class FieldPlotTest : public DisplayTest {
+protected:
+    // A square 2 cm region, 21 x 21 nodes, a uniform field along +x of
+    // magnitude 1 in E and along +y of magnitude 0.5 in H; every node inside.
+    void uniform_grid() {
+        fill_grid(
+            21, 21, 0.0f, 0.0f, 0.02f, 0.02f, [](float, float) { return true; },
+            [](float, float) { return FieldSample{1.0f, 0.0f, 0.0f, 0.5f}; });
+        CTYPE = 2;
+        KVT = "CV";
+        CUT1 = 2;
+        CUT2 = 1;
+        CUT3 = 1;
+    }
+    int node_px(int i) const { return MAPX(XIN + i * DX); }
+    int node_py(int j) const { return MAPY(YIN + j * DY); }
+};
+
+TEST_F(FieldPlotTest, ComponentsFollowTheSelectedField) {
+    uniform_grid();
+    EFIELD = -1;
+    HFIELD = 0;
+    EXPECT_FLOAT_EQ(XCOMP(3, 4), 1.0f);
+    EXPECT_FLOAT_EQ(YCOMP(3, 4), 0.0f);
+    EFIELD = 0;
+    HFIELD = -1;
+    EXPECT_FLOAT_EQ(XCOMP(3, 4), 0.0f);
+    EXPECT_FLOAT_EQ(YCOMP(3, 4), 0.5f);
+    EFIELD = -1;  // both set: the magnetic field wins
+    EXPECT_FLOAT_EQ(YCOMP(3, 4), 0.5f);
+}
+
+TEST_F(FieldPlotTest, FrameIsSquareWithMarginAndThinning) {
+    uniform_grid();
+    AX = 0.04f;
+    DX = 0.002f;
+    PTYPE = 1;
+    FIELDFRAME fr = FIELDFRAMEOF();
+    EXPECT_EQ(fr.SX, 1);
+    EXPECT_EQ(fr.SY, 1);
+    EXPECT_FLOAT_EQ(fr.MARGIN, 0.495f * 0.001f);
+    EXPECT_NEAR(fr.WX2 - fr.WX1, fr.WY2 - fr.WY1, 1e-9);
+    EXPECT_NEAR(fr.WX2 - fr.WX1, 0.04 + 2 * 0.000495, 1e-7);
+    PTYPE = 2;
+    SKIPXPTS = 4;
+    SKIPYPTS = 3;
+    fr = FIELDFRAMEOF();
+    EXPECT_EQ(fr.SX, 4);
+    EXPECT_EQ(fr.SY, 3);
+    EXPECT_FLOAT_EQ(fr.L0, fr.MARGIN * 4);
+    // A grid without spacing still has a usable window.
+    DX = DY = 0.0f;
+    AX = BY = 0.0f;
+    fr = FIELDFRAMEOF();
+    EXPECT_GT(fr.WX2, fr.WX1);
+    EXPECT_GT(fr.WY2, fr.WY1);
+}
+
+struct ArrowCase {
+    float ex, ey;
+    double length;   // in units of L0
+    double angle;    // direction of the shaft, radians
+};
+
+TEST_F(FieldPlotTest, ArrowsAreCentredOnTheirNodeAndPointAlongTheField) {
+    const float L0 = 2.0f;
+    const float just_above = MINMAG * 1.0001f;
+    const ArrowCase cases[] = {
+        {1.0f, 0.0f, 2.0, 0.0},
+        {0.0f, -1.0f, 2.0, -PI_D / 2},
+        {-0.6f, 0.8f, 2.0, std::atan2(0.8, -0.6)},
+        {0.0f, 0.5f, 1.25, PI_D / 2},
+        {just_above, 0.0f, 0.5, 0.0},
+    };
+    for (const auto& c : cases) {
+        ARROWSHAPE a;
+        ASSERT_TRUE(ARROWGEOMETRY(10.0f, 20.0f, c.ex, c.ey, L0, a));
+        EXPECT_NEAR(std::hypot(a.X2 - a.X1, a.Y2 - a.Y1), c.length * L0, 1e-4);
+        EXPECT_NEAR((a.X1 + a.X2) / 2, 10.0f, 1e-5);
+        EXPECT_NEAR((a.Y1 + a.Y2) / 2, 20.0f, 1e-5);
+        EXPECT_NEAR(std::atan2(a.Y2 - a.Y1, a.X2 - a.X1), c.angle, 1e-5);
+        // Head strokes: half the half-length, 150 degrees either side of the shaft.
+        const double half = c.length * L0 / 2;
+        for (const auto& [hx, hy] : {std::pair{a.HX1, a.HY1}, std::pair{a.HX2, a.HY2}}) {
+            EXPECT_NEAR(std::hypot(hx - a.X2, hy - a.Y2), half / 2, 1e-4);
+            double rel = std::atan2(hy - a.Y2, hx - a.X2) - c.angle;
+            rel = std::remainder(rel, 2 * PI_D);
+            EXPECT_NEAR(std::fabs(rel), 5 * PI_D / 6, 1e-4);
+        }
+    }
+    // Straight down: the tip is below the tail.
+    ARROWSHAPE down;
+    ASSERT_TRUE(ARROWGEOMETRY(0, 0, 0.0f, -0.3f, 1.0f, down));
+    EXPECT_FLOAT_EQ(down.X1, down.X2);
+    EXPECT_LT(down.Y2, down.Y1);
+}
+
+TEST_F(FieldPlotTest, NoArrowAtOrBelowTheSmallestMagnitude) {
+    ARROWSHAPE a;
+    EXPECT_FALSE(ARROWGEOMETRY(0, 0, 0.0f, 0.0f, 1.0f, a));
+    EXPECT_FALSE(ARROWGEOMETRY(0, 0, MINMAG, 0.0f, 1.0f, a));
+    EXPECT_FALSE(ARROWGEOMETRY(0, 0, std::nanf(""), 0.0f, 1.0f, a));
+}
+
+TEST_F(FieldPlotTest, CellWithOneOutsideCornerIsNotPainted) {
+    uniform_grid();
+    PAINTQUAD(6, 6) = 0;  // strong field at the other corners
+    int16_t level = 0;
+    EXPECT_FALSE(CELLLEVEL(5, 5, level));
+    EXPECT_FALSE(CELLLEVEL(6, 5, level));
+    EXPECT_FALSE(CELLLEVEL(5, 6, level));
+    EXPECT_FALSE(CELLLEVEL(6, 6, level));
+    EXPECT_TRUE(CELLLEVEL(7, 7, level));
+    EXPECT_EQ(level, 1);
+    EXPECT_FALSE(CELLLEVEL(21, 3, level)) << "beyond the grid";
+
+    PTYPE = 3;
+    CFL(14, 25, 284, 295);
+    const int cx = (node_px(5) + node_px(6)) / 2, cy = (node_py(5) + node_py(6)) / 2;
+    EXPECT_EQ(pixel(cx, cy), FIELDVIEWCOLOR);
+    EXPECT_EQ(pixel((node_px(8) + node_px(9)) / 2, (node_py(8) + node_py(9)) / 2), MAGCOLOR[1]);
+}
+
+TEST_F(FieldPlotTest, CellLevelIsThatOfTheMeanCornerMagnitude) {
+    uniform_grid();
+    // Corner magnitudes 1, 1, 0, 0: mean 0.5 (-6 dB) is level 4.
+    EX(3, 4) = 0.0f;
+    EX(4, 4) = 0.0f;
+    int16_t level = 0;
+    ASSERT_TRUE(CELLLEVEL(3, 3, level));
+    EXPECT_EQ(level, 4);
+    // All corners zero: still painted, at the weakest level.
+    for (int i = 10; i <= 11; ++i)
+        for (int j = 10; j <= 11; ++j) EX(i, j) = 0.0f;
+    ASSERT_TRUE(CELLLEVEL(10, 10, level));
+    EXPECT_EQ(level, 10);
+}
+
+TEST_F(FieldPlotTest, VectorPlotPutsAColouredArrowOnEveryInsideNode) {
+    uniform_grid();
+    // Weaker field in the upper half: level 3 (-4.4 dB).
+    for (int i = 1; i <= 21; ++i)
+        for (int j = 11; j <= 21; ++j) EX(i, j) = 0.6f;
+    PTYPE = 1;
+    const uint16_t before = DOTPATTERN;
+    CFL(14, 25, 284, 295);
+    EXPECT_EQ(DOTPATTERN, before);
+    for (int j = 1; j <= 20; ++j)
+        for (int i = 1; i <= 20; ++i) {
+            const int want = j <= 10 ? MAGCOLOR[1] : MAGCOLOR[3];
+            // The shaft is horizontal through the node.
+            ASSERT_EQ(pixel(node_px(i) + 2, node_py(j)), want) << i << "," << j;
+        }
+    // Node 0 of each row gets none; the grid is dotted in GRIDCOLOR.
+    EXPECT_NE(pixel(MAPX(XIN), node_py(5)), MAGCOLOR[1]);
+    EXPECT_GT(count_colour(GRIDCOLOR, 30, 69, 300, 339), 100);
+    EXPECT_GT(count_colour(BDCOL, 30, 69, 300, 339), 300) << "outline on the walls";
+}
+
+TEST_F(FieldPlotTest, CombinedPlotThinsArrowsAndKeepsTheirOwnColour) {
+    uniform_grid();
+    PTYPE = 2;
+    CFL(14, 25, 284, 295);
+    EXPECT_EQ(pixel(node_px(10) + 2, node_py(10)), ARROWCOLOR);
+    EXPECT_EQ(pixel(node_px(5) + 2, node_py(15)), ARROWCOLOR);
+    // Between thinned nodes the cells show through; no grid is drawn.
+    EXPECT_EQ(pixel(node_px(7) + 2, node_py(7)), MAGCOLOR[1]);
+    EXPECT_EQ(count_colour(GRIDCOLOR, 30, 69, 300, 339), 0);
+}
+
+TEST_F(FieldPlotTest, ArrowLengthOnScreenMatchesTheScale) {
+    uniform_grid();
+    PTYPE = 1;
+    HFIELD = -1;  // 0.5 along +y
+    EFIELD = 0;
+    CFL(14, 25, 284, 295);
+    const FIELDFRAME fr = FIELDFRAMEOF();
+    const double half_px = (0.75 * 0.5 + 0.25) * fr.L0 * WINXS;  // about 4 px
+    const int x = node_px(10), y = node_py(10);
+    const int colour = MAGCOLOR[MAGLEVEL(0.5f)];
+    EXPECT_EQ(pixel(x, y - static_cast<int>(half_px) + 1), colour);
+    EXPECT_EQ(pixel(x, y + static_cast<int>(half_px) - 1), colour);
+    EXPECT_NE(pixel(x, y + static_cast<int>(half_px) + 2), colour);
+}
+
+TEST_F(FieldPlotTest, WideRegionLeavesEmptySpaceAbove) {
+    fill_grid(
+        41, 11, 0.0f, 0.0f, 0.04f, 0.01f, [](float, float) { return true; },
+        [](float, float) { return FieldSample{0.0f, 1.0f, 0.0f, 0.0f}; });
+    CTYPE = 2;
+    KVT = "CV";
+    PTYPE = 3;
+    CFL(14, 25, 284, 295);
+    EXPECT_EQ(pixel(MAPX(0.02), MAPY(0.005)), MAGCOLOR[1]);
+    EXPECT_EQ(pixel(MAPX(0.02), MAPY(0.03)), FIELDVIEWCOLOR);
+    // The region spans the window's width.
+    EXPECT_LE(std::abs(MAPX(0.04) - (284 + 16)), 8);
+}
+
+TEST_F(FieldPlotTest, LegendHasTenBoxesAndNineLabels) {
+    displaytest::load_block_font();
+    BARCODE(290, 100, 325, 295);
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_EQ(pixel(MAPX(4), MAPY(k + 0.5)), MAGCOLOR[11 - k]) << "box " << k;
+    EXPECT_EQ(pixel(MAPX(3), MAPY(5.5)), TEXTCOLOR) << "box outline";
+    const char* labels[] = {"-45", "-35", "-25", "-20", "-15", "-10", "-5", "-3", "-1"};
+    for (int k = 2; k <= 10; ++k) {
+        EXPECT_EQ(BARLABEL(k), labels[k - 2]);
+        EXPECT_EQ(pixel(MAPX(1), MAPY(k)), TEXTCOLOR) << "label " << k;
+    }
+    EXPECT_NE(pixel(MAPX(1), MAPY(1)), TEXTCOLOR) << "the bottom edge has no label";
+    EXPECT_EQ(pixel(MAPX(1), MAPY(12)), TEXTCOLOR) << "title";
+}
+
+}  // namespace
