@@ -6,6 +6,7 @@
 #include "datafile/datastate.h"
 #include "datafile/fieldflags.h"
 #include "dialogs/windowcolours.h"
+#include "display/legend.h"
 #include "display/pictures.h"
 #include "model/freq.h"
 #include "model/params.h"
@@ -18,12 +19,6 @@
 #include "shell/mainwin.h"
 
 namespace {
-
-// Glyph codes of the symbol fonts: phi in "sym8", the subscript zero and
-// the degree sign in "math8".
-const std::string PHIGLYPH(1, static_cast<char>(106));
-const std::string SUBZEROGLYPH(1, static_cast<char>(66));
-const std::string DEGREEGLYPH(1, static_cast<char>(69));
 
 // Where the picture of the structure goes on the screen.
 void PICTURE() { DRAWCTYPE(300, 10, 560, 270); }
@@ -151,11 +146,11 @@ void BUILDSCREEN() {
         } else {
             // phi with a subscript zero, and the degree sign as the unit
             SYM8();
-            PRINT(row, 75, PHIGLYPH);
+            PRINT(row, 75, SMALLPHICHR);
             BOLD = 0;
             MATH8();
-            PRINT(static_cast<int16_t>(row + 4), static_cast<int16_t>(75 + 2 * w), SUBZEROGLYPH);
-            PRINT(row, 205, DEGREEGLYPH);
+            PRINT(static_cast<int16_t>(row + 4), static_cast<int16_t>(75 + 2 * w), NOTCHR);
+            PRINT(row, 205, DEGREECHR);
             BOLD = -1;
             DUB8();
             PRINT(static_cast<int16_t>(row + 2), 75, "    =");
@@ -187,9 +182,9 @@ void BUILDSCREEN() {
             DUB8();
             const int16_t gap = static_cast<int16_t>(30 + 20 + GETGTEXTLEN("plane at ") + CHARSPACE);
             SYM8();
-            PRINT(static_cast<int16_t>(row + 2), gap, PHIGLYPH);
+            PRINT(static_cast<int16_t>(row + 2), gap, SMALLPHICHR);
             MATH8();
-            PRINT(row, 250, DEGREEGLYPH);
+            PRINT(row, 250, DEGREECHR);
             DUB8();
         } else {
             PRINT(static_cast<int16_t>(row + 2), 250, "cm");

@@ -1,0 +1,270 @@
+// `modalis --batch`: the real program in a temporary folder, with its exit
+// status, standard output and standard error, and the files it writes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+    std::map<std::string, std::string> report;  // name = value lines of stdout
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class Batch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("modalis_batch_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Result run(const std::string& args) {
+        const std::string cmd = "cd '" + dir_.string() + "' && '" MODALIS_RUNTIME_DIR "/modalis' --batch " +
+                                args + " >out.txt 2>err.txt";
+        Result r;
+        const int rc = std::system(cmd.c_str());
+        r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        r.out = slurp(dir_ / "out.txt");
+        r.err = slurp(dir_ / "err.txt");
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t eq = line.find(" = ");
+            if (eq != std::string::npos) r.report[line.substr(0, eq)] = line.substr(eq + 3);
+        }
+        fs::remove(dir_ / "out.txt");
+        fs::remove(dir_ / "err.txt");
+        return r;
+    }
+    static std::string text(const Result& r, const std::string& name) {
+        const auto it = r.report.find(name);
+        return it == r.report.end() ? std::string("<missing>") : it->second;
+    }
+    static double number(const Result& r, const std::string& name) {
+        const auto it = r.report.find(name);
+        if (it == r.report.end()) return std::nan("");
+        return std::strtod(it->second.c_str(), nullptr);
+    }
+    // Files left in the folder other than the ones named.
+    int strayfiles(std::initializer_list<std::string> expected) {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            bool known = false;
+            for (const auto& x : expected) known = known || e.path().filename() == x;
+            n += !known;
+        }
+        return n;
+    }
+    fs::path dir_;
+};
+
+TEST_F(Batch, WorkedExamplesGiveTheirCutoffFrequencies) {
+    const struct {
+        const char* args;
+        double fc;
+        double tolerance;
+        const char* root;  // quantity that must also be reported
+    } cases[] = {
+        {"--geometry rectangular --a 1 --b 2 --tm --m 1 --n 2 --report", 21.20E9, 0.01E9, "lambda_c_m"},
+        {"--geometry circular --a 2 --tm --m 1 --n 2 --report", 16.75E9, 0.05E9, "root"},
+        {"--geometry 3 --report", 16.75E9, 0.05E9, "root"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.args);
+        SCOPED_TRACE(c.args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NEAR(number(r, "fc_hz"), c.fc, c.tolerance);
+        EXPECT_NEAR(number(r, "f_hz"), 1.1 * number(r, "fc_hz"), 1E-6 * number(r, "f_hz"));
+        EXPECT_EQ(r.report.count(c.root), 1u) << r.out;
+    }
+    const Result circ = run("--geometry circular --report");
+    EXPECT_NEAR(number(circ, "root"), 7.0156, 1E-3);
+    const Result rect = run("--report");
+    EXPECT_EQ(text(rect, "geometry"), "rectangular");
+    EXPECT_EQ(text(rect, "structure"), "waveguide");
+    EXPECT_EQ(text(rect, "mode"), "TM");
+    EXPECT_EQ(text(rect, "indices"), "1 2");
+    EXPECT_NEAR(number(rect, "lambda_c_m"), 2 * M_PI / 444.29, 1E-5);
+}
+
+TEST_F(Batch, EveryGeometryRunsWithItsDefaults) {
+    const char* names[] = {"rectangular", "circular", "coaxial", "sectoral",
+                           "sectoral-core", "baffle", "coaxial-baffle"};
+    for (const char* name : names) {
+        for (const char* kvt : {"--waveguide", "--cavity"}) {
+            const Result r = run(std::string("--geometry ") + name + " " + kvt + " --report");
+            SCOPED_TRACE(std::string(name) + " " + kvt);
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(text(r, "geometry"), name);
+            EXPECT_EQ(text(r, "structure"), std::string(kvt) == "--cavity" ? "cavity" : "waveguide");
+            EXPECT_GT(number(r, "fc_hz"), 1E9);
+            EXPECT_LT(number(r, "fc_hz"), 1E12);
+            EXPECT_NEAR(number(r, "f_hz") / number(r, "fc_hz"), 1.1, 1E-5);
+            EXPECT_GT(number(r, "lambda_g_m"), 0.0);
+            EXPECT_GT(number(r, "nx"), 1.0);
+            EXPECT_GT(number(r, "ny"), 1.0);
+            EXPECT_EQ(r.report.count("l"), std::string(kvt) == "--cavity" ? 1u : 0u);
+        }
+    }
+}
+
+TEST_F(Batch, RefusedValuesPrintTheScreenMessages) {
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--geometry coaxial --a 2", "ERROR:\ninner radius larger than outer radius\n"},
+        {"--geometry coaxial --b 0.4", "ERROR:\nouter radius smaller than inner radius\n"},
+        {"--a 2 --b 2 --c 9 --cavity", "ERROR:\nunacceptable dimension\n"},
+        {"--divisions 4", "Dimension is less than 5\n"},
+        {"--divisions 101", "Dimension is greater than 100\n"},
+        {"--time 2.0001", " 2.0001 \nis not in the range (0.,2.)\n"},
+        {"--te --m 0 --n 0", "mode\nm= 0, n= 0\ndoes not exist\n"},
+        {"--tm --m 1 --n 0", "mode\nm= 1, n= 0\ndoes not exist\n"},
+        {"--n 6", "mode\nm= 1, n= 6\nexceeds limits\n"},
+        {"--cavity --te --l 0", "mode\nm= 1, n= 2, l= 0\ndoes not exist\n"},
+        {"--frequency 20G", "ERROR:\n 20 G < "},
+        {"--plane x=5", "ERROR:\ny-z plane beyond dimension\n"},
+        {"--geometry sectoral --sector 10", "ERROR:\nphi dimension is less than 15\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(std::string(c.args) + " --report");
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    // the same values accepted at their limits
+    const char* accepted[] = {"--a 2 --b 2 --c 8 --cavity", "--divisions 5", "--divisions 100",
+                              "--time 2", "--cavity --tm --l 0", "--te --m 1 --n 0",
+                              "--geometry coaxial --a 3 --b 4"};
+    for (const char* a : accepted) {
+        const Result r = run(std::string(a) + " --report");
+        EXPECT_EQ(r.status, 0) << a << '\n' << r.err;
+    }
+}
+
+TEST_F(Batch, UsageErrorsExitWithStatusTwo) {
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--bogus", "unknown option --bogus"},
+        {"--a", "missing value for --a"},
+        {"--geometry hexagonal", "unknown geometry hexagonal"},
+        {"--plot pie", "--plot takes vector, both or contour"},
+        {"--plane w=3", "--plane needs"},
+        {"--geometry circular --b 1", "--b does not apply to the circular waveguide"},
+        {"--l 2", "--l does not apply to the rectangular waveguide"},
+        {"--geometry circular --plane x=0.1", "--plane x does not apply"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.args);
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage: modalis --batch"), std::string::npos);
+    }
+    const Result help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: modalis --batch"), std::string::npos);
+}
+
+TEST_F(Batch, EpsPageRendersWithGhostscript) {
+    for (const char* field : {"e", "h", "eh"}) {
+        const Result r = run(std::string("--geometry circular --plot both --eps page.eps --field ") + field);
+        SCOPED_TRACE(field);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_TRUE(fs::exists(dir_ / "page.eps"));
+        EXPECT_EQ(slurp(dir_ / "page.eps").rfind("%!PS-Adobe", 0), 0u);
+        EXPECT_EQ(strayfiles({"page.eps"}), 0);
+        const std::string gs = "cd '" + dir_.string() +
+                               "' && gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m "
+                               "-r30 -sOutputFile=page.png page.eps >gs.txt 2>&1";
+        EXPECT_EQ(std::system(gs.c_str()), 0) << slurp(dir_ / "gs.txt");
+        EXPECT_GT(fs::file_size(dir_ / "page.png"), 100u);
+        fs::remove(dir_ / "page.png");
+        fs::remove(dir_ / "gs.txt");
+        fs::remove(dir_ / "page.eps");
+    }
+}
+
+TEST_F(Batch, DataFileReadsBackAndIsWrittenAgainIdentically) {
+    const Result w = run("--geometry coaxial --cavity --divisions 20 --data first.dat --report");
+    ASSERT_EQ(w.status, 0) << w.err;
+    ASSERT_TRUE(fs::exists(dir_ / "first.dat"));
+    const Result again = run("--load first.dat --data second.dat --report");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(slurp(dir_ / "first.dat"), slurp(dir_ / "second.dat"));
+    EXPECT_EQ(text(again, "geometry"), "coaxial");
+    EXPECT_EQ(text(again, "structure"), "cavity");
+    EXPECT_EQ(text(again, "fc_hz"), text(w, "fc_hz"));
+    EXPECT_EQ(text(again, "nx"), text(w, "nx"));
+    EXPECT_EQ(strayfiles({"first.dat", "second.dat"}), 0);
+
+    const Result mixed = run("--load first.dat --a 2");
+    EXPECT_EQ(mixed.status, 2);
+    const Result missing = run("--load nosuch.dat");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("run time error # 53"), std::string::npos) << missing.err;
+}
+
+TEST_F(Batch, PngShowsTheWholeScreen) {
+    const Result r = run("--geometry sectoral --plot both --png screen.png");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string png = slurp(dir_ / "screen.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 640);
+    EXPECT_EQ(be32(20), 480);
+    EXPECT_EQ(strayfiles({"screen.png"}), 0);
+}
+
+TEST_F(Batch, FailedOutputLeavesNoFileBehind) {
+    const Result r = run("--eps nosuchdir/page.eps");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("run time error #"), std::string::npos) << r.err;
+    EXPECT_EQ(strayfiles({}), 0);
+    // a refused value writes nothing either
+    const Result refused = run("--divisions 4 --eps page.eps --data f.dat");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(strayfiles({}), 0);
+}
+
+TEST_F(Batch, PreferencesOfTheFolderSetTheStructure) {
+    fs::copy_file(fs::path(MODALIS_RUNTIME_DIR) / "kvt.ini", dir_ / "kvt.ini");
+    const Result r = run("--report");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(text(r, "structure") == "waveguide" || text(r, "structure") == "cavity");
+    const Result cv = run("--cavity --report");
+    EXPECT_EQ(text(cv, "structure"), "cavity");
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// The parameter screen driven through the headless backend: keys and clicks
+// are queued as a script; when the script runs out the screen is left open
+// (ScriptEnded), so the test looks at the live window, its fields and the
+// framebuffer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "datafile/datastate.h"
+#include "datafile/fieldflags.h"
+#include "dialogs/windowcolours.h"
+#include "model/freq.h"
+#include "model/params.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "shell/kvt.h"
+#include "shell/loopstate.h"
+#include "shell/paramscreen.h"
+#include "shell/units.h"
+#include "toolkit/tavik.h"
+
+namespace {
+
+class ParamScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pc::start_headless();
+        RESETALL();
+        pc::reset_headless();
+        pc::set_script_end_throws(true);
+        INITTABLES();
+        FONTPATH = pc::host_to_dos(MODALIS_RUNTIME_DIR) + "\\";
+        pc::graphics_mode();
+        WINDOWINIT();
+        COLORINIT();
+        MOUSEINIT();
+    }
+    void TearDown() override { TOOLKITRESET(); }
+
+    static void choose(int ctype, const char* kvt) {
+        CTYPE = static_cast<uint8_t>(ctype);
+        KVT = kvt;
+        SETDEFAULTS();
+        CPARMS();
+        CUTOFF();
+    }
+    // Runs the screen over `script`. True when the screen closed by itself;
+    // false when the script ran out first and the window is still open.
+    static bool run(const std::string& script) {
+        pc::push_script(script);
+        try {
+            GETCPARMS();
+            return true;
+        } catch (const pc::ScriptEnded&) {
+            return false;
+        }
+    }
+    // Keys that empty the field being edited and type `text` into it.
+    static std::string retype(const std::string& text) {
+        std::string s = "key home\n";
+        for (int i = 0; i < 14; ++i) s += "key delete\n";
+        return s + "type " + text + "\n";
+    }
+    // Screen row of window row 0 of the parameter screen (below its title).
+    static int origin() {
+        LOADFONT("dub12b");
+        return 16 + 34 - FONTHEIGHT + 48;
+    }
+    static std::string click(int wrow, int wcol) {
+        return "click " + std::to_string(16 + wcol) + " " + std::to_string(origin() + wrow) + "\n";
+    }
+    static std::string fieldtext(int16_t handle) {
+        const std::string t = GETEDITFIELD(handle);
+        return t.substr(0, t.find('\0'));
+    }
+    static void screenshot(const std::string& name) {
+        const std::filesystem::path dir = std::filesystem::path(MODALIS_BINARY_DIR) / "screens";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(pc::write_png((dir / name).string()));
+    }
+};
+
+TEST_F(ParamScreen, EveryGeometryShowsItsFieldsAndTheFrequencies) {
+    const struct {
+        int ctype;
+        const char* kvt;
+        int fields;
+    } cases[] = {{2, "WG", 12}, {2, "CV", 13}, {3, "WG", 10}, {4, "CV", 12},
+                 {5, "WG", 11}, {6, "CV", 13}, {7, "WG", 10}, {8, "CV", 12}};
+    for (const auto& c : cases) {
+        SetUp();
+        choose(c.ctype, c.kvt);
+        F = 5.0f;  // whatever it was, the screen opens at 1.1 times the cutoff
+        ASSERT_FALSE(run(""));
+        SCOPED_TRACE(::testing::Message() << "kind " << c.ctype << ' ' << c.kvt);
+        EXPECT_EQ(EFF, c.fields);
+        for (int16_t h = 1; h <= EFF; ++h) {
+            EXPECT_NE(FINDEDITFIELD(h), 0) << "field " << h;
+            EXPECT_EQ(EDITFIELDGETSTATE(h), h == EFFC ? 1 : 2) << "field " << h;
+        }
+        EXPECT_FLOAT_EQ(F, 1.1f * FC);
+        std::string tf;
+        GETUNITS(tf, F);
+        EXPECT_EQ(fieldtext(EFF), tf);
+        EXPECT_EQ(fieldtext(EFNDIM), " 60       ");
+        EXPECT_EQ(BUTTONGETSTATE(PSTMMODE), 2);
+        EXPECT_EQ(BUTTONGETSTATE(PSTEMODE), 1);
+        if (EFZINCM) {
+            EXPECT_EQ(BUTTONGETSTATE(EFZINCM), CUT1);
+        }
+        if (EFPHIPLANED) {
+            EXPECT_EQ(BUTTONGETSTATE(EFPHIPLANED), CUT2);
+        }
+        screenshot("params_" + std::to_string(c.ctype) + "_" + c.kvt + ".png");
+    }
+}
+
+TEST_F(ParamScreen, IndexFieldsAreSpreadOverTheModeFrame) {
+    const struct {
+        const char* kvt;
+        int rows[3];
+    } cases[] = {{"WG", {23, 55, -1}}, {"CV", {15, 39, 63}}};
+    for (const auto& c : cases) {
+        SetUp();
+        choose(2, c.kvt);
+        ASSERT_FALSE(run(""));
+        const int16_t handles[] = {EFM, EFNM, EFLM};
+        for (int i = 0; i < 3; ++i) {
+            if (c.rows[i] < 0) {
+                EXPECT_EQ(handles[i], 0);
+                continue;
+            }
+            const int16_t k = FINDEDITFIELD(handles[i]);
+            ASSERT_NE(k, 0);
+            EXPECT_EQ(GEDIT[k].ROW, c.rows[i]) << c.kvt << " index " << i;
+        }
+    }
+}
+
+TEST_F(ParamScreen, RefusedValueShowsItsMessageAndKeepsTheOldValue) {
+    choose(2, "WG");
+    // m = 6 is beyond the limits; the script ends while the message is up
+    ASSERT_FALSE(run(retype("6") + "key tab\n"));
+    EXPECT_EQ(M, 1);
+    ASSERT_EQ(T.size(), 4u);
+    EXPECT_EQ(T[1], "mode");
+    EXPECT_EQ(T[2], std::string("m= 6, n= 2") + '\0');
+    EXPECT_EQ(T[3], "exceeds limits");
+    // the message box is on top: its face colour fills the middle of the screen
+    int face = 0;
+    for (int y = 200; y < 280; ++y)
+        for (int x = 240; x < 400; ++x) face += pc::point(x, y) == MSGBACK;
+    EXPECT_GT(face, 2000);
+    screenshot("params_refused.png");
+
+    // Continue (Escape) closes the box; the field shows the stored value again
+    SetUp();
+    choose(2, "WG");
+    ASSERT_FALSE(run(retype("6") + "key tab\nkey esc\n"));
+    EXPECT_EQ(M, 1);
+    EXPECT_EQ(fieldtext(EFM), " 1        ");
+}
+
+TEST_F(ParamScreen, TabSkipsTheCutoffFieldAndWraps) {
+    choose(2, "WG");  // m n a b c z x y div time | fc | f
+    std::string s;
+    for (int i = 0; i < 10; ++i) s += "key tab\n";
+    s += retype("30G") + "key tab\n";  // typed into the operating frequency
+    ASSERT_FALSE(run(s));
+    EXPECT_FLOAT_EQ(F, 30E9f);
+
+    SetUp();
+    choose(2, "WG");
+    s.clear();
+    for (int i = 0; i < 11; ++i) s += "key tab\n";  // from f back to m
+    s += retype("2") + "key enter\n";
+    ASSERT_FALSE(run(s));
+    EXPECT_EQ(M, 2);
+
+    SetUp();
+    choose(2, "WG");
+    ASSERT_FALSE(run("key shifttab\n" + retype("40G") + "key enter\n"));  // from m back to f
+    EXPECT_FLOAT_EQ(F, 40E9f);
+}
+
+TEST_F(ParamScreen, AcceptedDimensionRecomputesTheCutoff) {
+    choose(2, "WG");
+    const float fc = FC;
+    ASSERT_FALSE(run("key tab\nkey tab\n" + retype("2") + "key tab\n"));  // a = 2 cm
+    EXPECT_FLOAT_EQ(ACM, 2.0f);
+    EXPECT_LT(FC, fc);
+    EXPECT_FLOAT_EQ(F, 1.1f * FC);
+    std::string tfc;
+    GETUNITS(tfc, FC);
+    EXPECT_EQ(fieldtext(EFFC), tfc);
+}
+
+TEST_F(ParamScreen, PlaneBeyondTheDimensionIsReportedUntilCorrected) {
+    choose(2, "WG");
+    // x plane (field 7) to 5 cm, beyond a = 1 cm: stored, then reported
+    std::string s;
+    for (int i = 0; i < 6; ++i) s += "key tab\n";
+    s += retype("5") + "key tab\nkey esc\nkey tab\n";
+    ASSERT_FALSE(run(s));
+    EXPECT_FLOAT_EQ(XINCM, 5.0f);
+    EXPECT_EQ(T[2], "y-z plane beyond dimension");
+}
+
+TEST_F(ParamScreen, PlaneButtonSelectsThatPlaneOnly) {
+    choose(2, "WG");  // starts with the x-z plane (y) selected
+    ASSERT_EQ(CUT3, 2);
+    // the x plane's radio button is the second row of the plane frame
+    ASSERT_FALSE(run(click(305 + 3, 30 + 4)));
+    EXPECT_EQ(CUT1, 1);
+    EXPECT_EQ(CUT2, 2);
+    EXPECT_EQ(CUT3, 1);
+}
+
+TEST_F(ParamScreen, EscapeBringsBackEverythingChanged) {
+    choose(2, "WG");
+    const float fc = FC, f = F;
+    // a = 1.5, m = 2 and TE selected, then Escape
+    const std::string s = retype("2") + "key tab\nkey tab\n" + retype("1.5") + "key tab\n" +
+                          click(30 + 3, 50 + 4) + "key esc\n";
+    ASSERT_TRUE(run(s));
+    EXPECT_EQ(M, 1);
+    EXPECT_FLOAT_EQ(ACM, 1.0f);
+    EXPECT_EQ(TEMODE, 1);
+    EXPECT_EQ(TMMODE, 2);
+    EXPECT_EQ(FC, fc);
+    EXPECT_EQ(F, f);
+}
+
+TEST_F(ParamScreen, TeButtonSwitchesTheModeType) {
+    choose(2, "WG");
+    ASSERT_FALSE(run(click(30 + 3, 50 + 4)));
+    EXPECT_EQ(TEMODE, 2);
+    EXPECT_EQ(TMMODE, 1);
+    EXPECT_EQ(BUTTONGETSTATE(PSTEMODE), 2);
+    EXPECT_EQ(BUTTONGETSTATE(PSTMMODE), 1);
+}
+
+}  // namespace
