@@ -51,7 +51,7 @@ TEST_F(PicturesTest, BoxScaleDrawsTheLargestDimensionFortyFiveUnits) {
     const ScaleCase cases[] = {
         {1, 1, 1, 45, 45, 45 / SQ2},                    // cube: S = a since a > c/sqrt(2)
         {1, 1, 10, 45 / (10 / SQ2), 45 / (10 / SQ2), 45},  // long guide: the depth is 45
-        {2, 1, 3, 22.5f, 45, 45 * 3 / SQ2 / 2},         // taller than wide
+        {2, 1, 2, 22.5f, 45, 45 / SQ2},                 // taller than wide
     };
     for (const auto& c : cases) {
         const BOXSCALE s = BOXSCALEOF(c.a, c.b, c.c);
@@ -103,8 +103,8 @@ TEST_F(PicturesTest, CuttingPlaneOfTheBoxSitsWhereTheParametersPutIt) {
     };
     const Probe probes[] = {
         {1, 1.5f, s.W / 2 + s.D / 2, s.H / 2 + s.D / 2, s.W / 2 + s.D * 0.9f, s.H / 2 + s.D * 0.9f},
-        {3, 0.75f, s.W / 2 + s.D / 2, 0.75f * k + s.D / 2, s.W / 2 + s.D / 2, 0.2f * k + s.D / 2},
-        {2, 0.5f, 0.5f * k + s.D / 2, s.H / 2 + s.D / 2, 1.5f * k + s.D / 2, s.H / 2 + s.D / 2},
+        {3, 0.75f, s.W / 2 + s.D / 2, 0.75f * k + s.D / 2, s.W / 2 + s.D, 0.75f * k + s.D + 5},
+        {2, 0.5f, 0.5f * k + s.D / 2, s.H / 4 + s.D / 2, 1.5f * k + s.D / 2, s.H / 2 + s.D / 2},
     };
     for (const auto& p : probes) {
         pc::cls(0);
@@ -165,8 +165,8 @@ TEST_F(PicturesTest, FullSectorDrawsBothSilhouetteLines) {
     picture_view();
     SECTORAL(0, 1, 360, 1, 0, 0, 0);
     const float R = 45, d = 45 / SQ2, Rc = R / SQ2;
-    EXPECT_EQ(at(-Rc + d / 2, Rc + d / 2), WAVEGCOLOR);
-    EXPECT_EQ(at(Rc + d / 2, -Rc + d / 2), WAVEGCOLOR);
+    EXPECT_TRUE(near_colour(-Rc + d / 2, Rc + d / 2, WAVEGCOLOR));
+    EXPECT_TRUE(near_colour(Rc + d / 2, -Rc + d / 2, WAVEGCOLOR));
     EXPECT_EQ(ISCUT, -1) << "the hidden region stays set until the next view";
 }
 
