@@ -343,6 +343,7 @@ int run(int argc, char** argv) {
         return BATCHOK;
     }
     pc::start_headless();
+    RESETALL();  // a run in-process starts from the same state as a fresh program
     pc::reset_headless();
     INITTABLES();
     RESETHOOKS();  // model warnings go to stderr and the run goes on
