@@ -66,13 +66,6 @@ std::string hostfolder() {
 
 // ---- [startup] ---------------------------------------------------------------
 
-void startdirectory() {
-    const std::string cd = pc::current_dir();
-    TD = cd.substr(0, 1);
-    TP = cd.size() > 2 ? cd.substr(2) : std::string();
-    DRIVE = cd.size() > 3 ? cd + "\\" : cd;
-}
-
 // Step 16: "kvt.ini" of the current directory, read and closed by CONFIGMGR.
 void readstartprefs() {
     try {
@@ -90,6 +83,12 @@ void readstartprefs() {
 }
 
 }  // namespace
+
+void SETSTARTDIR(const std::string& cd) {
+    TD = cd.substr(0, 1);
+    TP = cd.size() > 2 ? cd.substr(2) : std::string();
+    DRIVE = cd.size() > 3 ? cd + "\\" : cd;
+}
 
 void INITTABLES() {
     // 1. Font folder and the toolkit's table sizes.
@@ -222,7 +221,7 @@ void STARTUP() {
 
         // 17. Start drive and directory.
         STARTSTEP = 17;
-        startdirectory();
+        SETSTARTDIR(pc::current_dir());
 
         // 18, 19. Graphics, toolkit, palette and mouse.
         STARTSTEP = 18;

@@ -31,6 +31,10 @@ int RUNMODALIS();
 void STARTUP();
 // Steps 1 to 15: every table and default, nothing read and nothing shown.
 void INITTABLES();
+// Step 17: TD = the drive letter of `cd` (drive form, "C:\WORK\EM"), TP = all
+// but its first two characters, DRIVE = `cd` plus "\" unless it is a drive
+// root of three characters.
+void SETSTARTDIR(const std::string& cd);
 // The command loop: WHATTODO = -1, CDIR re-read, then MAINWIN and the command
 // table until Quit. Run-time errors pass through to the trap.
 void MAINLOOP();

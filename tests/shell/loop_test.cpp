@@ -1,0 +1,195 @@
+// The command loop and the error trap, driven in-process: menu commands,
+// the run-time error box and the return to a fresh loop, the commands that
+// must do nothing, and printing through a named port.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "datafile/datastate.h"
+#include "dialogs/dialogstate.h"
+#include "dialogs/serialprefs.h"
+#include "dialogs/windowcolours.h"
+#include "model/freq.h"
+#include "model/params.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "postscript/psstate.h"
+#include "shell/kvt.h"
+#include "shell/loopstate.h"
+#include "driver.h"
+#include "pngread.h"
+#include "shelltest.h"
+
+namespace {
+
+using namespace shelltest;
+
+const unsigned MSGFACE = palette_rgb(47, 21, 21);   // palette entry 5, the message-box face
+const unsigned WINDOWBLUE = palette_rgb(21, 21, 47); // palette entry 8, the window background
+
+class Loop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!copy_runtime(dir_.path())) GTEST_SKIP() << "no font files in the runtime folder";
+        layout_ = probe_layout();
+        RESETALL();
+        pc::reset_headless();
+        pc::set_script_end_throws(true);
+    }
+    void TearDown() override {
+        if (pc::in_graphics_mode()) pc::text_mode();
+        pc::close_all();
+    }
+    int run(const std::string& script) {
+        pc::push_script(script);
+        return RUNMODALIS();
+    }
+    std::string file(const char* name) const { return (dir_.path() / name).string(); }
+
+    TempDir dir_;
+    Layout layout_;
+};
+
+TEST_F(Loop, LayoutFound) {
+    for (int i = 1; i <= 4; ++i) EXPECT_GT(layout_.menu[i].x, 0) << "menu title " << i;
+    EXPECT_LT(layout_.menu[1].x, layout_.menu[2].x);
+    EXPECT_LT(layout_.menu[3].x, layout_.menu[4].x);
+    EXPECT_GT(layout_.waveguides.x, layout_.menu[4].x);
+}
+
+TEST_F(Loop, QuitEndsAtOnceAndSavesNothing) {
+    const int status = run(menu(layout_, 1, 7));
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(pc::in_graphics_mode());
+    EXPECT_EQ(pc::pending_actions(), 0u);
+    EXPECT_EQ(slurp(dir_.path() / "kvt.ini"), slurp(std::string(MODALIS_SOURCE_DIR) + "/data/kvt.ini"));
+}
+
+TEST_F(Loop, RunTimeErrorShowsTheBoxAndReturnsToAFreshLoop) {
+    const std::string start = pc::current_dir();
+    const std::string script = menu(layout_, 1, 1) + file_name("nosuch.dat") + "shot " + file("err.png") +
+                               "\nkey Esc\nshot " + file("again.png") + "\n" + menu(layout_, 1, 7);
+    const int status = run(script);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(J, 53);
+    ASSERT_EQ(T.size(), 2u);
+    EXPECT_EQ(T[1], "run time error # 53 ");
+    EXPECT_EQ(pc::current_dir(), start);
+    EXPECT_EQ(CDIR, start);
+    EXPECT_FALSE(pc::is_open(1));
+
+    const Image err = read_png(file("err.png"));
+    ASSERT_TRUE(err.ok());
+    EXPECT_EQ(err.width, 640);
+    EXPECT_EQ(err.height, 480);
+    EXPECT_GT(count_colour(err, MSGFACE, 220, 200, 420, 280), 2000) << "message box in the middle";
+    const Image again = read_png(file("again.png"));
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(count_colour(again, MSGFACE, 220, 200, 420, 280), 0) << "box gone";
+    EXPECT_GT(count_colour(again, WINDOWBLUE, 16, 100, 620, 460), 50000) << "main window drawn again";
+}
+
+TEST_F(Loop, SelectingEachGeometrySetsItsDefaultsAndClearsFields) {
+    for (int code = 2; code <= 8; ++code) {
+        RESETALL();
+        pc::reset_headless();
+        DRAWFIELD = -1;
+        ACM = 77.0f;
+        std::string script = menu(layout_, 2, 1) + tile(layout_, code);
+        if (code == 2) script += "shot " + file("select.png") + "\n";
+        script += "shot " + file(("main" + std::to_string(code) + ".png").c_str()) + "\n" + menu(layout_, 1, 7);
+        EXPECT_EQ(run(script), 0) << code;
+        EXPECT_EQ(CTYPE, code);
+        EXPECT_EQ(DRAWFIELD, 0) << code;
+        EXPECT_NE(ACM, 77.0f) << "defaults loaded for " << code;
+        EXPECT_GT(FC, 0.0f) << code;
+        EXPECT_FLOAT_EQ(F, 1.1f * FC) << code;
+    }
+}
+
+TEST_F(Loop, WaveguideCavitySwitchClearsFieldsAndRecomputes) {
+    const std::string script = menu(layout_, 2, 1) + tile(layout_, 2) + menu(layout_, 2, 3) +
+                               at("click", layout_.cavities.x, layout_.cavities.y) + "shot " +
+                               file("cavity.png") + "\n" + menu(layout_, 1, 7);
+    EXPECT_EQ(run(script), 0);
+    EXPECT_EQ(KVT, "CV");
+    EXPECT_EQ(DRAWFIELD, 0);
+    // A rectangular cavity numbers its fields with l as the third.
+    EXPECT_GT(FC, 0.0f);
+}
+
+TEST_F(Loop, DisplayOptionsSetThePlotType) {
+    const std::string script = menu(layout_, 3, 3) + menu(layout_, 1, 7);
+    EXPECT_EQ(run(script), 0);
+    EXPECT_EQ(PLOTTYPE(), 3);
+}
+
+// ---- commands without the screens -------------------------------------------------
+
+class Commands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RESETALL();
+        pc::start_headless();
+        pc::reset_headless();
+        INITTABLES();
+        INSTALLMODELHOOKS();
+        CTYPE = 2;
+        SETDEFAULTS();
+        CUTOFF();
+    }
+    void TearDown() override { pc::close_all(); }
+    TempDir dir_;
+};
+
+TEST_F(Commands, GenerateTwiceComputesOnce) {
+    DOCOMMAND(5);
+    EXPECT_EQ(DRAWFIELD, -1);
+    ASSERT_GT(NX, 1);
+    EX(1, 1) = 123.0f;
+    DOCOMMAND(5);
+    EXPECT_EQ(EX(1, 1), 123.0f) << "fields already exist: nothing recomputed";
+}
+
+bool have_gs() { return std::system("gs --version > /dev/null 2>&1") == 0; }
+
+// Renders an EPS file with Ghostscript; true when it renders without error.
+bool renders(const std::string& eps, const std::string& png) {
+    const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -sOutputFile=" + png +
+                            " " + eps + " > " + png + ".log 2>&1";
+    if (std::system(cmd.c_str()) != 0) return false;
+    return slurp(png + ".log").find("Error") == std::string::npos;
+}
+
+TEST_F(Commands, PrintWithoutFieldsDoesNothingAndWithFieldsWritesAPage) {
+    PORT = "OUT1.EPS";
+    DOCOMMAND(7);
+    DOCOMMAND(8);
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "OUT1.EPS")) << "no field computed";
+
+    DOCOMMAND(5);
+    EFIELD = -1;
+    HFIELD = 0;
+    DOCOMMAND(7);
+    PORT = "OUT2.EPS";
+    DOCOMMAND(8);
+    for (const char* name : {"OUT1.EPS", "OUT2.EPS"}) {
+        const std::string text = slurp(dir_.path() / name);
+        ASSERT_FALSE(text.empty()) << name;
+        EXPECT_EQ(text.rfind("%!PS-Adobe", 0), 0u) << name;
+        EXPECT_NE(text.find("showpage"), std::string::npos) << name;
+        if (have_gs()) EXPECT_TRUE(renders((dir_.path() / name).string(), (dir_.path() / name).string() + ".png")) << name;
+    }
+    EXPECT_EQ(PRDUMP, 0);
+}
+
+TEST_F(Commands, UnknownCodesDoNothing) {
+    const float f = F;
+    for (int16_t code : {-1, 6, 9, 100}) DOCOMMAND(code);
+    EXPECT_EQ(DRAWFIELD, 0);
+    EXPECT_EQ(F, f);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// Reads a PNG screenshot back as 8-bit RGB, so tests can check pixels of
+// the screens they saved.
+#pragma once
+
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace shelltest {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;  // width * height * 3
+    bool ok() const { return width > 0; }
+    // Pixel as 0xRRGGBB.
+    unsigned at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
+    }
+};
+
+inline Image read_png(const std::string& path) {
+    Image img;
+    png_image im{};
+    im.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&im, path.c_str())) return img;
+    im.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> buf(PNG_IMAGE_SIZE(im));
+    if (!png_image_finish_read(&im, nullptr, buf.data(), 0, nullptr)) {
+        png_image_free(&im);
+        return img;
+    }
+    img.width = static_cast<int>(im.width);
+    img.height = static_cast<int>(im.height);
+    img.rgb = std::move(buf);
+    return img;
+}
+
+// Number of pixels of colour `c` inside the rectangle (inclusive).
+inline int count_colour(const Image& img, unsigned c, int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (img.at(x, y) == c) ++n;
+    return n;
+}
+
+// Palette entry of the fixed 16-colour palette as 8-bit RGB (6-bit level
+// times 255 / 63, rounded).
+inline unsigned palette_rgb(int r6, int g6, int b6) {
+    auto s = [](int v) { return static_cast<unsigned>((v * 255 + 31) / 63); };
+    return (s(r6) << 16) | (s(g6) << 8) | s(b6);
+}
+
+}  // namespace shelltest
