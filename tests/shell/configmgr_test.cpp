@@ -109,7 +109,9 @@ TEST_F(Prefs, RoundTripKeepsCommasAndBlanksInWholeLines) {
     // Every line ends in CR LF, integers carry the blank of the sign.
     EXPECT_EQ(written.substr(0, 4), " 2\r\n");
     for (size_t i = 0; i < written.size(); ++i)
-        if (written[i] == '\n') EXPECT_EQ(written[i - 1], '\r') << "at " << i;
+        if (written[i] == '\n') {
+            EXPECT_EQ(written[i - 1], '\r') << "at " << i;
+        }
 
     RESETALL();
     pc::open_file(PREFSINFILE, "out.ini", pc::OpenMode::Input);

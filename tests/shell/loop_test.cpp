@@ -18,6 +18,7 @@
 #include "postscript/psstate.h"
 #include "shell/kvt.h"
 #include "shell/loopstate.h"
+#include "shell/plotroles.h"
 #include "driver.h"
 #include "pngread.h"
 #include "shelltest.h"
@@ -180,7 +181,9 @@ TEST_F(Commands, PrintWithoutFieldsDoesNothingAndWithFieldsWritesAPage) {
         ASSERT_FALSE(text.empty()) << name;
         EXPECT_EQ(text.rfind("%!PS-Adobe", 0), 0u) << name;
         EXPECT_NE(text.find("showpage"), std::string::npos) << name;
-        if (have_gs()) EXPECT_TRUE(renders((dir_.path() / name).string(), (dir_.path() / name).string() + ".png")) << name;
+        if (have_gs()) {
+            EXPECT_TRUE(renders((dir_.path() / name).string(), (dir_.path() / name).string() + ".png")) << name;
+        }
     }
     EXPECT_EQ(PRDUMP, 0);
 }

@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "postscript/psstate.h"
 #include "shell/kvt.h"
 #include "shell/loopstate.h"

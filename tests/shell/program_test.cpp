@@ -1,0 +1,151 @@
+// The built program run as a student would use it, through headless scripts
+// in a folder of its own: every step of the typical use, the end of a script,
+// the beep report and a missing preferences file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "driver.h"
+#include "pngread.h"
+#include "shelltest.h"
+
+namespace {
+
+using namespace shelltest;
+
+struct RunResult {
+    int status = -1;
+    std::string err;
+};
+
+RunResult run_program(const fs::path& dir, const std::string& script, const std::string& extra = "") {
+    spit(dir / "s.txt", script);
+    const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(MODALIS_PROGRAM) +
+                            "' --headless --script s.txt " + extra + " > out.txt 2> err.txt";
+    const int rc = std::system(cmd.c_str());
+    RunResult r;
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.err = slurp(dir / "err.txt");
+    return r;
+}
+
+bool have_gs() { return std::system("gs --version > /dev/null 2>&1") == 0; }
+
+bool renders(const fs::path& eps) {
+    const std::string png = eps.string() + ".png";
+    const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -sOutputFile='" + png +
+                            "' '" + eps.string() + "' > '" + png + ".log' 2>&1";
+    if (std::system(cmd.c_str()) != 0) return false;
+    return slurp(png + ".log").find("Error") == std::string::npos && fs::exists(png);
+}
+
+// Where the screenshots of the typical use are kept for review.
+fs::path shots_dir() {
+    const fs::path p = fs::path(MODALIS_BINARY_DIR) / "shots" / "shell";
+    fs::create_directories(p);
+    return p;
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!copy_runtime(dir_.path())) GTEST_SKIP() << "no font files in the runtime folder";
+        layout_ = probe_layout();
+    }
+    std::string shot(const char* name) const { return "shot " + (shots_dir() / name).string() + "\n"; }
+    TempDir dir_;
+    Layout layout_;
+};
+
+TEST_F(Program, ScriptThatRunsOutEndsWithStatus3) {
+    const RunResult r = run_program(dir_.path(), menu(layout_, 2, 1), "--beeps");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("script ended"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("beeps: 0"), std::string::npos) << r.err;
+}
+
+TEST_F(Program, QuitEndsWithStatus0) {
+    const RunResult r = run_program(dir_.path(), menu(layout_, 1, 7));
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(Program, MissingPreferencesNamesFileAndFolder) {
+    fs::remove(dir_.path() / "kvt.ini");
+    const RunResult r = run_program(dir_.path(), menu(layout_, 1, 7));
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.status, 3) << "ends before waiting for input";
+    EXPECT_NE(r.err.find("kvt.ini"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(dir_.path().filename().string()), std::string::npos) << r.err;
+}
+
+TEST_F(Program, TypicalUseEndToEnd) {
+    const fs::path d = dir_.path();
+    std::string s;
+    s += shot("01-start.png");
+    // A rectangular waveguide, its fields, and the three plot types.
+    s += menu(layout_, 2, 1) + shot("02-select.png") + tile(layout_, 2);
+    s += shot("03-geometry.png");
+    s += menu(layout_, 2, 3) + shot("04-vector.png");
+    s += menu(layout_, 3, 2) + shot("05-vector-contour.png");
+    s += menu(layout_, 3, 3) + shot("06-contour.png");
+    // Print the electric field and both fields to files through the dialog.
+    s += menu(layout_, 4, 1) + shot("07-print-dialog.png") + file_name("e.eps");
+    s += menu(layout_, 4, 3) + file_name("both.eps");
+    // Write the field data, read it back: the same plots.
+    s += menu(layout_, 1, 2) + file_name("f.dat");
+    s += shot("08-before-read.png");
+    s += menu(layout_, 1, 1) + file_name("f.dat") + shot("09-after-read.png");
+    // Preferences out and in again.
+    s += menu(layout_, 1, 5) + file_name("p.ini");
+    s += menu(layout_, 1, 4) + file_name("p.ini");
+    // The parameter screen, left with Escape.
+    s += menu(layout_, 2, 2) + shot("10-parameters.png") + "key Esc\n";
+    // A run-time error and back.
+    s += menu(layout_, 1, 1) + file_name("missing.dat") + shot("11-error.png") + "key Esc\n";
+    s += shot("12-after-error.png");
+    s += menu(layout_, 1, 7);
+
+    const RunResult r = run_program(d, s);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    for (const char* eps : {"e.eps", "both.eps"}) {
+        ASSERT_TRUE(fs::exists(d / eps)) << eps;
+        EXPECT_EQ(slurp(d / eps).rfind("%!PS-Adobe", 0), 0u) << eps;
+        if (have_gs()) {
+            EXPECT_TRUE(renders(d / eps)) << eps;
+        }
+    }
+    ASSERT_TRUE(fs::exists(d / "f.dat"));
+    EXPECT_EQ(slurp(d / "f.dat").rfind(" 2", 0), 0u);
+
+    // Saved preferences: the delivered ones with plot type 3.
+    const std::string prefs = slurp(d / "p.ini");
+    std::string expected = slurp(fs::path(MODALIS_SOURCE_DIR) / "data" / "kvt.ini");
+    const size_t third = expected.find("\r\n", expected.find("\r\n") + 2) + 2;
+    expected.replace(third, expected.find("\r\n", third) - third, " 3");
+    EXPECT_EQ(prefs, expected);
+
+    // Reading the data file redraws the same plots.
+    const Image before = read_png((shots_dir() / "08-before-read.png").string());
+    const Image after = read_png((shots_dir() / "09-after-read.png").string());
+    ASSERT_TRUE(before.ok() && after.ok());
+    int differ = 0;
+    for (int y = 40; y < 330; ++y)
+        for (int x = 16; x < 624; ++x)
+            if (before.at(x, y) != after.at(x, y)) ++differ;
+    EXPECT_EQ(differ, 0) << "plots after reading the data file differ";
+
+    // The error box, then the main window again.
+    const Image err = read_png((shots_dir() / "11-error.png").string());
+    ASSERT_TRUE(err.ok());
+    EXPECT_GT(count_colour(err, palette_rgb(47, 21, 21), 220, 200, 420, 280), 2000);
+    const Image back = read_png((shots_dir() / "12-after-error.png").string());
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(count_colour(back, palette_rgb(47, 21, 21), 220, 200, 420, 280), 0);
+}
+
+}  // namespace
