@@ -5,11 +5,31 @@
 //    an in-process queue that tests fill; screenshots as PNG.
 //
 // Script actions: move X Y | click X Y | rclick X Y | down X Y | up |
-// key NAME | type TEXT | wait N | shot FILE, with '#' comments. When the
-// script is used up while the program waits for input, ScriptEnded is thrown
-// (the program ends with status 3 and "script ended").
+// key NAME | type TEXT | wait N | shot FILE, with '#' comments (a line whose
+// first non-blank is '#'; after the arguments of actions other than `type`,
+// " #" starts a comment). When the script is used up while the program waits
+// for input, ScriptEnded is thrown (the program ends with status 3 and
+// "script ended").
+//
+//  * X, Y: screen pixels, moved inside the driver limits as the driver would.
+//  * click/rclick: left/right press on the poll that takes the action, the
+//    release on the next poll. down: left press held until `up`.
+//  * key NAME: Enter, Tab, ShiftTab, Esc, Backspace, Delete, Left, Right, Up,
+//    Down, Home, End, PgUp, PgDn, Insert (also toggles the insert lock),
+//    Space, F1..F10, Ctrl+Alt+F9 (scan 112 with Ctrl and Alt held), the
+//    prefixes Shift+/Ctrl+/Alt+ on F keys (BIOS codes 84../94../104..) and
+//    Ctrl+/Alt+ on letters, or one character. Names are case-insensitive.
+//  * type TEXT: the characters after "type " (to the end of the line).
+//  * wait N: N clock ticks pass. shot FILE: the screen as a PNG.
+//
+// Timing: each poll (mouse_state, key_waiting, key_read, idle) takes at most
+// one action; the poll after a click only releases the button; while keys
+// wait unread no action is taken (up to 256 polls), so that `type` ... `shot`
+// shows the typed text. delay_ms never takes an action.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,16 +48,20 @@ struct WindowClosed : std::runtime_error {
 enum class BackendKind { Headless, Sdl };
 
 // Chooses and starts a backend. For SDL, returns false (with `reason`) when no
-// display can be opened.
+// display can be opened. scale 0 picks 2 when the screen has room for
+// 1280 x 992, else 1. Headless is active until start_sdl succeeds.
 bool start_sdl(std::string& reason, int scale = 0);
 void start_headless();
 BackendKind backend_kind();
 void stop_backend();
 
 // --- headless input ------------------------------------------------------------
-// Loads a script file ("-" for standard input). Returns false if it cannot be read.
+// Loads a script file ("-" for standard input, read line by line as the
+// program polls). Returns false if it cannot be read or holds a line that is
+// not an action (the reason goes to standard error); nothing is queued then.
 bool load_script(const std::string& path);
-// Appends script actions (same syntax, one per line) to the queue.
+// Appends script actions (same syntax, one per line) to the queue. A bad
+// line throws std::invalid_argument naming the line; nothing is queued then.
 void push_script(const std::string& lines);
 // Removes every pending action and resets mouse, keys and clock of the
 // headless backend (tests call it first).
@@ -45,7 +69,14 @@ void reset_headless();
 // Number of queued actions not yet taken.
 size_t pending_actions();
 // When true (the default for tests), an empty queue while input is awaited
-// throws ScriptEnded; when false the poll just returns with nothing.
+// throws ScriptEnded; when false the poll just returns with nothing, except
+// key_read, which throws anyway (no key can ever come).
 void set_script_end_throws(bool on);
+
+// --- SDL backend details (tests, diagnostics) ------------------------------------
+// The whole factor the framebuffer is shown at (0 when SDL is not active).
+int sdl_scale();
+// Presents the screen and reads the window's pixels back as 8-bit RGB.
+bool sdl_window_pixels(std::vector<uint8_t>& rgb, int& width, int& height);
 
 }  // namespace pc

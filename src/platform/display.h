@@ -23,7 +23,8 @@ struct Rgb6 {
 // Whether the display can show 640 x 480 in 16 colours. On failure `reason`
 // says why (for the second line of the no-display message).
 bool display_available(std::string& reason);
-// Switches to graphics (clears the framebuffer to 0) or back to text mode.
+// Switches to graphics (clears the framebuffer to 0; the palette keeps its
+// registers) or back to text mode.
 void graphics_mode();
 void text_mode();
 bool in_graphics_mode();
@@ -31,6 +32,9 @@ bool in_graphics_mode();
 void text_print(const std::string& line);
 
 // --- palette ----------------------------------------------------------------
+// Drawing colours keep their low four bits (as the four bit planes do).
+// A register outside 0..15 raises ILLEGAL_FUNCTION_CALL; levels are clamped
+// to 0..63; an attribute-map entry outside 0..15 raises ILLEGAL_FUNCTION_CALL.
 void set_palette(int reg, int r, int g, int b);  // 6-bit levels, reg 0..15
 Rgb6 get_palette(int reg);
 // Attribute map: attribute i shows palette register map[i] (16 entries).
@@ -47,8 +51,11 @@ void line(int x1, int y1, int x2, int y2, int colour, uint16_t style = 0xFFFF);
 void box(int x1, int y1, int x2, int y2, int colour);       // outline
 void fill_box(int x1, int y1, int x2, int y2, int colour);  // filled
 // Elliptic arc centred at (cx, cy) with horizontal radius r; vertical radius is
-// r * aspect. Angles in radians, counter-clockwise as seen on screen, 0 along
-// +x; start == end == 0 and full == true draws the whole ellipse.
+// r * aspect (rounded to whole pixels). Angles in radians, counter-clockwise
+// as seen on screen, 0 along +x, measured as the ellipse parameter
+// (x = r cos a, y = r aspect sin a). The arc runs counter-clockwise from
+// start to end; an end below the start wraps past 2*pi. start == end, or an
+// end at least 2*pi past the start, draws the whole ellipse.
 void arc(int cx, int cy, int r, int colour, double start, double end, double aspect = 1.0);
 void circle(int cx, int cy, int r, int colour, double aspect = 1.0);
 // Flood fill from (x, y) up to pixels of colour `border`.
@@ -56,7 +63,9 @@ void paint(int x, int y, int fill_colour, int border);
 // Horizontal span, the building block of filled shapes.
 void hspan(int x1, int x2, int y, int colour);
 
-// Exact copy of a screen area and its restoration.
+// Exact copy of a screen area and its restoration. The area is clipped to
+// the screen (corners in any order); restoring a record whose rectangle or
+// pixel count does not fit raises ILLEGAL_FUNCTION_CALL.
 struct ScreenArea {
     int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
     std::vector<uint8_t> pixels;
@@ -65,6 +74,7 @@ ScreenArea save_area(int x1, int y1, int x2, int y2);
 void restore_area(const ScreenArea& area);
 
 // Raw access for backends and tests: SCREEN_W * SCREEN_H bytes, row-major.
+// framebuffer_mut() counts as a change (the caller is about to write).
 const uint8_t* framebuffer();
 uint8_t* framebuffer_mut();
 // Counter that grows whenever the framebuffer or palette changes.
@@ -75,5 +85,19 @@ void mark_changed();
 std::vector<uint8_t> rgb_image();
 // Writes the screen as a PNG (through libpng). Returns false on failure.
 bool write_png(const std::string& path);
+
+// --- additions for backends and tests -----------------------------------------
+struct Rgb8 {
+    uint8_t r = 0, g = 0, b = 0;  // 0..255 each
+};
+// What attribute `attr` (0..15) looks like now: its palette register through
+// the attribute map, each 6-bit level v widened to (v * 255 + 31) / 63.
+Rgb8 attribute_rgb8(int attr);
+// Reads an 8-bit RGB PNG (as write_png makes; other PNG kinds are converted)
+// into `rgb` (width*height*3 bytes). Returns false when it cannot be read.
+bool read_png(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb);
+// Back to the state after power-on: framebuffer 0, the default VGA colours in
+// the palette, the identity attribute map, text mode (tests call it first).
+void reset_display();
 
 }  // namespace pc

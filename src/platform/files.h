@@ -6,11 +6,28 @@
 // root is the host's "/" (or MODALIS_ROOT when set); backslashes become
 // slashes. Names are matched case-insensitively where the host allows.
 //
-// Files are opened on numbers (1 read, 2 write, 5 PostScript). Device names
-// COM1..COM4, LPT1..LPT3 and PRN map to host devices, configurable through the
-// environment (MODALIS_COM1=/dev/ttyS0, MODALIS_LPT1=/dev/usb/lp0, ...); a
-// serial name may carry line settings ("COM1:9600,N,8,1,...") that are applied
-// through termios. Every failure raises RunError with a number of runerror.h.
+// Files are opened on numbers 1..255 (the program uses 1 read, 2 write,
+// 5 PostScript). Device names COM1..COM4, LPT1..LPT3 and PRN (= LPT1), with
+// or without a trailing colon, map to host devices configurable through the
+// environment (MODALIS_COM1 .. MODALIS_COM4, default /dev/ttyS0..3;
+// MODALIS_LPT1 .. MODALIS_LPT3, default /dev/lp0..2). A serial name may carry
+// line settings, "COMn:baud,parity,data,stop[,option...]", applied through
+// termios: baud 50..115200; parity N, E, O, S, M; data 5..8; stop 1, 1.5
+// (taken as 2) or 2; options RS (RTS held low), CSn (n > 0: RTS/CTS
+// handshake, n ms write timeout), DSn, CDn, OPn, TBn, RBn, BIN, ASC, PE
+// (parity checking), LF (a line feed after each lone carriage return).
+// Fields left empty take 300, E, 7, 1. A bad setting raises BAD_FILE_NAME; a
+// device that is not there raises DEVICE_UNAVAILABLE; a write that the
+// device does not take within the timeout (10 s unless CSn/DSn give one)
+// raises DEVICE_TIMEOUT. Every failure raises RunError with a number of
+// runerror.h:
+//   ENOENT -> FILE_NOT_FOUND (PATH_NOT_FOUND when the folder is missing),
+//   ENOTDIR -> PATH_NOT_FOUND, EACCES/EPERM/EROFS -> PERMISSION_DENIED,
+//   ENOSPC/EDQUOT/EFBIG -> DISK_FULL, EIO -> DEVICE_IO_ERROR,
+//   EISDIR/EEXIST/EMFILE -> PATH_ACCESS_ERROR, ENAMETOOLONG -> BAD_FILE_NAME,
+//   ENXIO/ENODEV/EBUSY -> DEVICE_UNAVAILABLE, EAGAIN/ETIMEDOUT -> DEVICE_TIMEOUT.
+// A file may be open on two numbers only when both are for input
+// (FILE_ALREADY_OPEN otherwise).
 #pragma once
 
 #include <cstdint>
@@ -45,24 +62,44 @@ struct DirEntry {
 // too; "." and ".." are never returned. Sorted by name.
 std::vector<DirEntry> find_files(const std::string& pattern, int attr);
 
+// DOS wildcard test used by find_files (case-insensitive; "*.*" matches all).
+bool dos_match(const std::string& pattern, const std::string& name);
+// The host path a drive-form path stands for, with the case-insensitive
+// fallback applied ("DUB10.FNT" finds "dub10.FNT").
+std::string host_path(const std::string& dos_path);
+// Reads a whole file (binary). Returns false when it cannot be read.
+bool read_whole_file(const std::string& dos_path, std::vector<uint8_t>& bytes);
+
 // --- numbered files -----------------------------------------------------------
 enum class OpenMode { Input, Output, Append };
-// Opens a file or a device on `number`. Raises FILE_NOT_FOUND, PATH_NOT_FOUND,
-// PERMISSION_DENIED, DEVICE_UNAVAILABLE, FILE_ALREADY_OPEN, ...
+// Opens a file or a device on `number`. Raises BAD_FILE_NUMBER (number
+// outside 1..255), FILE_ALREADY_OPEN, BAD_FILE_NAME, FILE_NOT_FOUND,
+// PATH_NOT_FOUND, PERMISSION_DENIED, DEVICE_UNAVAILABLE, ...
 void open_file(int number, const std::string& dos_name, OpenMode mode);
-void close_file(int number);  // closing a closed number does nothing
+void close_file(int number);  // closing a closed number does nothing; never throws
 void close_all();
 bool is_open(int number);
 // Writes text as is (callers add "\r\n" where they want line ends).
-// Raises DISK_FULL or DEVICE_IO_ERROR.
+// Raises DISK_FULL or DEVICE_IO_ERROR; BAD_FILE_NUMBER when the number is
+// not open for output.
 void write_text(int number, const std::string& text);
-// Reads one line (CR LF or LF ends it, neither is returned). Raises
-// INPUT_PAST_END at end of file.
+// Reads one line (CR LF or LF ends it, neither is returned; a last line
+// without an end is returned as it is). Raises INPUT_PAST_END at end of
+// file; BAD_FILE_NUMBER when the number is not open for input.
 std::string read_line(int number);
+// True when an input number has nothing left to read (always true for an
+// output number). Raises BAD_FILE_NUMBER when the number is not open.
 bool at_eof(int number);
 
-// Replaces a numbered file's sink by an in-memory string (tests).
+// Replaces a numbered file's sink by an in-memory string (tests): the
+// number is (re)opened for output into memory; the text stays readable
+// through string_sink_text after the number is closed, until the next
+// open_string_sink on it or reset_files().
 void open_string_sink(int number);
 std::string string_sink_text(int number);
+// Opens `number` for input from an in-memory text (tests).
+void open_string_source(int number, const std::string& text);
+// Closes every number and forgets the string sinks (tests call it first).
+void reset_files();
 
 }  // namespace pc

@@ -12,8 +12,10 @@
 namespace pc {
 
 // --- mouse driver (functions 0, 1, 2, 3, 4, 7, 8) ----------------------------
-// Function 0: reset. Returns the status (non-zero when a mouse is present);
-// hides the pointer (counter -1), centres it and lifts the limits.
+// Function 0: reset. Returns the status (-1, non-zero: a mouse is present);
+// hides the pointer (counter -1), centres it (320, 240) and lifts the limits.
+// Show never raises the counter above 0. Limits are kept inside the screen
+// (reversed bounds are swapped) and the pointer is moved inside them.
 int mouse_reset();
 void mouse_show();  // function 1: counter + 1, shown when it reaches 0
 void mouse_hide();  // function 2: counter - 1
@@ -43,7 +45,9 @@ struct Key {
 
 // Key-waiting test (also takes in pending events).
 bool key_waiting();
-// Next key; waits (polling) when none is waiting.
+// Next key; waits (polling) when none is waiting. The shift states of the
+// key (Ctrl and Alt for Ctrl+Alt+F9) stay visible through shift_state()
+// until the next key is read (headless: or the next scripted action taken).
 Key key_read();
 
 // Shift states as the BIOS keeps them.
@@ -55,10 +59,17 @@ void set_insert_lock(bool on);
 // --- beeper, clock, date --------------------------------------------------------
 void beep();
 int beep_count();  // beeps so far (tests, --beeps)
-// Clock ticks since start-up, about 18.2 per second (the PC timer).
+// Clock ticks since start-up, about 18.2 per second (the PC timer). With the
+// SDL backend real time; headless a virtual clock that starts at 0 on
+// reset_headless() and advances only by `wait N` (N ticks), by delay_ms
+// (18.2 ticks a second) and by one tick every 8 polls, so runs repeat exactly.
 uint32_t clock_ticks();
 // Lets input arrive and time pass once; used by every polled wait.
 void idle();
+// Waits `ms` milliseconds. With the SDL backend a real sleep that keeps the
+// window alive (events taken in, the screen presented); headless it only
+// advances the virtual clock and takes no scripted action.
+void delay_ms(int ms);
 // The current date as "MM-DD-YYYY"; honours SOURCE_DATE_EPOCH.
 std::string date_text();
 

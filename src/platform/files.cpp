@@ -1,0 +1,319 @@
+// Drive-form paths on the host file system: one drive, C:, whose root is
+// the host's "/" (or $MODALIS_ROOT); names are found case-insensitively
+// when the exact spelling does not exist.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/filesys.h"
+#include "platform/runerror.h"
+
+namespace pc {
+namespace detail {
+namespace {
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool exists(const std::string& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+// Case-insensitive match of `name` among the entries of `dir`; the exact
+// spelling wins, then the first match in byte order (so the choice is stable).
+bool find_in_dir(const std::string& dir, const std::string& name, std::string& found) {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return false;
+    const std::string want = lower(name);
+    bool any = false;
+    while (dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        if (lower(n) == want && (!any || n < found)) {
+            found = n;
+            any = true;
+        }
+    }
+    ::closedir(d);
+    return any;
+}
+
+}  // namespace
+
+std::string host_root() {
+    const char* r = std::getenv("MODALIS_ROOT");
+    std::string root = (r && *r) ? r : "/";
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    return root;
+}
+
+std::string resolve_host(const std::string& host) {
+    if (host.empty() || exists(host)) return host;
+    // Walk the components, replacing each missing one by a case-insensitive
+    // match; past the first component with no match the rest stays as given.
+    std::string out;
+    size_t pos = 0;
+    if (host[0] == '/') {
+        out = "/";
+        pos = 1;
+    }
+    bool matching = true;
+    while (pos <= host.size()) {
+        size_t next = host.find('/', pos);
+        if (next == std::string::npos) next = host.size();
+        const std::string comp = host.substr(pos, next - pos);
+        if (!comp.empty()) {
+            std::string piece = comp;
+            if (matching && comp != "." && comp != "..") {
+                const std::string candidate = out + comp;
+                if (!exists(candidate)) {
+                    std::string found;
+                    if (find_in_dir(out.empty() ? "." : out, comp, found))
+                        piece = found;
+                    else
+                        matching = false;
+                }
+            }
+            out += piece;
+            if (next < host.size()) out += '/';
+        }
+        pos = next + 1;
+    }
+    return out;
+}
+
+int error_from_errno(int err, int not_found) {
+    switch (err) {
+        case ENOENT: return not_found;
+        case ENOTDIR: return rterr::PATH_NOT_FOUND;
+        case EACCES:
+        case EPERM:
+        case EROFS: return rterr::PERMISSION_DENIED;
+        case ENOSPC:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+        case EFBIG: return rterr::DISK_FULL;
+        case EIO: return rterr::DEVICE_IO_ERROR;
+        case EISDIR:
+        case EEXIST:
+        case EMFILE:
+        case ENFILE:
+        case ETXTBSY: return rterr::PATH_ACCESS_ERROR;
+        case ENAMETOOLONG:
+        case EINVAL:
+        case ELOOP: return rterr::BAD_FILE_NAME;
+        case ENXIO:
+        case ENODEV:
+        case EBUSY: return rterr::DEVICE_UNAVAILABLE;
+        case ETIMEDOUT:
+        case EAGAIN: return rterr::DEVICE_TIMEOUT;
+        case ENOMEM: return rterr::OUT_OF_MEMORY;
+        default: return rterr::DEVICE_IO_ERROR;
+    }
+}
+
+}  // namespace detail
+
+using detail::host_root;
+using detail::resolve_host;
+
+// --- path mapping -----------------------------------------------------------------
+
+std::string dos_to_host(const std::string& dos_path) {
+    std::string rest = dos_path;
+    if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+        if (std::toupper(static_cast<unsigned char>(rest[0])) != 'C')
+            raise_error(rterr::DEVICE_UNAVAILABLE, std::string("drive ") + rest.substr(0, 2));
+        rest = rest.substr(2);  // "C:X" is relative to the current directory of C:
+    }
+    std::replace(rest.begin(), rest.end(), '\\', '/');
+    if (!rest.empty() && rest[0] == '/') {
+        const std::string root = host_root();
+        return root == "/" ? rest : root + rest;
+    }
+    return rest;
+}
+
+std::string host_to_dos(const std::string& host_path) {
+    std::string p = host_path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    if (!p.empty() && p[0] == '/') {
+        const std::string root = host_root();
+        if (root != "/") {
+            if (p == root)
+                p = "/";
+            else if (p.size() > root.size() && p.compare(0, root.size(), root) == 0 && p[root.size()] == '/')
+                p = p.substr(root.size());
+        }
+        std::replace(p.begin(), p.end(), '/', '\\');
+        return "C:" + p;
+    }
+    std::replace(p.begin(), p.end(), '/', '\\');
+    return p;
+}
+
+std::string host_path(const std::string& dos_path) { return resolve_host(dos_to_host(dos_path)); }
+
+std::string current_dir() {
+    std::string buf(PATH_MAX + 1, '\0');
+    if (!::getcwd(buf.data(), buf.size())) return "C:\\";
+    buf.resize(std::strlen(buf.c_str()));
+    return host_to_dos(buf);
+}
+
+void change_dir(const std::string& dos_path) {
+    std::string p = dos_path;
+    if (p.size() == 2 && p[1] == ':') {
+        change_drive(p[0]);  // a bare drive: stay in its current directory
+        return;
+    }
+    if (p.empty()) raise_error(rterr::PATH_NOT_FOUND, "empty directory name");
+    const std::string host = host_path(p);
+    if (::chdir(host.c_str()) != 0) raise_error(detail::error_from_errno(errno, rterr::PATH_NOT_FOUND), dos_path);
+}
+
+char current_drive() { return 'C'; }
+
+void change_drive(char drive) {
+    if (std::toupper(static_cast<unsigned char>(drive)) != 'C')
+        raise_error(rterr::DEVICE_UNAVAILABLE, std::string("drive ") + drive + ":");
+}
+
+bool file_exists(const std::string& dos_path) {
+    if (dos_path.empty()) return false;
+    std::string host;
+    try {
+        host = host_path(dos_path);
+    } catch (const RunError&) {
+        return false;  // another drive: nothing exists there
+    }
+    struct stat st;
+    return ::stat(host.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool read_whole_file(const std::string& dos_path, std::vector<uint8_t>& bytes) {
+    std::string host;
+    try {
+        host = host_path(dos_path);
+    } catch (const RunError&) {
+        return false;
+    }
+    FILE* f = std::fopen(host.c_str(), "rb");
+    if (!f) return false;
+    std::vector<uint8_t> out;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (ok) bytes = std::move(out);
+    return ok;
+}
+
+// --- directory search ------------------------------------------------------------
+
+// DOS wildcard match, case-insensitive: '*' any run of characters, '?' one
+// character. "*.*" and "*" match every name; "X.*" also matches "X" (a name
+// without an extension), and a pattern ending in "." matches names without one.
+bool dos_match(const std::string& pattern, const std::string& name) {
+    const std::string p = detail::lower(pattern), n = detail::lower(name);
+    if (p == "*.*" || p == "*") return true;
+    auto glob = [](const std::string& pat, const std::string& s) {
+        size_t pi = 0, si = 0, star = std::string::npos, mark = 0;
+        while (si < s.size()) {
+            if (pi < pat.size() && (pat[pi] == '?' || pat[pi] == s[si])) {
+                ++pi;
+                ++si;
+            } else if (pi < pat.size() && pat[pi] == '*') {
+                star = pi++;
+                mark = si;
+            } else if (star != std::string::npos) {
+                pi = star + 1;
+                si = ++mark;
+            } else {
+                return false;
+            }
+        }
+        while (pi < pat.size() && pat[pi] == '*') ++pi;
+        return pi == pat.size();
+    };
+    if (p.size() >= 2 && p.compare(p.size() - 2, 2, ".*") == 0 && n.find('.') == std::string::npos)
+        return glob(p.substr(0, p.size() - 2), n);
+    if (!p.empty() && p.back() == '.')
+        return n.find('.') == std::string::npos && glob(p.substr(0, p.size() - 1), n);
+    return glob(p, n);
+}
+
+std::vector<DirEntry> find_files(const std::string& pattern, int attr) {
+    // Split into directory part and mask at the last separator (or drive colon).
+    std::string dir, mask = pattern;
+    const size_t cut = pattern.find_last_of("\\/");
+    if (cut != std::string::npos) {
+        dir = pattern.substr(0, cut + 1);
+        mask = pattern.substr(cut + 1);
+    } else if (pattern.size() >= 2 && pattern[1] == ':') {
+        dir = pattern.substr(0, 2);
+        mask = pattern.substr(2);
+    }
+    if (mask.empty()) mask = "*.*";
+    std::string host = ".";
+    if (!dir.empty()) {
+        if (dir.size() == 2 && dir[1] == ':') {
+            change_drive(dir[0]);
+        } else {
+            host = host_path(dir);
+            if (host.empty()) host = ".";
+        }
+    }
+    DIR* d = ::opendir(host.c_str());
+    if (!d) raise_error(detail::error_from_errno(errno, rterr::PATH_NOT_FOUND), pattern);
+    std::vector<DirEntry> out;
+    const std::string base = host.back() == '/' ? host : host + "/";
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (!dos_match(mask, name)) continue;
+        struct stat st;
+        if (::stat((base + name).c_str(), &st) != 0) continue;  // dangling link or vanished entry
+        DirEntry de;
+        de.name = name;
+        const bool hidden = name[0] == '.';
+        if (S_ISDIR(st.st_mode)) {
+            de.attr = ATTR_DIRECTORY;
+        } else if (S_ISREG(st.st_mode)) {
+            de.attr = ATTR_ARCHIVE;
+            if (::access((base + name).c_str(), W_OK) != 0) de.attr |= ATTR_READONLY;
+            de.size = static_cast<uint64_t>(st.st_size);
+        } else {
+            de.attr = ATTR_SYSTEM;  // devices, pipes, sockets
+        }
+        if (hidden) de.attr |= ATTR_HIDDEN;
+        // As the DOS search does: hidden, system and directory entries only
+        // when asked for; ordinary files always.
+        if ((de.attr & ATTR_DIRECTORY) && !(attr & ATTR_DIRECTORY)) continue;
+        if ((de.attr & ATTR_HIDDEN) && !(attr & ATTR_HIDDEN)) continue;
+        if ((de.attr & ATTR_SYSTEM) && !(attr & ATTR_SYSTEM)) continue;
+        out.push_back(std::move(de));
+    }
+    ::closedir(d);
+    std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) {
+        const std::string la = detail::lower(a.name), lb = detail::lower(b.name);
+        return la != lb ? la < lb : a.name < b.name;
+    });
+    return out;
+}
+
+}  // namespace pc

@@ -1,0 +1,407 @@
+// The headless backend: no display; input comes from a script of actions.
+//
+// Timing rules (what makes a script deterministic):
+//  * Every poll (mouse_state, key_waiting, key_read, idle) takes at most one
+//    action from the queue and applies it.
+//  * `click` and `rclick` press the button on the poll that takes them; the
+//    next poll, whatever it is, releases it and takes nothing else.
+//  * While keys wait in the type-ahead buffer, key polls take nothing (a key
+//    is already there to read) and mouse or idle polls take nothing either,
+//    so that `type`, `key` and the following `shot` keep their order; after
+//    KEY_HOLD_POLLS such polls without a key being read the script moves on
+//    anyway (a loop that never reads keys cannot stall it).
+//  * A poll that finds the queue empty while nothing else is pending throws
+//    ScriptEnded (or, when that is switched off, returns with nothing).
+#include <cctype>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/displaystate.h"
+#include "platform/input.h"
+#include "platform/inputstate.h"
+
+namespace pc {
+namespace {
+
+using detail::QueuedKey;
+
+struct Action {
+    enum Kind { Move, Click, RClick, Down, Up, Keys, Wait, Shot } kind = Move;
+    int x = 0, y = 0;
+    std::vector<QueuedKey> keys;
+    uint64_t ticks = 0;
+    std::string file;
+};
+
+constexpr int KEY_HOLD_POLLS = 256;
+
+std::deque<Action> g_queue;
+bool g_throws = true;
+bool g_pending_release = false;
+int g_release_mask = 0;
+int g_hold_polls = 0;
+bool g_stdin_source = false;  // script "-": lines are read from stdin as needed
+int g_stdin_line = 0;
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    const auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+[[noreturn]] void bad(int lineno, const std::string& what) {
+    throw std::invalid_argument("script line " + std::to_string(lineno) + ": " + what);
+}
+
+int parse_int(const std::string& tok, int lineno, const std::string& line) {
+    try {
+        size_t used = 0;
+        const long v = std::stol(tok, &used, 10);
+        if (used != tok.size() || v < -1000000 || v > 1000000) bad(lineno, "bad number in \"" + line + "\"");
+        return static_cast<int>(v);
+    } catch (const std::logic_error&) {
+        bad(lineno, "bad number in \"" + line + "\"");
+    }
+}
+
+// BIOS scan codes of the letter keys, for Alt+letter.
+int letter_scan(char c) {
+    static const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    static const int first[] = {16, 30, 44};
+    for (int r = 0; r < 3; ++r)
+        for (int i = 0; rows[r][i]; ++i)
+            if (rows[r][i] == c) return first[r] + i;
+    return 0;
+}
+
+// A key name as the script writes it: Enter, Tab, ShiftTab, Esc, Backspace,
+// Delete, Left, Right, Up, Down, Home, End, PgUp, PgDn, Insert, Space,
+// F1..F10, optionally with Shift+, Ctrl+, Alt+ prefixes on function keys and
+// Ctrl+ or Alt+ on letters (Ctrl+Alt+F9 gives scan code 112 with Ctrl and Alt
+// held, as the BIOS reports it), or a single character.
+bool key_by_name(const std::string& name, QueuedKey& out) {
+    if (name.size() == 1) {
+        out = QueuedKey{Key{static_cast<unsigned char>(name[0]), 0}, 0};
+        return true;
+    }
+    std::string n = lower(name);
+    int mods = 0;
+    for (;;) {
+        if (n.rfind("shift+", 0) == 0) {
+            mods |= SHIFT_LEFT;
+            n = n.substr(6);
+        } else if (n.rfind("ctrl+", 0) == 0) {
+            mods |= SHIFT_CTRL;
+            n = n.substr(5);
+        } else if (n.rfind("alt+", 0) == 0) {
+            mods |= SHIFT_ALT;
+            n = n.substr(4);
+        } else {
+            break;
+        }
+    }
+    if (n.size() >= 2 && n[0] == 'f' && std::isdigit(static_cast<unsigned char>(n[1]))) {
+        int f = 0;
+        try {
+            size_t used = 0;
+            f = std::stoi(n.substr(1), &used);
+            if (used != n.size() - 1) return false;
+        } catch (const std::logic_error&) {
+            return false;
+        }
+        if (f < 1 || f > 10) return false;
+        int code = scan::F1 + f - 1;
+        if (mods & SHIFT_ALT)
+            code = 104 + f - 1;
+        else if (mods & SHIFT_CTRL)
+            code = 94 + f - 1;
+        else if (mods & SHIFT_LEFT)
+            code = 84 + f - 1;
+        out = QueuedKey{Key{0, code}, mods};
+        return true;
+    }
+    if (n.size() == 1 && std::isalpha(static_cast<unsigned char>(n[0])) && mods) {
+        if (mods & SHIFT_ALT) {
+            out = QueuedKey{Key{0, letter_scan(n[0])}, mods};
+        } else if (mods & SHIFT_CTRL) {
+            out = QueuedKey{Key{n[0] & 0x1F, 0}, mods};
+        } else {
+            out = QueuedKey{Key{std::toupper(static_cast<unsigned char>(n[0])), 0}, mods};
+        }
+        return true;
+    }
+    struct Named {
+        const char* name;
+        int ch, scan;
+        int mods;
+    };
+    static const Named table[] = {
+        {"enter", 13, 0, 0},         {"return", 13, 0, 0},       {"tab", 9, 0, 0},
+        {"shifttab", 0, scan::SHIFT_TAB, SHIFT_LEFT},            {"esc", 27, 0, 0},
+        {"escape", 27, 0, 0},        {"backspace", 8, 0, 0},     {"delete", 0, scan::DELETE_KEY, 0},
+        {"del", 0, scan::DELETE_KEY, 0}, {"left", 0, scan::LEFT, 0}, {"right", 0, scan::RIGHT, 0},
+        {"up", 0, scan::UP, 0},      {"down", 0, scan::DOWN, 0}, {"home", 0, scan::HOME, 0},
+        {"end", 0, scan::END, 0},    {"pgup", 0, scan::PGUP, 0}, {"pgdn", 0, scan::PGDN, 0},
+        {"insert", 0, scan::INSERT, 0}, {"ins", 0, scan::INSERT, 0}, {"space", 32, 0, 0},
+    };
+    for (const Named& k : table) {
+        if (n == k.name) {
+            if (n == "tab" && (mods & SHIFT_LEFT)) {
+                out = QueuedKey{Key{0, scan::SHIFT_TAB}, mods};
+                return true;
+            }
+            if (mods & SHIFT_CTRL) {
+                // BIOS codes of Ctrl with the cursor keys.
+                const int ctrl_scan = k.scan == scan::LEFT    ? 115
+                                      : k.scan == scan::RIGHT ? 116
+                                      : k.scan == scan::END   ? 117
+                                      : k.scan == scan::PGDN  ? 118
+                                      : k.scan == scan::HOME  ? 119
+                                      : k.scan == scan::PGUP  ? 132
+                                                              : 0;
+                if (ctrl_scan) {
+                    out = QueuedKey{Key{0, ctrl_scan}, mods | k.mods};
+                    return true;
+                }
+            }
+            out = QueuedKey{Key{k.ch, k.scan}, mods | k.mods};
+            return true;
+        }
+    }
+    return false;
+}
+
+// Parses one script line; returns false for blank and comment lines.
+bool parse_line(const std::string& raw, int lineno, Action& a) {
+    std::string line = raw;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string t = trim(line);
+    if (t.empty() || t[0] == '#') return false;
+    const auto sp = t.find_first_of(" \t");
+    const std::string verb = lower(t.substr(0, sp));
+    if (verb == "type") {
+        // The rest of the line after one blank, taken literally ('#' included).
+        const auto at = line.find_first_not_of(" \t");
+        std::string text = line.size() > at + 5 ? line.substr(at + 5) : std::string();
+        a.kind = Action::Keys;
+        for (unsigned char c : text) {
+            if (c == 0) continue;
+            a.keys.push_back(QueuedKey{Key{c, 0}, 0});
+        }
+        return true;
+    }
+    // Other actions may end with a comment.
+    std::string body = t;
+    if (const auto h = body.find(" #"); h != std::string::npos) body = trim(body.substr(0, h));
+    std::istringstream in(body);
+    std::vector<std::string> tok;
+    for (std::string w; in >> w;) tok.push_back(w);
+    auto need = [&](size_t n) {
+        if (tok.size() != n + 1) bad(lineno, "\"" + verb + "\" takes " + std::to_string(n) + " argument(s)");
+    };
+    if (verb == "move" || verb == "click" || verb == "rclick" || verb == "down") {
+        need(2);
+        a.kind = verb == "move" ? Action::Move : verb == "click" ? Action::Click : verb == "rclick" ? Action::RClick : Action::Down;
+        a.x = parse_int(tok[1], lineno, t);
+        a.y = parse_int(tok[2], lineno, t);
+    } else if (verb == "up") {
+        need(0);
+        a.kind = Action::Up;
+    } else if (verb == "key") {
+        if (tok.size() < 2) bad(lineno, "\"key\" needs a key name");
+        QueuedKey k;
+        // A name may hold a '+', never a blank; "key +" is the plus sign.
+        if (tok.size() != 2 || !key_by_name(tok[1], k)) bad(lineno, "unknown key \"" + body.substr(4) + "\"");
+        a.kind = Action::Keys;
+        a.keys.push_back(k);
+    } else if (verb == "wait") {
+        need(1);
+        const int n = parse_int(tok[1], lineno, t);
+        if (n < 0) bad(lineno, "negative wait");
+        a.kind = Action::Wait;
+        a.ticks = static_cast<uint64_t>(n);
+    } else if (verb == "shot") {
+        // The file name is the rest of the line (it may hold blanks).
+        std::string file = trim(t.substr(4));
+        if (file.empty()) bad(lineno, "\"shot\" needs a file name");
+        a.kind = Action::Shot;
+        a.file = file;
+    } else {
+        bad(lineno, "unknown action \"" + verb + "\"");
+    }
+    return true;
+}
+
+std::vector<Action> parse_all(const std::string& text, int first_line) {
+    std::vector<Action> out;
+    std::istringstream in(text);
+    int lineno = first_line;
+    for (std::string line; std::getline(in, line); ++lineno) {
+        Action a;
+        if (parse_line(line, lineno, a)) out.push_back(std::move(a));
+    }
+    return out;
+}
+
+// Reads standard input until one action is queued or input ends.
+void refill_from_stdin() {
+    std::string line;
+    while (g_stdin_source && g_queue.empty()) {
+        if (!std::getline(std::cin, line)) {
+            g_stdin_source = false;
+            return;
+        }
+        ++g_stdin_line;
+        Action a;
+        try {
+            if (parse_line(line, g_stdin_line, a)) g_queue.push_back(std::move(a));
+        } catch (const std::invalid_argument& e) {
+            std::cerr << e.what() << " (ignored)\n";
+        }
+    }
+}
+
+void apply(Action& a) {
+    using namespace detail;
+    HELD_MODS = 0;
+    switch (a.kind) {
+        case Action::Move:
+        case Action::Click:
+        case Action::RClick:
+        case Action::Down:
+            MOUSE_X = a.x;
+            MOUSE_Y = a.y;
+            clip_mouse();
+            ++POINTER_VERSION;
+            if (a.kind == Action::Click || a.kind == Action::RClick) {
+                g_release_mask = a.kind == Action::Click ? 1 : 2;
+                MOUSE_BUTTONS |= g_release_mask;
+                g_pending_release = true;
+            } else if (a.kind == Action::Down) {
+                MOUSE_BUTTONS |= 1;
+            }
+            break;
+        case Action::Up:
+            MOUSE_BUTTONS = 0;
+            break;
+        case Action::Keys:
+            for (const QueuedKey& k : a.keys) {
+                if (k.key.ch == 0 && k.key.scan == scan::INSERT) LOCKS ^= SHIFT_INSERT_LOCK;
+                KEYBUF.push_back(k);
+            }
+            break;
+        case Action::Wait:
+            VCLOCK_UNITS += a.ticks * UNITS_PER_TICK;
+            break;
+        case Action::Shot:
+            if (!write_png(a.file)) std::cerr << "shot: cannot write " << a.file << "\n";
+            break;
+    }
+}
+
+}  // namespace
+
+namespace detail {
+
+void headless_poll(PollKind kind) {
+    if (++POLL_COUNT % POLLS_PER_TICK == 0) VCLOCK_UNITS += UNITS_PER_TICK;
+    if (g_pending_release) {
+        MOUSE_BUTTONS &= ~g_release_mask;
+        g_pending_release = false;
+        return;
+    }
+    if (!KEYBUF.empty()) {
+        if (kind == PollKind::KeyWaiting || kind == PollKind::KeyRead) return;
+        if (++g_hold_polls <= KEY_HOLD_POLLS) return;
+    } else {
+        g_hold_polls = 0;
+    }
+    if (g_queue.empty()) refill_from_stdin();
+    if (g_queue.empty()) {
+        // Nothing more will come: a program waiting for input would wait
+        // forever, so the run ends here. key_read cannot return without a key,
+        // so it ends the run even when throwing is switched off.
+        if (g_throws || kind == PollKind::KeyRead) throw ScriptEnded();
+        return;
+    }
+    Action a = std::move(g_queue.front());
+    g_queue.pop_front();
+    apply(a);
+}
+
+}  // namespace detail
+
+void start_headless() {
+    stop_backend();
+    detail::BACKEND = BackendKind::Headless;
+    detail::DISPLAY_USABLE = true;
+    detail::DISPLAY_REASON.clear();
+}
+
+bool load_script(const std::string& path) {
+    if (path == "-") {
+        g_stdin_source = true;
+        g_stdin_line = 0;
+        return true;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    try {
+        for (Action& a : parse_all(ss.str(), 1)) g_queue.push_back(std::move(a));
+    } catch (const std::invalid_argument& e) {
+        std::cerr << path << ": " << e.what() << "\n";
+        return false;
+    }
+    return true;
+}
+
+void push_script(const std::string& lines) {
+    for (Action& a : parse_all(lines, 1)) g_queue.push_back(std::move(a));
+}
+
+void reset_headless() {
+    using namespace detail;
+    g_queue.clear();
+    g_throws = true;
+    g_pending_release = false;
+    g_release_mask = 0;
+    g_hold_polls = 0;
+    g_stdin_source = false;
+    MOUSE_X = SCREEN_W / 2;
+    MOUSE_Y = SCREEN_H / 2;
+    MOUSE_BUTTONS = 0;
+    MOUSE_COUNTER = -1;
+    MOUSE_MINX = 0;
+    MOUSE_MAXX = SCREEN_W - 1;
+    MOUSE_MINY = 0;
+    MOUSE_MAXY = SCREEN_H - 1;
+    ++POINTER_VERSION;
+    KEYBUF.clear();
+    HELD_MODS = 0;
+    LOCKS = 0;
+    BEEPS = 0;
+    VCLOCK_UNITS = 0;
+    POLL_COUNT = 0;
+}
+
+size_t pending_actions() { return g_queue.size(); }
+
+void set_script_end_throws(bool on) { g_throws = on; }
+
+}  // namespace pc

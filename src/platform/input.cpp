@@ -1,0 +1,169 @@
+// Mouse driver, keyboard, beeper, clock and date over the active backend.
+#include "platform/input.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/backend.h"
+#include "platform/inputstate.h"
+
+namespace pc {
+namespace detail {
+
+void clip_mouse() {
+    const int x = std::clamp(MOUSE_X, MOUSE_MINX, MOUSE_MAXX);
+    const int y = std::clamp(MOUSE_Y, MOUSE_MINY, MOUSE_MAXY);
+    if (x != MOUSE_X || y != MOUSE_Y) ++POINTER_VERSION;
+    MOUSE_X = x;
+    MOUSE_Y = y;
+}
+
+namespace {
+void poll(PollKind kind) {
+    if (BACKEND == BackendKind::Sdl)
+        sdl_poll(kind);
+    else
+        headless_poll(kind);
+}
+}  // namespace
+}  // namespace detail
+
+using namespace detail;
+
+BackendKind backend_kind() { return BACKEND; }
+
+// --- mouse driver -----------------------------------------------------------------------
+
+int mouse_reset() {
+    MOUSE_COUNTER = -1;
+    MOUSE_MINX = 0;
+    MOUSE_MAXX = SCREEN_W - 1;
+    MOUSE_MINY = 0;
+    MOUSE_MAXY = SCREEN_H - 1;
+    MOUSE_X = SCREEN_W / 2;
+    MOUSE_Y = SCREEN_H / 2;
+    ++POINTER_VERSION;
+    if (BACKEND == BackendKind::Sdl) sdl_warp_pointer();
+    return -1;  // the driver's "installed" status (FFFFh)
+}
+
+void mouse_show() {
+    // The driver never lets the counter rise above 0: extra shows are ignored.
+    if (MOUSE_COUNTER < 0) ++MOUSE_COUNTER;
+    ++POINTER_VERSION;
+}
+
+void mouse_hide() {
+    --MOUSE_COUNTER;
+    ++POINTER_VERSION;
+}
+
+bool mouse_visible() { return MOUSE_COUNTER >= 0; }
+
+void mouse_state(int& x, int& y, int& buttons) {
+    poll(PollKind::Mouse);
+    x = MOUSE_X;
+    y = MOUSE_Y;
+    buttons = MOUSE_BUTTONS;
+}
+
+void mouse_set_position(int x, int y) {
+    MOUSE_X = x;
+    MOUSE_Y = y;
+    clip_mouse();
+    ++POINTER_VERSION;
+    if (BACKEND == BackendKind::Sdl) sdl_warp_pointer();
+}
+
+void mouse_horizontal_limits(int min_x, int max_x) {
+    if (min_x > max_x) std::swap(min_x, max_x);
+    MOUSE_MINX = std::clamp(min_x, 0, SCREEN_W - 1);
+    MOUSE_MAXX = std::clamp(max_x, 0, SCREEN_W - 1);
+    clip_mouse();
+}
+
+void mouse_vertical_limits(int min_y, int max_y) {
+    if (min_y > max_y) std::swap(min_y, max_y);
+    MOUSE_MINY = std::clamp(min_y, 0, SCREEN_H - 1);
+    MOUSE_MAXY = std::clamp(max_y, 0, SCREEN_H - 1);
+    clip_mouse();
+}
+
+// --- keyboard -------------------------------------------------------------------------------
+
+bool key_waiting() {
+    poll(PollKind::KeyWaiting);
+    return !KEYBUF.empty();
+}
+
+Key key_read() {
+    while (KEYBUF.empty()) poll(PollKind::KeyRead);
+    const QueuedKey k = KEYBUF.front();
+    KEYBUF.pop_front();
+    HELD_MODS = k.mods;
+    return k.key;
+}
+
+int shift_state() {
+    const int mods = BACKEND == BackendKind::Sdl ? sdl_modifiers() : HELD_MODS;
+    return mods | LOCKS;
+}
+
+void set_insert_lock(bool on) {
+    if (on)
+        LOCKS |= SHIFT_INSERT_LOCK;
+    else
+        LOCKS &= ~SHIFT_INSERT_LOCK;
+}
+
+// --- beeper, clock, date ------------------------------------------------------------------
+
+void beep() {
+    ++BEEPS;
+    if (BACKEND == BackendKind::Sdl) sdl_beep();
+}
+
+int beep_count() { return BEEPS; }
+
+uint32_t clock_ticks() {
+    if (BACKEND == BackendKind::Sdl) return sdl_clock_ticks();
+    return static_cast<uint32_t>(VCLOCK_UNITS / UNITS_PER_TICK);
+}
+
+void idle() { poll(PollKind::Idle); }
+
+void delay_ms(int ms) {
+    if (ms <= 0) return;
+    if (BACKEND == BackendKind::Sdl)
+        sdl_delay(ms);
+    else
+        VCLOCK_UNITS += static_cast<uint64_t>(ms) * UNITS_PER_MS;
+}
+
+std::string date_text() {
+    std::time_t t = std::time(nullptr);
+    bool utc = false;
+    if (const char* sde = std::getenv("SOURCE_DATE_EPOCH"); sde && *sde) {
+        // Reproducible builds: a decimal count of seconds since 1970 in UTC.
+        char* end = nullptr;
+        errno = 0;
+        const long long v = std::strtoll(sde, &end, 10);
+        if (errno == 0 && end && *end == '\0' && v >= 0) {
+            t = static_cast<std::time_t>(v);
+            utc = true;
+        }
+    }
+    std::tm tm{};
+    if (utc)
+        gmtime_r(&t, &tm);
+    else
+        localtime_r(&t, &tm);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
+    return buf;
+}
+
+}  // namespace pc
