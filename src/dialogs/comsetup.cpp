@@ -2,6 +2,7 @@
 
 #include "dialogs/comsetup.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "dialogs/filedlg.h"
@@ -97,6 +98,23 @@ int16_t validchoice(int16_t n, int16_t count) { return n >= 1 && n <= count ? n 
 
 }  // namespace
 
+int16_t CSCONTENTBOTTOM() {
+    // The last row of a group of n choices from `first` in steps of 20,
+    // split into two columns when n is even; a choice is 15 rows high.
+    const auto lastchoice = [](int first, int n) {
+        if (n <= 0) return first;
+        const int perColumn = n % 2 == 0 ? n / 2 : n;
+        return first + 20 * (perColumn - 1) + 15;
+    };
+    const int t3 = 45 + 20 * NPARITYLIST;
+    const int t5 = 85 + 10 * NSTOPLIST;
+    const int bottom = std::max({30 + 20 * NBAUDLIST, 30 + 20 * NPARITYLIST, t3 + 25 + 10 * NBITSLIST,
+                                 lastchoice(t3 + 25, NBITSLIST), 80 + 10 * NSTOPLIST, lastchoice(80, NSTOPLIST),
+                                 t5 + 25 + 20 * NOPTIONLIST});
+    // Room for the frames' outer bevel and a small margin.
+    return static_cast<int16_t>(bottom + 4);
+}
+
 std::string PORTDEVICE(const std::string& port) {
     std::string device = port.substr(0, port.find(':'));
     while (!device.empty() && (device.back() == ' ' || device.back() == '\t')) device.pop_back();
@@ -139,6 +157,18 @@ void COMSETUP() {
     WOT.TITLE = "COM Port Setup";
     WOT.SAVEBKGD = 1;
     GUILIB(MAKEWINDOW);
+    // The pointer is confined to the client area, so a choice below it could
+    // never be clicked: when the tables need more rows than the window has
+    // below its title, the window is made again taller, down to the screen's
+    // last row at most.
+    const int overflow = ORIGINROW() + CSCONTENTBOTTOM() - CLIENTBOTTOM();
+    if (overflow > 0) {
+        const WINDOWOPENTYPE request = WOT;
+        CLOSEWINDOW();
+        WOT = request;
+        WOT.ROW2 = static_cast<int16_t>(std::min(479, WOT.ROW2 + overflow));
+        GUILIB(MAKEWINDOW);
+    }
     pushbutton(CSOKBUTTON, "OK", 5, 25);
     pushbutton(CSCANCELBUTTON, "Cancel", 30, 50);
     DIALOGDUB8();

@@ -15,6 +15,9 @@ inline constexpr int16_t CSCANCELBUTTON = 2;
 // NSTOP, BSTOP, NOPTION and PORT; Cancel (or Escape) changes nothing.
 void COMSETUP();
 
+// Lowest window-relative row the controls of the current tables reach.
+int16_t CSCONTENTBOTTOM();
+
 // The device part of a port text: everything before its first ":" with
 // trailing blanks removed ("COM1:9600,N,8,1" -> "COM1").
 std::string PORTDEVICE(const std::string& port);

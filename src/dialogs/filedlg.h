@@ -23,6 +23,11 @@ inline constexpr int16_t FDDIRFIELD = 2;       // edit field: CDIR, display only
 inline constexpr int16_t FDROWS = 12;
 inline constexpr int16_t FDCOLS = 3;
 inline constexpr int16_t FDFIELDLEN = 40;      // characters of both edit fields
+// Outer rectangle of the window on the screen, and its client left edge.
+inline constexpr int16_t FDWINTOP = 8, FDWINLEFT = 8, FDWINBOTTOM = 469, FDWINRIGHT = 629;
+inline constexpr int16_t FDCLIENTLEFT = FDWINLEFT + 8;
+// Top row of the two page buttons.
+inline constexpr int16_t FDPAGEROW = 380;
 
 // Runs the dialog titled FTITLE. Returns -1 when a file was chosen and opened
 // (FSEL holds its path), 0 when it was cancelled (Cancel or Escape).

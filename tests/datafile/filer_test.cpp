@@ -94,6 +94,7 @@ struct Case {
     uint8_t ctype;
     const char* kvt;
     int nx, ny;
+    char across, up;  // dimensions of the plotted plane for the y-z / phi cut (CUT2)
 };
 
 class DataFile : public ::testing::Test {
@@ -197,6 +198,10 @@ TEST_P(RoundTrip, RestoresEveryParameterAndSampleToThePrintedPrecision) {
     EXPECT_EQ(XIN, printed(-0.02f));
     EXPECT_EQ(YIN, printed(1.0e-7f));
     EXPECT_EQ(DX, printed(4.0f / 59 / 100));
+    // The plotted extent is recomputed from the restored dimensions.
+    const auto dim = [](char d) { return d == 'a' ? ACM : d == 'b' ? BCM : CCM; };
+    EXPECT_FLOAT_EQ(AX, dim(c.across) / 100);
+    EXPECT_FLOAT_EQ(BY, dim(c.up) / 100);
 
     // Every sample, compared with its printed value and with the original.
     RESETPARAMS();
@@ -229,10 +234,10 @@ TEST_P(RoundTrip, RestoresEveryParameterAndSampleToThePrintedPrecision) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Geometries, RoundTrip,
-                         ::testing::Values(Case{"RectangularWaveguide", 2, "WG", 60, 40},
-                                           Case{"CircularCavity", 3, "CV", 60, 60},
-                                           Case{"SectorWithCore", 6, "CV", 30, 15},
-                                           Case{"SingleSample", 8, "WG", 1, 1}),
+                         ::testing::Values(Case{"RectangularWaveguide", 2, "WG", 60, 40, 'c', 'b'},
+                                           Case{"CircularCavity", 3, "CV", 60, 60, 'a', 'c'},
+                                           Case{"SectorWithCore", 6, "CV", 30, 15, 'b', 'c'},
+                                           Case{"SingleSample", 8, "WG", 1, 1, 'b', 'c'}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- layout ---------------------------------------------------------------------------
@@ -285,7 +290,7 @@ TEST_F(DataFile, RectangularWaveguideLayoutLineByLine) {
 }
 
 TEST_F(DataFile, ReaderAcceptsCommasTabsAndBareLineFeeds) {
-    setrecord({"", 3, "WG", 4, 4});
+    setrecord({"", 3, "WG", 4, 4, 'a', 'c'});
     save("zones.dat");
     const std::string original = text("zones.dat");
     ASSERT_EQ(load("zones.dat"), 0);
@@ -308,6 +313,7 @@ TEST_F(DataFile, ReaderAcceptsCommasTabsAndBareLineFeeds) {
     for (const auto& [name, content] : {std::pair{"commas.dat", commas}, std::pair{"tabs.dat", tabs}}) {
         write(name, content);
         RESETPARAMS();
+        P = 7;  // not in the file (flag 0): the value in memory stays
         ASSERT_EQ(load(name), 0) << name;
         EXPECT_EQ(snapshot(), want) << name;
     }
@@ -316,7 +322,7 @@ TEST_F(DataFile, ReaderAcceptsCommasTabsAndBareLineFeeds) {
 // ---- refused files ----------------------------------------------------------------------
 
 TEST_F(DataFile, OtherVersionIsRefusedWithoutChangingAnything) {
-    setrecord({"", 2, "WG", 5, 3});
+    setrecord({"", 2, "WG", 5, 3, 'c', 'b'});
     save("v2.dat");
     std::string v1 = text("v2.dat");
     v1.replace(0, 2, " 1");
@@ -376,7 +382,7 @@ const Damage kDamages[] = {
 class DamagedFile : public DataFile, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedFile, RaisesTheRunTimeErrorAndChangesNothing) {
-    setrecord({"", 3, "CV", 5, 3});
+    setrecord({"", 3, "CV", 5, 3, 'a', 'c'});
     save("good.dat");
     std::vector<std::string> lines;
     {
@@ -392,7 +398,7 @@ TEST_P(DamagedFile, RaisesTheRunTimeErrorAndChangesNothing) {
     // A different record in memory, which must survive.
     RESETPARAMS();
     reset_fieldflags();
-    setrecord({"", 2, "WG", 4, 2});
+    setrecord({"", 2, "WG", 4, 2, 'c', 'b'});
     ACM = 9.5f, EFP = 4, P = 2, DRAWFIELD = 0;
     const std::string before = snapshot();
 
@@ -437,8 +443,8 @@ TEST(NumberText, ValuesStartAtPrintZonesWithAtLeastOneBlank) {
     };
     const Z cases[] = {
         {{" 1"}, " 1"},
-        {{" 1", "-2"}, " 1           -2"},
-        {{" 1", " 2", " 3"}, " 1            2             3"},
+        {{" 1", "-2"}, cols({" 1", "-2"})},
+        {{" 1", " 2", " 3"}, cols({" 1", " 2", " 3"})},
         // A value that fills its zone exactly still gets a blank before the next.
         {{"-1.234567E-05", "-1"}, "-1.234567E-05 -1"},
         {{" 1.234567E-05", "-1"}, " 1.234567E-05 -1"},

@@ -1,0 +1,189 @@
+// The serial port setup dialog, driven by clicks on the headless screen.
+
+#include "dialogs/comsetup.h"
+
+#include <string>
+#include <vector>
+
+#include "dialogfixture.h"
+#include "dialogs/serialprefs.h"
+#include "platform/backend.h"
+#include "toolkit/tavik.h"
+
+namespace {
+
+// The tables of the delivered preferences file.
+void delivered() {
+    PORT = "COM1:";
+    NBAUDLIST = 7;
+    BAUDLIST = {"", "300", "600", "1200", "2400", "4800", "9600", "19200"};
+    NBAUD = 6;
+    BAUD = "9600";
+    NPARITYLIST = 3;
+    PARITYLIST = {"", "N", "E", "O"};
+    PARITYNAME = {"", "None", "Even", "Odd"};
+    NPARITY = 1;
+    PARITY = "N";
+    NBITSLIST = 2;
+    BITSLIST = {"", "7", "8"};
+    NBITS = 2;
+    BITS = "8";
+    NSTOPLIST = 2;
+    STOPLIST = {"", "1", "2"};
+    NSTOP = 1;
+    BSTOP = "1";
+    NOPTIONLIST = 4;
+    OPTIONLIST = {"", ",RS", ",CS0", ",DS0", ",CD0"};
+    OPTIONNAME = {"", "Suppress RTS", "Ignore CTS", "Ignore DSR", "Ignore CD"};
+    NOPTION = {0, 1, 1, 1, 1};
+}
+
+struct Prefs {
+    std::string port, baud, parity, bits, bstop;
+    int16_t nbaud, nparity, nbits, nstop;
+    std::vector<int16_t> noption;
+    bool operator==(const Prefs&) const = default;
+};
+Prefs current() { return {PORT, BAUD, PARITY, BITS, BSTOP, NBAUD, NPARITY, NBITS, NSTOP, NOPTION}; }
+
+class SerialDialog : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        delivered();
+        // The window title is drawn in the font current when the dialog opens.
+        origin_ = titledorigin("dub8", 50);
+        FONTLOADED = LOADFONT("dub8");
+    }
+    // A radio button or check box whose top-left corner is at window-relative
+    // (row, col): its hot area reaches 12 rows below and 50 columns right.
+    void clickchoice(int row, int col) { click(58 + col + 6, origin_ + row + 4); }
+    void clickok() { click(58 + 280, origin_ + 15); }
+    void clickcancel() { click(58 + 280, origin_ + 40); }
+    // Group rows of the delivered tables.
+    static int baudrow(int i) { return 30 + 20 * (i - 1); }
+    static int parityrow(int i) { return 30 + 20 * (i - 1); }
+    int bitsrow() const { return 45 + 20 * NPARITYLIST + 25; }
+    int optionrow(int i) const { return 85 + 10 * NSTOPLIST + 25 + 20 * (i - 1); }
+    int origin_ = 0;
+};
+
+TEST_F(SerialDialog, CancelOrEscapeAfterChangingEveryGroupChangesNothing) {
+    for (const char* how : {"cancel", "escape"}) {
+        SCOPED_TRACE(how);
+        delivered();
+        const Prefs before = current();
+        clickchoice(baudrow(2), 10);
+        clickchoice(parityrow(3), 115);
+        clickchoice(bitsrow(), 115);  // 7 bits
+        clickchoice(80, 285);         // 2 stop bits
+        clickchoice(optionrow(1), 225);
+        clickchoice(optionrow(4), 225);
+        if (std::string(how) == "cancel")
+            clickcancel();
+        else
+            pc::push_script("key esc");
+        COMSETUP();
+        EXPECT_TRUE(current() == before);
+        EXPECT_EQ(pc::pending_actions(), 0u);
+        EXPECT_EQ(CURWINDOW, 0);
+    }
+}
+
+TEST_F(SerialDialog, OkWithTwoOptionsAppendsTheirCodesInReverseOrder) {
+    clickchoice(baudrow(7), 10);     // 19200
+    clickchoice(parityrow(2), 115);  // Even
+    clickchoice(bitsrow(), 115);     // 7
+    clickchoice(80, 285);            // 2
+    clickchoice(optionrow(1), 225);
+    clickchoice(optionrow(3), 225);
+    pc::push_script("shot " + std::string(MODALIS_BINARY_DIR) + "/comsetup.png");
+    clickok();
+    COMSETUP();
+    EXPECT_EQ(PORT, "COM1:19200,E,7,2,DS0,RS");
+    EXPECT_EQ(NBAUD, 7);
+    EXPECT_EQ(BAUD, "19200");
+    EXPECT_EQ(NPARITY, 2);
+    EXPECT_EQ(PARITY, "E");
+    EXPECT_EQ(NBITS, 1);
+    EXPECT_EQ(BITS, "7");
+    EXPECT_EQ(NSTOP, 2);
+    EXPECT_EQ(BSTOP, "2");
+    EXPECT_EQ(NOPTION, (std::vector<int16_t>{0, 2, 1, 2, 1}));
+}
+
+TEST_F(SerialDialog, EarlierLineSettingsAreReplacedNotAppendedAgain) {
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    // Options 2 (,CS0) on from the start; Enter accepts the current choices.
+    const Case cases[] = {
+        {"COM1:", "COM1:9600,N,8,1,CS0"},
+        {"COM1:9600,N,8,1,CS0", "COM1:9600,N,8,1,CS0"},
+        {"COM2:1200,E,7,2,CD0,RS", "COM2:9600,N,8,1,CS0"},
+        {"COM1", "COM1:9600,N,8,1,CS0"},
+    };
+    for (const Case& c : cases) {
+        delivered();
+        NOPTION[2] = 2;
+        PORT = c.before;
+        pc::push_script("key enter");
+        COMSETUP();
+        EXPECT_EQ(PORT, c.after) << c.before;
+    }
+}
+
+TEST_F(SerialDialog, NoOptionOnEndsWithTheStopBits) {
+    clickchoice(optionrow(2), 225);
+    clickchoice(optionrow(2), 225);  // on, then off again
+    clickchoice(baudrow(6), 10);     // the current choice stays chosen
+    clickok();
+    COMSETUP();
+    EXPECT_EQ(PORT, "COM1:9600,N,8,1");
+    EXPECT_EQ(NOPTION, (std::vector<int16_t>{0, 1, 1, 1, 1}));
+}
+
+// Even counts of data sizes and stop bits split into two columns, odd ones
+// stay in one; clicking where each choice should stand picks that choice.
+TEST_F(SerialDialog, TwoColumnGroupsPlaceTheSecondHalfBesideTheFirst) {
+    struct Case {
+        int count, choice, row, col;
+    };
+    const Case cases[] = {
+        {4, 1, 80, 225}, {4, 2, 100, 225}, {4, 3, 80, 285}, {4, 4, 100, 285},
+        {3, 1, 80, 225}, {3, 2, 100, 225}, {3, 3, 120, 225}, {2, 2, 80, 285},
+    };
+    for (const Case& c : cases) {
+        delivered();
+        NOPTIONLIST = 1;  // keep the window short enough for the longer stop group
+        OPTIONLIST.resize(2), OPTIONNAME.resize(2), NOPTION.resize(2);
+        NSTOPLIST = static_cast<int16_t>(c.count);
+        STOPLIST = {"", "1", "1.5", "2", "3"};
+        STOPLIST.resize(c.count + 1);
+        NSTOP = 1;
+        clickchoice(c.row, c.col);
+        clickok();
+        COMSETUP();
+        EXPECT_EQ(NSTOP, c.choice) << c.count << " choices, click at " << c.row << "," << c.col;
+        EXPECT_EQ(BSTOP, STOPLIST[c.choice]);
+    }
+}
+
+TEST_F(SerialDialog, OutOfRangeSettingsShowAsOffAndChooseNothing) {
+    NOPTION = {0, 3, 0, 2, -1};  // only 2 means on
+    pc::push_script("key enter");
+    COMSETUP();
+    EXPECT_EQ(NOPTION, (std::vector<int16_t>{0, 1, 1, 2, 1}));
+    EXPECT_EQ(PORT, "COM1:9600,N,8,1,DS0");
+
+    // A chosen index outside its list: OK cannot complete the device text.
+    delivered();
+    NBAUD = 9;
+    const Prefs before = current();
+    pc::push_script("key enter");
+    COMSETUP();
+    EXPECT_TRUE(current() == before);
+}
+
+}  // namespace

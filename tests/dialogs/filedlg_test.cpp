@@ -1,0 +1,409 @@
+// The file dialog, driven through the headless backend with injected clicks
+// and keys over a temporary folder of real files.
+
+#include "dialogs/filedlg.h"
+
+#include <string>
+#include <vector>
+
+#include "dialogfixture.h"
+#include "dialogs/dialogstate.h"
+#include "dialogs/windowcolours.h"
+#include "platform/backend.h"
+#include "platform/files.h"
+#include "platform/runerror.h"
+#include "toolkit/tavik.h"
+
+namespace {
+
+class FileDialog : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        origin_ = titledorigin("dub12b", FDWINTOP);
+    }
+    // Screen centre of a control given by its window-relative rectangle.
+    int x(int col1, int col2) const { return FDCLIENTLEFT + (col1 + col2) / 2; }
+    int y(int row1, int row2) const { return origin_ + (row1 + row2) / 2; }
+    void clickok() { click(x(480, 580), y(20, 40)); }
+    void clickcancel() { click(x(480, 580), y(56, 76)); }
+    void clickforward() { click(x(530, 580), y(FDPAGEROW, FDPAGEROW + 20)); }
+    void clickback() { click(x(24, 74), y(FDPAGEROW, FDPAGEROW + 20)); }
+    // Cell of column c, row r of the grid (cells are 22 by 184 from (102, 26)).
+    void clickcell(int c, int r) { click(x(26 + 184 * c, 26 + 184 * (c + 1)), y(102 + 22 * r, 124 + 22 * r)); }
+    void type(const std::string& text) { pc::push_script("type " + text); }
+    void key(const std::string& name) { pc::push_script("key " + name); }
+    // The name field holds "*.*" and 37 blanks at the start; Home, then
+    // overwrite its first characters (a name shorter than the mask is
+    // followed by blanks in the field anyway).
+    void typename_(const std::string& name) {
+        key("home");
+        for (int i = 0; i < 8; ++i) key("del");
+        type(name);
+    }
+    int origin_ = 0;
+};
+
+int indexof(const std::string& name) {
+    for (int i = 0; i < NFILES; ++i)
+        if (NAMES[i] == name) return i;
+    return -1;
+}
+
+// ---- the grid -------------------------------------------------------------------------
+
+TEST_F(FileDialog, ListAreaCellsRunColumnByColumn) {
+    WOT = WINDOWOPENTYPE{};
+    WOT.HANDLE = WINDOWNEXT();
+    WOT.ROW1 = 8, WOT.COL1 = 8, WOT.ROW2 = 469, WOT.COL2 = 629;
+    WOT.SAVEBKGD = 1;
+    GUILIB(MAKEWINDOW);
+    const int top = ORIGINROW(), left = CLIENTLEFT();
+    MAKELISTAREA(102, 26, 360, 579, 5, 12, 3);
+    EXPECT_EQ(NBUTTONS, 36);
+    struct Cell {
+        int handle, row1, col1;
+    };
+    // 22-pixel rows and 184-pixel columns.
+    for (const Cell c : {Cell{5, 102, 26}, Cell{6, 124, 26}, Cell{16, 344, 26}, Cell{17, 102, 210},
+                         Cell{29, 102, 394}, Cell{40, 344, 394}}) {
+        const int i = FINDBUTTON(static_cast<int16_t>(c.handle));
+        ASSERT_GT(i, 0) << c.handle;
+        EXPECT_EQ(GBUTTON[i].BUTTONTYPE, AREABUTTON);
+        EXPECT_EQ(GBUTTON[i].ROW1, top + c.row1) << c.handle;
+        EXPECT_EQ(GBUTTON[i].ROW2, top + c.row1 + 22) << c.handle;
+        EXPECT_EQ(GBUTTON[i].COL1, left + c.col1) << c.handle;
+        EXPECT_EQ(GBUTTON[i].COL2, left + c.col1 + 184) << c.handle;
+    }
+    EXPECT_EQ(FINDBUTTON(41), 0);
+    CLOSEWINDOW();
+}
+
+TEST_F(FileDialog, PageButtonsFollowTheEntriesLeft) {
+    struct Case {
+        int nfiles, page, forward, back;
+    };
+    const Case cases[] = {
+        {0, 0, NOTACTIVE, NOTACTIVE},  {1, 0, NOTACTIVE, NOTACTIVE},  {36, 0, NOTACTIVE, NOTACTIVE},
+        {37, 0, ACTIVE, NOTACTIVE},    {37, 1, NOTACTIVE, ACTIVE},    {48, 1, NOTACTIVE, ACTIVE},
+        {49, 1, ACTIVE, ACTIVE},       {255, 0, ACTIVE, NOTACTIVE},   {255, 18, NOTACTIVE, ACTIVE},
+    };
+    WOT = WINDOWOPENTYPE{};
+    WOT.HANDLE = WINDOWNEXT();
+    WOT.ROW1 = 8, WOT.COL1 = 8, WOT.ROW2 = 469, WOT.COL2 = 629;
+    WOT.SAVEBKGD = 1;
+    GUILIB(MAKEWINDOW);
+    for (int16_t h : {FDBACKBUTTON, FDFORWARDBUTTON}) {
+        BOT = BUTTONOPENTYPE{};
+        BOT.HANDLE = h, BOT.STATE = NOTACTIVE, BOT.TEXT = "x", BOT.BUTTONTYPE = COMMANDBUTTON;
+        BOT.ROW1 = 380, BOT.ROW2 = 400, BOT.COL1 = static_cast<int16_t>(24 + 100 * h), BOT.COL2 = BOT.COL1 + 50;
+        BOT.FONTID.FILENAME = "dub8b";
+        GUILIB(MAKEBUTTON);
+    }
+    MAKELISTAREA(102, 26, 360, 579, 5, 12, 3);
+    for (int i = 0; i < NAMES_SIZE; ++i) NAMES[i] = "F" + std::to_string(i) + ".DAT";
+    for (const Case& c : cases) {
+        NFILES = static_cast<uint8_t>(c.nfiles);
+        NDIRS = 0;
+        FILLDIRECTORYLIST(100, 24, 360, 580, 5, 12, 3, static_cast<int16_t>(c.page));
+        EXPECT_EQ(BUTTONGETSTATE(FDFORWARDBUTTON), c.forward) << c.nfiles << " entries, page " << c.page;
+        EXPECT_EQ(BUTTONGETSTATE(FDBACKBUTTON), c.back) << c.nfiles << " entries, page " << c.page;
+    }
+    CLOSEWINDOW();
+}
+
+TEST_F(FileDialog, DirectoriesAreDrawnInTheDirectoryColour) {
+    WOT = WINDOWOPENTYPE{};
+    WOT.HANDLE = WINDOWNEXT();
+    WOT.ROW1 = 8, WOT.COL1 = 8, WOT.ROW2 = 469, WOT.COL2 = 629;
+    WOT.SAVEBKGD = 1;
+    GUILIB(MAKEWINDOW);
+    NAMES[0] = "..", NAMES[1] = "DATA", NAMES[2] = "FIELD.DAT";
+    NFILES = 3, NDIRS = 2;
+    FILLDIRECTORYLIST(100, 24, 360, 580, 5, 12, 3, 0);
+    const int top = ORIGINROW() + 100, left = CLIENTLEFT() + 24;
+    for (int r = 0; r < 4; ++r) {
+        const int t = top + 22 * r + 2, b = top + 22 * r + 20;
+        const int light = countcolour(t, left + 2, b, left + 180, TEXTLIGHT);
+        const int plain = countcolour(t, left + 2, b, left + 180, TEXTCOLOR);
+        SCOPED_TRACE("row " + std::to_string(r));
+        if (r < 2) {
+            EXPECT_GT(light, 4);
+            EXPECT_EQ(plain, 0);
+        } else if (r == 2) {
+            EXPECT_EQ(light, 0);
+            EXPECT_GT(plain, 10);
+        } else {
+            EXPECT_EQ(light + plain, 0) << "an empty row stays blank";
+        }
+    }
+    CLOSEWINDOW();
+}
+
+// ---- listing and paths --------------------------------------------------------------------
+
+TEST_F(FileDialog, SubdirectoryListsParentThenDirectoriesThenMatchingFiles) {
+    mkdir("SUB1");
+    mkdir("SUB2");
+    makefile("A.DAT");
+    makefile("B.TXT");
+    makefile("C.DAT");
+    makefile("SUB1\\INNER.DAT");
+    GETFILES("*.DAT" + std::string(37, ' '));
+    ASSERT_EQ(NFILES, 5);
+    EXPECT_EQ(NDIRS, 3);
+    EXPECT_EQ(NAMES[0], "..");
+    EXPECT_GE(indexof("SUB1"), 1);
+    EXPECT_LT(indexof("SUB1"), 3);
+    EXPECT_LT(indexof("SUB2"), 3);
+    EXPECT_GE(indexof("A.DAT"), 3);
+    EXPECT_GE(indexof("C.DAT"), 3);
+    EXPECT_EQ(indexof("B.TXT"), -1);
+    EXPECT_EQ(CDIR, dosdir());
+    EXPECT_EQ(pc::current_dir(), start_) << "the working directory goes back to the start";
+
+    // A directory part moves CDIR; directories are all listed, files by mask.
+    GETFILES(dos("SUB1") + "\\*.TXT");
+    EXPECT_EQ(CDIR, dos("SUB1"));
+    EXPECT_EQ(NFILES, 1);
+    EXPECT_EQ(NDIRS, 1);
+    GETFILES("..\\*.*");
+    EXPECT_EQ(CDIR, dosdir());
+    EXPECT_EQ(NFILES, 6);
+    EXPECT_EQ(pc::current_dir(), start_);
+}
+
+TEST_F(FileDialog, NamesJoinCdirWithOneBackslash) {
+    struct Case {
+        const char* cdir;
+        const char* text;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"C:\\", "X.DAT", "C:\\X.DAT"},
+        {"C:\\WORK\\EM", "X.DAT", "C:\\WORK\\EM\\X.DAT"},
+        {"C:\\WORK", "FIELD.DAT                               ", "C:\\WORK\\FIELD.DAT"},
+        {"C:\\WORK", std::string("A.B\0junk", 8).c_str(), "C:\\WORK\\A.B"},
+        {"C:\\", "SUB\\Y.DAT ", "C:\\SUB\\Y.DAT"},
+    };
+    for (const Case& c : cases) {
+        CDIR = c.cdir;
+        EXPECT_EQ(GETFNAME(c.text), c.path) << c.cdir << " + " << c.text;
+    }
+    EXPECT_EQ(GETFNAME(std::string("A.B\0junk", 8)), "C:\\A.B");
+}
+
+TEST_F(FileDialog, AMissingDirectoryIsAnErrorAndTheStartStays) {
+    try {
+        GETFILES(dos("NOPE") + "\\*.*");
+        FAIL() << "no run-time error";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.code(), rterr::PATH_NOT_FOUND);
+    }
+    EXPECT_EQ(CDIR, dosdir());
+    EXPECT_EQ(pc::current_dir(), start_);
+}
+
+// ---- the whole dialog ---------------------------------------------------------------------
+
+TEST_F(FileDialog, PickAFileThenOkOpensItForReading) {
+    makefile("A.DAT", "first line\r\n");
+    makefile("B.DAT");
+    NIO = 1;
+    FTITLE = "Read Data from file";
+    GETFILES("*.*");  // to know where A.DAT stands
+    const int a = indexof("A.DAT");
+    ASSERT_GE(a, 0);
+    clickcell(a / 12, a % 12);
+    clickok();
+    EXPECT_EQ(FILEMGR(), -1);
+    EXPECT_EQ(FSEL, dos("A.DAT"));
+    ASSERT_TRUE(pc::is_open(1));
+    EXPECT_EQ(pc::read_line(1), "first line");
+    EXPECT_EQ(pc::current_dir(), start_);
+    EXPECT_EQ(pc::pending_actions(), 0u);
+}
+
+TEST_F(FileDialog, WalkIntoADirectoryAndBackThroughTheParentEntry) {
+    mkdir("DATA");
+    makefile("DATA\\RUN1.DAT", "r1");
+    makefile("TOP.DAT");
+    NIO = 1;
+    FTITLE = "Read Data from file";
+    GETFILES("*.*");
+    const int d = indexof("DATA");
+    ASSERT_EQ(d, 1);
+    clickcell(0, 1);  // DATA
+    clickcell(0, 0);  // ".." of DATA
+    clickcell(0, 1);  // DATA again
+    clickcell(0, 1);  // RUN1.DAT
+    pc::push_script("key enter");
+    EXPECT_EQ(FILEMGR(), -1);
+    EXPECT_EQ(CDIR, dos("DATA"));
+    EXPECT_EQ(FSEL, dos("DATA\\RUN1.DAT"));
+    EXPECT_EQ(pc::read_line(1), "r1");
+}
+
+TEST_F(FileDialog, TypedMaskWithDirectoryFiltersWithoutOpening) {
+    mkdir("DATA");
+    mkdir("DATA\\OLD");
+    makefile("DATA\\X.DAT");
+    makefile("DATA\\Y.TXT");
+    NIO = 1;
+    FTITLE = "Read Data from file";
+    typename_(dos("DATA") + "\\*.DAT");
+    key("enter");
+    key("esc");
+    EXPECT_EQ(FILEMGR(), 0);
+    EXPECT_EQ(CDIR, dos("DATA")) << "Escape keeps the directory change";
+    EXPECT_EQ(NFILES, 3);  // "..", OLD, X.DAT
+    EXPECT_EQ(NDIRS, 2);
+    EXPECT_EQ(indexof("Y.TXT"), -1);
+    EXPECT_FALSE(pc::is_open(1));
+    EXPECT_EQ(pc::current_dir(), start_);
+}
+
+TEST_F(FileDialog, CancelAndEscapeOpenNothing) {
+    makefile("A.DAT");
+    for (const char* how : {"cancel", "escape"}) {
+        SCOPED_TRACE(how);
+        NIO = 2;
+        FTITLE = "Write Data to file";
+        clickcell(0, 0);
+        if (std::string(how) == "cancel")
+            clickcancel();
+        else
+            key("esc");
+        EXPECT_EQ(FILEMGR(), 0);
+        EXPECT_FALSE(pc::is_open(2));
+        EXPECT_EQ(readfile("A.DAT"), "x");
+        EXPECT_EQ(CURWINDOW, 0) << "the dialog window is closed";
+    }
+}
+
+TEST_F(FileDialog, OverwriteAnsweredNoKeepsTheFileAndTheDialog) {
+    makefile("OLD.DAT", "keep me");
+    NIO = 2;
+    FTITLE = "Write Data to file";
+    clickcell(0, 0);  // OLD.DAT, the only entry
+    clickok();
+    const auto b = messagebuttons({"", "File " + dos("OLD.DAT") + " exists", "Overwrite?"});
+    pc::push_script("shot " + std::string(MODALIS_BINARY_DIR) + "/filedlg_overwrite.png");
+    click(b.x2, b.y);  // "No": the dialog stays open with the name typed
+    pc::push_script("shot " + std::string(MODALIS_BINARY_DIR) + "/filedlg_after_no.png");
+    key("esc");
+    EXPECT_EQ(FILEMGR(), 0);
+    EXPECT_EQ(readfile("OLD.DAT"), "keep me");
+    EXPECT_FALSE(pc::is_open(2));
+    EXPECT_EQ(pc::pending_actions(), 0u);
+}
+
+TEST_F(FileDialog, OverwriteAnsweredYesOpensForOutput) {
+    makefile("OLD.DAT", "old text");
+    struct Case {
+        int nio, number;
+    };
+    for (const Case c : {Case{2, 2}, Case{3, 5}}) {
+        NIO = static_cast<uint8_t>(c.nio);
+        FTITLE = "Print To File";
+        typename_("OLD.DAT");
+        key("enter");
+        const auto b = messagebuttons({"", "File " + dos("OLD.DAT") + " exists", "Overwrite?"});
+        click(b.x1, b.y);  // "Yes"
+        EXPECT_EQ(FILEMGR(), -1) << "NIO " << c.nio;
+        ASSERT_TRUE(pc::is_open(c.number));
+        pc::write_text(c.number, "new");
+        pc::close_file(c.number);
+        EXPECT_EQ(readfile("OLD.DAT"), "new");
+    }
+}
+
+TEST_F(FileDialog, ReadingNeverAsksAndAMissingFileIsAnError) {
+    makefile("OLD.DAT", "data");
+    NIO = 1;
+    FTITLE = "Read Data from file";
+    typename_("OLD.DAT");
+    key("enter");
+    EXPECT_EQ(FILEMGR(), -1);
+    EXPECT_TRUE(pc::is_open(1));
+    pc::close_file(1);
+
+    typename_("NOPE.DAT");
+    key("enter");
+    try {
+        FILEMGR();
+        FAIL() << "no run-time error";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.code(), rterr::FILE_NOT_FOUND);
+    }
+    EXPECT_EQ(pc::current_dir(), start_);
+}
+
+// 36 entries fill the three columns exactly; a 37th makes the forward
+// button live, and one step moves the grid by one column of 12.
+TEST_F(FileDialog, ThirtySixEntriesFitAThirtySeventhPages) {
+    for (int files : {35, 36}) {
+        SCOPED_TRACE(std::to_string(files + 1) + " entries");
+        const std::string sub = "S" + std::to_string(files);
+        mkdir(sub);
+        for (int i = 0; i < files; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "F%02d.DAT", i);
+            makefile(sub + "\\" + name, name);
+        }
+        CDIR = dos(sub);
+        NIO = 1;
+        FTITLE = "Read Data from file";
+        GETFILES("*.*");
+        ASSERT_EQ(NFILES, files + 1);
+        const std::vector<std::string> listed(NAMES.begin(), NAMES.begin() + NFILES);
+        clickforward();
+        clickcell(0, 1);
+        clickok();
+        pc::push_script("shot " + std::string(MODALIS_BINARY_DIR) + "/filedlg_paging.png");
+        EXPECT_EQ(FILEMGR(), -1);
+        // Forward dead with 36: index 1. Live with 37: page 1 starts at 12.
+        const int want = files + 1 == 36 ? 1 : 13;
+        EXPECT_EQ(FSEL, dos(sub) + "\\" + listed[want]);
+        pc::close_file(1);
+
+        // And back again: forward, back, then the same cell is index 1.
+        if (files + 1 == 37) {
+            clickforward();
+            clickback();
+            clickcell(0, 1);
+            clickok();
+            EXPECT_EQ(FILEMGR(), -1);
+            EXPECT_EQ(FSEL, dos(sub) + "\\" + listed[1]);
+            pc::close_file(1);
+        }
+    }
+}
+
+TEST_F(FileDialog, ClicksOnEmptyCellsAndEmptyNamesAreIgnored) {
+    makefile("ONLY.DAT");
+    NIO = 1;
+    FTITLE = "Read Data from file";
+    clickcell(2, 11);  // no entry there
+    typename_("        ");
+    key("enter");       // nothing typed: stays open
+    clickcell(0, 0);
+    clickok();
+    EXPECT_EQ(FILEMGR(), -1);
+    EXPECT_EQ(FSEL, dos("ONLY.DAT"));
+}
+
+TEST_F(FileDialog, Screenshot) {
+    mkdir("RESULTS");
+    mkdir("OLD");
+    for (const char* n : {"RECT.DAT", "COAX.DAT", "SECTOR_CAVITY.DAT", "KVT.INI", "PLOT.EPS"}) makefile(n);
+    NIO = 1;
+    FTITLE = "Read Data from file";
+    pc::push_script("shot " + std::string(MODALIS_BINARY_DIR) + "/filedlg.png");
+    key("esc");
+    EXPECT_EQ(FILEMGR(), 0);
+    // The saved background is back.
+    EXPECT_EQ(countcolour(0, 0, 479, 639, 0), 640 * 480);
+}
+
+}  // namespace
