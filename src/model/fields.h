@@ -58,3 +58,8 @@ void CIRCFIELDS(const MODECONST& mc, double r, double phi, double z, double e[3]
 // Normalising divisors into MAXDE and MAXDH: closed forms for the
 // rectangular family, a radial scan for the circular families.
 void DIVISORS(const MODECONST& mc);
+
+// Rectangular components from precomputed factors cos/sin(beta_x x),
+// cos/sin(beta_y y) and the z factors as for CIRCCOMBINE.
+void RECTCOMBINE(const MODECONST& mc, double cx, double sx, double cy, double sy, double zc, double zs,
+                 double e[3], double h[3]);

@@ -18,3 +18,9 @@ double ZDBS(double nu, int16_t n);
 double ZBY(double nu, double c, int16_t n);
 // n-th zero of DXBY(nu, c, x) in x.
 double ZDBY(double nu, double c, int16_t n);
+
+// The root of the finder's function nearest to x0 (a root stored as a 32-bit
+// float), refined to double precision by the secant method; which = 0 J_nu,
+// 1 J'_nu, 2 XBY, 3 DXBY. Returns x0 when the refinement would leave the
+// neighbourhood of x0 (relative 1E-5).
+double POLISHROOT(int which, double nu, double c, double x0);

@@ -1,0 +1,232 @@
+// Mode fields of waveguides and cavities at one point, and the normalising
+// divisors.
+//
+// Method: the closed-form TE and TM mode fields with unit amplitude. Cavity
+// longitudinal components carry the transverse cutoff wave number squared
+// (+k_c^2 for the circular families, -(beta_x^2 + beta_y^2) for the
+// rectangular cavity, whose E_z and H_z are read along -z), which is what
+// div E = 0 (TM) and div H = 0 (TE) demand; the circular TE cavity has
+// H_phi = -nu K R1 c_z s_nu S_t / r, as curl E = -mu dH/dt demands. Range:
+// any admitted mode; r > 0 for the circular families. Accuracy: 64-bit
+// arithmetic on the 32-bit parameters; a finite-difference check of the
+// Maxwell equations and wall conditions holds to better than 1E-6 relative.
+#include "model/fields.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/bessel.h"
+#include "model/params.h"
+#include "model/zeros.h"
+
+void SETUPMODE(MODECONST& mc) {
+    mc = MODECONST{};
+    mc.kind = CTYPE;
+    mc.family = (CTYPE <= 2) ? 1 : (CTYPE == 3 || CTYPE == 5 || CTYPE == 7) ? 2 : 3;
+    mc.te = (TEMODE == 2);
+    mc.cavity = (KVT == "CV");
+    mc.a = ACM / 100.0;
+    mc.b = BCM / 100.0;
+    mc.c = CCM / 100.0;
+    mc.mu = MU;
+    mc.eps = EPS;
+    WUEPS = MU * OMEGA * EPS;
+    mc.omgue = WUEPS;
+    mc.theta = static_cast<double>(PI) * OMEGAT;
+    mc.ct = std::cos(mc.theta);
+    mc.st = std::sin(mc.theta);
+    if (mc.family == 1) {
+        mc.betax = BETAX;
+        mc.betay = BETAY;
+        mc.betac2 = mc.betax * mc.betax + mc.betay * mc.betay;
+        mc.kz = BETAZ;
+        mc.lcoef = -mc.betac2;
+        return;
+    }
+    mc.nu = (mc.family == 2) ? SM : XM;
+    // XMN is kept as a 32-bit float; the fields use the root refined to
+    // double precision so that they vanish on the walls to round-off.
+    const int which = (mc.family == 2 ? 0 : 2) + (mc.te ? 1 : 0);
+    const double root = POLISHROOT(which, mc.nu, mc.family == 3 ? mc.b / mc.a : 0.0, XMN);
+    mc.kc = (mc.family == 2) ? root / mc.a : root / mc.b;
+    mc.betac2 = mc.kc * mc.kc;
+    if (mc.cavity) {
+        mc.kz = LPI / mc.c;
+    } else {
+        const double k = static_cast<double>(SQEU) * OMEGA;
+        mc.kz = std::sqrt(std::max(0.0, k * k - mc.kc * mc.kc));
+    }
+    mc.K = mc.kz / mc.omgue;
+    mc.lcoef = mc.betac2;
+    if (mc.family == 3) {
+        double j, dj, y, dy;
+        BESSELJY(mc.nu, mc.kc * mc.b, j, dj, y, dy);
+        mc.q = mc.te ? dy / dj : y / j;
+    }
+}
+
+namespace {
+
+// Rectangular components from the trigonometric factors; for a waveguide
+// zc, zs are cos and sin of (theta - kz z), for a cavity cos and sin of kz z.
+void rect_combine(const MODECONST& mc, double cx, double sx, double cy, double sy, double zc,
+                  double zs, double e[3], double h[3]) {
+    const double bx = mc.betax, by = mc.betay, kz = mc.kz, w = mc.omgue;
+    if (!mc.cavity) {
+        if (!mc.te) {
+            e[0] = -bx * kz * cx * sy * zc / w;
+            e[1] = -by * kz * sx * cy * zc / w;
+            e[2] = mc.lcoef * sx * sy * zs / w;
+            h[0] = by * sx * cy * zc / mc.mu;
+            h[1] = -bx * cx * sy * zc / mc.mu;
+            h[2] = 0.0;
+        } else {
+            e[0] = by * cx * sy * zc / mc.eps;
+            e[1] = -bx * sx * cy * zc / mc.eps;
+            e[2] = 0.0;
+            h[0] = kz * bx * sx * cy * zc / w;
+            h[1] = kz * by * cx * sy * zc / w;
+            h[2] = mc.lcoef * cx * cy * zs / w;
+        }
+        return;
+    }
+    const double ct = mc.ct, st = mc.st;
+    if (!mc.te) {
+        e[0] = -bx * kz * cx * sy * zs * st / w;
+        e[1] = -by * kz * sx * cy * zs * st / w;
+        e[2] = mc.lcoef * sx * sy * zc * st / w;
+        h[0] = by * sx * cy * zc * ct / mc.mu;
+        h[1] = -bx * cx * sy * zc * ct / mc.mu;
+        h[2] = 0.0;
+    } else {
+        e[0] = by * cx * sy * zs * ct / mc.eps;
+        e[1] = -bx * sx * cy * zs * ct / mc.eps;
+        e[2] = 0.0;
+        h[0] = -bx * kz * sx * cy * zc * st / w;
+        h[1] = -by * kz * cx * sy * zc * st / w;
+        h[2] = mc.lcoef * cx * cy * zs * st / w;
+    }
+}
+
+}  // namespace
+
+void RECTFIELDS(const MODECONST& mc, double x, double y, double z, double e[3], double h[3]) {
+    const double arg = mc.cavity ? mc.kz * z : mc.theta - mc.kz * z;
+    rect_combine(mc, std::cos(mc.betax * x), std::sin(mc.betax * x), std::cos(mc.betay * y),
+                 std::sin(mc.betay * y), std::cos(arg), std::sin(arg), e, h);
+}
+
+void RECTCOMBINE(const MODECONST& mc, double cx, double sx, double cy, double sy, double zc, double zs,
+                 double e[3], double h[3]) {
+    rect_combine(mc, cx, sx, cy, sy, zc, zs, e, h);
+}
+
+void RADIAL(const MODECONST& mc, double r, double& R1, double& R2) {
+    const double x = mc.kc * r;
+    if (mc.family == 2) {
+        double j, dj;
+        BESSELJ(mc.nu, x, j, dj);
+        if (mc.te) { R1 = j; R2 = dj; }
+        else { R1 = dj; R2 = j; }
+        return;
+    }
+    double j, dj, y, dy;
+    BESSELJY(mc.nu, x, j, dj, y, dy);
+    const double f = y - mc.q * j, df = dy - mc.q * dj;
+    if (mc.te) { R1 = f; R2 = df; }
+    else { R1 = df; R2 = f; }
+}
+
+void CIRCCOMBINE(const MODECONST& mc, double r, double R1, double R2, double cnu, double snu,
+                 double zc, double zs, double e[3], double h[3]) {
+    const double nu = mc.nu, kc = mc.kc, K = mc.K, w = mc.omgue, mu = mc.mu, eps = mc.eps;
+    if (!mc.te) {
+        const bool full = (mc.kind == 3 || mc.kind == 4);
+        const double a1 = full ? snu : cnu;
+        const double a2 = full ? -cnu : snu;
+        if (!mc.cavity) {
+            e[0] = -kc * K * R1 * a2 * zc;
+            e[1] = -nu * K * R2 * a1 * zc / r;
+            e[2] = mc.lcoef * R2 * a2 * zs / w;
+            h[0] = nu * R2 * a1 * zc / (r * mu);
+            h[1] = -kc * R1 * a2 * zc / mu;
+            h[2] = 0.0;
+        } else {
+            e[0] = -kc * K * R1 * zs * a2 * mc.st;
+            e[1] = -nu * K * R2 * zs * a1 * mc.st / r;
+            e[2] = mc.lcoef * R2 * zc * a2 * mc.st / w;
+            h[0] = nu * R2 * zc * a1 * mc.ct / (r * mu);
+            h[1] = -kc * R1 * zc * a2 * mc.ct / mu;
+            h[2] = 0.0;
+        }
+        return;
+    }
+    if (!mc.cavity) {
+        e[0] = nu * R1 * snu * zc / (r * eps);
+        e[1] = kc * R2 * cnu * zc / eps;
+        e[2] = 0.0;
+        h[0] = -kc * K * R2 * cnu * zc;
+        h[1] = nu * K * R1 * snu * zc / r;
+        h[2] = mc.lcoef * R1 * cnu * zs / w;
+    } else {
+        e[0] = nu * R1 * zs * snu * mc.ct / (r * eps);
+        e[1] = kc * R2 * zs * cnu * mc.ct / eps;
+        e[2] = 0.0;
+        h[0] = kc * K * R2 * zc * cnu * mc.st;
+        h[1] = -nu * K * R1 * zc * snu * mc.st / r;
+        h[2] = mc.lcoef * R1 * zs * cnu * mc.st / w;
+    }
+}
+
+void CIRCFIELDS(const MODECONST& mc, double r, double phi, double z, double e[3], double h[3]) {
+    double R1, R2;
+    RADIAL(mc, r, R1, R2);
+    const double arg = mc.cavity ? mc.kz * z : mc.theta - mc.kz * z;
+    CIRCCOMBINE(mc, r, R1, R2, std::cos(mc.nu * phi), std::sin(mc.nu * phi), std::cos(arg),
+                std::sin(arg), e, h);
+}
+
+void DIVISORS(const MODECONST& mc) {
+    if (mc.family == 1) {
+        const double w = mc.betax * mc.betax + mc.betay * mc.betay;
+        const double lon = mc.cavity ? w : mc.betac2;  // the longitudinal coefficient's size
+        const double big = std::sqrt(lon * lon + mc.kz * mc.kz * w) / mc.omgue;
+        if (mc.te) {
+            MAXDE = static_cast<float>(std::sqrt(w) / mc.eps);
+            MAXDH = static_cast<float>(big);
+        } else {
+            MAXDE = static_cast<float>(big);
+            MAXDH = static_cast<float>(std::sqrt(w) / mc.mu);
+        }
+    } else {
+        // Radial scan with every trigonometric factor set to 1. The core-less
+        // scan starts one step off the axis: for orders below 1 the field is
+        // singular there and a point closer in would swamp the divisors.
+        MODECONST unit = mc;
+        unit.ct = 1.0;
+        unit.st = 1.0;
+        int n = 2 * (NDIM / 2);
+        if (n < 2) n = 2;
+        double r0, h;
+        if (mc.family == 2) {
+            h = mc.a / (n - 1);
+            r0 = 0.0;
+        } else {
+            h = (mc.b - mc.a) / (n - 1);
+            r0 = mc.a;
+        }
+        double me = 0.0, mh = 0.0;
+        for (int k = (mc.family == 2 ? 2 : 1); k <= n; ++k) {
+            const double r = r0 + (k - 1) * h;
+            double R1, R2, e[3], hh[3];
+            RADIAL(unit, r, R1, R2);
+            CIRCCOMBINE(unit, r, R1, R2, 1.0, 1.0, 1.0, 1.0, e, hh);
+            me = std::max(me, e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+            mh = std::max(mh, hh[0] * hh[0] + hh[1] * hh[1] + hh[2] * hh[2]);
+        }
+        MAXDE = static_cast<float>(std::sqrt(me));
+        MAXDH = static_cast<float>(std::sqrt(mh));
+    }
+    if (!(MAXDE > 0.0f) || !std::isfinite(MAXDE)) MAXDE = 1.0f;
+    if (!(MAXDH > 0.0f) || !std::isfinite(MAXDH)) MAXDH = 1.0f;
+}

@@ -1,0 +1,346 @@
+// Sampling of the current mode over the cutting plane.
+//
+// Grid: NDIM divisions along the longer side of the plane; sample (i, j),
+// 1 <= i <= NX, 1 <= j <= NY, sits one step in from the plane's start
+// (start + i step), so the last row and column fall one step beyond the far
+// side and are outside. Rows are walked bottom to top with one progress-bar
+// step each; trigonometric factors are computed once per plane, row or
+// column as their argument changes, radial functions of a phi plane once per
+// column. Per sample nothing is allocated.
+//
+// Divisors: the closed forms or the radial scan of fields.cpp, raised to the
+// largest sampled in-plane magnitude where a sample exceeds them (a sample
+// nearer the axis than the scan's first point, or between scan points), so
+// that every normalised magnitude is at most 1.
+#include "model/sampling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "model/fields.h"
+#include "model/hooks.h"
+#include "model/params.h"
+
+namespace {
+
+// Running maxima of the squared raw in-plane magnitudes.
+double g_maxe2 = 0.0, g_maxh2 = 0.0;
+
+void store(int i, int j, double ex, double ey, double hx, double hy) {
+    EX.raw(i, j) = static_cast<float>(ex);
+    EY.raw(i, j) = static_cast<float>(ey);
+    HX.raw(i, j) = static_cast<float>(hx);
+    HY.raw(i, j) = static_cast<float>(hy);
+    g_maxe2 = std::max(g_maxe2, ex * ex + ey * ey);
+    g_maxh2 = std::max(g_maxh2, hx * hx + hy * hy);
+}
+
+int16_t nearest(float v) { return static_cast<int16_t>(std::lround(v)); }
+
+// Planes with two independent sides: the longer gets NDIM samples.
+void size_two_sided(float lh, float lv) {
+    const int16_t nd = std::max<int16_t>(NDIM, 2);
+    NX = nd;
+    NY = nd;
+    if (lv <= lh)
+        NY = nearest(lv * NX / lh);
+    else
+        NX = nearest(lh * NY / lv);
+    NX = std::max<int16_t>(NX, 2);
+    NY = std::max<int16_t>(NY, 2);
+    DX = lh / static_cast<float>(NX - 1);
+    DY = lv / static_cast<float>(NY - 1);
+}
+
+// Circular cross-sections: an even count, half the rows for a half disc.
+void size_cross_section() {
+    const int16_t nd = std::max<int16_t>(NDIM, 2);
+    NX = static_cast<int16_t>(2 * (nd / 2));
+    NY = NX;
+    if (SPHI0D > 90.0f && SPHI0D <= 180.0f) NY = static_cast<int16_t>(NX / 2);
+    NY = std::max<int16_t>(NY, 2);
+    DX = AX / static_cast<float>(NX - 1);
+    DY = DX;
+}
+
+void finish() {
+    const float me = static_cast<float>(std::sqrt(g_maxe2));
+    const float mh = static_cast<float>(std::sqrt(g_maxh2));
+    if (me > MAXDE) MAXDE = me;
+    if (mh > MAXDH) MAXDH = mh;
+    NORMALIZE();
+    CLEARBAR();
+}
+
+void begin(const MODECONST& mc) {
+    DIVISORS(mc);
+    g_maxe2 = 0.0;
+    g_maxh2 = 0.0;
+}
+
+// Cross-section or phi plane of a circular family.
+void circular(bool cored) {
+    MODECONST mc;
+    SETUPMODE(mc);
+    const float a = ACM / 100.0f, b = BCM / 100.0f, c = CCM / 100.0f;
+    const float rout = cored ? b : a;
+    const float phi0 = SPHI0D * DTR;
+    const bool sector = (CTYPE >= 5);
+    AXBY();
+    begin(mc);
+    if (CUT1 == 2) {
+        ZIN = ZINCM / 100.0f;
+        size_cross_section();
+        SETUPPAINT();
+        STARTBAR();
+        const float x0 = SPHI0D > 90.0f ? -rout : 0.0f;
+        const float y0 = SPHI0D > 180.0f ? -rout : 0.0f;
+        const double arg = mc.cavity ? mc.kz * ZIN : mc.theta - mc.kz * ZIN;
+        const double zc = std::cos(arg), zs = std::sin(arg);
+        for (int j = 1; j <= NY; ++j) {
+            float y = y0 + static_cast<float>(j) * DY;
+            if (y == 0.0f) y = DY / 100.0f;
+            for (int i = 1; i <= NX; ++i) {
+                float x = x0 + static_cast<float>(i) * DX;
+                if (x == 0.0f) x = DX / 100.0f;
+                const float r = std::sqrt(x * x + y * y);
+                const float phi = AATN(y, x);
+                bool out;
+                if (cored)
+                    out = r <= a || r >= b;
+                else
+                    out = r > a;
+                if (sector) out = out || phi >= phi0 || phi == 0.0f;
+                if (out) {
+                    ZEROXY(i, j);
+                    continue;
+                }
+                double R1, R2, e[3], h[3];
+                RADIAL(mc, r, R1, R2);
+                const double nphi = mc.nu * phi;
+                CIRCCOMBINE(mc, r, R1, R2, std::cos(nphi), std::sin(nphi), zc, zs, e, h);
+                POLARTOXY(i, j, static_cast<float>(h[1]), static_cast<float>(h[0]),
+                          static_cast<float>(e[1]), static_cast<float>(e[0]), phi);
+                // The rotation to x, y keeps the in-plane magnitude.
+                g_maxe2 = std::max(g_maxe2, e[0] * e[0] + e[1] * e[1]);
+                g_maxh2 = std::max(g_maxh2, h[0] * h[0] + h[1] * h[1]);
+            }
+            STEPBAR();
+        }
+        XIN = x0;
+        YIN = y0;
+    } else {
+        // Phi plane: r horizontal, z vertical. A plane outside the sector
+        // (or on the baffle) carries no field.
+        const float phi = PHIPLANED * DTR;
+        size_two_sided(AX, BY);
+        SETUPPAINT();
+        STARTBAR();
+        const bool no_plane = sector && (phi >= phi0 || (CTYPE >= 7 && phi == 0.0f));
+        const double nphi = mc.nu * phi;
+        const double cnu = std::cos(nphi), snu = std::sin(nphi);
+        std::vector<double> r1(NX + 1), r2(NX + 1);
+        std::vector<char> inside(NX + 1);
+        for (int i = 1; i <= NX; ++i) {
+            float r = static_cast<float>(i) * DX;
+            if (r == 0.0f) r = DX / 100.0f;
+            inside[i] = !no_plane && (cored ? (r > a && r < b) : (r < a));
+            if (inside[i]) RADIAL(mc, r, r1[i], r2[i]);
+        }
+        for (int j = 1; j <= NY; ++j) {
+            const float z = static_cast<float>(j) * DY;
+            const double arg = mc.cavity ? mc.kz * z : mc.theta - mc.kz * z;
+            const double zc = std::cos(arg), zs = std::sin(arg);
+            for (int i = 1; i <= NX; ++i) {
+                if (!inside[i] || z > c) {
+                    ZEROXY(i, j);
+                    continue;
+                }
+                const float r = static_cast<float>(i) * DX;
+                double e[3], h[3];
+                CIRCCOMBINE(mc, r, r1[i], r2[i], cnu, snu, zc, zs, e, h);
+                store(i, j, e[0], e[2], h[0], h[2]);
+            }
+            STEPBAR();
+        }
+        XIN = 0.0f;
+        YIN = 0.0f;
+    }
+    finish();
+}
+
+}  // namespace
+
+void AXBY() {
+    const float a = ACM / 100.0f, b = BCM / 100.0f, c = CCM / 100.0f;
+    XCEN = 0.0f;
+    YCEN = 0.0f;
+    switch (CTYPE) {
+        case 1:
+        case 2:
+            if (CUT1 == 2) { AX = a; BY = b; }
+            else if (CUT2 == 2) { AX = c; BY = b; }
+            else { AX = a; BY = c; }
+            break;
+        case 3:
+        case 7:
+            if (CUT1 == 2) { AX = 2 * a; BY = 2 * a; }
+            else { AX = a; BY = c; }
+            break;
+        case 4:
+        case 8:
+            if (CUT1 == 2) { AX = 2 * b; BY = 2 * b; }
+            else { AX = b; BY = c; }
+            break;
+        case 5:
+        case 6: {
+            const float r = (CTYPE == 5) ? a : b;
+            if (CUT1 == 2) {
+                if (SPHI0D <= 90.0f) { AX = r; BY = r; }
+                else if (SPHI0D <= 180.0f) { AX = 2 * r; BY = r; }
+                else { AX = 2 * r; BY = 2 * r; }
+            } else {
+                AX = r;
+                BY = c;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SETUPPAINT() {
+    PAINTQUAD.REDIM(NX, NY);
+    EX.REDIM(NX, NY);
+    EY.REDIM(NX, NY);
+    HX.REDIM(NX, NY);
+    HY.REDIM(NX, NY);
+    for (int i = 1; i <= NX; ++i)
+        for (int j = 1; j <= NY; ++j) PAINTQUAD.raw(i, j) = -1;
+}
+
+void ZEROXY(int i, int j) {
+    PAINTQUAD(i, j) = 0;
+    EX(i, j) = 0.0f;
+    EY(i, j) = 0.0f;
+    HX(i, j) = 0.0f;
+    HY(i, j) = 0.0f;
+}
+
+void POLARTOXY(int i, int j, float hphi, float hr, float ephi, float er, float phi) {
+    const float c = std::cos(phi), s = std::sin(phi);
+    EX(i, j) = c * er - s * ephi;
+    EY(i, j) = s * er + c * ephi;
+    HX(i, j) = c * hr - s * hphi;
+    HY(i, j) = s * hr + c * hphi;
+}
+
+void NORMALIZE() {
+    const int nx = std::min<int>(NX, EX.UBOUND1()), ny = std::min<int>(NY, EX.UBOUND2());
+    for (int i = 1; i <= nx; ++i)
+        for (int j = 1; j <= ny; ++j) {
+            EX.raw(i, j) /= MAXDE;
+            EY.raw(i, j) /= MAXDE;
+            HX.raw(i, j) /= MAXDH;
+            HY.raw(i, j) /= MAXDH;
+        }
+}
+
+float AATN(float y, float x) {
+    PI = 4.0f * std::atan(1.0f);
+    if (x == 0.0f) {
+        if (y > 0.0f) return PI / 2.0f;
+        if (y < 0.0f) return -PI / 2.0f;
+        return 0.0f;
+    }
+    float t = std::atan(y / x);
+    if (x < 0.0f) t += PI;
+    else if (y < 0.0f) t += 2.0f * PI;
+    if (t < 0.0f) t += 2.0f * PI;
+    return t;
+}
+
+int16_t GEFL() {
+    EFIELD = -1;
+    HFIELD = 0;
+    return 0;
+}
+
+int16_t GHFL() {
+    HFIELD = -1;
+    EFIELD = 0;
+    return 0;
+}
+
+void RWG() {
+    MODECONST mc;
+    SETUPMODE(mc);
+    const float a = ACM / 100.0f, b = BCM / 100.0f, c = CCM / 100.0f;
+    AXBY();
+    begin(mc);
+    size_two_sided(AX, BY);
+    SETUPPAINT();
+    STARTBAR();
+    auto zfac = [&](double z, double& zc, double& zs) {
+        const double arg = mc.cavity ? mc.kz * z : mc.theta - mc.kz * z;
+        zc = std::cos(arg);
+        zs = std::sin(arg);
+    };
+    double e[3], h[3];
+    if (CUT1 == 2) {
+        ZIN = -std::fabs(ZINCM) / 100.0f;
+        double zc, zs;
+        zfac(ZIN, zc, zs);
+        for (int j = 1; j <= NY; ++j) {
+            const float y = static_cast<float>(j) * DY;
+            const double cy = std::cos(mc.betay * y), sy = std::sin(mc.betay * y);
+            for (int i = 1; i <= NX; ++i) {
+                const float x = static_cast<float>(i) * DX;
+                if (y >= b || x >= a) { ZEROXY(i, j); continue; }
+                RECTCOMBINE(mc, std::cos(mc.betax * x), std::sin(mc.betax * x), cy, sy, zc, zs, e, h);
+                store(i, j, e[0], e[1], h[0], h[1]);
+            }
+            STEPBAR();
+        }
+    } else if (CUT2 == 2) {
+        XIN = XINCM / 100.0f;
+        const double cx = std::cos(mc.betax * XIN), sx = std::sin(mc.betax * XIN);
+        for (int j = 1; j <= NY; ++j) {
+            const float y = static_cast<float>(j) * DY;
+            const double cy = std::cos(mc.betay * y), sy = std::sin(mc.betay * y);
+            for (int i = 1; i <= NX; ++i) {
+                const float z = -static_cast<float>(i) * DX;
+                if (y >= b || z <= -c) { ZEROXY(i, j); continue; }
+                double zc, zs;
+                zfac(z, zc, zs);
+                RECTCOMBINE(mc, cx, sx, cy, sy, zc, zs, e, h);
+                store(i, j, e[2], e[1], h[2], h[1]);
+            }
+            STEPBAR();
+        }
+    } else {
+        YIN = YINCM / 100.0f;
+        const double cy = std::cos(mc.betay * YIN), sy = std::sin(mc.betay * YIN);
+        for (int j = 1; j <= NY; ++j) {
+            const float z = -static_cast<float>(j) * DY;
+            double zc, zs;
+            zfac(z, zc, zs);
+            for (int i = 1; i <= NX; ++i) {
+                const float x = static_cast<float>(i) * DX;
+                if (z <= -c || x >= a) { ZEROXY(i, j); continue; }
+                RECTCOMBINE(mc, std::cos(mc.betax * x), std::sin(mc.betax * x), cy, sy, zc, zs, e, h);
+                store(i, j, e[0], e[2], h[0], h[2]);
+            }
+            STEPBAR();
+        }
+    }
+    XIN = 0.0f;
+    YIN = 0.0f;
+    finish();
+}
+
+void SWG() { circular(false); }
+
+void XWG() { circular(true); }
