@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "model/numtext.h"
 #include "model/params.h"
@@ -78,7 +79,32 @@ std::string PSTOKEN(double value) {
     return signed_int(static_cast<long>(f)) + " ";
 }
 
-std::string PSNUM(float value) { return NUMTEXT(value) + " "; }
+std::string PSNUM(float value) {
+    // Always the plain decimal form (PostScript reads it directly): the value
+    // rounded to 7 significant digits, trailing zeros dropped.
+    const double v = static_cast<double>(value);
+    if (!std::isfinite(v)) return " 0 ";
+    if (v == 0.0) return " 0 ";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6e", std::fabs(v));  // d.dddddde+XX
+    const std::string e(buf);
+    const std::size_t epos = e.find('e');
+    const int exp10 = std::atoi(e.c_str() + epos + 1);
+    std::string digits;
+    for (std::size_t i = 0; i < epos; ++i)
+        if (e[i] != '.') digits += e[i];
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string out = v < 0 ? "-" : " ";
+    if (exp10 >= 0) {
+        const std::size_t whole = static_cast<std::size_t>(exp10) + 1;
+        if (digits.size() < whole) digits.append(whole - digits.size(), '0');
+        out += digits.substr(0, whole);
+        if (digits.size() > whole) out += "." + digits.substr(whole);
+    } else {
+        out += "." + std::string(static_cast<std::size_t>(-exp10 - 1), '0') + digits;
+    }
+    return out + " ";
+}
 
 std::string PSSTRING(const std::string& text) {
     std::string s = "(";

@@ -84,16 +84,6 @@ protected:
     StringSink sink;
 };
 
-// Lines from the one that contains `from` (inclusive) up to the next
-// viewport change.
-std::vector<std::string> block(const std::vector<std::string>& l, const std::string& viewline) {
-    std::vector<std::string> out;
-    auto it = std::find(l.begin(), l.end(), viewline);
-    if (it == l.end()) return out;
-    for (++it; it != l.end() && *it != "R S N"; ++it) out.push_back(*it);
-    return out;
-}
-
 TEST_F(Page, GreyBarShowsTenStepsAndNineLabels) {
     ISCOLOR = 0;
     ASSERT_TRUE(INITPOST());
@@ -228,9 +218,11 @@ TEST_F(Page, GreyArrowsTakeTheirLevelNumber) {
     // the outline colour BDCOL; no colour lines appear in grey output.
     std::vector<std::string> allowed;
     for (int k = 0; k <= 10; ++k) allowed.push_back(PSNUM(static_cast<float>(k) / 11.0f) + " G");
-    for (size_t i = 1; i < l.size(); ++i)
-        if (l[i] == " O" || l[i] == " F")
+    for (size_t i = 1; i < l.size(); ++i) {
+        if (l[i] == " O" || l[i] == " F") {
             EXPECT_NE(std::find(allowed.begin(), allowed.end(), l[i - 1]), allowed.end()) << l[i - 1];
+        }
+    }
     EXPECT_EQ(std::count(l.begin(), l.end(), "[ 1 1 ] 0 LS"), 12);  // 6 rows and 6 columns of grid
 }
 

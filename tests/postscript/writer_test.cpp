@@ -105,6 +105,9 @@ protected:
         RESETPARAMS();
         RESETPOSTSCRIPT();
         PRUSESINK(&sink);
+        // An open document (its header dropped) for the primitives to write into.
+        ASSERT_TRUE(INITPOST());
+        sink.clear();
     }
     void TearDown() override { RESETPOSTSCRIPT(); }
     // Lines written since the last call.
@@ -177,7 +180,8 @@ TEST(NumberForms, PrintedNumbers) {
         const char* want;
     } cases[] = {{0.09f, " .09 "}, {5.0f, " 5 "}, {0.0f, " 0 "}, {-0.5f, "-.5 "}, {111.1111f, " 111.1111 "},
                  {1.0f / 3.0f, " .3333333 "}, {1.0f / 11.0f, " .09090909 "}, {-360.0f, "-360 "},
-                 {1080.0f, " 1080 "}};
+                 {1080.0f, " 1080 "}, {0.0001234567f, " .0001234567 "}, {1.5e10f, " 15000000000 "},
+                 {12345678.0f, " 12345680 "}, {-0.002f, "-.002 "}};
     for (const auto& c : cases) EXPECT_EQ(PSNUM(c.v), c.want) << c.v;
 }
 
@@ -328,7 +332,7 @@ protected:
         RESETPARAMS();
         RESETPOSTSCRIPT();
         pc::close_all();
-        dir = pstest::temp_dir() + "/out";
+        dir = pstest::temp_dir() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::create_directories(dir);
         PRFILENAME = pc::host_to_dos(dir + "/PAGE.EPS");
     }
