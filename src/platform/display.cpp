@@ -158,7 +158,8 @@ void line(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
     bool drawn = false;
     for (int64_t i = lo; i <= hi; ++i) {
         if (!((style >> (15 - (i & 15))) & 1)) continue;
-        const int64_t off = n == 0 ? 0 : (2 * i * d + n) / (2 * n);
+        // 128-bit product: end points may lie two billion pixels apart.
+        const int64_t off = n == 0 ? 0 : static_cast<int64_t>((static_cast<__int128>(2 * i) * d + n) / (2 * n));
         int64_t px, py;
         if (xmajor) {
             px = x1 + i * sx;
