@@ -36,9 +36,13 @@ struct ARROWSHAPE {
 // L = (3/4) L0 mag + L0/4; head strokes L/2 long at 150 degrees to the shaft.
 bool ARROWGEOMETRY(float x, float y, float ex, float ey, float L0, ARROWSHAPE& a);
 
-// Contour cell (i, j) with nodes (i, j), (i+1, j), (i+1, j+1), (i, j+1):
-// false when any corner lies outside (PAINTQUAD 0) or beyond the grid;
-// otherwise true with the level of the mean corner magnitude.
+// Contour cell (i, j), i and j from 0, with nodes (i, j), (i+1, j),
+// (i+1, j+1), (i, j+1): false when a corner lies beyond the grid or outside
+// the guide (PAINTQUAD 0); otherwise true with the level of the mean corner
+// magnitude. Nodes on a wall or one step inside it that the sampling leaves
+// out (the samplers stop one step short of the far walls and skip index 0)
+// do not keep a cell unpainted; such a cell takes the mean of its sampled
+// corners, so that the cells reach the outline.
 bool CELLLEVEL(int i, int j, int16_t& level);
 
 // Draws the selected field into the rectangle (X1, Y1)-(X2, Y2), pixels

@@ -7,7 +7,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "display/boundary.h"
 #include "display/frame.h"
@@ -33,6 +36,34 @@ inline void load_block_font() {
     CHARSPACE = 1;
     FONTNAME = "BLOCK";
     FONTLOADED = -1;
+}
+
+// The program's 16-colour palette (6-bit levels), for renderings that are
+// looked at.
+inline void standard_palette() {
+    static const int rgb[16][3] = {{0, 0, 0},    {48, 48, 48}, {37, 37, 37}, {21, 21, 21},
+                                   {63, 32, 32}, {47, 21, 21}, {37, 0, 0},   {32, 32, 63},
+                                   {21, 21, 47}, {0, 0, 37},   {32, 63, 32}, {21, 43, 21},
+                                   {0, 32, 0},   {63, 63, 0},  {37, 63, 63}, {63, 63, 63}};
+    for (int k = 0; k < 16; ++k) pc::set_palette(k, rgb[k][0], rgb[k][1], rgb[k][2]);
+}
+
+// Writes the screen area from (x0, y0), enlarged `factor` times to fill the
+// screen, as a PNG; the framebuffer is left as it was.
+inline bool write_zoomed_png(const std::string& path, int x0, int y0, int factor) {
+    const uint8_t* fb = pc::framebuffer();
+    std::vector<uint8_t> saved(fb, fb + pc::SCREEN_W * pc::SCREEN_H);
+    uint8_t* out = pc::framebuffer_mut();
+    for (int y = 0; y < pc::SCREEN_H; ++y)
+        for (int x = 0; x < pc::SCREEN_W; ++x) {
+            const int sx = std::min(pc::SCREEN_W - 1, x0 + x / factor);
+            const int sy = std::min(pc::SCREEN_H - 1, y0 + y / factor);
+            out[y * pc::SCREEN_W + x] = saved[sy * pc::SCREEN_W + sx];
+        }
+    const bool ok = pc::write_png(path);
+    std::copy(saved.begin(), saved.end(), out);
+    pc::mark_changed();
+    return ok;
 }
 
 inline int pixel(int x, int y) { return pc::point(x, y); }

@@ -1,0 +1,128 @@
+// Every geometry with each of its planes, as waveguide and as cavity, in all
+// three plot types, computed by the model and drawn the way the main window
+// lays the pictures out. Each rendering is checked for the properties a
+// student relies on; with MODALIS_GALLERY_DIR set the screens are also
+// written there as PNG files for inspection.
+#include <cstdlib>
+#include <string>
+
+#include "display/fieldplot.h"
+#include "display/frame.h"
+#include "display/pictures.h"
+#include "displayfixture.h"
+#include "model/freq.h"
+
+using displaytest::count_colour;
+using displaytest::DisplayTest;
+
+namespace {
+
+struct GalleryCase {
+    int ctype;
+    int cut;  // 1 cross-section, 2 y-z or phi plane, 3 x-z
+};
+
+class GalleryTest : public DisplayTest {
+protected:
+    void compute(const GalleryCase& g, const char* kvt) {
+        CTYPE = static_cast<uint8_t>(g.ctype);
+        SETDEFAULTS();
+        KVT = kvt;
+        CUT1 = g.cut == 1 ? 2 : 1;
+        CUT2 = g.cut == 2 ? 2 : 1;
+        CUT3 = g.cut == 3 ? 2 : 1;
+        CUTOFF();
+        CALCEH();
+    }
+    // Share of the field plot's inside cells that are painted, measured at
+    // the cell centres.
+    double painted_share(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+        CFL(x1, y1, x2, y2);
+        int inside = 0, painted = 0;
+        for (int j = 1; j < NY; ++j)
+            for (int i = 1; i < NX; ++i) {
+                int16_t level;
+                if (!CELLLEVEL(i, j, level)) continue;
+                ++inside;
+                const int px = MAPX(XIN + (i + 0.5) * DX), py = MAPY(YIN + (j + 0.5) * DY);
+                if (pc::point(px, py) == MAGCOLOR[level] || pc::point(px, py) == BDCOL) ++painted;
+            }
+        return inside ? static_cast<double>(painted) / inside : 0.0;
+    }
+};
+
+TEST_F(GalleryTest, EveryGeometryPlaneAndPlotTypeRenders) {
+    const GalleryCase cases[] = {{2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}, {4, 1}, {4, 2}, {5, 1},
+                                 {5, 2}, {6, 1}, {6, 2}, {7, 1}, {7, 2}, {8, 1}, {8, 2}};
+    const char* dir = std::getenv("MODALIS_GALLERY_DIR");
+    displaytest::load_block_font();
+    displaytest::standard_palette();
+    for (const auto& g : cases)
+        for (const char* kvt : {"WG", "CV"})
+            for (int16_t ptype = 1; ptype <= 3; ++ptype) {
+                SCOPED_TRACE("kind " + std::to_string(g.ctype) + " cut " + std::to_string(g.cut) + " " + kvt +
+                             " type " + std::to_string(ptype));
+                compute(g, kvt);
+                pc::cls(8);
+                PTYPE = ptype;
+                EFIELD = -1;
+                HFIELD = 0;
+                const double e_share = painted_share(14, 25, 284, 295);
+                EFIELD = 0;
+                HFIELD = -1;
+                const double h_share = painted_share(330, 25, 600, 295);
+                BARCODE(290, 100, 325, 295);
+                DRAWCTYPE(250, 300, 360, 410);
+                if (ptype != 1) {
+                    EXPECT_GT(e_share, 0.97);
+                    EXPECT_GT(h_share, 0.97);
+                }
+                // The outline is on screen in both plots.
+                EXPECT_GT(count_colour(BDCOL, 30, 69, 300, 339), 100);
+                EXPECT_GT(count_colour(BDCOL, 346, 69, 616, 339), 100);
+                if (ptype != 3) {
+                    const int arrows = ptype == 1 ? -1 : ARROWCOLOR;
+                    if (arrows >= 0) {
+                        EXPECT_GT(count_colour(arrows, 30, 69, 300, 339), 20);
+                    }
+                }
+                if (dir) {
+                    const std::string name = std::string(dir) + "/k" + std::to_string(g.ctype) + "c" +
+                                             std::to_string(g.cut) + kvt + "p" + std::to_string(ptype) + ".png";
+                    EXPECT_TRUE(pc::write_png(name));
+                    EXPECT_TRUE(displaytest::write_zoomed_png(name + ".efield.png", 20, 60, 2));
+                    EXPECT_TRUE(displaytest::write_zoomed_png(name + ".picture.png", 260, 335, 4));
+                }
+            }
+}
+
+TEST_F(GalleryTest, SelectionScreenPicturesOfAllKinds) {
+    const char* dir = std::getenv("MODALIS_GALLERY_DIR");
+    displaytest::standard_palette();
+    pc::cls(8);
+    for (int kind = 1; kind <= 8; ++kind) {
+        CTYPE = static_cast<uint8_t>(kind);
+        SETDEFAULTS();
+        const int16_t x = static_cast<int16_t>(20 + ((kind - 1) % 4) * 140);
+        const int16_t y = static_cast<int16_t>(20 + ((kind - 1) / 4) * 150);
+        pc::fill_box(x + 16, y + 44, x + 136, y + 164, SELCOLOR);
+        MYVIEW(x, y, static_cast<int16_t>(x + 120), static_cast<int16_t>(y + 120));
+        switch (kind) {
+            case 1: PARPLATES(0, 0); break;
+            case 2: RECTANGLE(BCM, ACM, CCM, 0, 0, 0); break;
+            case 3: COAXIAL(0, ACM, CCM, 0, 0, 0, 0); break;
+            case 4: COAXIAL(ACM, BCM, CCM, 0, 0, 0, 0); break;
+            case 5: SECTORAL(0, ACM, SPHI0D, CCM, 0, 0, 0); break;
+            case 6: SECTORAL(ACM, BCM, SPHI0D, CCM, 0, 0, 0); break;
+            case 7: COAXIAL(0, ACM, CCM, 0, 0, 0, -1); break;
+            case 8: COAXIAL(ACM, BCM, CCM, 0, 0, 0, -1); break;
+        }
+        EXPECT_EQ(count_colour(CUTCOLOR, x + 16, y + 44, x + 136, y + 164), 0) << kind;
+        EXPECT_GT(count_colour(WAVEGCOLOR, x + 16, y + 44, x + 136, y + 164), 100) << kind;
+    }
+    if (dir) {
+        EXPECT_TRUE(pc::write_png(std::string(dir) + "/selection.png"));
+    }
+}
+
+}  // namespace
