@@ -1,0 +1,174 @@
+// Buttons: table rules, states, drawing and the refusal of bad requests.
+#include "fixture.h"
+#include "platform/runerror.h"
+
+class Buttons : public Toolkit {
+protected:
+    void SetUp() override {
+        Toolkit::SetUp();
+        open_window(0, 0, 479, 639, "", false);
+    }
+};
+
+TEST_F(Buttons, RecreatingAHandleReplacesTheButtonAndKeepsTheCount) {
+    make_button(1, COMMANDBUTTON, ACTIVE, 10, 10, 30, 80, "One");
+    make_button(2, COMMANDBUTTON, ACTIVE, 40, 10, 60, 80, "Two");
+    make_button(3, CHECKBOXBUTTON, NOTACTIVE, 70, 10, 0, 0, "Three");
+    ASSERT_EQ(NBUTTONS, 3);
+    make_button(1, RADIOBUTTON, ACTIVE, 100, 10, 0, 0, "New one");
+    EXPECT_EQ(NBUTTONS, 3);
+    // The table stays compact: the new entry goes to the end.
+    EXPECT_EQ(GBUTTON[1].HANDLE, 2);
+    EXPECT_EQ(GBUTTON[2].HANDLE, 3);
+    EXPECT_EQ(GBUTTON[3].HANDLE, 1);
+    EXPECT_EQ(GBUTTON[3].BUTTONTYPE, RADIOBUTTON);
+    EXPECT_EQ(GBUTTON[3].TEXT, "New one");
+}
+
+TEST_F(Buttons, HandleZeroDeletesTheButtonsOfTheCurrentWindowOnly) {
+    make_button(1, COMMANDBUTTON, ACTIVE, 10, 10, 30, 80, "Base");
+    open_window(100, 100, 300, 300);
+    make_button(1, COMMANDBUTTON, ACTIVE, 10, 10, 30, 80, "Top");
+    make_button(2, AREABUTTON, 9, 40, 10, 60, 80);
+    make_button(0, COMMANDBUTTON, ACTIVE, 0, 0, 0, 0);
+    EXPECT_EQ(NBUTTONS, 1);
+    EXPECT_EQ(GBUTTON[1].TEXT, "Base");
+    EXPECT_EQ(BUTTONGETSTATE(1), 0);
+}
+
+TEST_F(Buttons, StateOfAHandleInAnotherWindowIsZero) {
+    make_button(7, COMMANDBUTTON, PASSIVE, 10, 10, 30, 80, "Base");
+    EXPECT_EQ(BUTTONGETSTATE(7), PASSIVE);
+    open_window(100, 100, 300, 300);
+    EXPECT_EQ(BUTTONGETSTATE(7), 0);
+    BUTTONSETSTATE(7, NOTACTIVE);  // not found here: nothing changes
+    CLOSEWINDOW();
+    EXPECT_EQ(BUTTONGETSTATE(7), PASSIVE);
+}
+
+TEST_F(Buttons, SetStateAcceptsWhatEachTypeAllows) {
+    struct Case { int16_t type, initial, request, expected; };
+    const Case cases[] = {
+        {COMMANDBUTTON, 2, 1, 1},  {COMMANDBUTTON, 2, 3, 3},  {COMMANDBUTTON, 2, 4, 2},
+        {COMMANDBUTTON, 2, 0, 2},  {CHECKBOXBUTTON, 1, 2, 2}, {CHECKBOXBUTTON, 1, 3, 1},
+        {RADIOBUTTON, 2, 1, 1},    {RADIOBUTTON, 2, 0, 2},    {AREABUTTON, 5, 1, 5},
+        {INERTBUTTON, 5, 2, 5},    {VSCROLLBUTTON, 1, 77, 77}, {HSCROLLBUTTON, 1, -3, -3},
+    };
+    for (const Case& c : cases) {
+        make_button(5, c.type, c.initial, 100, 100, 200, 120, "X");
+        BUTTONSETSTATE(5, c.request);
+        EXPECT_EQ(BUTTONGETSTATE(5), c.expected) << "type " << c.type << " request " << c.request;
+    }
+}
+
+TEST_F(Buttons, ToggleSwapsOneAndTwoAndKeepsThree) {
+    struct Case { int16_t type, initial, expected; };
+    for (const Case c : {Case{COMMANDBUTTON, 1, 2}, Case{COMMANDBUTTON, 2, 1}, Case{COMMANDBUTTON, 3, 3},
+                         Case{CHECKBOXBUTTON, 1, 2}, Case{RADIOBUTTON, 2, 1}}) {
+        make_button(5, c.type, c.initial, 100, 100, 130, 180, "Go");
+        BUTTONTOGGLESTATE(5);
+        EXPECT_EQ(BUTTONGETSTATE(5), c.expected) << "type " << c.type << " from " << c.initial;
+    }
+    // A state-3 push button is redrawn by the toggle: its face comes back.
+    make_button(6, COMMANDBUTTON, PASSIVE, 200, 100, 230, 180, "Go");
+    pc::fill_box(CLIENTLEFT() + 110, ORIGINROW() + 210, CLIENTLEFT() + 120, ORIGINROW() + 220, 13);
+    BUTTONTOGGLESTATE(6);
+    EXPECT_EQ(count_colour(CLIENTLEFT() + 110, ORIGINROW() + 210, CLIENTLEFT() + 120, ORIGINROW() + 220, 13), 0);
+}
+
+TEST_F(Buttons, TheTableHoldsFiftyButtons) {
+    for (int h = 1; h <= 50; ++h) make_button(int16_t(h), AREABUTTON, 1, h, 0, h, 10);
+    EXPECT_EQ(NBUTTONS, 50);
+    try {
+        make_button(51, AREABUTTON, 1, 0, 0, 10, 10);
+        FAIL() << "a 51st button was accepted";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.code(), rterr::SUBSCRIPT_OUT_OF_RANGE);
+    }
+    EXPECT_EQ(NBUTTONS, 50);
+    make_button(50, AREABUTTON, 1, 0, 0, 10, 10);  // replacing one still works
+    EXPECT_EQ(NBUTTONS, 50);
+}
+
+TEST_F(Buttons, AButtonNeedsAWindow) {
+    TOOLKITRESET();
+    EXPECT_THROW(make_button(1, AREABUTTON, 1, 0, 0, 10, 10), RunError);
+    EXPECT_EQ(NBUTTONS, 0);
+}
+
+TEST_F(Buttons, PushButtonFaceEdgeAndLabel) {
+    make_button(1, COMMANDBUTTON, ACTIVE, 100, 100, 130, 200, "Wide label");
+    const int t = ORIGINROW() + 100, l = CLIENTLEFT() + 100, b = ORIGINROW() + 130, r = CLIENTLEFT() + 200;
+    EXPECT_EQ(pc::point(l - 1, t + 10), 0);  // black outline
+    EXPECT_EQ(pc::point(r + 1, t + 10), 0);
+    EXPECT_EQ(pc::point(l, t + 10), 15);     // two-pixel raised edge
+    EXPECT_EQ(pc::point(l + 1, t + 10), 15);
+    EXPECT_EQ(pc::point(r, t + 10), 3);
+    EXPECT_EQ(pc::point(r - 1, b - 5), 3);
+    EXPECT_EQ(pc::point(l + 2, t + 10), 1);  // face
+    // The label is centred in the face (within the character spacing).
+    int first = 9999, last = -1;
+    for (int y = t + 2; y <= b - 2; ++y)
+        for (int x = l + 2; x <= r - 2; ++x)
+            if (pc::point(x, y) == 0) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    ASSERT_GT(last, 0);
+    EXPECT_NEAR(first - l, r - last, 4);
+    // State 1 shows the label in the light colour.
+    BUTTONSETSTATE(1, NOTACTIVE);
+    EXPECT_EQ(count_colour(l + 2, t + 2, r - 2, b - 2, 0), 0);
+    EXPECT_GT(count_colour(l + 2, t + 2, r - 2, b - 2, 15), 10);
+}
+
+TEST_F(Buttons, CheckMarksFollowTheStateAndTheEffects) {
+    const int t = ORIGINROW() + 100, l = CLIENTLEFT() + 100;
+    // Without effects an off box is invisible; on shows the cross in the text colour.
+    make_button(1, CHECKBOXBUTTON, NOTACTIVE, 100, 100, 0, 0);
+    EXPECT_EQ(count_colour(l - 1, t - 1, l + 16, t + 16, 2), 18 * 18);
+    BUTTONSETSTATE(1, ACTIVE);
+    EXPECT_EQ(pc::point(l + 7, t + 7), 0);   // centre of the cross
+    EXPECT_EQ(pc::point(l, t), 0);           // corner of the box
+    EXPECT_EQ(pc::point(l + 15, t), 2);      // the glyph is 15 pixels wide
+    // Raised: the off box shows through its light and dark copies.
+    RAISED = -1;
+    SHADOWCOLOR = 3;
+    RAISEDCOLOR = 15;
+    BUTTONSETSTATE(1, NOTACTIVE);
+    EXPECT_EQ(pc::point(l - 1, t - 1), 15);
+    EXPECT_EQ(pc::point(l + 8, t + 15), 3);
+    EXPECT_EQ(pc::point(l + 7, t + 7), 2);  // the cross is gone
+    // Radio buttons: the on circle has a filled centre.
+    RAISED = 0;
+    make_button(2, RADIOBUTTON, ACTIVE, 150, 100, 0, 0);
+    EXPECT_EQ(pc::point(l + 7, ORIGINROW() + 157), 0);
+    BUTTONSETSTATE(2, NOTACTIVE);
+    EXPECT_EQ(pc::point(l + 7, ORIGINROW() + 157), 2);
+}
+
+TEST_F(Buttons, ScrollBarArrows) {
+    make_button(4, VSCROLLBUTTON, 1, 50, 300, 250, 317);
+    const int t = ORIGINROW() + 50, l = CLIENTLEFT() + 300, b = ORIGINROW() + 250;
+    // Tip of the up arrow two rows wide at column l + 8, base nine wide.
+    EXPECT_EQ(pc::point(l + 8, t + 3), 0);
+    EXPECT_EQ(pc::point(l + 7, t + 3), 1);
+    EXPECT_EQ(count_colour(l, t + 12, l + 17, t + 12, 0), 9);
+    EXPECT_EQ(count_colour(l, b - 12, l + 17, b - 12, 0), 9);
+    EXPECT_EQ(pc::point(l + 8, b - 3), 0);
+    EXPECT_EQ(pc::point(l, t + 100), 3);  // sunken trough: dark on the left
+}
+
+struct BadRequest { int16_t type, state; };
+
+class InvalidButton : public Buttons, public ::testing::WithParamInterface<BadRequest> {};
+
+TEST_P(InvalidButton, EndsTheProgramNamingTheRequest) {
+    const BadRequest r = GetParam();
+    EXPECT_EXIT(make_button(9, r.type, r.state, 10, 10, 20, 20, "Bad"), ::testing::ExitedWithCode(2),
+                "MAKEBUTTON.*type " + std::to_string(r.type) + " with state " + std::to_string(r.state));
+}
+
+INSTANTIATE_TEST_SUITE_P(Combinations, InvalidButton,
+                         ::testing::Values(BadRequest{1, 0}, BadRequest{1, 4}, BadRequest{2, 3},
+                                           BadRequest{3, 0}, BadRequest{0, 1}, BadRequest{8, 2}));

@@ -1,0 +1,94 @@
+#include "fixture.h"
+
+#include "platform/files.h"
+
+std::string font_folder() { return pc::host_to_dos(MODALIS_RUNTIME_DIR) + "\\"; }
+
+std::string font_file(const std::string& name) {
+    return std::string(MODALIS_RUNTIME_DIR) + "/" + name + ".FNT";
+}
+
+void Toolkit::SetUp() {
+    pc::start_headless();
+    pc::reset_headless();
+    pc::set_script_end_throws(true);
+    pc::graphics_mode();
+    TOOLKITRESET();
+    COLORINIT();
+    FONTPATH = font_folder();
+    MOUSEINIT();
+    FONTLOADED = LOADFONT("dub10");
+    ASSERT_NE(FONTLOADED, 0) << "generated fonts missing in " << MODALIS_RUNTIME_DIR;
+}
+
+void Toolkit::TearDown() { pc::reset_headless(); }
+
+int16_t Toolkit::open_window(int row1, int col1, int row2, int col2, const std::string& title,
+                             bool save) {
+    WOT = WINDOWOPENTYPE{};
+    WOT.HANDLE = WINDOWNEXT();
+    WOT.ROW1 = int16_t(row1);
+    WOT.COL1 = int16_t(col1);
+    WOT.ROW2 = int16_t(row2);
+    WOT.COL2 = int16_t(col2);
+    WOT.BACKCOLOR = 2;
+    WOT.LIGHTCOLOR = 15;
+    WOT.DARKCOLOR = 3;
+    WOT.TEXTCOLOR = 0;
+    WOT.BORDERCOLOR = 8;
+    WOT.TITLE = title;
+    WOT.SAVEBKGD = save ? 1 : 0;
+    GUILIB(MAKEWINDOW);
+    return WOT.HANDLE;
+}
+
+void Toolkit::make_button(int16_t handle, int16_t type, int16_t state, int row1, int col1,
+                          int row2, int col2, const std::string& text, const std::string& font) {
+    BOT = BUTTONOPENTYPE{};
+    BOT.HANDLE = handle;
+    BOT.STATE = state;
+    BOT.TEXT = text;
+    BOT.ROW1 = int16_t(row1);
+    BOT.COL1 = int16_t(col1);
+    BOT.ROW2 = int16_t(row2);
+    BOT.COL2 = int16_t(col2);
+    BOT.BUTTONTYPE = type;
+    BOT.TEXTCOLOR = 0;
+    BOT.LIGHTCOLOR = 15;
+    BOT.DARKCOLOR = 3;
+    BOT.BACKCOLOR = 1;
+    BOT.FONTID.FILENAME = font;
+    GUILIB(MAKEBUTTON);
+}
+
+void Toolkit::make_field(int16_t handle, int row, int col, int length, const std::string& text,
+                         int16_t state) {
+    EFOT = EDITFIELDOPENTYPE{};
+    EFOT.HANDLE = handle;
+    EFOT.STATE = state;
+    EFOT.TEXT = text;
+    EFOT.ROW = int16_t(row);
+    EFOT.COL = int16_t(col);
+    EFOT.FORECOLOR = 0;
+    EFOT.BACKCOLOR = 15;
+    EFOT.LENGTH = int16_t(length);
+    GUILIB(MAKEEDITFIELD);
+}
+
+std::vector<uint8_t> Toolkit::screen() {
+    const uint8_t* fb = pc::framebuffer();
+    return std::vector<uint8_t>(fb, fb + pc::SCREEN_W * pc::SCREEN_H);
+}
+
+long Toolkit::differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    long n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+long Toolkit::count_colour(int x1, int y1, int x2, int y2, int colour) {
+    long n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) n += pc::point(x, y) == colour;
+    return n;
+}
