@@ -1,0 +1,70 @@
+// Drawing speed of the field plots: one combined plot at 100 divisions, and a
+// whole redraw of both field plots with the colour legend as the main window
+// does it after every command.
+#include <benchmark/benchmark.h>
+
+#include "display/boundary.h"
+#include "display/fieldplot.h"
+#include "display/frame.h"
+#include "display/levels.h"
+#include "display/plotcolours.h"
+#include "model/freq.h"
+#include "model/hooks.h"
+#include "model/params.h"
+#include "platform/display.h"
+
+namespace {
+
+void prepare(int ctype, int16_t ptype) {
+    RESETPARAMS();
+    RESETHOOKS();
+    RESETFRAME();
+    RESETLEVELS();
+    RESETPLOTCOLOURS();
+    RESETBOUNDARY();
+    CTYPE = static_cast<uint8_t>(ctype);
+    SETDEFAULTS();
+    KVT = "WG";
+    NDIM = 100;
+    CUTOFF();
+    CALCEH();
+    PTYPE = ptype;
+    EFIELD = -1;
+    HFIELD = 0;
+}
+
+void BM_CombinedPlotRectangular(benchmark::State& state) {
+    prepare(2, 2);
+    for (auto _ : state) {
+        CFL(14, 25, 284, 295);
+        benchmark::DoNotOptimize(pc::framebuffer());
+    }
+}
+BENCHMARK(BM_CombinedPlotRectangular)->Unit(benchmark::kMicrosecond);
+
+void BM_CombinedPlotCoredSector(benchmark::State& state) {
+    prepare(6, 2);
+    for (auto _ : state) {
+        CFL(14, 25, 284, 295);
+        benchmark::DoNotOptimize(pc::framebuffer());
+    }
+}
+BENCHMARK(BM_CombinedPlotCoredSector)->Unit(benchmark::kMicrosecond);
+
+// Both field plots and the legend, for each plot type (argument).
+void BM_FieldRedraw(benchmark::State& state) {
+    prepare(6, static_cast<int16_t>(state.range(0)));
+    for (auto _ : state) {
+        EFIELD = -1;
+        HFIELD = 0;
+        CFL(14, 25, 284, 295);
+        EFIELD = 0;
+        HFIELD = -1;
+        CFL(330, 25, 600, 295);
+        BARCODE(290, 100, 325, 295);
+        benchmark::DoNotOptimize(pc::framebuffer());
+    }
+}
+BENCHMARK(BM_FieldRedraw)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
