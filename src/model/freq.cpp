@@ -123,14 +123,18 @@ void CALCEH() {
 void GETUNITS(std::string& text, float v) {
     const double x = v;
     double shown;
-    if (x > 1E12) { shown = x / 1E12; UNITS = " T"; }
-    else if (x > 1E9) { shown = x / 1E9; UNITS = " G"; }
-    else if (x > 1E6) { shown = x / 1E6; UNITS = " M"; }
-    else if (x > 1E3) { shown = x / 1E3; UNITS = " k"; }
-    else if (x > 1) { shown = x; UNITS = " "; }
-    else if (x < 1E-8) { shown = x * 1E9; UNITS = " p"; }
-    else if (x < 1E-5) { shown = x * 1E6; UNITS = " u"; }
-    else if (x < 1E-2) { shown = x * 1E3; UNITS = " m"; }
-    else { shown = x * 1E2; UNITS = " c"; }
-    text = NUMTEXT(static_cast<float>(shown)) + UNITS;
+    const char* prefix;
+    if (x > 1E12) { shown = x / 1E12; prefix = " T"; }
+    else if (x > 1E9) { shown = x / 1E9; prefix = " G"; }
+    else if (x > 1E6) { shown = x / 1E6; prefix = " M"; }
+    else if (x > 1E3) { shown = x / 1E3; prefix = " k"; }
+    else if (x > 1) { shown = x; prefix = " "; }
+    else if (x < 1E-8) { shown = x * 1E9; prefix = " p"; }
+    else if (x < 1E-5) { shown = x * 1E6; prefix = " u"; }
+    else if (x < 1E-2) { shown = x * 1E3; prefix = " m"; }
+    else { shown = x * 1E2; prefix = " c"; }
+    std::string units(prefix);
+    text = NUMTEXT(static_cast<float>(shown));
+    text += units;
+    UNITS.swap(units);
 }

@@ -52,7 +52,10 @@ inline std::string NUMTEXT(double value, int digits = 7) {
             std::string m = mant;
             if (static_cast<int>(m.size()) < intdigits) m.append(intdigits - m.size(), '0');
             out += m.substr(0, intdigits);
-            if (static_cast<int>(m.size()) > intdigits) out += "." + m.substr(intdigits);
+            if (static_cast<int>(m.size()) > intdigits) {
+                out += '.';
+                out.append(m, intdigits, std::string::npos);
+            }
         } else {
             out += ".";
             out.append(-exp10 - 1, '0');
@@ -60,7 +63,10 @@ inline std::string NUMTEXT(double value, int digits = 7) {
         }
     } else {
         out += mant.substr(0, 1);
-        if (nsig > 1) out += "." + mant.substr(1);
+        if (nsig > 1) {
+            out += '.';
+            out.append(mant, 1, std::string::npos);
+        }
         char e[16];
         std::snprintf(e, sizeof e, "E%c%02d", exp10 < 0 ? '-' : '+', exp10 < 0 ? -exp10 : exp10);
         out += e;
