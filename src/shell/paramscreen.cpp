@@ -83,7 +83,8 @@ void BUILDSCREEN() {
     CHARSPACE = 2;
     BOLD = -1;
     SHADOW = 0;
-    LOADFONT("dub12b");  // a missing title font is not reported; the previous one stays
+    // A missing title font is not reported: the previous font stays in use.
+    if (LOADFONT("dub12b")) FONTLOADED = -1;
 
     // 3. The screen stays black while it is drawn.
     pc::set_attribute_map(ALLBLACK);

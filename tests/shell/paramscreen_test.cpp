@@ -63,14 +63,21 @@ protected:
         for (int i = 0; i < 14; ++i) s += "key delete\n";
         return s + "type " + text + "\n";
     }
-    // Screen row of window row 0 of the parameter screen (below its title).
-    static int origin() {
-        LOADFONT("dub12b");
-        return 16 + 34 - FONTHEIGHT + 48;
+    // Screen row and column of window row and column 0 of the parameter
+    // screen, taken from the screen itself (opened once and left again).
+    void locate() {
+        ASSERT_FALSE(run(""));
+        top_ = ORIGINROW();
+        left_ = CLIENTLEFT();
+        TOOLKITRESET();
+        pc::reset_headless();
+        FONTPATH = pc::host_to_dos(MODALIS_RUNTIME_DIR) + "\\";
+        WINDOWINIT();
     }
-    static std::string click(int wrow, int wcol) {
-        return "click " + std::to_string(16 + wcol) + " " + std::to_string(origin() + wrow) + "\n";
+    std::string click(int wrow, int wcol) const {
+        return "click " + std::to_string(left_ + wcol) + " " + std::to_string(top_ + wrow) + "\n";
     }
+    int top_ = 0, left_ = 0;
     static std::string fieldtext(int16_t handle) {
         const std::string t = GETEDITFIELD(handle);
         return t.substr(0, t.find('\0'));
@@ -210,6 +217,7 @@ TEST_F(ParamScreen, PlaneBeyondTheDimensionIsReportedUntilCorrected) {
 
 TEST_F(ParamScreen, PlaneButtonSelectsThatPlaneOnly) {
     choose(2, "WG");  // starts with the x-z plane (y) selected
+    locate();
     ASSERT_EQ(CUT3, 2);
     // the x plane's radio button is the second row of the plane frame
     ASSERT_FALSE(run(click(305 + 3, 30 + 4)));
@@ -220,6 +228,7 @@ TEST_F(ParamScreen, PlaneButtonSelectsThatPlaneOnly) {
 
 TEST_F(ParamScreen, EscapeBringsBackEverythingChanged) {
     choose(2, "WG");
+    locate();
     const float fc = FC, f = F;
     // a = 1.5, m = 2 and TE selected, then Escape
     const std::string s = retype("2") + "key tab\nkey tab\n" + retype("1.5") + "key tab\n" +
@@ -235,11 +244,53 @@ TEST_F(ParamScreen, EscapeBringsBackEverythingChanged) {
 
 TEST_F(ParamScreen, TeButtonSwitchesTheModeType) {
     choose(2, "WG");
+    locate();
     ASSERT_FALSE(run(click(30 + 3, 50 + 4)));
     EXPECT_EQ(TEMODE, 2);
     EXPECT_EQ(TMMODE, 1);
     EXPECT_EQ(BUTTONGETSTATE(PSTEMODE), 2);
     EXPECT_EQ(BUTTONGETSTATE(PSTMMODE), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The command buttons lie on rows 380 to 400 of the window.
+TEST_F(ParamScreen, OkClosesOnlyWhenTheCurrentFieldPasses) {
+    choose(2, "WG");
+    locate();
+    DRAWFIELD = -1;
+    // m = 6 typed, then OK: refused, the message is acknowledged, the screen stays
+    ASSERT_FALSE(run(retype("6") + click(390, 340) + "key esc\n"));
+    EXPECT_EQ(M, 1);
+    EXPECT_EQ(DRAWFIELD, -1);
+    EXPECT_EQ(T[3], "exceeds limits");
+
+    SetUp();
+    choose(2, "WG");
+    DRAWFIELD = -1;
+    ASSERT_TRUE(run(retype("3") + click(390, 340)));
+    EXPECT_EQ(M, 3);
+    EXPECT_EQ(DRAWFIELD, 0) << "computed fields belong to the old parameters";
+}
+
+TEST_F(ParamScreen, CancelAndDefaultsButtons) {
+    choose(5, "CV");
+    locate();
+    const float a = ACM;
+    ASSERT_TRUE(run("key tab\nkey tab\nkey tab\n" + retype("1.5") + "key tab\n" + click(390, 426)));
+    EXPECT_FLOAT_EQ(ACM, a);
+
+    SetUp();
+    choose(5, "CV");
+    ACM = 1.25f;
+    NDIM = 20;
+    ASSERT_FALSE(run(click(390, 516)));
+    EXPECT_FLOAT_EQ(ACM, 2.0f);
+    EXPECT_EQ(NDIM, 60);
+    EXPECT_EQ(fieldtext(EFACM), " 2        ");
+    EXPECT_FLOAT_EQ(F, 1.1f * FC);
 }
 
 }  // namespace
