@@ -1,0 +1,296 @@
+// The headless backend: scripted mouse and keys, the virtual clock,
+// screenshots, the end of a script; and the mouse driver's own rules.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "tempdir.h"
+
+namespace {
+
+class Headless : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pc::start_headless();
+        pc::reset_headless();
+        pc::reset_display();
+        pc::graphics_mode();
+        pc::mouse_reset();
+    }
+    struct Mouse {
+        int x, y, buttons;
+    };
+    static Mouse poll_mouse() {
+        Mouse m{};
+        pc::mouse_state(m.x, m.y, m.buttons);
+        return m;
+    }
+};
+
+TEST_F(Headless, ClickIsAPressThenAReleaseOnTheNextPoll) {
+    pc::push_script("click 100 50\nwait 0\nrclick 7 8\n");
+    Mouse m = poll_mouse();
+    EXPECT_EQ(m.x, 100);
+    EXPECT_EQ(m.y, 50);
+    EXPECT_EQ(m.buttons, 1);
+    EXPECT_FALSE(pc::key_waiting());  // this poll only releases
+    EXPECT_EQ(pc::pending_actions(), 2u);
+    EXPECT_EQ(poll_mouse().buttons, 0);
+    m = poll_mouse();
+    EXPECT_EQ(m.buttons, 2);
+    EXPECT_EQ(m.x, 7);
+    EXPECT_EQ(poll_mouse().buttons, 0);
+}
+
+TEST_F(Headless, DownHoldsUntilUpAndMoveOnlyMoves) {
+    pc::push_script("down 10 20\nmove 30 40\nup\n");
+    EXPECT_EQ(poll_mouse().buttons, 1);
+    Mouse m = poll_mouse();
+    EXPECT_EQ(m.buttons, 1);
+    EXPECT_EQ(m.x, 30);
+    EXPECT_EQ(m.y, 40);
+    EXPECT_EQ(poll_mouse().buttons, 0);
+}
+
+TEST_F(Headless, ScriptedPositionsStayInsideTheDriverLimits) {
+    pc::mouse_horizontal_limits(200, 100);  // reversed bounds are swapped
+    pc::mouse_vertical_limits(50, 60);
+    pc::push_script("move 0 0\nmove 639 479\n");
+    Mouse m = poll_mouse();
+    EXPECT_EQ(m.x, 100);
+    EXPECT_EQ(m.y, 50);
+    m = poll_mouse();
+    EXPECT_EQ(m.x, 200);
+    EXPECT_EQ(m.y, 60);
+}
+
+TEST_F(Headless, MouseDriverCounterAndReset) {
+    EXPECT_EQ(pc::mouse_reset(), -1);
+    EXPECT_FALSE(pc::mouse_visible());
+    pc::mouse_show();
+    EXPECT_TRUE(pc::mouse_visible());
+    pc::mouse_show();  // never above 0
+    pc::mouse_hide();
+    EXPECT_FALSE(pc::mouse_visible());
+    pc::mouse_show();
+    EXPECT_TRUE(pc::mouse_visible());
+    pc::mouse_horizontal_limits(10, 20);
+    pc::mouse_set_position(500, 5);
+    pc::push_script("wait 0\n");
+    Mouse m = poll_mouse();
+    EXPECT_EQ(m.x, 20);
+    EXPECT_EQ(m.y, 5);
+    pc::mouse_reset();
+    pc::push_script("wait 0\n");
+    m = poll_mouse();
+    EXPECT_EQ(m.x, 320);
+    EXPECT_EQ(m.y, 240);
+    EXPECT_FALSE(pc::mouse_visible());
+}
+
+TEST_F(Headless, NamedKeysGiveCharactersAndScanCodes) {
+    struct Case {
+        const char* name;
+        int ch, scan;
+    };
+    const Case cases[] = {
+        {"Enter", 13, 0},     {"Tab", 9, 0},         {"ShiftTab", 0, 15},  {"Esc", 27, 0},
+        {"Backspace", 8, 0},  {"Delete", 0, 83},     {"Left", 0, 75},      {"Right", 0, 77},
+        {"Up", 0, 72},        {"Down", 0, 80},       {"Home", 0, 71},      {"End", 0, 79},
+        {"F1", 0, 59},        {"F10", 0, 68},        {"Ctrl+Alt+F9", 0, 112}, {"Ctrl+F9", 0, 102},
+        {"Shift+F1", 0, 84},  {"enter", 13, 0},      {"Ctrl+C", 3, 0},     {"x", 'x', 0},
+        {"PgDn", 0, 81},
+    };
+    for (const Case& c : cases) {
+        pc::push_script(std::string("key ") + c.name + "\n");
+        const pc::Key k = pc::key_read();
+        EXPECT_EQ(k.ch, c.ch) << c.name;
+        EXPECT_EQ(k.scan, c.scan) << c.name;
+    }
+    EXPECT_THROW(pc::push_script("key Hyper\n"), std::invalid_argument);
+    EXPECT_THROW(pc::push_script("key F11\n"), std::invalid_argument);
+}
+
+TEST_F(Headless, CtrlAltF9IsReadWithCtrlAndAltHeld) {
+    pc::push_script("key Ctrl+Alt+F9\nkey Enter\n");
+    const pc::Key k = pc::key_read();
+    EXPECT_EQ(k.scan, pc::scan::CTRL_ALT_F9);
+    EXPECT_TRUE(pc::shift_state() & pc::SHIFT_CTRL);
+    EXPECT_TRUE(pc::shift_state() & pc::SHIFT_ALT);
+    EXPECT_EQ(pc::key_read().ch, 13);
+    EXPECT_FALSE(pc::shift_state() & (pc::SHIFT_CTRL | pc::SHIFT_ALT));
+}
+
+TEST_F(Headless, InsertTogglesTheInsertLock) {
+    EXPECT_FALSE(pc::shift_state() & pc::SHIFT_INSERT_LOCK);
+    pc::push_script("key Insert\nkey Insert\n");
+    EXPECT_EQ(pc::key_read().scan, pc::scan::INSERT);
+    EXPECT_TRUE(pc::shift_state() & pc::SHIFT_INSERT_LOCK);
+    pc::key_read();
+    EXPECT_FALSE(pc::shift_state() & pc::SHIFT_INSERT_LOCK);
+    pc::set_insert_lock(true);
+    EXPECT_TRUE(pc::shift_state() & pc::SHIFT_INSERT_LOCK);
+}
+
+TEST_F(Headless, TypeQueuesTheRestOfTheLineLiterally) {
+    pc::push_script("  type 1.5 # not a comment\n# a comment\n\ntype \n");
+    EXPECT_EQ(pc::pending_actions(), 2u);
+    std::string got;
+    while (got.size() < 19) got += static_cast<char>(pc::key_read().ch);
+    EXPECT_EQ(got, "1.5 # not a comment");
+}
+
+TEST_F(Headless, UnreadKeysHoldTheScriptBack) {
+    // An edit loop polls the mouse between keys; the shot must come after
+    // the typed text has been taken in, not in the middle of it.
+    testutil::TempDir dir;
+    const std::string shot = dir.path() + "/typed.png";
+    pc::push_script("type ABC\nshot " + shot + "\n");
+    int x, y, b;
+    pc::mouse_state(x, y, b);  // takes "type"
+    std::string got;
+    while (got.size() < 3) {
+        pc::mouse_state(x, y, b);
+        EXPECT_EQ(pc::pending_actions(), 1u);
+        if (pc::key_waiting()) {
+            got += static_cast<char>(pc::key_read().ch);
+            pc::pset(static_cast<int>(got.size()), 0, 15);
+        }
+    }
+    EXPECT_EQ(got, "ABC");
+    pc::mouse_state(x, y, b);  // now the shot
+    std::vector<uint8_t> rgb;
+    int w, h;
+    ASSERT_TRUE(pc::read_png(shot, w, h, rgb));
+    EXPECT_EQ(rgb[3 * 3], 255);  // the third key's pixel is in it
+}
+
+TEST_F(Headless, ALoopThatNeverReadsKeysIsNotStalled) {
+    pc::push_script("type Q\nclick 5 5\n");
+    int x = 0, y = 0, b = 0;
+    int polls = 0;
+    while (b == 0 && polls < 10000) {
+        pc::mouse_state(x, y, b);
+        ++polls;
+    }
+    EXPECT_EQ(b, 1);
+    EXPECT_GT(polls, 2);
+    EXPECT_TRUE(pc::key_waiting());
+}
+
+TEST_F(Headless, ClickAndShotGiveAScreenshotOfTheReaction) {
+    testutil::TempDir dir;
+    const std::string shot = dir.path() + "/after.png";
+    pc::set_palette(4, 63, 0, 0);
+    pc::push_script("# press the box\nclick 100 100\nshot " + shot + "\n");
+    // A tiny program: paints a box red when it sees the left button.
+    int x, y, b;
+    try {
+        for (;;) {
+            pc::mouse_state(x, y, b);
+            if (b & 1) pc::fill_box(x - 5, y - 5, x + 5, y + 5, 4);
+        }
+    } catch (const pc::ScriptEnded&) {
+    }
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(pc::read_png(shot, w, h, rgb));
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    const size_t at = (100u * 640u + 100u) * 3u;
+    EXPECT_EQ(rgb[at], 255);
+    EXPECT_EQ(rgb[at + 1], 0);
+    EXPECT_EQ(rgb[0], 0);
+}
+
+TEST_F(Headless, AnEmptyScriptEndsTheRun) {
+    EXPECT_THROW(pc::idle(), pc::ScriptEnded);
+    EXPECT_THROW(pc::key_waiting(), pc::ScriptEnded);
+    pc::push_script("click 1 1\n");
+    int x, y, b;
+    pc::mouse_state(x, y, b);
+    pc::mouse_state(x, y, b);  // the pending release still counts as input
+    EXPECT_THROW(pc::mouse_state(x, y, b), pc::ScriptEnded);
+    pc::set_script_end_throws(false);
+    EXPECT_NO_THROW(pc::mouse_state(x, y, b));
+    EXPECT_FALSE(pc::key_waiting());
+    EXPECT_THROW(pc::key_read(), pc::ScriptEnded);  // no key can ever come
+    try {
+        pc::idle();
+        pc::set_script_end_throws(true);
+        pc::idle();
+        FAIL();
+    } catch (const pc::ScriptEnded& e) {
+        EXPECT_STREQ(e.what(), "script ended");
+    }
+}
+
+TEST_F(Headless, PendingKeysAreDeliveredBeforeTheEnd) {
+    pc::push_script("key Esc\n");
+    pc::idle();
+    EXPECT_TRUE(pc::key_waiting());
+    EXPECT_EQ(pc::key_read().ch, 27);
+    EXPECT_THROW(pc::key_waiting(), pc::ScriptEnded);
+}
+
+TEST_F(Headless, VirtualClockMovesByWaitDelayAndPolls) {
+    EXPECT_EQ(pc::clock_ticks(), 0u);
+    pc::push_script("wait 18\nmove 1 1\n");
+    pc::idle();
+    EXPECT_EQ(pc::clock_ticks(), 18u);
+    pc::delay_ms(1000);  // 18.2 ticks, and no action taken
+    EXPECT_EQ(pc::clock_ticks(), 36u);
+    EXPECT_EQ(pc::pending_actions(), 1u);
+    pc::delay_ms(1000);
+    EXPECT_EQ(pc::clock_ticks(), 54u);  // the fractions add up: 36.4 + 18.2
+    pc::set_script_end_throws(false);
+    for (int i = 0; i < 8 * 10; ++i) pc::idle();
+    EXPECT_EQ(pc::clock_ticks(), 64u);
+    pc::reset_headless();
+    EXPECT_EQ(pc::clock_ticks(), 0u);
+}
+
+TEST_F(Headless, BadScriptsAreRefusedWhole) {
+    const char* bad[] = {"move 1\n", "click a b\n", "wait -1\n", "jump 1 2\n", "shot\n", "key\n", "up 3\n"};
+    for (const char* s : bad) EXPECT_THROW(pc::push_script(std::string("move 5 5\n") + s), std::invalid_argument) << s;
+    EXPECT_EQ(pc::pending_actions(), 0u);
+    testutil::TempDir dir;
+    const std::string path = dir.path() + "/s.txt";
+    std::ofstream(path) << "move 1 1\r\nclick 2 2 # trailing comment\r\nbogus\r\n";
+    EXPECT_FALSE(pc::load_script(path));
+    EXPECT_EQ(pc::pending_actions(), 0u);
+    std::ofstream(path) << "move 1 1\r\nclick 2 2 # trailing comment\r\n";
+    EXPECT_TRUE(pc::load_script(path));
+    EXPECT_EQ(pc::pending_actions(), 2u);
+    EXPECT_FALSE(pc::load_script(dir.path() + "/missing.txt"));
+}
+
+TEST_F(Headless, BeepsAreCounted) {
+    pc::beep();
+    pc::beep();
+    EXPECT_EQ(pc::beep_count(), 2);
+    pc::reset_headless();
+    EXPECT_EQ(pc::beep_count(), 0);
+}
+
+TEST(Date, FollowsSourceDateEpoch) {
+    {
+        testutil::ScopedEnv env("SOURCE_DATE_EPOCH", "1766188800");  // 2025-12-20 00:00 UTC
+        EXPECT_EQ(pc::date_text(), "12-20-2025");
+    }
+    {
+        testutil::ScopedEnv env("SOURCE_DATE_EPOCH", "0");
+        EXPECT_EQ(pc::date_text(), "01-01-1970");
+    }
+    testutil::ScopedEnv env("SOURCE_DATE_EPOCH", "garbage");
+    const std::string today = pc::date_text();  // falls back to the clock: only the form is fixed
+    ASSERT_EQ(today.size(), 10u);
+    EXPECT_EQ(today[2], '-');
+    EXPECT_EQ(today[5], '-');
+}
+
+}  // namespace
