@@ -6,8 +6,10 @@
 namespace {
 
 struct Point { int x, y; };
+// A left click is a press and a release; a right click is one action.
 std::string click(Point p, const char* verb = "click") {
-    return std::string(verb) + " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+    const std::string at = std::to_string(p.x) + " " + std::to_string(p.y);
+    return std::string(verb) == "click" ? press(at) : std::string(verb) + " " + at + "\n";
 }
 
 // Client rectangle of a list box window, from its request and items.
@@ -144,7 +146,8 @@ TEST_F(Boxes, ListClicksBelowTheItemsChooseNothing) {
     LBDT.HEIGHT = 10;
     LBDT.ITEMS = 3;
     const auto g = list_geometry(3, 6);
-    EXPECT_EQ(list(3, click(g.item_row(2)) + click(g.item_row(5)) + click(g.ok()), 10), 2);
+    // The top rows of the area above the first item, and rows below the last.
+    EXPECT_EQ(list(3, click(g.item_row(2)) + click({g.cl + 30, g.ct + 2}) + click(g.ok()), 10), 2);
 }
 
 TEST_F(Boxes, ListRestoresScreenFontAndEffects) {

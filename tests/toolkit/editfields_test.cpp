@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Fields, AClickEndsEditingWithItsEvent) {
     make_field(4, 100, 40, 10, "abcd");
     make_button(9, AREABUTTON, 1, 300, 100, 350, 200);
-    pc::push_script("type Q\nclick " + std::to_string(CLIENTLEFT() + 150) + " " +
-                    std::to_string(ORIGINROW() + 320) + "\n");
+    pc::push_script("type Q\n" + press(std::to_string(CLIENTLEFT() + 150) + " " +
+                                        std::to_string(ORIGINROW() + 320)));
     GETEVENT(4);
     EXPECT_EQ(EVENT(0), EVBUTTON);
     EXPECT_EQ(EVENT(1), 9);

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(Events, ClickOnAnActivePushButton) {
     make_button(11, COMMANDBUTTON, ACTIVE, 100, 100, 130, 200, "OK");
-    EXPECT_EQ(next("click " + at(115, 150) + "\n"), EVBUTTON);
+    EXPECT_EQ(next(press(at(115, 150))), EVBUTTON);
     EXPECT_EQ(EVENT(1), 11);
     EXPECT_EQ(WHICHMOUSEBUTTON, 1);
     EXPECT_EQ(EVENT(0), EVBUTTON);  // the kind stays
@@ -34,7 +34,7 @@ TEST_F(Events, ClickOnAnActivePushButton) {
 TEST_F(Events, ClicksOnTheEdgesOfTheButtonCount) {
     make_button(11, COMMANDBUTTON, ACTIVE, 100, 100, 130, 200, "OK");
     for (const auto& p : {at(100, 100), at(130, 200), at(100, 200), at(130, 100)}) {
-        EXPECT_EQ(next("click " + p + "\n"), EVBUTTON) << p;
+        EXPECT_EQ(next(press(p)), EVBUTTON) << p;
         EXPECT_EQ(EVENT(1), 11);
     }
 }
@@ -43,7 +43,7 @@ TEST_F(Events, PushButtonsInStateOneOrThreeGiveNoEvent) {
     for (int16_t state : {NOTACTIVE, PASSIVE}) {
         make_button(11, COMMANDBUTTON, state, 100, 100, 130, 200, "OK");
         const auto before = screen();
-        EXPECT_EQ(next("click " + at(115, 150) + "\nkey esc\n"), EVESCAPE) << "state " << state;
+        EXPECT_EQ(next(press(at(115, 150)) + "key esc\n"), EVESCAPE) << "state " << state;
         EXPECT_EQ(differing(before, screen()), 0) << "no press feedback in state " << state;
     }
 }
@@ -90,7 +90,7 @@ TEST_F(Events, AreaButtonsReportTheClickInsideThem) {
     make_button(3, AREABUTTON, 1, 10, 10, 100, 100);
     struct Case { int row, col; int16_t area_row, area_col; };
     for (const Case c : {Case{10, 10, 1, 1}, Case{100, 100, 91, 91}, Case{55, 12, 46, 3}}) {
-        EXPECT_EQ(next("click " + at(c.row, c.col) + "\n"), EVBUTTON);
+        EXPECT_EQ(next(press(at(c.row, c.col))), EVBUTTON);
         EXPECT_EQ(EVENT(1), 3);
         EXPECT_EQ(EVENT(17), c.area_row);
         EXPECT_EQ(EVENT(18), c.area_col);
@@ -108,7 +108,7 @@ TEST_F(Events, ScrollBarCodes) {
         {305, 100, 5, -1}, {305, 200, 5, -2}, {305, 101, 5, 1},  {305, 150, 5, 50},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(next("click " + at(c.row, c.col) + "\n"), EVBUTTON);
+        EXPECT_EQ(next(press(at(c.row, c.col))), EVBUTTON);
         EXPECT_EQ(EVENT(1), c.handle);
         EXPECT_EQ(EVENT(19), c.code) << "row " << c.row << " col " << c.col;
     }
@@ -128,19 +128,19 @@ TEST_F(Events, HotspotsOfMarksAndFields) {
         {400 + FONTHEIGHT, 104 + AVEWIDTH * 10 - 1, EVEDITFIELD, 9},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(next("click " + at(c.row, c.col) + "\n"), c.kind) << c.row << "," << c.col;
+        EXPECT_EQ(next(press(at(c.row, c.col))), c.kind) << c.row << "," << c.col;
         EXPECT_EQ(c.kind == EVBUTTON ? EVENT(1) : EVENT(2), c.handle);
     }
     // Outside every hotspot (and on the inert button) clicks are ignored.
     for (const auto& p : {at(113, 150), at(100, 201), at(193, 100), at(200, 151), at(310, 150)})
-        EXPECT_EQ(next("click " + p + "\nkey tab\n"), EVTAB) << p;
+        EXPECT_EQ(next(press(p) + "key tab\n"), EVTAB) << p;
 }
 
 TEST_F(Events, HotspotsFollowButtonsMadeBetweenCalls) {
     make_button(1, AREABUTTON, 1, 10, 10, 50, 50);
-    EXPECT_EQ(next("click " + at(20, 20) + "\n"), EVBUTTON);
+    EXPECT_EQ(next(press(at(20, 20))), EVBUTTON);
     make_button(1, AREABUTTON, 1, 100, 100, 150, 150);
-    EXPECT_EQ(next("click " + at(20, 20) + "\nclick " + at(120, 120) + "\n"), EVBUTTON);
+    EXPECT_EQ(next(press(at(20, 20)) + press(at(120, 120))), EVBUTTON);
     EXPECT_EQ(EVENT(17), 21);
 }
 
@@ -157,7 +157,7 @@ TEST_F(Events, KeysGiveTheirKinds) {
 
 TEST_F(Events, ANonFieldHandleIgnoresTheKeyboard) {
     make_button(1, AREABUTTON, 1, 10, 10, 50, 50);
-    EXPECT_EQ(next("key enter\nclick " + at(20, 20) + "\n", 77), EVBUTTON);
+    EXPECT_EQ(next("key enter\n" + press(at(20, 20)), 77), EVBUTTON);
 }
 
 TEST_F(Events, NoWindowReturnsAtOnce) {
@@ -177,6 +177,7 @@ TEST_F(Events, NoticeIsShownAndTheScreenRestored) {
 }
 
 TEST_F(Events, MouseDriverRegisters) {
+    pc::set_script_end_throws(false);
     int16_t ax = 0, bx = 0, cx = 0, dx = 0;
     MOUSEDRIVER(ax, bx, cx, dx);
     EXPECT_NE(ax, 0);

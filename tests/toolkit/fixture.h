@@ -34,6 +34,12 @@ protected:
     static long count_colour(int x1, int y1, int x2, int y2, int colour);
 };
 
+// Script lines of a left click at "X Y": a press, a pause on the spot and a
+// release, so that the press is seen by a mouse poll whichever poll takes it.
+inline std::string press(const std::string& at) {
+    return "down " + at + "\nmove " + at + "\nup\n";
+}
+
 // The folder of the generated font files in the program's drive form.
 std::string font_folder();
 // Host path of a generated font file.

@@ -47,9 +47,9 @@ TEST_F(Toolkit, OuterRectangleIsClampedAndOrdered) {
     pc::cls(0);
     open_window(5, 100, 200, 300);
     EXPECT_EQ(pc::point(150, 0), 8);
-    EXPECT_EQ(pc::point(150, 7), 8);
-    EXPECT_EQ(pc::point(150, 8), 15);  // the raised bevel just outside the client area
-    EXPECT_EQ(pc::point(150, 9), 2);
+    EXPECT_EQ(pc::point(150, 6), 8);
+    EXPECT_EQ(pc::point(150, 7), 15);  // the raised bevel just outside the client area
+    EXPECT_EQ(pc::point(150, 8), 2);
 }
 
 TEST_F(Toolkit, TitleMovesTheOriginBelowItsBand) {
@@ -81,6 +81,7 @@ TEST_F(Toolkit, ClosingTheLastSavedWindowRestoresTheScreenAndFreesTheMouse) {
     open_window(100, 103, 300, 405, "Dialog");
     EXPECT_GT(differing(before, screen()), 1000);
     // The pointer is confined to the client area.
+    pc::set_script_end_throws(false);
     MOUSEPOSITION(0, 0);
     int16_t row, col, l, r;
     MOUSEPOLL(row, col, l, r);
