@@ -180,8 +180,8 @@ bool CELLLEVEL(int i, int j, int16_t& level) {
 
 void CFL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     const FIELDFRAME fr = FIELDFRAMEOF();
-    pc::fill_box(X1 + 16, Y1 + 44, X2 + 16, Y2 + 44, FIELDVIEWCOLOR);
     MYVIEW(X1, Y1, X2, Y2);
+    PANELFILL(1, X1, Y1, X2, Y2, FIELDVIEWCOLOR);
     MYWINDOW(fr.WX1, fr.WY1, fr.WX2, fr.WY2);
     DotPatternGuard guard;
     DOTPATTERN = 0x1111;

@@ -349,7 +349,7 @@ void PARPLATES(int16_t SHOWPARMS, int16_t CUT) {
 }
 
 void DRAWCTYPE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
-    pc::fill_box(X1 + 16, Y1 + 44, X2 + 16, Y2 + 44, SELCOLOR);
+    PANELFILL(0, X1, Y1, X2, Y2, SELCOLOR);
     MYVIEW(static_cast<int16_t>(X1 + 10), static_cast<int16_t>(Y1 + 10), static_cast<int16_t>(X2 - 10),
            static_cast<int16_t>(Y2 - 10));
     int16_t cut = 0;

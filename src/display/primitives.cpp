@@ -7,6 +7,7 @@
 #include "display/frame.h"
 #include "platform/display.h"
 #include "toolkit/fonts.h"
+#include "toolkit/windows.h"
 
 namespace {
 
@@ -182,6 +183,11 @@ void MYFILLEDTRAP(const float X[5], const float Y[5], int16_t colour) {
     int xs[4], ys[4];
     corners_to_pixels(X, Y, xs, ys);
     fill_convex(xs, ys, 4, colour);
+}
+
+void PANELFILL(int16_t style, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, int16_t colour) {
+    pc::fill_box(X1 + IXOFF, Y1 + IYOFF, X2 + IXOFF, Y2 + IYOFF, colour);
+    if (CLIENTLEFT() == IXOFF && ORIGINROW() == IYOFF) THREEDBOX(style, Y1, X1, Y2, X2);
 }
 
 void MYPRINT(float X, float Y, const std::string& text, int16_t colour) {

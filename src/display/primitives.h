@@ -54,6 +54,13 @@ void CIRCLEH(float XC, float YC, float R, float A1, float A2, int16_t colourA, i
 // hidden region is set (ISCUT 0).
 int16_t TSTRGN(int px, int py, int16_t colourA, int16_t colourB);
 
+// ---- Panels -------------------------------------------------------------
+// Fills the rectangle (X1, Y1)-(X2, Y2), pixels relative to the drawing
+// window's client area (as for MYVIEW), with colour; when the current toolkit
+// window has its client origin at (IXOFF, IYOFF) it also gets the toolkit's
+// 3-D frame of the given style (0 ridge, 1 groove).
+void PANELFILL(int16_t style, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, int16_t colour);
+
 // ---- Text (the toolkit's current bitmap font) ------------------------------
 // Text whose first character is centred on the world point (X, Y).
 void MYPRINT(float X, float Y, const std::string& text, int16_t colour);
