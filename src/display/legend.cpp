@@ -198,9 +198,9 @@ std::string z(const std::string& s) { return s + std::string(1, '\0'); }
 
 // Prints one glyph from another font and comes back to the 8-point font.
 void glyph(const char* font, int16_t x, int16_t y, const std::string& ch, int16_t colour) {
-    LOADFONT(font);
+    FONTLOADED = LOADFONT(font);
     MYVPRINT(x, y, z(ch), colour);
-    LOADFONT("dub8");
+    FONTLOADED = LOADFONT("dub8");
 }
 
 }  // namespace
@@ -208,7 +208,7 @@ void glyph(const char* font, int16_t x, int16_t y, const std::string& ch, int16_
 void PRINTPARMS(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     const int16_t savedbold = BOLD;
     BOLD = 0;
-    LOADFONT("dub8");
+    FONTLOADED = LOADFONT("dub8");
     FILLEDTHREEDBOX(0, Y1, X1, Y2, X2, SELCOLOR);
     MYVIEW(static_cast<int16_t>(X1 + 5), static_cast<int16_t>(Y1 + 5), static_cast<int16_t>(X2 - 5),
            static_cast<int16_t>(Y2 - 5));
