@@ -97,7 +97,7 @@ TEST_F(SerialDialog, OkWithTwoOptionsAppendsTheirCodesInReverseOrder) {
     clickchoice(80, 285);            // 2
     clickchoice(optionrow(1), 225);
     clickchoice(optionrow(3), 225);
-    pc::push_script("shot " + std::string(MODALIS_BINARY_DIR) + "/comsetup.png");
+    shot("comsetup");
     clickok();
     COMSETUP();
     EXPECT_EQ(PORT, "COM1:19200,E,7,2,DS0,RS");

@@ -111,6 +111,11 @@ void DialogTest::click(int x, int y) {
     pc::push_script("click " + std::to_string(x) + " " + std::to_string(y));
 }
 
+void DialogTest::shot(const std::string& name) {
+    pc::push_script("shot " + std::string(MODALIS_BINARY_DIR) + "/" + name + ".png");
+    pc::push_script("move 0 0");
+}
+
 std::string DialogTest::screenshot(const std::string& name) {
     const std::string path = std::string(MODALIS_BINARY_DIR) + "/" + name + ".png";
     EXPECT_TRUE(pc::write_png(path));

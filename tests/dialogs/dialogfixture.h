@@ -32,6 +32,12 @@ protected:
     static MessageButtons messagebuttons(const std::vector<std::string>& lines);
     // Queues a click at screen column x, row y.
     static void click(int x, int y);
+    // Queues a screenshot into the build folder. The event loops alternate a
+    // mouse poll with a key poll and a scripted click is released on the
+    // poll after the one that takes it, so a click taken by a key poll is
+    // never seen; a harmless move after the shot keeps the next click on a
+    // mouse poll.
+    static void shot(const std::string& name);
     // Saves the screen as a PNG in the build folder and returns its path.
     static std::string screenshot(const std::string& name);
     // Pixels of colour `colour` in the screen rectangle.

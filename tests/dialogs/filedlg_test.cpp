@@ -21,16 +21,19 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         origin_ = titledorigin("dub12b", FDWINTOP);
+        lift_ = FDLISTLIFT(origin_);
     }
     // Screen centre of a control given by its window-relative rectangle.
     int x(int col1, int col2) const { return FDCLIENTLEFT + (col1 + col2) / 2; }
     int y(int row1, int row2) const { return origin_ + (row1 + row2) / 2; }
     void clickok() { click(x(480, 580), y(20, 40)); }
     void clickcancel() { click(x(480, 580), y(56, 76)); }
-    void clickforward() { click(x(530, 580), y(FDPAGEROW, FDPAGEROW + 20)); }
-    void clickback() { click(x(24, 74), y(FDPAGEROW, FDPAGEROW + 20)); }
+    void clickforward() { click(x(530, 580), y(FDPAGEROW, FDPAGEROW + 20) - lift_); }
+    void clickback() { click(x(24, 74), y(FDPAGEROW, FDPAGEROW + 20) - lift_); }
     // Cell of column c, row r of the grid (cells are 22 by 184 from (102, 26)).
-    void clickcell(int c, int r) { click(x(26 + 184 * c, 26 + 184 * (c + 1)), y(102 + 22 * r, 124 + 22 * r)); }
+    void clickcell(int c, int r) {
+        click(x(26 + 184 * c, 26 + 184 * (c + 1)), y(102 + 22 * r, 124 + 22 * r) - lift_);
+    }
     void type(const std::string& text) { pc::push_script("type " + text); }
     void key(const std::string& name) { pc::push_script("key " + name); }
     // The name field holds "*.*" and 37 blanks at the start; Home, then
@@ -42,6 +45,7 @@ protected:
         type(name);
     }
     int origin_ = 0;
+    int lift_ = 0;
 };
 
 int indexof(const std::string& name) {
@@ -86,7 +90,8 @@ TEST_F(FileDialog, PageButtonsFollowTheEntriesLeft) {
     const Case cases[] = {
         {0, 0, NOTACTIVE, NOTACTIVE},  {1, 0, NOTACTIVE, NOTACTIVE},  {36, 0, NOTACTIVE, NOTACTIVE},
         {37, 0, ACTIVE, NOTACTIVE},    {37, 1, NOTACTIVE, ACTIVE},    {48, 1, NOTACTIVE, ACTIVE},
-        {49, 1, ACTIVE, ACTIVE},       {255, 0, ACTIVE, NOTACTIVE},   {255, 18, NOTACTIVE, ACTIVE},
+        {49, 1, ACTIVE, ACTIVE},       {255, 0, ACTIVE, NOTACTIVE},   {255, 18, ACTIVE, ACTIVE},
+        {255, 21, NOTACTIVE, ACTIVE},
     };
     WOT = WINDOWOPENTYPE{};
     WOT.HANDLE = WINDOWNEXT();
@@ -175,15 +180,13 @@ TEST_F(FileDialog, SubdirectoryListsParentThenDirectoriesThenMatchingFiles) {
 
 TEST_F(FileDialog, NamesJoinCdirWithOneBackslash) {
     struct Case {
-        const char* cdir;
-        const char* text;
-        const char* path;
+        std::string cdir, text, path;
     };
     const Case cases[] = {
         {"C:\\", "X.DAT", "C:\\X.DAT"},
         {"C:\\WORK\\EM", "X.DAT", "C:\\WORK\\EM\\X.DAT"},
         {"C:\\WORK", "FIELD.DAT                               ", "C:\\WORK\\FIELD.DAT"},
-        {"C:\\WORK", std::string("A.B\0junk", 8).c_str(), "C:\\WORK\\A.B"},
+        {"C:\\WORK", std::string("A.B\0junk", 8), "C:\\WORK\\A.B"},
         {"C:\\", "SUB\\Y.DAT ", "C:\\SUB\\Y.DAT"},
     };
     for (const Case& c : cases) {
@@ -269,7 +272,7 @@ TEST_F(FileDialog, CancelAndEscapeOpenNothing) {
         SCOPED_TRACE(how);
         NIO = 2;
         FTITLE = "Write Data to file";
-        clickcell(0, 0);
+        clickcell(0, 1);
         if (std::string(how) == "cancel")
             clickcancel();
         else
@@ -285,16 +288,34 @@ TEST_F(FileDialog, OverwriteAnsweredNoKeepsTheFileAndTheDialog) {
     makefile("OLD.DAT", "keep me");
     NIO = 2;
     FTITLE = "Write Data to file";
-    clickcell(0, 0);  // OLD.DAT, the only entry
-    clickok();
     const auto b = messagebuttons({"", "File " + dos("OLD.DAT") + " exists", "Overwrite?"});
-    pc::push_script("shot " + std::string(MODALIS_BINARY_DIR) + "/filedlg_overwrite.png");
-    click(b.x2, b.y);  // "No": the dialog stays open with the name typed
-    pc::push_script("shot " + std::string(MODALIS_BINARY_DIR) + "/filedlg_after_no.png");
+
+    clickcell(0, 1);  // OLD.DAT, after ".."
+    clickok();
+    shot("filedlg_overwrite");
+    click(b.x2, b.y);  // "No"
     key("esc");
     EXPECT_EQ(FILEMGR(), 0);
+    EXPECT_EQ(MBDT.BUTONETEXT, "Yes") << "the question was asked";
+    EXPECT_EQ(MBDT.BUTTWOTEXT, "No");
     EXPECT_EQ(readfile("OLD.DAT"), "keep me");
     EXPECT_FALSE(pc::is_open(2));
+    EXPECT_EQ(pc::pending_actions(), 0u);
+
+    // After "No" the name is still in the field: Enter asks again, and
+    // Escape at the question is a refusal too.
+    MBDT = MESSAGEBOXDATATYPE{};
+    clickcell(0, 1);
+    clickok();
+    click(b.x2, b.y);
+    key("enter");
+    key("esc");  // at the question
+    key("enter");
+    shot("filedlg_asked_again");
+    click(b.x1, b.y);  // "Yes" at last
+    EXPECT_EQ(FILEMGR(), -1);
+    EXPECT_EQ(FSEL, dos("OLD.DAT"));
+    EXPECT_TRUE(pc::is_open(2));
     EXPECT_EQ(pc::pending_actions(), 0u);
 }
 
@@ -358,9 +379,12 @@ TEST_F(FileDialog, ThirtySixEntriesFitAThirtySeventhPages) {
         ASSERT_EQ(NFILES, files + 1);
         const std::vector<std::string> listed(NAMES.begin(), NAMES.begin() + NFILES);
         clickforward();
+        // A click on a dead button is taken and released without an event;
+        // a move keeps the next click on a mouse poll (see shot()).
+        if (files + 1 == 36) pc::push_script("move 0 0");
+        shot("filedlg_paging" + std::to_string(files + 1));
         clickcell(0, 1);
         clickok();
-        pc::push_script("shot " + std::string(MODALIS_BINARY_DIR) + "/filedlg_paging.png");
         EXPECT_EQ(FILEMGR(), -1);
         // Forward dead with 36: index 1. Live with 37: page 1 starts at 12.
         const int want = files + 1 == 36 ? 1 : 13;
@@ -387,7 +411,7 @@ TEST_F(FileDialog, ClicksOnEmptyCellsAndEmptyNamesAreIgnored) {
     clickcell(2, 11);  // no entry there
     typename_("        ");
     key("enter");       // nothing typed: stays open
-    clickcell(0, 0);
+    clickcell(0, 1);
     clickok();
     EXPECT_EQ(FILEMGR(), -1);
     EXPECT_EQ(FSEL, dos("ONLY.DAT"));
@@ -399,7 +423,7 @@ TEST_F(FileDialog, Screenshot) {
     for (const char* n : {"RECT.DAT", "COAX.DAT", "SECTOR_CAVITY.DAT", "KVT.INI", "PLOT.EPS"}) makefile(n);
     NIO = 1;
     FTITLE = "Read Data from file";
-    pc::push_script("shot " + std::string(MODALIS_BINARY_DIR) + "/filedlg.png");
+    shot("filedlg");
     key("esc");
     EXPECT_EQ(FILEMGR(), 0);
     // The saved background is back.
