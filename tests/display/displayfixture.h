@@ -20,6 +20,7 @@
 #include "model/params.h"
 #include "platform/display.h"
 #include "toolkit/fonts.h"
+#include "toolkit/windows.h"
 
 namespace displaytest {
 
@@ -121,6 +122,7 @@ protected:
         RESETLEVELS();
         RESETPLOTCOLOURS();
         RESETBOUNDARY();
+        TOOLKITRESET();
         RESETFONTS();
         pc::cls(0);
     }

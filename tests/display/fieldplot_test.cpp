@@ -216,6 +216,80 @@ TEST_F(FieldPlotTest, WideRegionLeavesEmptySpaceAbove) {
     EXPECT_LE(std::abs(MAPX(0.04) - (284 + 16)), 8);
 }
 
+TEST_F(FieldPlotTest, CellsReachTheWallsWhereTheSamplingStopsShort) {
+    // Laid out like the rectangular sampler: nodes at x >= a or y >= b are
+    // outside, index 0 is never sampled; the field is strong everywhere.
+    const float a = 0.02f, b = 0.01f;
+    fill_grid(
+        41, 21, 0.0f, 0.0f, a, b, [&](float x, float y) { return x < a * 0.9999f && y < b * 0.9999f; },
+        [](float, float) { return FieldSample{1.0f, 0.0f, 1.0f, 0.0f}; });
+    CTYPE = 2;
+    KVT = "CV";
+    PTYPE = 3;
+    CFL(14, 25, 284, 295);
+    const int inside_left = MAPX(0) + 1, inside_right = MAPX(a) - 1;
+    const int inside_bottom = MAPY(0) - 1, inside_top = MAPY(b) + 1;
+    const int mid_x = MAPX(a / 2), mid_y = MAPY(b / 2);
+    EXPECT_EQ(pixel(inside_left, mid_y), MAGCOLOR[1]);
+    EXPECT_EQ(pixel(inside_right, mid_y), MAGCOLOR[1]);
+    EXPECT_EQ(pixel(mid_x, inside_bottom), MAGCOLOR[1]);
+    EXPECT_EQ(pixel(mid_x, inside_top), MAGCOLOR[1]);
+    EXPECT_EQ(pixel(inside_left, inside_top), MAGCOLOR[1]) << "corner";
+    // Nothing beyond the walls.
+    EXPECT_EQ(pixel(MAPX(a) + 2, mid_y), FIELDVIEWCOLOR);
+    EXPECT_EQ(pixel(mid_x, MAPY(b) - 2), FIELDVIEWCOLOR);
+}
+
+TEST_F(FieldPlotTest, CircularCellsStayInsideTheWall) {
+    // A disc of radius 1 cm sampled on a 40 x 40 grid; cells that would
+    // cross the wall stay unpainted.
+    const float r = 0.01f;
+    fill_grid(
+        40, 40, -r, -r, 2 * r, 2 * r, [&](float x, float y) { return std::hypot(x, y) <= r; },
+        [](float, float) { return FieldSample{0.0f, 1.0f, 0.0f, 1.0f}; });
+    CTYPE = 3;
+    KVT = "WG";
+    CUT1 = 2;
+    CUT2 = 1;
+    PTYPE = 3;
+    CFL(14, 25, 284, 295);
+    int outside_painted = 0;
+    for (int y = 69; y <= 339; ++y)
+        for (int x = 30; x <= 300; ++x) {
+            const double wx = (x - VIEWX1) / WINXS + WINXO, wy = (y - VIEWY2) / WINYS + WINYO;
+            if (std::hypot(wx, wy) > r * 1.01 && pixel(x, y) == MAGCOLOR[1]) ++outside_painted;
+        }
+    EXPECT_EQ(outside_painted, 0);
+    EXPECT_EQ(pixel(MAPX(0), MAPY(0)), MAGCOLOR[1]);
+}
+
+TEST_F(FieldPlotTest, PlotPanelCarriesTheWindowsGrooveFrame) {
+    WINDOWINIT();
+    WOT = WINDOWOPENTYPE{};
+    WOT.HANDLE = 1;
+    WOT.ROW1 = 36;
+    WOT.COL1 = 8;
+    WOT.ROW2 = 479;
+    WOT.COL2 = 639;
+    WOT.BACKCOLOR = 8;
+    WOT.LIGHTCOLOR = 7;
+    WOT.DARKCOLOR = 9;
+    WOT.BORDERCOLOR = 3;
+    GUILIB(MAKEWINDOW);
+    ASSERT_EQ(CLIENTLEFT(), 16);
+    ASSERT_EQ(ORIGINROW(), 44);
+    uniform_grid();
+    PTYPE = 1;
+    for (int i = 0; i <= NX; ++i)
+        for (int j = 0; j <= NY; ++j) EX(i, j) = 0.0f;  // no arrows, only the grid
+    CFL(14, 25, 284, 295);
+    // The frame sits on the panel's edge, in the window's edge colours.
+    const int top = pixel(150, 25 + 44), left = pixel(14 + 16, 150);
+    EXPECT_TRUE(top == 7 || top == 9) << top;
+    EXPECT_TRUE(left == 7 || left == 9) << left;
+    EXPECT_EQ(pixel(150, 27 + 44), FIELDVIEWCOLOR);
+}
+
 TEST_F(FieldPlotTest, LegendHasTenBoxesAndNineLabels) {
     displaytest::load_block_font();
     BARCODE(290, 100, 325, 295);
