@@ -173,6 +173,7 @@ int main(int argc, char** argv) {
     if (argc != 3) die("usage: modalis_psfconv FONT.psf.gz OUT.cpp");
     const Font font = parse(read_gz(argv[1]));
     uint8_t table[256][16] = {};
+    std::string blank;
     for (int code = 1; code < 256; ++code) {
         const uint32_t cp = cp437(code);
         auto it = font.unicode.find(cp);
@@ -180,10 +181,11 @@ int main(int argc, char** argv) {
         if (it != font.unicode.end() && it->second < font.count) {
             for (int r = 0; r < 16; ++r) table[code][r] = font.glyphs[it->second * 16 + r];
         } else if (!synthesise(code, table[code])) {
-            std::fprintf(stderr, "modalis_psfconv: no glyph for code %d (U+%04X), left blank\n",
-                         code, unsigned(cp));
+            blank += " " + std::to_string(code);
         }
     }
+    if (!blank.empty())
+        std::fprintf(stderr, "modalis_psfconv: codes without a glyph, left blank:%s\n", blank.c_str());
 
     std::ofstream out(argv[2], std::ios::trunc);
     out << "// Generated at build time from " << argv[1] << "; do not edit.\n"

@@ -251,8 +251,9 @@ int16_t MESSAGEBOX(const std::vector<std::string>& lines) {
     const int left = rnd((640 - bw) / 2.0) - 16;
     open_window(top, left, top + bh, left + bw + 16, MBDT.BOXBACKCOLOR, MBDT.BOXLIGHTCOLOR,
                 MBDT.BOXDARKCOLOR, MBDT.BOXTEXTCOLOR, MBDT.BOXBORDERCOLOR);
-    const int ch = CLIENTBOTTOM() - CLIENTTOP();
-    THREEDLINE(0, HORZ, int16_t(ch - 55), 1, 600);
+    // The etched line runs 55 rows above the window's bottom, like the button
+    // rows below it (bh - 45 .. bh - 25), so it falls between text and buttons.
+    THREEDLINE(0, HORZ, int16_t(bh - 55), 1, 600);
 
     BOLD = RAISED = SHADOW = 0;
     CHARSPACE = 2;

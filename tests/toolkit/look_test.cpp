@@ -1,5 +1,8 @@
 // A demonstration screen with every kind of control, written as PNG pictures
 // (build/.../toolkit_look/) for looking at, and checked for its basic layout.
+#include <png.h>
+
+#include <cstdio>
 #include <filesystem>
 
 #include "fixture.h"
@@ -10,6 +13,35 @@ std::string look_file(const std::string& name) {
     const std::filesystem::path dir = std::filesystem::path(MODALIS_BINARY_DIR) / "toolkit_look";
     std::filesystem::create_directories(dir);
     return (dir / name).string();
+}
+
+// The screen at twice its size (each pixel a 2 x 2 block), for close looks.
+bool write_png_2x(const std::string& path) {
+    const std::vector<uint8_t> rgb = pc::rgb_image();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    const int w = 2 * pc::SCREEN_W, h = 2 * pc::SCREEN_H;
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = rgb.data() + static_cast<size_t>(y / 2) * pc::SCREEN_W * 3;
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) row[static_cast<size_t>(x) * 3 + c] = src[(x / 2) * 3 + c];
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
 }
 
 void demo_screen() {
@@ -86,6 +118,7 @@ void demo_screen() {
 TEST_F(Toolkit, DemonstrationScreen) {
     demo_screen();
     ASSERT_TRUE(pc::write_png(look_file("demo.png")));
+    ASSERT_TRUE(write_png_2x(look_file("demo-2x.png")));
     // The title sits above its band in the text colour.
     EXPECT_GT(count_colour(CLIENTLEFT(), CLIENTTOP(), CLIENTRIGHT(), ORIGINROW() - 10, 9), 50);
     // List box and message box over it, pictured while they wait.
