@@ -3,6 +3,10 @@
 
 #include "dialogs/filedlg.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -428,6 +432,82 @@ TEST_F(FileDialog, Screenshot) {
     EXPECT_EQ(FILEMGR(), 0);
     // The saved background is back.
     EXPECT_EQ(countcolour(0, 0, 479, 639, 0), 640 * 480);
+}
+
+}  // namespace
+
+namespace {
+
+// The temporary folder as the whole C: drive, the working directory at its
+// root: the listing at a drive root has no "..", and names join without a
+// second backslash.
+class FileDialogAtRoot : public FileDialog {
+protected:
+    void SetUp() override {
+        FileDialog::SetUp();
+        char buf[4096];
+        ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+        oldcwd_ = buf;
+        ASSERT_EQ(setenv("MODALIS_ROOT", hostdir().c_str(), 1), 0);
+        ASSERT_EQ(chdir(hostdir().c_str()), 0);
+        // The fonts must be reachable on the drive.
+        std::filesystem::create_directory_symlink(MODALIS_RUNTIME_DIR, hostdir() + "/FONTS");
+        FONTPATH = "C:\\FONTS\\";
+        start_ = pc::current_dir();
+        ASSERT_EQ(start_, "C:\\");
+        TD = "C";
+        TP = "\\";
+        CDIR = "C:\\";
+    }
+    void TearDown() override {
+        unsetenv("MODALIS_ROOT");
+        if (!oldcwd_.empty()) {
+            EXPECT_EQ(chdir(oldcwd_.c_str()), 0);
+        }
+        FileDialog::TearDown();
+    }
+    std::string oldcwd_;
+};
+
+TEST_F(FileDialogAtRoot, NoParentEntryAndOneBackslash) {
+    mkdir("DATA");
+    makefile("DATA\\IN.DAT", "inner");
+    makefile("A.DAT", "root file");
+    makefile("B.TXT");
+    GETFILES("*.*");
+    EXPECT_EQ(indexof(".."), -1);
+    EXPECT_EQ(NDIRS, 2);  // DATA and FONTS
+    EXPECT_EQ(NFILES, 4);
+    EXPECT_EQ(GETFNAME("X.DAT"), "C:\\X.DAT");
+
+    // Into DATA ("..": back to the root), then the root file.
+    NIO = 1;
+    FTITLE = "Read Data from file";
+    const int data = indexof("DATA");
+    const int a = indexof("A.DAT");
+    clickcell(0, data);
+    clickcell(0, 0);  // ".." inside DATA
+    clickcell(0, a);
+    clickok();
+    EXPECT_EQ(FILEMGR(), -1);
+    EXPECT_EQ(CDIR, "C:\\");
+    EXPECT_EQ(FSEL, "C:\\A.DAT");
+    EXPECT_EQ(pc::read_line(1), "root file");
+    EXPECT_EQ(pc::current_dir(), "C:\\");
+}
+
+TEST_F(FileDialogAtRoot, MaskWithTheRootAsDirectoryListsTheRoot) {
+    mkdir("DATA");
+    makefile("A.DAT");
+    makefile("DATA\\IN.DAT");
+    CDIR = "C:\\DATA";
+    GETFILES("C:\\*.DAT");
+    EXPECT_EQ(CDIR, "C:\\");
+    EXPECT_EQ(indexof("A.DAT"), NDIRS);
+    EXPECT_EQ(indexof("IN.DAT"), -1);
+    GETFILES("\\DATA\\*.DAT");
+    EXPECT_EQ(CDIR, "C:\\DATA");
+    EXPECT_EQ(NFILES, 2);  // "..", IN.DAT
 }
 
 }  // namespace
