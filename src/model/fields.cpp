@@ -8,8 +8,10 @@
 // div E = 0 (TM) and div H = 0 (TE) demand; the circular TE cavity has
 // H_phi = -nu K R1 c_z s_nu S_t / r, as curl E = -mu dH/dt demands. Range:
 // any admitted mode; r > 0 for the circular families. Accuracy: 64-bit
-// arithmetic on the 32-bit parameters; a finite-difference check of the
-// Maxwell equations and wall conditions holds to better than 1E-6 relative.
+// arithmetic on the 32-bit parameters. A fourth-order finite-difference
+// check over every family measured div E and div H below 1E-10 of k |F|, the
+// curl equations to 1E-6 relative and wall values below 1E-6 of the field
+// scale (the residue of the 32-bit wave numbers).
 #include "model/fields.h"
 
 #include <algorithm>

@@ -3,8 +3,9 @@
 // f_c = k_c/(2 pi sqrt(mu eps)) (waveguide) and f_r = sqrt(k_c^2 +
 // (l pi/c)^2)/(2 pi sqrt(mu eps)) (cavity), k_c from the rectangular wave
 // numbers or from the Bessel roots; 32-bit arithmetic, so frequencies carry
-// about seven digits (measured against the reference table: within 2E-7
-// relative for the rectangular kind, the root's accuracy otherwise).
+// about seven digits (measured against the reference table: within 1E-7
+// relative for the rectangular kind, 4E-7 for the circular kinds, where the
+// 32-bit radius ratio of thin coaxial gaps dominates).
 #include "model/freq.h"
 
 #include <cmath>

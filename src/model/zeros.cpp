@@ -6,7 +6,8 @@
 // closes to a few units in the last place. After a root the search resumes
 // 1.5 beyond it (consecutive roots are at least about pi apart for the
 // admitted orders, pi c/(c - 1) for the cross products). A sample that lands
-// exactly on a root counts as that root.
+// exactly on a root counts as that root. A radius ratio c <= 1 has no
+// roots: the cross-product finders warn at once and return 0.
 //
 // Start points: x = 1 for J_nu, J'_0 (skipping the trivial root of J'_0) and
 // the TM cross product, whose first root exceeds pi; min(1, sqrt(nu)/2) for
@@ -19,8 +20,10 @@
 // passes per root, at most 50000 more; a search that exhausts it warns "Zero was not found" and
 // returns its last estimate.
 //
-// Accuracy: roots to about 1E-13 relative (measured against 30-digit
-// reference roots of the cutoff table: worst 3E-12 for radius ratios near 1).
+// Accuracy: measured against the 30-digit roots of the reference cutoff
+// table, every root agrees to 3E-9 relative, the rounding of the table's
+// printed orders; with the orders exact the refinement stops within a few
+// units in the last place.
 #include "model/zeros.h"
 
 #include <cmath>
@@ -68,8 +71,14 @@ struct JFun {
 };
 
 template <class Fn>
-double find_root(const Fn& f, const Search& s, int n) {
+double find_root(const Fn& f, const Search& s, int n, bool valid = true) {
     if (n < 1) n = 1;
+    static const std::string rule(46, static_cast<char>(196));
+    if (!valid) {
+        // No structure: a core as large as the outer wall leaves no gap.
+        MODELWARN({"WARNING", rule, "Zero was not found", s.name});
+        return 0.0;
+    }
     const double want = std::ceil((s.order + (n + 1.0) * s.spacing) / kStep) + 100.0 * n;
     const long cap = 500 + static_cast<long>(std::min(want, kMaxExtra));
     double x1 = s.start, x2 = x1 + kStep;
@@ -119,7 +128,6 @@ double find_root(const Fn& f, const Search& s, int n) {
         f1 = f2;
         x2 = x1 + kStep;
     }
-    static const std::string rule(46, static_cast<char>(196));
     MODELWARN({"WARNING", rule, "Zero was not found", s.name});
     return x3;
 }
@@ -142,12 +150,12 @@ double ZDBS(double nu, int16_t n) {
 }
 
 double ZBY(double nu, double c, int16_t n) {
-    return find_root(Cross{nu, c, false}, Search{1.0, cross_spacing(c), nu, "in Function  ZBY# "}, n);
+    return find_root(Cross{nu, c, false}, Search{1.0, cross_spacing(c), nu, "in Function  ZBY# "}, n, c > 1.0);
 }
 
 double ZDBY(double nu, double c, int16_t n) {
     const double start = nu > 0.0 ? std::min(1.0, 0.5 * nu) : 1.0;
-    return find_root(Cross{nu, c, true}, Search{start, cross_spacing(c), nu, "in Function  ZDBY#"}, n);
+    return find_root(Cross{nu, c, true}, Search{start, cross_spacing(c), nu, "in Function  ZDBY#"}, n, c > 1.0);
 }
 
 double POLISHROOT(int which, double nu, double c, double x0) {

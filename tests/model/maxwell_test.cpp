@@ -179,7 +179,7 @@ TEST_P(MaxwellTest, FieldsSolveMaxwellAndMeetTheWalls) {
     }
     ASSERT_GT(escale, 0.0);
     ASSERT_GT(hscale, 0.0);
-    EXPECT_LT(worst_div, 1e-5) << "divergence";
+    EXPECT_LT(worst_div, 1e-9) << "divergence";
     EXPECT_LT(worst_curl_e / (k * escale), 1e-5) << "curl E = -mu dH/dt";
     EXPECT_LT(worst_curl_h / (k * hscale), 1e-5) << "curl H = eps dE/dt";
 
@@ -220,8 +220,8 @@ TEST_P(MaxwellTest, FieldsSolveMaxwellAndMeetTheWalls) {
             }
         }
     }
-    EXPECT_LT(worst_e / escale, 2e-5) << "tangential E on a wall";
-    EXPECT_LT(worst_h / hscale, 2e-5) << "normal H on a wall";
+    EXPECT_LT(worst_e / escale, 1e-5) << "tangential E on a wall";
+    EXPECT_LT(worst_h / hscale, 1e-5) << "normal H on a wall";
 }
 
 std::vector<Case> cases() {

@@ -116,4 +116,14 @@ TEST_F(ZerosTest, UnreachableRootWarns) {
     EXPECT_EQ(w[3], "in Function  ZBY# ");
 }
 
+TEST_F(ZerosTest, NoGapNoRoot) {
+    // b = a: the cross product vanishes identically; no root may be reported.
+    for (double c : {1.0, 0.5}) {
+        EXPECT_EQ(ZBY(1.0, c, 1), 0.0);
+        EXPECT_EQ(ZDBY(1.0, c, 2), 0.0);
+    }
+    ASSERT_EQ(warnings().size(), 4u);
+    EXPECT_EQ(warnings()[1][3], "in Function  ZDBY#");
+}
+
 }  // namespace
