@@ -96,6 +96,26 @@ TEST_F(GalleryTest, EveryGeometryPlaneAndPlotTypeRenders) {
             }
 }
 
+TEST_F(GalleryTest, ParallelPlatesWithEachPlane) {
+    const char* dir = std::getenv("MODALIS_GALLERY_DIR");
+    displaytest::standard_palette();
+    displaytest::load_block_font();
+    pc::cls(8);
+    CTYPE = 1;
+    SETDEFAULTS();
+    for (int cut = 1; cut <= 3; ++cut) {
+        CUT1 = cut == 1 ? 2 : 1;
+        CUT2 = cut == 2 ? 2 : 1;
+        CUT3 = cut == 3 ? 2 : 1;
+        const int16_t x = static_cast<int16_t>(20 + (cut - 1) * 150);
+        DRAWCTYPE(x, 20, static_cast<int16_t>(x + 140), 160);
+        EXPECT_GT(count_colour(CUTCOLOR, x + 16, 64, x + 156, 204), 100) << cut;
+    }
+    if (dir) {
+        EXPECT_TRUE(pc::write_png(std::string(dir) + "/plates.png"));
+    }
+}
+
 TEST_F(GalleryTest, SelectionScreenPicturesOfAllKinds) {
     const char* dir = std::getenv("MODALIS_GALLERY_DIR");
     displaytest::standard_palette();
