@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/filesys.h"
 #include "platform/runerror.h"
+#include "platform/serial.h"
 
 namespace pc {
 namespace {
@@ -129,15 +130,6 @@ speed_t baud_constant(long baud) {
     }
 }
 
-struct LineSettings {
-    long baud = 300;
-    char parity = 'E';
-    int data = 7;
-    int stop = 1;  // 2 also stands for 1.5
-    bool rts_low = false, handshake = false, parity_check = false, lf = false;
-    int timeout_ms = DEFAULT_WRITE_TIMEOUT_MS;
-};
-
 [[noreturn]] void bad_setting(const std::string& name, const std::string& why) {
     raise_error(rterr::BAD_FILE_NAME, name + ": " + why);
 }
@@ -150,7 +142,11 @@ bool parse_count(const std::string& s, long& v) {
     return true;
 }
 
-LineSettings parse_settings(const std::string& name, const std::string& text) {
+}  // namespace
+
+namespace detail {
+
+LineSettings parse_line_settings(const std::string& name, const std::string& text) {
     LineSettings ls;
     std::vector<std::string> f;
     std::stringstream ss(text);
@@ -208,9 +204,7 @@ LineSettings parse_settings(const std::string& name, const std::string& text) {
     return ls;
 }
 
-void apply_settings(int fd, const std::string& name, const LineSettings& ls) {
-    termios t{};
-    if (::tcgetattr(fd, &t) != 0) return;  // not a terminal (a plain file stands in): nothing to set
+void set_line_termios(termios& t, const LineSettings& ls) {
     // Raw 8-bit line: no echo, no signals, no output processing.
     t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | INPCK);
     t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -227,9 +221,6 @@ void apply_settings(int fd, const std::string& name, const LineSettings& ls) {
 #ifdef CMSPAR
         case 'M': t.c_cflag |= PARENB | PARODD | CMSPAR; break;
         case 'S': t.c_cflag |= PARENB | CMSPAR; break;
-#else
-        case 'M':
-        case 'S': bad_setting(name, "mark and space parity are not supported here");
 #endif
         default: break;
     }
@@ -241,6 +232,18 @@ void apply_settings(int fd, const std::string& name, const LineSettings& ls) {
     const speed_t sp = baud_constant(ls.baud);
     cfsetispeed(&t, sp);
     cfsetospeed(&t, sp);
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::LineSettings;
+
+void apply_settings(int fd, const std::string& name, const LineSettings& ls) {
+    termios t{};
+    if (::tcgetattr(fd, &t) != 0) return;  // not a terminal (a plain file stands in): nothing to set
+    detail::set_line_termios(t, ls);
     if (::tcsetattr(fd, TCSANOW, &t) != 0) raise_error(rterr::DEVICE_IO_ERROR, name + ": line settings refused");
     if (ls.rts_low) {
         int bits = TIOCM_RTS;
@@ -309,7 +312,7 @@ void open_device(int number, const std::string& name, const DeviceName& d, OpenM
         raise_error(rterr::ILLEGAL_FUNCTION_CALL, name + ": a printer port cannot be read");
     if (!d.serial && d.has_settings) bad_setting(name, "a printer port takes no settings");
     LineSettings ls;
-    if (d.serial && d.has_settings) ls = parse_settings(name, d.settings);  // before touching the device
+    if (d.serial && d.has_settings) ls = detail::parse_line_settings(name, d.settings);  // before touching the device
     const std::string host = device_host_path(d);
     int flags = (mode == OpenMode::Input ? O_RDONLY : O_WRONLY) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
     if (mode == OpenMode::Append) flags |= O_APPEND;

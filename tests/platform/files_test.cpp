@@ -1,0 +1,185 @@
+// Drive-form paths, the current directory, existence tests and directory
+// search over real files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/files.h"
+#include "platform/filesys.h"
+#include "platform/runerror.h"
+#include "tempdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int error_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const RunError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+TEST(PathMapping, DriveFormToHostAndBack) {
+    testutil::ScopedEnv root("MODALIS_ROOT", std::nullopt);
+    struct Case {
+        const char* dos;
+        const char* host;
+    };
+    const Case to_host[] = {
+        {"C:\\A\\B.TXT", "/A/B.TXT"}, {"C:\\", "/"},         {"c:\\work\\em", "/work/em"},
+        {"\\DATA\\X.DAT", "/DATA/X.DAT"}, {"SUB\\F.DAT", "SUB/F.DAT"}, {"C:X.DAT", "X.DAT"},
+        {"..\\UP", "../UP"},           {"FILE", "FILE"},
+    };
+    for (const Case& c : to_host) EXPECT_EQ(pc::dos_to_host(c.dos), c.host) << c.dos;
+    const Case to_dos[] = {
+        {"C:\\a\\b", "/a/b"}, {"C:\\", "/"}, {"C:\\a\\b", "/a/b/"}, {"x\\y", "x/y"},
+    };
+    for (const Case& c : to_dos) EXPECT_EQ(pc::host_to_dos(c.host), c.dos) << c.host;
+    EXPECT_EQ(error_of([] { pc::dos_to_host("D:\\X"); }), rterr::DEVICE_UNAVAILABLE);
+}
+
+TEST(PathMapping, RootFolderStandsForDriveC) {
+    testutil::ScopedEnv root("MODALIS_ROOT", "/srv/modalis/");
+    EXPECT_EQ(pc::dos_to_host("C:\\WORK\\EM"), "/srv/modalis/WORK/EM");
+    EXPECT_EQ(pc::dos_to_host("C:\\"), "/srv/modalis/");
+    EXPECT_EQ(pc::dos_to_host("REL\\X"), "REL/X");
+    EXPECT_EQ(pc::host_to_dos("/srv/modalis/work/em"), "C:\\work\\em");
+    EXPECT_EQ(pc::host_to_dos("/srv/modalis"), "C:\\");
+    EXPECT_EQ(pc::host_to_dos("/srv/modalisX/a"), "C:\\srv\\modalisX\\a");  // not under the root
+}
+
+class TempFolder : public ::testing::Test {
+protected:
+    testutil::TempDir dir;
+    std::optional<testutil::ScopedEnv> root;
+    std::optional<testutil::ScopedCwd> cwd;
+
+    void SetUp() override {
+        root.emplace("MODALIS_ROOT", dir.path());
+        cwd.emplace(dir.path());
+        for (const char* f : {"A.DAT", "b.dat", "c.txt", "README", "dub10.FNT", ".hidden"}) touch(f, f);
+        fs::create_directory(dir.path() + "/sub");
+        fs::create_directory(dir.path() + "/Data.Dir");
+        touch("sub/inner.dat", "x");
+    }
+    void touch(const std::string& rel, const std::string& content) {
+        std::ofstream(dir.path() + "/" + rel, std::ios::binary) << content;
+    }
+    static std::vector<std::string> names(const std::vector<pc::DirEntry>& v) {
+        std::vector<std::string> out;
+        for (const auto& e : v) out.push_back(e.name);
+        return out;
+    }
+};
+
+TEST_F(TempFolder, CurrentDirectoryInDriveForm) {
+    EXPECT_EQ(pc::current_dir(), "C:\\");
+    pc::change_dir("C:\\SUB");  // found case-insensitively
+    EXPECT_EQ(pc::current_dir(), "C:\\sub");
+    pc::change_dir("..");
+    EXPECT_EQ(pc::current_dir(), "C:\\");
+    pc::change_dir("sub");
+    pc::change_dir("\\");
+    EXPECT_EQ(pc::current_dir(), "C:\\");
+    pc::change_dir("C:");  // a bare drive stays where it is
+    EXPECT_EQ(pc::current_dir(), "C:\\");
+    EXPECT_EQ(pc::current_drive(), 'C');
+    EXPECT_NO_THROW(pc::change_drive('c'));
+    EXPECT_EQ(error_of([] { pc::change_drive('D'); }), rterr::DEVICE_UNAVAILABLE);
+    EXPECT_EQ(error_of([] { pc::change_dir("C:\\NOWHERE"); }), rterr::PATH_NOT_FOUND);
+    EXPECT_EQ(error_of([] { pc::change_dir("README"); }), rterr::PATH_NOT_FOUND);
+    EXPECT_EQ(error_of([] { pc::change_dir(""); }), rterr::PATH_NOT_FOUND);
+    EXPECT_EQ(pc::current_dir(), "C:\\");
+}
+
+TEST_F(TempFolder, NamesAreFoundWhateverTheirCase) {
+    EXPECT_TRUE(pc::file_exists("DUB10.FNT"));
+    EXPECT_TRUE(pc::file_exists(".\\dub10.fnt"));
+    EXPECT_TRUE(pc::file_exists("C:\\SUB\\INNER.DAT"));
+    EXPECT_EQ(pc::host_path("C:\\SUB\\INNER.DAT"), dir.path() + "/sub/inner.dat");
+    EXPECT_EQ(pc::host_path("C:\\SUB\\NEW.DAT"), dir.path() + "/sub/NEW.DAT");  // new names keep their case
+    EXPECT_FALSE(pc::file_exists("C:\\SUB"));  // a directory is not a file
+    EXPECT_FALSE(pc::file_exists("MISSING.DAT"));
+    EXPECT_FALSE(pc::file_exists("D:\\A.DAT"));
+    EXPECT_FALSE(pc::file_exists(""));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(pc::read_whole_file("DUB10.FNT", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "dub10.FNT");
+    EXPECT_FALSE(pc::read_whole_file("NOPE.FNT", bytes));
+}
+
+TEST_F(TempFolder, FindFilesByPatternAndAttribute) {
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* pattern;
+        int attr;
+        V expect;
+    };
+    const Case cases[] = {
+        {"*.*", 0, V{"A.DAT", "b.dat", "c.txt", "dub10.FNT", "README"}},
+        {"*.DAT", 0, V{"A.DAT", "b.dat"}},
+        {"?.TXT", 0, V{"c.txt"}},
+        {"README.*", 0, V{"README"}},
+        {"*.", 0, V{"README"}},
+        {"*.*", pc::ATTR_DIRECTORY, V{"A.DAT", "b.dat", "c.txt", "Data.Dir", "dub10.FNT", "README", "sub"}},
+        {"*.*", pc::ATTR_HIDDEN, V{".hidden", "A.DAT", "b.dat", "c.txt", "dub10.FNT", "README"}},
+        {"C:\\SUB\\*.DAT", 0, V{"inner.dat"}},
+        {"sub\\*.*", pc::ATTR_DIRECTORY, V{"inner.dat"}},
+        {"*.XYZ", 0, V{}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(names(pc::find_files(c.pattern, c.attr)), c.expect) << c.pattern;
+    const auto all = pc::find_files("*.*", pc::ATTR_DIRECTORY);
+    for (const auto& e : all) {
+        if (e.name == "sub") {
+            EXPECT_EQ(e.attr, pc::ATTR_DIRECTORY);  // exactly 16: the file dialog relies on it
+        }
+        if (e.name == "README") {
+            EXPECT_EQ(e.attr, pc::ATTR_ARCHIVE);
+            EXPECT_EQ(e.size, 6u);
+        }
+    }
+    EXPECT_EQ(error_of([] { pc::find_files("C:\\NOPE\\*.*", 0); }), rterr::PATH_NOT_FOUND);
+}
+
+TEST(HostErrors, MapToRunTimeErrorNumbers) {
+    struct Case {
+        int err, code;
+    };
+    const Case cases[] = {
+        {ENOENT, rterr::FILE_NOT_FOUND},     {ENOTDIR, rterr::PATH_NOT_FOUND},
+        {EACCES, rterr::PERMISSION_DENIED},  {EROFS, rterr::PERMISSION_DENIED},
+        {ENOSPC, rterr::DISK_FULL},          {EDQUOT, rterr::DISK_FULL},
+        {EIO, rterr::DEVICE_IO_ERROR},       {EISDIR, rterr::PATH_ACCESS_ERROR},
+        {ENAMETOOLONG, rterr::BAD_FILE_NAME}, {ENXIO, rterr::DEVICE_UNAVAILABLE},
+        {ENODEV, rterr::DEVICE_UNAVAILABLE}, {EAGAIN, rterr::DEVICE_TIMEOUT},
+        {EPROTO, rterr::DEVICE_IO_ERROR},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pc::detail::error_from_errno(c.err, rterr::FILE_NOT_FOUND), c.code) << c.err;
+    EXPECT_EQ(pc::detail::error_from_errno(ENOENT, rterr::PATH_NOT_FOUND), rterr::PATH_NOT_FOUND);
+}
+
+TEST(Wildcards, DosMatchRules) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
+    const Case cases[] = {
+        {"*.*", "anything", true},   {"*.*", "a.b.c", true},    {"*.DAT", "x.dat", true},
+        {"*.DAT", "x.dat.bak", false}, {"A?.*", "AB.TXT", true}, {"A?.*", "A.TXT", false},
+        {"A?.*", "ab", true},        {"*.", "noext", true},     {"*.", "has.ext", false},
+        {"F*E", "FILE", true},       {"F*E", "FILES", false},   {"*", "", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pc::dos_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+}  // namespace
