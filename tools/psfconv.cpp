@@ -181,7 +181,8 @@ int main(int argc, char** argv) {
         if (it != font.unicode.end() && it->second < font.count) {
             for (int r = 0; r < 16; ++r) table[code][r] = font.glyphs[it->second * 16 + r];
         } else if (!synthesise(code, table[code])) {
-            blank += " " + std::to_string(code);
+            blank.push_back(' ');
+            blank.append(std::to_string(code));
         }
     }
     if (!blank.empty())
