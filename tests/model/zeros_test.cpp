@@ -76,6 +76,17 @@ TEST_F(ZerosTest, CrossProductRootsAreSuccessiveZeros) {
             const double x = c.te ? ZDBY(c.nu, c.c, static_cast<int16_t>(n)) : ZBY(c.nu, c.c, static_cast<int16_t>(n));
             const double scale = std::fabs(f(x * 1.001)) + std::fabs(f(x * 0.999));
             EXPECT_LT(std::fabs(f(x)), 1e-9 * scale) << "n=" << n;
+            // The library's Bessel functions change sign across the root too.
+            const auto lib = [&](double t) {
+                const double u = t / c.c;
+                if (!c.te)
+                    return std::cyl_bessel_j(c.nu, u) * std::cyl_neumann(c.nu, t) -
+                           std::cyl_bessel_j(c.nu, t) * std::cyl_neumann(c.nu, u);
+                const auto dj = [&](double z) { return c.nu / z * std::cyl_bessel_j(c.nu, z) - std::cyl_bessel_j(c.nu + 1, z); };
+                const auto dy = [&](double z) { return c.nu / z * std::cyl_neumann(c.nu, z) - std::cyl_neumann(c.nu + 1, z); };
+                return dj(u) * dy(t) - dj(t) * dy(u);
+            };
+            EXPECT_LT(lib(x * (1 - 1e-8)) * lib(x * (1 + 1e-8)), 0.0) << "n=" << n;
             int changes = 0;
             const double lo = prev > 0 ? prev * 1.0001 : 0.05;
             const double step = 0.01;
@@ -89,6 +100,27 @@ TEST_F(ZerosTest, CrossProductRootsAreSuccessiveZeros) {
             prev = x;
         }
     }
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(ZerosTest, CrossProductZerosMatchTable) {
+    // Abramowitz and Stegun Table 9.7: zeros alpha of J_0(alpha) Y_0(lambda
+    // alpha) - J_0(lambda alpha) Y_0(alpha), in units of the inner radius;
+    // the finder's root is at the outer radius, x = lambda alpha.
+    struct Row {
+        double lambda;
+        double alpha[3];
+    };
+    const Row rows[] = {
+        {1.2, {15.7014, 31.4126, 47.1217}},
+        {1.5, {6.2702, 12.5598, 18.8451}},
+        {2.0, {3.1230, 6.2734, 9.4182}},
+        {3.0, {1.5485, 3.1291, 4.7038}},
+    };
+    for (const auto& r : rows)
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_NEAR(ZBY(0.0, r.lambda, static_cast<int16_t>(n)) / r.lambda, r.alpha[n - 1], 6e-5)
+                << "lambda=" << r.lambda << " n=" << n;
     EXPECT_TRUE(warnings().empty());
 }
 
