@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "model/freq.h"
+
 void INITCONSTANTS() {
     // Each constant is a 32-bit float computed from the ones before it, in
     // this order, so that every later formula sees the same rounded values.
@@ -104,5 +106,6 @@ void RESETPARAMS() {
     PAINTQUAD.REDIM(1, 1);
     FIELDVALUE.assign(2, 0.0f);
     EFIELD = -1; HFIELD = 0;
+    UNITS = " ";
     INITCONSTANTS();
 }

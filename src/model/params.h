@@ -128,5 +128,5 @@ void SETDEFAULTS();
 void INITCONSTANTS();
 
 // Puts every variable of this record back to its default above, the grids to
-// 0..1 by 0..1, and runs INITCONSTANTS. Tests call it first.
+// 0..1 by 0..1, UNITS to " ", and runs INITCONSTANTS. Tests call it first.
 void RESETPARAMS();
