@@ -149,6 +149,21 @@ TEST_F(FileDialog, DirectoriesAreDrawnInTheDirectoryColour) {
     CLOSEWINDOW();
 }
 
+TEST_F(FileDialog, LongNamesStayInsideTheirColumn) {
+    WOT = WINDOWOPENTYPE{};
+    WOT.HANDLE = WINDOWNEXT();
+    WOT.ROW1 = 8, WOT.COL1 = 8, WOT.ROW2 = 469, WOT.COL2 = 629;
+    WOT.SAVEBKGD = 1;
+    GUILIB(MAKEWINDOW);
+    NAMES[0] = std::string(40, 'W') + ".DAT";
+    NFILES = 1, NDIRS = 0;
+    FILLDIRECTORYLIST(100, 24, 360, 580, 5, 12, 3, 0);
+    const int top = ORIGINROW() + 100, left = CLIENTLEFT() + 24;
+    EXPECT_GT(countcolour(top + 2, left, top + 20, left + 184, TEXTCOLOR), 50);
+    EXPECT_EQ(countcolour(top + 2, left + 184, top + 20, left + 555, TEXTCOLOR), 0);
+    CLOSEWINDOW();
+}
+
 // ---- listing and paths --------------------------------------------------------------------
 
 TEST_F(FileDialog, SubdirectoryListsParentThenDirectoriesThenMatchingFiles) {
