@@ -176,25 +176,25 @@ void MYCHDIR(const std::string& path) {
     REDRAWEDITFIELD(FDDIRFIELD);
 }
 
-void GETFILES(const std::string& specfield) {
-    const std::string spec = fieldword(specfield);
-    std::string mask = spec;
+void GETFILES(const std::string& fieldtext) {
+    const std::string pattern = fieldword(fieldtext);
+    std::string mask = pattern;
     size_t p = std::string::npos;  // 0-based position of the last "\" from the second character on
-    for (size_t i = spec.size(); i-- > 1;) {
-        if (spec[i] == '\\') {
+    for (size_t i = pattern.size(); i-- > 1;) {
+        if (pattern[i] == '\\') {
             p = i;
             break;
         }
     }
     if (p != std::string::npos) {
-        std::string dir = spec.substr(0, p);
+        std::string dir = pattern.substr(0, p);
         // "C:\*.DAT" names the root of C:, not its current directory.
         if (dir.size() == 2 && dir[1] == ':') dir += '\\';
         MYCHDIR(dir);
-        mask = spec.substr(p + 1);
-    } else if (!spec.empty() && spec[0] == '\\') {
+        mask = pattern.substr(p + 1);
+    } else if (!pattern.empty() && pattern[0] == '\\') {
         MYCHDIR("\\");
-        mask = spec.substr(1);
+        mask = pattern.substr(1);
     }
     if (mask.empty()) mask = MASKALL;
     if (CDIR.empty()) CDIR = pc::current_dir();

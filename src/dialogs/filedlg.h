@@ -53,10 +53,10 @@ void MAKELISTAREA(int16_t top, int16_t left, int16_t bottom, int16_t right, int1
 // and of the two page buttons (first - 1 forward, first - 2 back).
 void FILLDIRECTORYLIST(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t first,
                        int16_t rows, int16_t cols, int16_t page);
-// Changes to the directory part of spec, if any, and rebuilds the entry list
+// Changes to the directory part of pattern, if any, and rebuilds the entry list
 // (NAMES, NFILES, NDIRS) for its mask part: ".." unless CDIR is a drive root,
 // then the subdirectories, then the matching ordinary files.
-void GETFILES(const std::string& spec);
+void GETFILES(const std::string& pattern);
 // Changes CDIR to path (absolute, drive-qualified or relative to CDIR) and
 // shows it in the directory field.
 void MYCHDIR(const std::string& path);
