@@ -43,6 +43,12 @@ void drawpicture(int16_t code) {
 
 void tile(int16_t code) {
     const TILE t = tileof(code);
+    // The whole request each time: drawing the previous picture may have
+    // used the request record.
+    BOT.BUTTONTYPE = AREABUTTON;
+    BOT.STATE = 2;
+    BOT.TEXT.clear();
+    BOT.FONTID.FILENAME = "dub8";
     BOT.HANDLE = code;
     BOT.ROW1 = t.TOP;
     BOT.COL1 = t.LEFT;

@@ -69,22 +69,38 @@ inline std::string at(const char* verb, int x, int y) {
     return std::string(verb) + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
-// A drop-down entry: the list box opens at row 75 below the title's column;
-// a left click selects entry k and a right click on it chooses it.
-inline std::string dropdown_entry(int menupos, int k) {
-    int left = menupos < 8 ? 8 : menupos;
+// A press and release of the left button. The button stays down until the
+// "up" is taken, so the press is seen whichever poll takes it.
+inline std::string press(int x, int y) { return at("down", x, y) + "wait 1\nup\n"; }
+
+// Entries of the four drop-downs (File, Options, Display Options, Print).
+inline int entries_of(int title) {
+    static const int n[5] = {0, 7, 3, 3, 7};
+    return n[title];
+}
+
+// A drop-down entry: the list box opens at row 75 with its left edge at the
+// title's column rounded up to a multiple of 8 (at least 8); entry k is
+// selected with a click on its row and taken with "OK". `shown` rows are
+// visible.
+inline std::string list_entry(int col, int k, int shown) {
+    int left = col < 8 ? 8 : col;
     left = (left + 7) / 8 * 8;
-    const int x = left + 8 + 24;
     const int y = 75 + 8 + 18 * k;
-    return at("click", x, y) + at("rclick", x, y);
+    const int ok_row = 112 + 18 * shown;
+    return press(left + 8 + 24, y) + press(left + 8 + 40, ok_row);
+}
+
+inline std::string dropdown_entry(int menupos, int title, int k) {
+    return list_entry(menupos, k, entries_of(title));
 }
 
 inline std::string menu(const Layout& l, int title, int entry) {
-    return at("click", l.menu[title].x, l.menu[title].y) + dropdown_entry(l.menupos[title], entry);
+    return press(l.menu[title].x, l.menu[title].y) + dropdown_entry(l.menupos[title], title, entry);
 }
 
-// The port list under Print, output to: at row 75, column 0, one row shown.
-inline std::string port_entry(int k) { return dropdown_entry(0, k); }
+// The port list under Print, output to: at row 75, column 0, two rows shown.
+inline std::string port_entry(int k) { return list_entry(0, k, 2); }
 
 // The file dialog: replace the name field's "*.*" by `name` and accept.
 inline std::string file_name(const std::string& name) {
@@ -95,9 +111,7 @@ inline std::string file_name(const std::string& name) {
 inline std::string tile(const Layout& l, int code) {
     static const int tops[9] = {0, 0, 0, 105, 105, 210, 210, 315, 315};
     static const int lefts[9] = {0, 0, 400, 150, 400, 150, 400, 150, 400};
-    return at("click", l.clientleft + lefts[code] + 50, l.origin + tops[code] + 50);
+    return press(l.clientleft + lefts[code] + 50, l.origin + tops[code] + 50);
 }
-
-inline const char* quit() { return nullptr; }
 
 }  // namespace shelltest

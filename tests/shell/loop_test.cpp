@@ -112,7 +112,7 @@ TEST_F(Loop, SelectingEachGeometrySetsItsDefaultsAndClearsFields) {
 
 TEST_F(Loop, WaveguideCavitySwitchClearsFieldsAndRecomputes) {
     const std::string script = menu(layout_, 2, 1) + tile(layout_, 2) + menu(layout_, 2, 3) +
-                               at("click", layout_.cavities.x, layout_.cavities.y) + "shot " +
+                               press(layout_.cavities.x, layout_.cavities.y) + "shot " +
                                file("cavity.png") + "\n" + menu(layout_, 1, 7);
     EXPECT_EQ(run(script), 0);
     EXPECT_EQ(KVT, "CV");
