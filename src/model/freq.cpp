@@ -113,6 +113,11 @@ void DERIVEDQUANTITIES() {
 
 void CALCEH() {
     if (CTYPE < 2 || CTYPE > 8) return;  // parallel plates and no geometry: nothing to compute
+    // The samplers divide by the dimensions and size the grid from them.
+    const bool cored = (CTYPE == 4 || CTYPE == 6 || CTYPE == 8);
+    const bool ok = ACM > 0.0f && CCM > 0.0f && (CTYPE != 2 || BCM > 0.0f) && (!cored || BCM > ACM) &&
+                    SPHI0D > 0.0f && SPHI0D <= 360.0f;
+    if (!ok) raise_error(rterr::ILLEGAL_FUNCTION_CALL, "dimensions out of range");
     DERIVEDQUANTITIES();
     switch (CTYPE) {
         case 2: RWG(); break;

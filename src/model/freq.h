@@ -16,7 +16,10 @@ void CUTOFF();
 // raises run-time error 5 (illegal function call) when F <= FC.
 void DERIVEDQUANTITIES();
 
-// Derived quantities, then the field grids of the selected plane.
+// Derived quantities, then the field grids of the selected plane. Kinds 0
+// and 1 compute nothing. Non-positive dimensions, a core not inside the outer
+// wall or a sector angle outside (0, 360] raise run-time error 5, as does a
+// waveguide driven at or below cutoff.
 void CALCEH();
 
 // text = v scaled to an engineering prefix followed by the prefix; the

@@ -231,6 +231,29 @@ TEST_F(SamplingTest, ParallelPlatesComputeNothing) {
     EXPECT_EQ(EX.UBOUND1(), 1);
 }
 
+TEST_F(SamplingTest, ImpossibleDimensionsAreRefused) {
+    struct Row {
+        int kind;
+        float acm, bcm, ccm, sphi0d;
+    };
+    const Row rows[] = {
+        {2, 0, 2, 3, 360}, {2, 1, 0, 3, 360}, {3, 2, 0, -1, 360}, {4, 2, 2, 3, 360},
+        {6, 2, 1, 3, 120}, {5, 2, 0, 2, 0},   {5, 2, 0, 2, 400},
+    };
+    for (const auto& r : rows) {
+        CTYPE = static_cast<uint8_t>(r.kind);
+        SETDEFAULTS();
+        CUTOFF();  // a valid frequency first
+        ACM = r.acm; BCM = r.bcm; CCM = r.ccm; SPHI0D = r.sphi0d;
+        try {
+            CALCEH();
+            ADD_FAILURE() << "accepted kind " << r.kind << " a=" << r.acm << " b=" << r.bcm;
+        } catch (const RunError& e) {
+            EXPECT_EQ(e.code(), rterr::ILLEGAL_FUNCTION_CALL);
+        }
+    }
+}
+
 TEST_F(SamplingTest, PolarAngle) {
     const float pi = 3.14159265f;
     const float cases[][3] = {
