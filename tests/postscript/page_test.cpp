@@ -165,6 +165,86 @@ TEST_F(Page, BothFieldsPageLeavesTheMagneticFieldSelected) {
     EXPECT_EQ(l[l.size() - 3], "showpage");
 }
 
+// The text and font lines of a block, in order (positions left out).
+std::vector<std::string> texts(const std::vector<std::string>& l) {
+    std::vector<std::string> out;
+    for (const auto& s : l) {
+        const bool shows = s.size() > 2 && s.substr(s.size() - 2) == " W";
+        if (shows || s.find(" SF") != std::string::npos || s.find(" RM") != std::string::npos) out.push_back(s);
+    }
+    return out;
+}
+
+TEST_F(Page, PaperLegendOfASectoralCavityWithPhiPlane) {
+    CTYPE = 6;
+    KVT = "CV";
+    P = 1;
+    XM = 1.5f;
+    ACM = 0.5f;
+    BCM = 2;
+    SPHI0D = 120;
+    PHIPLANED = 30;
+    CUT1 = 1;
+    CUT2 = 2;
+    F = 1.65e10f;
+    FC = 1.5e10f;
+    fields_for(6);
+    ASSERT_TRUE(INITPOST());
+    sink.clear();
+    PRPRINTPARMS(355, -130, 505, -20);
+    const auto l = lines();
+    ASSERT_GT(l.size(), 6u);
+    EXPECT_EQ(l[2], " 5050 -200  3550 -200  3550 -1300  5050 -1300  5050 -200 N M L L L L");
+    std::string op, res;
+    GETUNITS(op, F);
+    GETUNITS(res, FC);
+    const std::string deg = "(\\260) W";
+    EXPECT_EQ(texts(l), (std::vector<std::string>{
+                            "/Times-Bold SF",
+                            "(TM: p= 1, m=1.5, n= 2, l= 1) W",
+                            "(a=.5 cm) W",
+                            "(b=2 cm) W",
+                            "(c=3 cm) W",
+                            // phi, a lowered degree sign as the subscript nought, the angle, a degree sign
+                            "/Symbol SF", "(j) W", "/Times-Bold SF",
+                            "/Symbol SF", " 0 -60 RM", deg, " 0  60 RM", "/Times-Bold SF",
+                            "(= 120) W",
+                            "/Symbol SF", deg, "/Times-Bold SF",
+                            "(, ) W", "(plane ) W",
+                            "/Symbol SF", "(j) W", "/Times-Bold SF",
+                            "(= 30) W",
+                            "/Symbol SF", deg, "/Times-Bold SF",
+                            // omega t = .25 pi
+                            "/Symbol SF", "(w) W", "/Times-Bold SF", "(t= .25) W", "/Symbol SF", "(p) W",
+                            "/Times-Bold SF",
+                            "(operating freq.:" + op + "Hz) W",
+                            "(resonant freq.:" + res + "Hz) W",
+                        }));
+    // The second column starts at world x 110 of the 230-unit panel; rows are 15 apart from 15.
+    const auto b = std::find(l.begin(), l.end(), "(b=2 cm) W");
+    ASSERT_NE(b, l.end());
+    EXPECT_EQ(*(b - 1), XCOORD(110) + YCOORD(30) + "N M");
+    const auto c = std::find(l.begin(), l.end(), "(c=3 cm) W");
+    EXPECT_EQ(*(c - 1), XCOORD(5) + YCOORD(45) + "N M");
+}
+
+TEST_F(Page, PaperLegendPutsADimensionWithItsPlaneAtTheLeft) {
+    CTYPE = 2;
+    CUT1 = CUT2 = 1;
+    CUT3 = 2;
+    fields_for(2);
+    ASSERT_TRUE(INITPOST());
+    sink.clear();
+    PRPRINTPARMS(355, -130, 505, -20);
+    const auto l = lines();
+    const auto b = std::find(l.begin(), l.end(), "(b=2 cm, plane y=.75 cm) W");
+    ASSERT_NE(b, l.end());
+    EXPECT_EQ(*(b - 1), XCOORD(5) + YCOORD(45) + "N M");
+    const auto c = std::find(l.begin(), l.end(), "(c=3 cm) W");
+    ASSERT_NE(c, l.end());
+    EXPECT_EQ(*(c - 1), XCOORD(110) + YCOORD(30) + "N M");
+}
+
 // Every clip rectangle of a page, converted to points, lies inside the
 // page's bounding box (so programs that crop to it show the whole page).
 void expect_marks_inside_box(const std::vector<std::string>& l) {

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 namespace pstest {
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -66,5 +68,21 @@ Render render_eps(const std::string& eps_text, const std::string& name) {
     r.messages = ss.str();
     return r;
 }
+
+namespace {
+
+// Removes the temporary folder after the last test; set
+// MODALIS_KEEP_TEST_FILES to keep the EPS and PNG files for a look.
+class TempCleanup : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (std::getenv("MODALIS_KEEP_TEST_FILES")) return;
+        std::error_code ec;
+        std::filesystem::remove_all(temp_dir(), ec);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const cleanup = ::testing::AddGlobalTestEnvironment(new TempCleanup);
+
+}  // namespace
 
 }  // namespace pstest
