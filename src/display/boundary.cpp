@@ -49,6 +49,7 @@ void ADDBOUNDARY() {
     const float b = BCM / 100.0f;
     const float phi0 = SPHI0D * 3.14159265f / 180.0f;
     const bool cross = CUT1 == 2;
+    if (CTYPE < 1 || CTYPE > 8) return;  // no geometry chosen: no walls
 
     if (CTYPE == 1 || CTYPE == 2) {
         put_line(1, 1, 0.0f, 0.0f, AX);

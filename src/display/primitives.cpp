@@ -126,7 +126,9 @@ void MYFILLEDCIRCS(float XC, float YC, float R1, float R2, int16_t colour) {
     // Row offset d: the outer half-chord is the largest x with x^2 + d^2 <= r2^2,
     // the inner one the smallest x with x^2 + d^2 >= r1^2, so the ring holds
     // exactly the pixels whose distance from the centre lies in [r1, r2].
-    for (long d = 0; d <= r2; ++d) {
+    // Rows that cannot reach the screen are skipped.
+    const long dmax = std::min<long>(r2, std::max<long>(std::labs(cy), std::labs(cy - (pc::SCREEN_H - 1))));
+    for (long d = 0; d <= dmax; ++d) {
         const long xo = isqrt_floor(r2 * r2 - d * d);
         const long xi = (r1 > d) ? isqrt_ceil(r1 * r1 - d * d) : 0;
         ring_row(cx, static_cast<int>(cy + d), xi, xo, colour);
@@ -143,14 +145,16 @@ void MYFILLEDPIES(float XC, float YC, float R1, float R2, float A, int16_t colou
     // Row by row: every pixel of the ring whose direction from the centre
     // (counter-clockwise from +x, y up) lies within 0..A. Runs of accepted
     // pixels go to the framebuffer as spans.
-    for (long d = -r2; d <= r2; ++d) {
+    const long dlo = std::max<long>(-r2, -cy), dhi = std::min<long>(r2, pc::SCREEN_H - 1 - cy);
+    for (long d = dlo; d <= dhi; ++d) {
         const long up = -d;  // offset above the centre row
         const long xo = isqrt_floor(r2 * r2 - d * d);
+        const long xlo = std::max<long>(-xo, -cx), xhi = std::min<long>(xo, pc::SCREEN_W - 1 - cx);
         long run = 0;
         bool in_run = false;
-        for (long x = -xo; x <= xo + 1; ++x) {
+        for (long x = xlo; x <= xhi + 1; ++x) {
             bool inside = false;
-            if (x <= xo) {
+            if (x <= xhi) {
                 const long rr = x * x + d * d;
                 if (rr >= r1 * r1) {
                     if (full || (x == 0 && up == 0)) {

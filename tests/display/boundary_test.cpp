@@ -48,6 +48,8 @@ TEST_F(BoundaryTest, LineCountsOfEveryGeometryAndPlane) {
         {3, "WG", 2, 3, 3}, {3, "CV", 2, 4, 4}, {4, "WG", 2, 4, 4}, {4, "CV", 2, 5, 5},
         {5, "WG", 2, 3, 3}, {5, "CV", 2, 4, 4}, {6, "WG", 2, 4, 4}, {6, "CV", 2, 5, 5},
         {7, "WG", 2, 3, 3}, {7, "CV", 2, 4, 4}, {8, "WG", 2, 4, 4}, {8, "CV", 2, 5, 5},
+        // parallel plates share the rectangular outline; no geometry has none
+        {1, "WG", 3, 3, 4}, {0, "WG", 1, 0, 0}, {0, "CV", 2, 0, 0},
     };
     for (const auto& c : cases) {
         select(c.ctype, c.kvt, c.cut);

@@ -290,6 +290,24 @@ TEST_F(FieldPlotTest, PlotPanelCarriesTheWindowsGrooveFrame) {
     EXPECT_EQ(pixel(150, 27 + 44), FIELDVIEWCOLOR);
 }
 
+TEST_F(FieldPlotTest, PlotsWithoutFieldsOrWithShortGridsDrawOnlyThePanel) {
+    // Before any computation: 1 x 1 grids, no spacing, no geometry.
+    PTYPE = 2;
+    EXPECT_NO_THROW(CFL(14, 25, 284, 295));
+    for (int y = 69; y <= 339; ++y)
+        for (int x = 30; x <= 300; ++x)
+            if (pixel(x, y) != FIELDVIEWCOLOR) ADD_FAILURE() << x << "," << y << " " << pixel(x, y);
+    // Counts larger than the grids (a damaged data set): nothing beyond the
+    // arrays is read.
+    uniform_grid();
+    NX = 40;
+    NY = 40;
+    for (int16_t t = 1; t <= 3; ++t) {
+        PTYPE = t;
+        EXPECT_NO_THROW(CFL(14, 25, 284, 295));
+    }
+}
+
 TEST_F(FieldPlotTest, LegendHasTenBoxesAndNineLabels) {
     displaytest::load_block_font();
     BARCODE(290, 100, 325, 295);

@@ -94,6 +94,25 @@ TEST_F(PrimitivesTest, RingSectorFillsFromZeroCounterClockwiseToItsAngle) {
     }
 }
 
+TEST_F(PrimitivesTest, ArcsRunCounterClockwiseFromTheirStartAngle) {
+    MYCIRCLE(0, 0, 30, 30, 0, 1.6f, 10);
+    EXPECT_EQ(pixel(CX + 30, CY), 10);
+    EXPECT_EQ(pixel(CX, CY - 30), 10);
+    EXPECT_EQ(pixel(CX + 21, CY - 21), 10);
+    EXPECT_EQ(pixel(CX, CY + 30), 0);
+    EXPECT_EQ(pixel(CX - 30, CY), 0);
+}
+
+TEST_F(PrimitivesTest, HugeFillsStayBoundedToTheScreen) {
+    // A radius far beyond the screen fills the screen without running for
+    // the whole radius.
+    MYWINDOW(-1e-3, -1e-3, 1e-3, 1e-3);
+    MYFILLEDPIES(0, 0, 0, 1.0f, 3.14159265f, 2);
+    MYFILLEDCIRCS(0, 0, 0, 1.0f, 3);
+    EXPECT_EQ(pixel(0, 0), 3);
+    EXPECT_EQ(pixel(639, 479), 3);
+}
+
 TEST_F(PrimitivesTest, FullSectorEqualsFilledRing) {
     MYFILLEDPIES(0, 0, 4, 18, 6.2831853f, 11);
     const int pie = count_colour(11);
