@@ -260,12 +260,23 @@ bool FOPEN(const std::string& path) {
 }
 
 int16_t FILEMGR() {
-    if (CDIR.empty()) CDIR = pc::current_dir();
     if (TD.empty()) {
         const std::string here = pc::current_dir();
         TD = here.substr(0, 1);
         TP = here.size() > 2 ? here.substr(2) : "\\";
     }
+    // The directory of the last dialog may have gone since; the dialog then
+    // opens in the start directory instead of failing every time.
+    if (!CDIR.empty()) {
+        try {
+            pc::change_drive(CDIR[0]);
+            pc::change_dir(CDIR.size() > 2 ? CDIR.substr(2) : "\\");
+        } catch (const RunError&) {
+            CDIR.clear();
+        }
+        gohome();
+    }
+    if (CDIR.empty()) CDIR = pc::current_dir();
 
     MOUSEHIDE();
     const int16_t handle = WINDOWNEXT();

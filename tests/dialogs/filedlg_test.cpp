@@ -285,6 +285,15 @@ TEST_F(FileDialog, TypedMaskWithDirectoryFiltersWithoutOpening) {
     EXPECT_EQ(pc::current_dir(), start_);
 }
 
+TEST_F(FileDialog, AVanishedDirectoryOpensAtTheStart) {
+    mkdir("GONE");
+    CDIR = dos("GONE");
+    std::filesystem::remove(hostdir() + "/GONE");
+    key("esc");
+    EXPECT_EQ(FILEMGR(), 0);
+    EXPECT_EQ(CDIR, start_);
+}
+
 TEST_F(FileDialog, CancelAndEscapeOpenNothing) {
     makefile("A.DAT");
     for (const char* how : {"cancel", "escape"}) {
