@@ -43,6 +43,14 @@ std::string fieldword(const std::string& text) {
 
 bool isroot(const std::string& dir) { return dir.size() <= 3; }
 
+// The directory as the display-only field shows it: the field has 40 cells
+// and does not clip, so a longer path is shown by its last 37 characters
+// after "...".
+std::string dirfieldtext(const std::string& dir) {
+    if (dir.size() <= static_cast<size_t>(FDFIELDLEN)) return padded(dir, FDFIELDLEN);
+    return "..." + dir.substr(dir.size() - (FDFIELDLEN - 3));
+}
+
 void pushbutton(int16_t handle, const std::string& text, int16_t row1, int16_t col1, int16_t row2,
                 int16_t col2, const std::string& font, int16_t state, int16_t textcolour) {
     BOT = BUTTONOPENTYPE{};
@@ -172,7 +180,7 @@ void MYCHDIR(const std::string& path) {
         throw;
     }
     gohome();
-    EDITFIELDSETSTRING(FDDIRFIELD, CDIR);
+    EDITFIELDSETSTRING(FDDIRFIELD, dirfieldtext(CDIR));
     REDRAWEDITFIELD(FDDIRFIELD);
 }
 
@@ -306,7 +314,7 @@ int16_t FILEMGR() {
     WINDOWPRINT(24, 26, "Filename:", TEXTCOLOR);
     editfield(FDNAMEFIELD, ACTIVE, padded(MASKALL, FDFIELDLEN), 20, 100);
     WINDOWPRINT(60, 26, "Directory: ", TEXTCOLOR);
-    editfield(FDDIRFIELD, NOTACTIVE, padded(CDIR, FDFIELDLEN), 56, 100);
+    editfield(FDDIRFIELD, NOTACTIVE, dirfieldtext(CDIR), 56, 100);
     lift = FDLISTLIFT(ORIGINROW(), CLIENTBOTTOM());
     FILLEDTHREEDBOX(1, LISTTOP - lift, LISTLEFT, LISTBOTTOM - lift, LISTRIGHT, TEXTBACK);
     const int16_t pagerow = static_cast<int16_t>(FDPAGEROW - lift);

@@ -285,6 +285,37 @@ TEST_F(FileDialog, TypedMaskWithDirectoryFiltersWithoutOpening) {
     EXPECT_EQ(pc::current_dir(), start_);
 }
 
+TEST_F(FileDialog, ALongDirectoryIsShownByItsEndInsideItsField) {
+    const std::string deep = "A_RATHER_LONG_FOLDER\\ANOTHER_LONG_FOLDER\\RESULTS";
+    mkdir(deep);
+    WOT = WINDOWOPENTYPE{};
+    WOT.HANDLE = WINDOWNEXT();
+    WOT.ROW1 = 8, WOT.COL1 = 8, WOT.ROW2 = 469, WOT.COL2 = 629;
+    WOT.SAVEBKGD = 1;
+    GUILIB(MAKEWINDOW);
+    EFOT = EDITFIELDOPENTYPE{};
+    EFOT.HANDLE = FDDIRFIELD, EFOT.STATE = NOTACTIVE, EFOT.TEXT = std::string(40, ' ');
+    EFOT.ROW = 56, EFOT.COL = 100, EFOT.FORECOLOR = TEXTCOLOR, EFOT.BACKCOLOR = TEXTBACK, EFOT.LENGTH = 40;
+    GUILIB(MAKEEDITFIELD);
+
+    MYCHDIR(deep);
+    ASSERT_EQ(CDIR, dos(deep));
+    ASSERT_GT(CDIR.size(), 40u);
+    const std::string shown = GETEDITFIELD(FDDIRFIELD);
+    EXPECT_EQ(shown.size(), 40u);
+    EXPECT_EQ(shown.substr(0, 3), "...");
+    EXPECT_EQ(shown.substr(3), CDIR.substr(CDIR.size() - 37));
+    // Nothing of the text beyond the field's frame (window column 420).
+    const int y = ORIGINROW() + 56, x = CLIENTLEFT();
+    EXPECT_GT(countcolour(y, x + 96, y + 16, x + 420, TEXTCOLOR), 40);
+    EXPECT_EQ(countcolour(y, x + 424, y + 16, x + 600, TEXTCOLOR), 0);
+
+    MYCHDIR("..");
+    EXPECT_EQ(GETEDITFIELD(FDDIRFIELD).substr(0, CDIR.size() <= 40 ? CDIR.size() : 3),
+              CDIR.size() <= 40 ? CDIR : "...");
+    CLOSEWINDOW();
+}
+
 TEST_F(FileDialog, AVanishedDirectoryOpensAtTheStart) {
     mkdir("GONE");
     CDIR = dos("GONE");
