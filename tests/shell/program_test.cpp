@@ -143,9 +143,14 @@ TEST_F(Program, TypicalUseEndToEnd) {
     const Image err = read_png((shots_dir() / "11-error.png").string());
     ASSERT_TRUE(err.ok());
     EXPECT_GT(count_colour(err, palette_rgb(47, 21, 21), 220, 200, 420, 280), 2000);
+    // Back in the main window: the same picture as before the error.
     const Image back = read_png((shots_dir() / "12-after-error.png").string());
     ASSERT_TRUE(back.ok());
-    EXPECT_EQ(count_colour(back, palette_rgb(47, 21, 21), 220, 200, 420, 280), 0);
+    int changed = 0;
+    for (int y = 8; y <= 469; ++y)  // the window; below it lie remnants of earlier screens
+        for (int x = 8; x <= 631; ++x)
+            if (back.at(x, y) != after.at(x, y)) ++changed;
+    EXPECT_EQ(changed, 0) << "main window after the error differs from the one before it";
 }
 
 }  // namespace
