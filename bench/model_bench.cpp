@@ -31,6 +31,22 @@ BENCHMARK(BM_CALCEH)
     ->ArgsProduct({{2, 3, 6}, {0, 1}, {60, 100}})
     ->Unit(benchmark::kMillisecond);
 
+// The cored sector's own default plane, the phi plane (radial functions once per column).
+void BM_CALCEH_PhiPlane(benchmark::State& state) {
+    RESETPARAMS();
+    RESETHOOKS();
+    CTYPE = 6;
+    SETDEFAULTS();
+    KVT = state.range(0) ? "CV" : "WG";
+    CUTOFF();
+    NDIM = static_cast<int16_t>(state.range(1));
+    for (auto _ : state) {
+        CALCEH();
+        benchmark::DoNotOptimize(EX(1, 1));
+    }
+}
+BENCHMARK(BM_CALCEH_PhiPlane)->ArgNames({"cavity", "ndim"})->ArgsProduct({{0, 1}, {60, 100}})->Unit(benchmark::kMillisecond);
+
 void BM_CUTOFF_CoredSector(benchmark::State& state) {
     RESETPARAMS();
     CTYPE = 6;
