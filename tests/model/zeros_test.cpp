@@ -124,7 +124,7 @@ TEST_F(ZerosTest, CrossProductZerosMatchTable) {
     EXPECT_TRUE(warnings().empty());
 }
 
-TEST_F(ZerosTest, AuditedCases) {
+TEST_F(ZerosTest, HardCases) {
     // Each case once failed a plain bracketing search; exact roots to 8 digits.
     EXPECT_NEAR(ZBS(9, 1), 13.354300, 1e-5);                            // order beyond the recurrence table
     EXPECT_NEAR(ZDBY(0.5, 4.0, 2), 4.591875, 1e-5);                     // first root lies below 1
