@@ -26,7 +26,10 @@ void RESETLEGEND() {
 // ---- Number texts -------------------------------------------------------------------
 
 std::string ISTR(int16_t n, int16_t w) {
-    const std::string s = NUMTEXT(static_cast<int>(n));
+    // The integer's text with a blank in the sign position (as NUMTEXT writes it).
+    std::string s;
+    if (n >= 0) s.push_back(' ');
+    s.append(std::to_string(n));
     if (w <= 0) return {};
     const std::size_t keep = std::min<std::size_t>(static_cast<std::size_t>(w), s.size());
     return s.substr(s.size() - keep);

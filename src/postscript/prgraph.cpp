@@ -32,7 +32,13 @@ int16_t cint16(double v) {
 
 // An integer with the sign position of the program's number form, without
 // the trailing blank.
-std::string signed_int(long v) { return NUMTEXT(v); }
+// (Built by appending: the same text as NUMTEXT of an integer.)
+std::string signed_int(long v) {
+    std::string s;
+    if (v >= 0) s.push_back(' ');
+    s.append(std::to_string(v));
+    return s;
+}
 
 // The border and blank lines of the comment boxes (52 characters each).
 const std::string BOXBORDER(52, '%');
