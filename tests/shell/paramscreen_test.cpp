@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "datafile/datastate.h"
 #include "datafile/fieldflags.h"
@@ -76,6 +77,14 @@ protected:
     }
     std::string click(int wrow, int wcol) const {
         return "click " + std::to_string(left_ + wcol) + " " + std::to_string(top_ + wrow) + "\n";
+    }
+    // The pixels of the three-dimensional picture (window columns 300 to
+    // 560, rows 10 to 270).
+    std::vector<int> picture() const {
+        std::vector<int> px;
+        for (int y = top_ + 10; y <= top_ + 270; ++y)
+            for (int x = left_ + 300; x <= left_ + 560; ++x) px.push_back(pc::point(x, y));
+        return px;
     }
     int top_ = 0, left_ = 0;
     static std::string fieldtext(int16_t handle) {
@@ -220,10 +229,18 @@ TEST_F(ParamScreen, PlaneButtonSelectsThatPlaneOnly) {
     locate();
     ASSERT_EQ(CUT3, 2);
     // the x plane's radio button is the second row of the plane frame
+    ASSERT_FALSE(run(""));
+    const std::vector<int> before = picture();
+    SetUp();
+    choose(2, "WG");
     ASSERT_FALSE(run(click(305 + 3, 30 + 4)));
     EXPECT_EQ(CUT1, 1);
     EXPECT_EQ(CUT2, 2);
     EXPECT_EQ(CUT3, 1);
+    EXPECT_EQ(BUTTONGETSTATE(EFXINCM), 2);
+    EXPECT_EQ(BUTTONGETSTATE(EFYINCM), 1);
+    EXPECT_EQ(BUTTONGETSTATE(EFZINCM), 1);
+    EXPECT_NE(picture(), before) << "the picture shows the new cutting plane";
 }
 
 TEST_F(ParamScreen, EscapeBringsBackEverythingChanged) {
