@@ -56,6 +56,12 @@ TEST_F(GalleryTest, EveryGeometryPlaneAndPlotTypeRenders) {
                                  {5, 2}, {6, 1}, {6, 2}, {7, 1}, {7, 2}, {8, 1}, {8, 2}};
     const char* dir = std::getenv("MODALIS_GALLERY_DIR");
     displaytest::load_block_font();
+    if (dir) {
+        // For looking at: the program's own label font when it is built.
+        FONTPATH = std::string(MODALIS_RUNTIME_DIR) + "/";
+        if (!LOADFONT("dub8")) displaytest::load_block_font();
+        FONTLOADED = -1;
+    }
     displaytest::standard_palette();
     for (const auto& g : cases)
         for (const char* kvt : {"WG", "CV"})
