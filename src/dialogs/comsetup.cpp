@@ -88,7 +88,9 @@ void twocolumns(const RadioGroup& g, const std::vector<std::string>& labels, int
 }
 
 void choose(RadioGroup& g, int16_t h) {
-    BUTTONSETSTATE(static_cast<int16_t>(g.base + g.choice), NOTACTIVE);
+    // With no valid choice yet there is no button of this group to clear
+    // (base + 0 is the last button of the group before).
+    if (g.choice != 0) BUTTONSETSTATE(static_cast<int16_t>(g.base + g.choice), NOTACTIVE);
     g.choice = static_cast<int16_t>(h - g.base);
     BUTTONSETSTATE(h, ACTIVE);
 }

@@ -184,6 +184,24 @@ TEST_F(SerialDialog, OutOfRangeSettingsShowAsOffAndChooseNothing) {
     pc::push_script("key enter");
     COMSETUP();
     EXPECT_TRUE(current() == before);
+
+    // Choosing one must not touch the button numbered just before the
+    // group (for the baud rates that is Cancel, which must still work).
+    delivered();
+    NBAUD = 0;
+    const Prefs unchosen = current();
+    clickchoice(baudrow(3), 10);
+    clickcancel();
+    COMSETUP();
+    EXPECT_TRUE(current() == unchosen);
+    EXPECT_EQ(pc::pending_actions(), 0u);
+
+    // And a choice made then completes the device text.
+    NPARITY = 3;
+    clickchoice(baudrow(3), 10);
+    clickok();
+    COMSETUP();
+    EXPECT_EQ(PORT, "COM1:1200,O,8,1");
 }
 
 }  // namespace
