@@ -242,6 +242,7 @@ TEST_F(Batch, PngShowsTheWholeScreen) {
         return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
                (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
     };
+    EXPECT_GT(png.size(), 5000u) << "a picture, not an empty screen";
     EXPECT_EQ(be32(16), 640);
     EXPECT_EQ(be32(20), 480);
     EXPECT_EQ(strayfiles({"screen.png"}), 0);
@@ -256,6 +257,18 @@ TEST_F(Batch, FailedOutputLeavesNoFileBehind) {
     const Result refused = run("--divisions 4 --eps page.eps --data f.dat");
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(strayfiles({}), 0);
+}
+
+TEST_F(Batch, LastPlaneGivenSelectsTheCut) {
+    auto grid = [&](const std::string& planes) {
+        const Result r = run(planes + " --report");
+        EXPECT_EQ(r.status, 0) << planes << '\n' << r.err;
+        return text(r, "nx") + " x " + text(r, "ny");
+    };
+    const std::string z = grid("--plane z=1"), x = grid("--plane x=0.5");
+    EXPECT_NE(z, x);
+    EXPECT_EQ(grid("--plane x=0.5 --plane z=1"), z);
+    EXPECT_EQ(grid("--plane z=1 --plane x=0.5"), x);
 }
 
 TEST_F(Batch, PreferencesOfTheFolderSetTheStructure) {
