@@ -1,4 +1,4 @@
-// Helpers shared by the toolkit's own sources (not part of its interface).
+// Helpers shared by the toolkit's own sources; users of the toolkit do not include it.
 #pragma once
 
 #include <cmath>

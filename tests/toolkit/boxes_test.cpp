@@ -1,5 +1,11 @@
 // List box and message box, driven by scripted clicks and keys.
+#include <png.h>
+#include <unistd.h>
+
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include "fixture.h"
 
@@ -250,4 +256,71 @@ TEST_F(Boxes, MessageBoxKeepsTheCallersTextSettings) {
     EXPECT_EQ(BOLD, -1);
     EXPECT_EQ(RAISED, -1);
     EXPECT_EQ(CHARSPACE, 3);
+}
+
+namespace {
+
+// A screenshot written by the script, as 8-bit RGB.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    std::array<uint8_t, 3> at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+Shot read_shot(const std::string& path) {
+    Shot s;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return s;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        return Shot{};
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    png_set_strip_alpha(png);
+    png_set_palette_to_rgb(png);
+    png_read_update_info(png, info);
+    s.width = int(png_get_image_width(png, info));
+    s.height = int(png_get_image_height(png, info));
+    s.rgb.resize(static_cast<size_t>(s.width) * s.height * 3);
+    for (int y = 0; y < s.height; ++y) png_read_row(png, s.rgb.data() + static_cast<size_t>(y) * s.width * 3, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return s;
+}
+
+}  // namespace
+
+TEST_F(Boxes, ListHighlightStaysWhenADisabledItemIsClicked) {
+    const std::string dir = std::filesystem::temp_directory_path() / ("tavik_list_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // Reference pixels of the light and back colours outside the list window.
+    pc::pset(630, 470, 15);
+    pc::pset(631, 470, 1);
+    LBDT.HEIGHT = 10;
+    LBDT.ITEMS = 5;
+    LBDT.ACTIVEITEMS = "11011";
+    const auto g = list_geometry(5, 6);
+    const std::string a = dir + "/a.png", b = dir + "/b.png";
+    EXPECT_EQ(list(5, click(g.item_row(3)) + "shot " + a + "\n" + click(g.item_row(2)) + "shot " + b + "\n" +
+                          click(g.ok()), 10),
+              2);
+    const Shot sa = read_shot(a), sb = read_shot(b);
+    ASSERT_EQ(sa.width, 640);
+    ASSERT_EQ(sb.width, 640);
+    const auto light = sa.at(630, 470), back = sa.at(631, 470);
+    ASSERT_NE(light, back);
+    // The top edge of row k's highlight bevel.
+    auto edge = [&](const Shot& s, int k) { return s.at(g.cl + 20, g.ct + 5 + 18 * (k - 1)); };
+    EXPECT_EQ(edge(sa, 1), light) << "the first item keeps its highlight";
+    EXPECT_EQ(edge(sa, 3), back) << "the disabled item is not highlighted";
+    EXPECT_EQ(edge(sb, 2), light);
+    EXPECT_EQ(edge(sb, 1), back);
+    std::filesystem::remove_all(dir);
 }
