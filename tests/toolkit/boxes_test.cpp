@@ -258,45 +258,6 @@ TEST_F(Boxes, MessageBoxKeepsTheCallersTextSettings) {
     EXPECT_EQ(CHARSPACE, 3);
 }
 
-namespace {
-
-// A screenshot written by the script, as 8-bit RGB.
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    std::array<uint8_t, 3> at(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-Shot read_shot(const std::string& path) {
-    Shot s;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return s;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return Shot{};
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    png_set_strip_alpha(png);
-    png_set_palette_to_rgb(png);
-    png_read_update_info(png, info);
-    s.width = int(png_get_image_width(png, info));
-    s.height = int(png_get_image_height(png, info));
-    s.rgb.resize(static_cast<size_t>(s.width) * s.height * 3);
-    for (int y = 0; y < s.height; ++y) png_read_row(png, s.rgb.data() + static_cast<size_t>(y) * s.width * 3, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return s;
-}
-
-}  // namespace
-
 TEST_F(Boxes, ListHighlightStaysWhenADisabledItemIsClicked) {
     const std::string dir = std::filesystem::temp_directory_path() / ("tavik_list_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

@@ -1,4 +1,8 @@
 // Edit fields: table rules, drawing and every key of the editing loop.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "fixture.h"
 #include "platform/runerror.h"
 
@@ -141,17 +145,34 @@ TEST_F(Fields, AClickEndsEditingWithItsEvent) {
     EXPECT_EQ(GETEDITFIELD(4), "Qbcd");
 }
 
-TEST_F(Fields, CursorIsErasedWhenEditingEnds) {
+TEST_F(Fields, CursorBlinksUnderTheCurrentCharacterAndGoesAway) {
+    const std::string dir = std::filesystem::temp_directory_path() / ("tavik_cursor_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    pc::pset(630, 470, 0);   // reference: fore colour
+    pc::pset(631, 470, 15);  // reference: box colour
     make_field(4, 100, 40, 10, "abcd");
     const int y = ORIGINROW() + 99 + 14;
-    const int x = CLIENTLEFT() + 40 + 8;  // second cell
-    // Wait long enough for several blinks, then end; count the cursor states seen.
+    const int x = CLIENTLEFT() + 40 + 8;  // under the second character
     std::string script = "key right\n";
-    for (int i = 0; i < 6; ++i) script += "wait 2\nshot /dev/null\n";
+    for (int i = 0; i < 8; ++i) script += "wait 3\nshot " + dir + "/c" + std::to_string(i) + ".png\n";
     script += "key enter\n";
     pc::push_script(script);
     GETEVENT(4);
     EXPECT_EQ(EVENT(0), EVENTER);
+    int on = 0, off = 0;
+    for (int i = 0; i < 8; ++i) {
+        const Shot s = read_shot(dir + "/c" + std::to_string(i) + ".png");
+        ASSERT_EQ(s.width, 640);
+        const auto fore = s.at(630, 470), box = s.at(631, 470);
+        const auto bar = s.at(x + 2, y);
+        on += bar == fore;
+        off += bar == box;
+        EXPECT_EQ(s.at(x - 6, y), box) << "no cursor under the first character";
+    }
+    EXPECT_GT(on, 0);
+    EXPECT_GT(off, 0);
+    EXPECT_EQ(on + off, 8);
     // After editing the cursor is gone.
     EXPECT_EQ(count_colour(x, y, x + 5, y, 0), 0);
+    std::filesystem::remove_all(dir);
 }

@@ -1,5 +1,9 @@
 #include "fixture.h"
 
+#include <png.h>
+
+#include <cstdio>
+
 #include "platform/files.h"
 
 std::string font_folder() { return pc::host_to_dos(MODALIS_RUNTIME_DIR) + "\\"; }
@@ -92,3 +96,29 @@ long Toolkit::count_colour(int x1, int y1, int x2, int y2, int colour) {
         for (int x = x1; x <= x2; ++x) n += pc::point(x, y) == colour;
     return n;
 }
+
+Shot read_shot(const std::string& path) {
+    Shot s;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return s;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        return Shot{};
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    png_set_strip_alpha(png);
+    png_set_palette_to_rgb(png);
+    png_read_update_info(png, info);
+    s.width = int(png_get_image_width(png, info));
+    s.height = int(png_get_image_height(png, info));
+    s.rgb.resize(static_cast<size_t>(s.width) * s.height * 3);
+    for (int y = 0; y < s.height; ++y) png_read_row(png, s.rgb.data() + static_cast<size_t>(y) * s.width * 3, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return s;
+}
+

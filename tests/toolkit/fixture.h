@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,3 +45,15 @@ inline std::string press(const std::string& at) {
 std::string font_folder();
 // Host path of a generated font file.
 std::string font_file(const std::string& name);
+
+// A screenshot written by the script, as 8-bit RGB.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    std::array<uint8_t, 3> at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+Shot read_shot(const std::string& path);
