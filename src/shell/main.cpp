@@ -69,6 +69,19 @@ Options parseoptions(int argc, char** argv) {
     return o;
 }
 
+// Without a display server the video library falls back to an invisible
+// off-screen surface, and the program would wait for input nobody can give.
+// A user who means a console driver names it in SDL_VIDEODRIVER.
+bool display_server(std::string& reason) {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) return true;
+    reason = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+}
+
 void usage() {
     std::fprintf(stderr,
                  "usage: modalis [--headless [--script FILE|-]] [--scale N] [--beeps]\n");
@@ -94,7 +107,11 @@ int main(int argc, char** argv) {
         // Without a display the start-up display check takes the
         // no-display path with this reason.
         std::string reason;
-        if (!pc::start_sdl(reason, o.scale)) NODISPLAYREASON = reason.empty() ? "no display" : reason;
+        if (!display_server(reason)) {
+            NODISPLAYREASON = reason;
+        } else if (!pc::start_sdl(reason, o.scale)) {
+            NODISPLAYREASON = reason.empty() ? "no display" : reason;
+        }
     }
 
     int status = 0;

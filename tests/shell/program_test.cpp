@@ -82,6 +82,30 @@ TEST_F(Program, MissingPreferencesNamesFileAndFolder) {
     EXPECT_NE(r.err.find(dir_.path().filename().string()), std::string::npos) << r.err;
 }
 
+TEST_F(Program, WithoutADisplayTheMessageAndTwoBeeps) {
+    const std::string cmd = "cd '" + dir_.path().string() +
+                            "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
+                            std::string(MODALIS_PROGRAM) + "' --beeps > out.txt 2> err.txt";
+    const int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    const std::string out = slurp(dir_.path() / "out.txt");
+    EXPECT_EQ(out.rfind("This demo REQUIRES a VGA adaptor\n", 0), 0u) << out;
+    EXPECT_NE(out.find("DISPLAY"), std::string::npos) << "the reason on the second line: " << out;
+    EXPECT_NE(slurp(dir_.path() / "err.txt").find("beeps: 2"), std::string::npos);
+}
+
+TEST_F(Program, BadOptionsAreRefused) {
+    for (const char* opts : {"--scale 0", "--scale x", "--frobnicate", "--script"}) {
+        const std::string cmd = "cd '" + dir_.path().string() + "' && '" + std::string(MODALIS_PROGRAM) +
+                                "' --headless " + opts + " > out.txt 2> err.txt";
+        const int rc = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(rc)) << opts;
+        EXPECT_EQ(WEXITSTATUS(rc), 2) << opts;
+        EXPECT_NE(slurp(dir_.path() / "err.txt").find("usage"), std::string::npos) << opts;
+    }
+}
+
 TEST_F(Program, TypicalUseEndToEnd) {
     const fs::path d = dir_.path();
     std::string s;
