@@ -306,6 +306,39 @@ TEST_F(Page, GreyArrowsTakeTheirLevelNumber) {
     EXPECT_EQ(std::count(l.begin(), l.end(), "[ 1 1 ] 0 LS"), 12);  // 6 rows and 6 columns of grid
 }
 
+TEST_F(Page, PlotTypesChooseCellsGridAndArrows) {
+    synthetic_field(12);  // nodes 2..12 inside in every row
+    CTYPE = 2;
+    KVT = "WG";
+    CUT1 = 2;
+    CUT2 = CUT3 = 1;
+    struct Case {
+        int16_t ptype;
+        long grid, fills, strokes;
+    } cases[] = {
+        // grid of 12 + 12 dotted lines; 10 x 11 arrows of three strokes but none at
+        // the centre node (6, 6), where the field vanishes; four walls; the frame
+        {1, 24, 0, 24 + 109 * 3 + 4 + 1},
+        // arrows only at nodes (5, 5), (10, 5), (5, 10), (10, 10); 10 x 11 cells
+        {2, 0, 110, 4 * 3 + 4 + 1},
+        {3, 0, 110, 4 + 1},
+    };
+    for (const auto& c : cases) {
+        PTYPE = c.ptype;
+        ASSERT_TRUE(INITPOST());
+        sink.clear();
+        PRINTCFL(150, 0, 450, 300);
+        const auto l = lines();
+        EXPECT_EQ(std::count(l.begin(), l.end(), "[ 1 1 ] 0 LS"), c.grid) << c.ptype;
+        EXPECT_EQ(std::count(l.begin(), l.end(), " F"), c.fills) << c.ptype;
+        EXPECT_EQ(std::count(l.begin(), l.end(), " O"), c.strokes) << c.ptype;
+        // The title centred over the plot, its baseline 2 units above the plot rectangle's bottom.
+        EXPECT_EQ(l.at(3), " 3000  20 N M");
+        EXPECT_EQ(l.at(4), "(Electric Field) CENTER");
+        CLOSEPOST();
+    }
+}
+
 // ---- Real pages of the real model, rendered --------------------------------
 
 struct PageCase {
