@@ -268,3 +268,43 @@ TEST_F(Toolkit, BuiltInTextSitsInEightPixelColumnsAndIsTransparent) {
     ROMTEXT(" ", 33, 10, 12);
     EXPECT_EQ(count_colour(72, 33, 79, 48, 5), 8 * 16);
 }
+
+class TextFont : public Toolkit, public ::testing::WithParamInterface<const char*> {};
+
+// Ink rows and columns of one character drawn on a cleared screen.
+struct Ink {
+    int top = 9999, bottom = -1, left = 9999, right = -1;
+};
+
+Ink ink_of(const std::string& text) {
+    pc::cls(0);
+    DRAWTEXT(text, 100, 100, 0, 15);
+    Ink k;
+    for (int y = 80; y < 140; ++y)
+        for (int x = 90; x < 160; ++x)
+            if (pc::point(x, y) == 15) {
+                k.top = std::min(k.top, y);
+                k.bottom = std::max(k.bottom, y);
+                k.left = std::min(k.left, x);
+                k.right = std::max(k.right, x);
+            }
+    return k;
+}
+
+TEST_P(TextFont, GlyphsShareABaselineInsideTheCell) {
+    ASSERT_EQ(LOADFONT(GetParam()), -1);
+    FONTLOADED = -1;
+    const Ink a = ink_of("a"), x = ink_of("x"), g = ink_of("g"), cap = ink_of("H"), bar = ink_of("|");
+    EXPECT_EQ(a.bottom, x.bottom);
+    EXPECT_EQ(cap.bottom, x.bottom);
+    EXPECT_GT(g.bottom, x.bottom);   // descender
+    EXPECT_LT(cap.top, x.top);       // capitals are taller than the x-height
+    EXPECT_GE(bar.top, 100);         // everything inside the cell
+    EXPECT_LT(bar.bottom, 100 + FONTHEIGHT);
+    EXPECT_LT(g.bottom, 100 + FONTHEIGHT);
+    const Ink i = ink_of("l");
+    EXPECT_LE(i.right - i.left, 2);  // a narrow upright stroke
+    EXPECT_GT(i.bottom - i.top, FONTHEIGHT / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Latin, TextFont, ::testing::Values("dub8", "dub8b", "dub10", "dub12b"));
