@@ -146,10 +146,12 @@ void FILLDIRECTORYLIST(int16_t top, int16_t left, int16_t bottom, int16_t right,
         const int16_t colour = index < NDIRS ? TEXTLIGHT : TEXTCOLOR;
         const int16_t row = roundhalfeven(h * r + top + h / 2.0 - FONTHEIGHT / 2.0);
         const int16_t col = static_cast<int16_t>(w * c + left + 3 * AVEWIDTH);
-        // A long host name is shown cut to its cell so that it does not run
-        // into the next column; the entry itself keeps the whole name.
+        // A long host name is shown cut so that it stops 4 pixels short of
+        // the next column's names (or inside the frame in the last column);
+        // the entry itself keeps the whole name.
+        const int limit = c + 1 < cols ? left + w * (c + 1) + 3 * AVEWIDTH - 4 : right - 3;
         std::string shown = NAMES[index];
-        while (!shown.empty() && col + GETGTEXTLEN(shown) > left + w * (c + 1) - 2) shown.pop_back();
+        while (!shown.empty() && col + GETGTEXTLEN(shown) > limit) shown.pop_back();
         WINDOWPRINT(row, col, shown, colour);
         BUTTONSETSTATE(static_cast<int16_t>(first + k), ACTIVE);
         ++k;

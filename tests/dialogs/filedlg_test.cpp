@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "dialogs/dialogstate.h"
 #include "dialogs/windowcolours.h"
 #include "platform/backend.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/runerror.h"
 #include "toolkit/tavik.h"
@@ -155,12 +157,33 @@ TEST_F(FileDialog, LongNamesStayInsideTheirColumn) {
     WOT.ROW1 = 8, WOT.COL1 = 8, WOT.ROW2 = 469, WOT.COL2 = 629;
     WOT.SAVEBKGD = 1;
     GUILIB(MAKEWINDOW);
-    NAMES[0] = std::string(40, 'W') + ".DAT";
-    NFILES = 1, NDIRS = 0;
-    FILLDIRECTORYLIST(100, 24, 360, 580, 5, 12, 3, 0);
     const int top = ORIGINROW() + 100, left = CLIENTLEFT() + 24;
-    EXPECT_GT(countcolour(top + 2, left, top + 20, left + 184, TEXTCOLOR), 50);
-    EXPECT_EQ(countcolour(top + 2, left + 184, top + 20, left + 555, TEXTCOLOR), 0);
+    const std::string longname = std::string(40, 'W') + ".DAT";
+    // Entries 0, 12 and 24 share the first row, in columns 0, 1 and 2.
+    const auto show = [&](const std::string& a, const std::string& b, const std::string& c) {
+        for (int i = 0; i < 25; ++i) NAMES[i].clear();
+        NAMES[0] = a, NAMES[12] = b, NAMES[24] = c;
+        NFILES = 25, NDIRS = 0;
+        FILLDIRECTORYLIST(100, 24, 360, 580, 5, 12, 3, 0);
+    };
+    const int nexttext = left + 185 + 3 * AVEWIDTH;  // where column 1 prints its names
+
+    show(longname, "", "");
+    EXPECT_GT(countcolour(top + 2, left, top + 20, nexttext - 1, TEXTCOLOR), 50);
+    EXPECT_EQ(countcolour(top + 2, nexttext - 3, top + 20, 639, TEXTCOLOR), 0);
+
+    show("", "", longname);  // the last column stops inside the frame
+    EXPECT_GT(countcolour(top + 2, left + 370, top + 20, left + 553, TEXTCOLOR), 50);
+    EXPECT_EQ(countcolour(top + 2, left + 554, top + 20, 639, TEXTCOLOR), 0);
+
+    // A name that fits with the margin is shown whole.
+    show("SECTOR_CAVITY.DAT", "", "");
+    int rightmost = 0;
+    for (int y = top + 2; y <= top + 20; ++y)
+        for (int x = left; x < 640; ++x)
+            if (pc::point(x, y) == TEXTCOLOR) rightmost = std::max(rightmost, x);
+    FONTLOADED = LOADFONT("dub10");
+    EXPECT_GE(rightmost - (left + 3 * AVEWIDTH), GETGTEXTLEN("SECTOR_CAVITY.DAT") - 4);
     CLOSEWINDOW();
 }
 
