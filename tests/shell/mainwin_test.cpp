@@ -1,0 +1,136 @@
+// The main window's menus and switches, driven through scripted input: the
+// enable masks, the colour toggle, the output port with its serial setup,
+// the waveguide/cavity switch, the menu line and the geometry tile labels.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "datafile/datastate.h"
+#include "datafile/fieldflags.h"
+#include "dialogs/dialogstate.h"
+#include "dialogs/serialprefs.h"
+#include "model/params.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "postscript/psstate.h"
+#include "shell/kvt.h"
+#include "shell/mainwin.h"
+#include "shell/seltype.h"
+#include "driver.h"
+#include "pngread.h"
+#include "shelltest.h"
+#include "toolkit/tavik.h"
+
+namespace {
+
+using namespace shelltest;
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!copy_runtime(dir_.path())) GTEST_SKIP() << "no font files in the runtime folder";
+        layout_ = probe_layout();
+        RESETALL();
+        pc::reset_headless();
+        pc::set_script_end_throws(true);
+    }
+    void TearDown() override {
+        if (pc::in_graphics_mode()) pc::text_mode();
+    }
+    int run(const std::string& script) {
+        pc::push_script(script);
+        return RUNMODALIS();
+    }
+    std::string shot(const char* name) const {
+        const fs::path p = fs::path(MODALIS_BINARY_DIR) / "shots" / "shell";
+        fs::create_directories(p);
+        return "shot " + (p / name).string() + "\n";
+    }
+    TempDir dir_;
+    Layout layout_;
+};
+
+TEST_F(MainWindow, DisabledEntriesDoNothing) {
+    // No geometry and no fields: Write data, Change parameters, Generate and
+    // the three print entries are shown but cannot be taken; separators neither.
+    const std::string script = menu(layout_, 1, 2) + menu(layout_, 1, 3) + menu(layout_, 2, 2) +
+                               menu(layout_, 2, 3) + menu(layout_, 4, 1) + menu(layout_, 4, 3) +
+                               menu(layout_, 4, 4) + menu(layout_, 1, 7);
+    EXPECT_EQ(run(script), 0);
+    EXPECT_EQ(FTITLE, "") << "no file dialog was asked for";
+    EXPECT_EQ(CTYPE, 0);
+    EXPECT_EQ(DRAWFIELD, 0);
+    EXPECT_EQ(pc::pending_actions(), 0u);
+}
+
+TEST_F(MainWindow, ColourToggleAndPortChoice) {
+    const std::string script = menu(layout_, 4, 6) + press(layout_.menu[4].x, layout_.menu[4].y) + shot("print-menu-bw.png") +
+             "key Esc\n" + menu(layout_, 4, 7) + port_entry(2) + menu(layout_, 1, 7);
+    EXPECT_EQ(run(script), 0);
+    EXPECT_EQ(ISCOLOR, 0);
+    EXPECT_EQ(PORT, "LPT1");
+}
+
+TEST_F(MainWindow, SerialPortOpensSetupEvenWhenTheListIsCancelled) {
+    spit(dir_.path() / "kvt.ini",
+         " 2\r\nWG\r\n 1\r\n-1\r\n 2\r\nCOM1:\r\nFILE\r\nCOM1:\r\n 2\r\n 2\r\n1200\r\n9600\r\n 1\r\n 1\r\n"
+         "N\r\nNone\r\n 1\r\n 1\r\n8\r\n 1\r\n 1\r\n1\r\n 1\r\n,RS\r\nSuppress RTS\r\n 1\r\n");
+    const std::string script = menu(layout_, 4, 7) + "key Esc\n" + shot("com-setup.png") + "key Esc\n" +
+                               menu(layout_, 1, 7);
+    EXPECT_EQ(run(script), 0);
+    EXPECT_EQ(PORT, "COM1:") << "the setup was cancelled: nothing appended";
+    EXPECT_EQ(pc::pending_actions(), 0u);
+    const Image img = read_png((fs::path(MODALIS_BINARY_DIR) / "shots" / "shell" / "com-setup.png").string());
+    ASSERT_TRUE(img.ok());
+}
+
+TEST_F(MainWindow, CavitySwitchRenumbersTheFields) {
+    const std::string script = menu(layout_, 2, 1) + tile(layout_, 2) +
+                               press(layout_.cavities.x, layout_.cavities.y) + shot("cavity-legend.png") +
+                               press(layout_.waveguides.x, layout_.waveguides.y) + menu(layout_, 1, 7);
+    EXPECT_EQ(run(script), 0);
+    EXPECT_EQ(KVT, "WG");
+    EXPECT_EQ(EFLM, 0) << "back to a waveguide: no l field";
+    EXPECT_EQ(EFM, 1);
+}
+
+TEST_F(MainWindow, MenuLineSpreadsTheTitles) {
+    const std::string script = menu(layout_, 1, 7);
+    ASSERT_EQ(run(script), 0);
+    // The layout of the probe: four titles from column 6 on, each gap 6
+    // pixels, the last ending at right + left = 400 (window-relative).
+    EXPECT_EQ(layout_.menupos[1], 6);
+    for (int i = 2; i <= 4; ++i) EXPECT_GT(layout_.menupos[i], layout_.menupos[i - 1]);
+}
+
+struct LabelCase {
+    int16_t code;
+    const char* kvt;
+    int16_t first;
+    std::vector<std::string> lines;
+};
+
+class TileLabels : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(TileLabels, LinesAndFirstRow) {
+    const LabelCase c = GetParam();
+    const TILELABEL l = SELTILELABEL(c.code, c.kvt);
+    EXPECT_EQ(l.FIRSTROW, c.first);
+    size_t n = 0;
+    while (n < 4 && l.LINES[n]) ++n;
+    ASSERT_EQ(n, c.lines.size()) << c.code;
+    for (size_t i = 0; i < n; ++i) EXPECT_EQ(l.LINES[i], c.lines[i]) << c.code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TileLabels,
+    ::testing::Values(LabelCase{2, "WG", 30, {"Rectangular", "waveguide"}},
+                      LabelCase{2, "CV", 30, {"Rectangular", "cavity"}},
+                      LabelCase{3, "XX", 30, {"Circular", ""}},
+                      LabelCase{5, "CV", 30, {"Sectoral", "cavity"}},
+                      LabelCase{4, "CV", 10, {"Circular with", "a perfectly", "conducting core", "(COAXIAL)"}},
+                      LabelCase{6, "WG", 20, {"Sectoral with", "a perfectly", "conducting core"}},
+                      LabelCase{7, "WG", 15, {"Circular with", "a perfectly", "conducting", "baffle"}},
+                      LabelCase{8, "CV", 15, {"Circular with", "a perfectly", "conducting core", "and baffle"}}));
+
+}  // namespace
