@@ -280,7 +280,9 @@ TEST_F(FileDialog, WalkIntoADirectoryAndBackThroughTheParentEntry) {
     ASSERT_EQ(d, 1);
     clickcell(0, 1);  // DATA
     clickcell(0, 0);  // ".." of DATA
-    clickcell(0, 1);  // DATA again
+    typename_("*.TXT");
+    key("enter");     // a filter: DATA stays listed, TOP.DAT goes
+    clickcell(0, 1);  // DATA again: its listing uses "*.*" again
     clickcell(0, 1);  // RUN1.DAT
     pc::push_script("key enter");
     EXPECT_EQ(FILEMGR(), -1);
