@@ -87,6 +87,9 @@ void MOUSEBORDER(int16_t row1, int16_t col1, int16_t row2, int16_t col2) {
 
 namespace {
 
+// Shortest time a pushed-in button face stays visible, milliseconds.
+constexpr int FEEDBACK_MS = 60;
+
 // Shown by Ctrl+Alt+F9: seven lines of at most 50 characters.
 const char* const NOTICE[7] = {
     "  TAVIK  1.02O  window toolkit                   ",
@@ -194,6 +197,8 @@ bool mouse_step() {
             }
             BUTTONFEEDBACK(hit->INDEX, true);
             wait_release();
+            // Keep the pushed-in face on screen a moment even for a quick click.
+            pc::delay_ms(FEEDBACK_MS);
             BUTTONFEEDBACK(hit->INDEX, false);
             break;
         case AREABUTTON:
@@ -210,7 +215,10 @@ bool mouse_step() {
             e.SCROLL = code;
             if (code < 0) BUTTONFEEDBACK(hit->INDEX, true, code);
             wait_release();
-            if (code < 0) BUTTONFEEDBACK(hit->INDEX, false, code);
+            if (code < 0) {
+                pc::delay_ms(FEEDBACK_MS);
+                BUTTONFEEDBACK(hit->INDEX, false, code);
+            }
             break;
         }
         case HSCROLLBUTTON:
