@@ -7,6 +7,7 @@
 #include "display/fieldplot.h"
 #include "display/frame.h"
 #include "display/levels.h"
+#include "display/pictures.h"
 #include "display/plotcolours.h"
 #include "model/freq.h"
 #include "model/hooks.h"
@@ -66,5 +67,16 @@ void BM_FieldRedraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FieldRedraw)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// The geometry picture beside the plots, for each kind (argument): the
+// sector kinds classify their edges pixel by pixel.
+void BM_GeometryPicture(benchmark::State& state) {
+    prepare(static_cast<int>(state.range(0)), 2);
+    for (auto _ : state) {
+        DRAWCTYPE(250, 300, 360, 410);
+        benchmark::DoNotOptimize(pc::framebuffer());
+    }
+}
+BENCHMARK(BM_GeometryPicture)->DenseRange(2, 8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
