@@ -374,6 +374,21 @@ TEST_F(Output, HookThatOpensTheChannelItself) {
     EXPECT_NE(read(dir + "/CHOSEN.EPS").find("%%EndComments"), std::string::npos);
 }
 
+TEST_F(Output, HookThatNamesADeviceOrFile) {
+    static std::string target;
+    target = pc::host_to_dos(dir + "/LPT.OUT");
+    PROPENHOOK = [](std::string& name) {
+        name = target;
+        return PsOpen::Named;
+    };
+    ASSERT_TRUE(INITPOST());
+    CLOSEPOST();
+    EXPECT_FALSE(std::filesystem::exists(dir + "/PAGE.EPS"));
+    const auto l = pstest::lines_of(read(dir + "/LPT.OUT"));
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(l.front(), "%!PS-Adobe-2.0 EPSF-2.0");
+}
+
 TEST_F(Output, CancelledChoiceWritesNothing) {
     PROPENHOOK = [](std::string&) { return PsOpen::Cancelled; };
     EXPECT_FALSE(INITPOST());
