@@ -62,8 +62,9 @@ const char* const USAGE =
     "  --png FILE                        the main window after the computation\n"
     "  --help\n";
 
-const char* const GEOMETRYNAMES[] = {nullptr,         nullptr,  "rectangular",   "circular",
-                                     "coaxial",       "sectoral", "sectoral-core", "baffle",
+// Kind 1 is never offered but may come from a data file.
+const char* const GEOMETRYNAMES[] = {"none",    "parallel-plates", "rectangular",   "circular",
+                                     "coaxial", "sectoral",        "sectoral-core", "baffle",
                                      "coaxial-baffle"};
 
 struct UsageError {
