@@ -106,6 +106,18 @@ TEST_F(Program, BadOptionsAreRefused) {
     }
 }
 
+TEST_F(Program, MissingScreenFontEndsWithItsMessage) {
+    for (const char* font : {"dub10", "dub8"}) {
+        copy_runtime(dir_.path());
+        fs::remove(dir_.path() / (std::string(font) + ".FNT"));
+        const RunResult r = run_program(dir_.path(), menu(layout_, 1, 7), "--beeps");
+        EXPECT_EQ(r.status, 1) << font;
+        EXPECT_NE(slurp(dir_.path() / "out.txt").find("CANNOT LOCATE FONT FILE"), std::string::npos) << font;
+        EXPECT_NE(r.err.find(std::string(font) + ".FNT"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("beeps: 2"), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(Program, TypicalUseEndToEnd) {
     const fs::path d = dir_.path();
     std::string s;

@@ -1,0 +1,93 @@
+// The error trap and the model's warnings on a running screen: what each
+// leaves open, closed and set.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogs/windowcolours.h"
+#include "model/hooks.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/runerror.h"
+#include "postscript/psstate.h"
+#include "shell/kvt.h"
+#include "shell/loopstate.h"
+#include "driver.h"
+#include "shelltest.h"
+#include "toolkit/tavik.h"
+
+namespace {
+
+using namespace shelltest;
+
+class Trap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!copy_runtime(dir_.path())) GTEST_SKIP() << "no font files in the runtime folder";
+        RESETALL();
+        pc::start_headless();
+        pc::reset_headless();
+        pc::set_script_end_throws(true);
+        STARTUP();
+    }
+    void TearDown() override {
+        if (pc::in_graphics_mode()) pc::text_mode();
+        pc::close_all();
+    }
+    // A screen's window with a saved background, as a dialog would open it.
+    void open_window() {
+        WOT.HANDLE = WINDOWNEXT();
+        WOT.ROW1 = 50;
+        WOT.COL1 = 50;
+        WOT.ROW2 = 300;
+        WOT.COL2 = 400;
+        WOT.BACKCOLOR = BACKCOLOR;
+        WOT.LIGHTCOLOR = LIGHTCOLOR;
+        WOT.DARKCOLOR = DARKCOLOR;
+        WOT.BORDERCOLOR = BORDERCOLOR;
+        WOT.TEXTCOLOR = TEXTCOLOR;
+        WOT.TITLE = "";
+        WOT.SAVEBKGD = -1;
+        GUILIB(MAKEWINDOW);
+    }
+    TempDir dir_;
+};
+
+TEST_F(Trap, ErrorClosesTheFailedScreenFilesAndDocument) {
+    fs::create_directory(dir_.path() / "sub");
+    const std::string start = pc::current_dir();
+    open_window();
+    pc::open_file(2, "half.dat", pc::OpenMode::Output);
+    pc::write_text(2, "half");
+    PRDUMP = -1;
+    pc::change_dir("sub");
+    pc::push_script("key Esc\n");
+    SYSERRHANDLER(RunError(rterr::DISK_FULL));
+    EXPECT_EQ(J, 61);
+    EXPECT_EQ(T[1], "run time error # 61 ");
+    EXPECT_EQ(GWSDEPTH, 0) << "the failed screen's window is closed";
+    EXPECT_FALSE(pc::is_open(2)) << "the half-written file is closed";
+    EXPECT_EQ(slurp(dir_.path() / "half.dat"), "half") << "and left as it was";
+    EXPECT_EQ(PRDUMP, 0);
+    EXPECT_EQ(pc::current_dir(), start);
+    EXPECT_EQ(DORES, 0);
+    EXPECT_EQ(pc::pending_actions(), 0u) << "the box waited for its key";
+}
+
+TEST_F(Trap, ModelWarningShowsTheBoxAndLeavesTheCallerRunning) {
+    open_window();
+    const std::vector<uint8_t> before(pc::framebuffer(), pc::framebuffer() + pc::SCREEN_W * pc::SCREEN_H);
+    pc::push_script("key Esc\n");
+    MODELWARN({"WARNING:", "root not found"});
+    EXPECT_EQ(GWSDEPTH, 1) << "the caller's window stays open";
+    ASSERT_EQ(T.size(), 3u);
+    EXPECT_EQ(T[1], "WARNING:");
+    EXPECT_EQ(T[2], "root not found");
+    EXPECT_EQ(DORES, 0);
+    EXPECT_EQ(pc::pending_actions(), 0u);
+    const std::vector<uint8_t> after(pc::framebuffer(), pc::framebuffer() + pc::SCREEN_W * pc::SCREEN_H);
+    EXPECT_EQ(before, after) << "the box restored what it covered";
+}
+
+}  // namespace
