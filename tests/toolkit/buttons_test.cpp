@@ -160,6 +160,7 @@ TEST_F(Buttons, ScrollBarArrows) {
 }
 
 struct BadRequest { int16_t type, state; };
+void PrintTo(const BadRequest& r, std::ostream* os) { *os << "type " << r.type << " state " << r.state; }
 
 class InvalidButton : public Buttons, public ::testing::WithParamInterface<BadRequest> {};
 

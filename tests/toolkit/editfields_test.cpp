@@ -97,6 +97,8 @@ struct EditCase {
     int16_t kind;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class Editing : public Fields, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(Editing, KeysChangeTheTextAsTheTableSays) {
