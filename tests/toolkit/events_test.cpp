@@ -1,4 +1,8 @@
 // The event loop driven by scripted mouse and key actions.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "fixture.h"
 
 class Events : public Toolkit {
@@ -168,12 +172,30 @@ TEST_F(Events, NoWindowReturnsAtOnce) {
 }
 
 TEST_F(Events, NoticeIsShownAndTheScreenRestored) {
+    const std::string shot = (std::filesystem::temp_directory_path() /
+                              ("tavik_notice_" + std::to_string(::getpid()) + ".png")).string();
     pc::fill_box(0, 0, 639, 479, 9);
+    pc::pset(0, 0, 15);  // references: white and black
+    pc::pset(1, 0, 0);
     const auto before = screen();
-    pc::push_script("key ctrl+alt+f9\nshot /dev/null\nkey x\n");
+    pc::push_script("key ctrl+alt+f9\nshot " + shot + "\nkey x\n");
     GETEVENT(0);
-    EXPECT_EQ(EVENT(0), -112);
+    EXPECT_EQ(EVENT(0), -112);  // the key then counts as an ordinary extended key
     EXPECT_EQ(differing(before, screen()), 0);
+    const Shot s = read_shot(shot);
+    ASSERT_EQ(s.width, 640);
+    const auto white = s.at(0, 0), black = s.at(1, 0), blue = s.at(5, 5);
+    int text = 0, paper = 0, outside = 0;
+    for (int y = 100; y <= 211; ++y)
+        for (int x = 120; x <= 520; ++x) {
+            text += s.at(x, y) == black;
+            paper += s.at(x, y) == white;
+        }
+    for (int x = 100; x < 640; ++x) outside += s.at(x, 99) == blue && s.at(x, 212) == blue;
+    EXPECT_GT(text, 500);
+    EXPECT_EQ(text + paper, 401 * 112);
+    EXPECT_EQ(outside, 540);
+    std::filesystem::remove(shot);
 }
 
 TEST_F(Events, MouseDriverRegisters) {
