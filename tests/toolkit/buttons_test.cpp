@@ -173,3 +173,53 @@ TEST_P(InvalidButton, EndsTheProgramNamingTheRequest) {
 INSTANTIATE_TEST_SUITE_P(Combinations, InvalidButton,
                          ::testing::Values(BadRequest{1, 0}, BadRequest{1, 4}, BadRequest{2, 3},
                                            BadRequest{3, 0}, BadRequest{0, 1}, BadRequest{8, 2}));
+
+TEST_F(Buttons, ScrollArrowFeedbackAnimatesOnlyTheArrowBox) {
+    make_button(4, VSCROLLBUTTON, 1, 50, 300, 250, 317);
+    const auto raised = screen();
+    const int t = ORIGINROW() + 50, l = CLIENTLEFT() + 300, b = ORIGINROW() + 250;
+    BUTTONFEEDBACK(FINDBUTTON(4), true, -2);
+    EXPECT_EQ(pc::point(l + 1, b - 8), 3);   // the down box is sunken
+    EXPECT_EQ(pc::point(l + 1, t + 8), 15);  // the up box is untouched
+    long changed = differing(raised, screen());
+    EXPECT_GT(changed, 0);
+    // Every change lies inside the down arrow's box.
+    const auto now = screen();
+    for (int y = 0; y < pc::SCREEN_H; ++y)
+        for (int x = 0; x < pc::SCREEN_W; ++x)
+            if (now[size_t(y) * pc::SCREEN_W + x] != raised[size_t(y) * pc::SCREEN_W + x]) {
+                EXPECT_GE(x, l + 1);
+                EXPECT_LE(x, l + 15);
+                EXPECT_GE(y, b - 15);
+                EXPECT_LE(y, b - 1);
+            }
+    BUTTONFEEDBACK(FINDBUTTON(4), false, -2);
+    EXPECT_EQ(differing(raised, screen()), 0);
+}
+
+TEST_F(Buttons, LimitsSetBeforeInitialisingTheToolkit) {
+    TOOLKITRESET();
+    MAXBUTTON = 3;
+    MAXEDITFIELD = 2;
+    MAXWINDOW = 2;
+    WINDOWINIT();
+    open_window(0, 0, 479, 639, "", false);
+    for (int h = 1; h <= 3; ++h) make_button(int16_t(h), AREABUTTON, 1, 0, 0, 10, 10);
+    EXPECT_THROW(make_button(4, AREABUTTON, 1, 0, 0, 10, 10), RunError);
+    make_field(1, 10, 8, 2, "  ");
+    make_field(2, 40, 8, 2, "  ");
+    EXPECT_THROW(make_field(3, 70, 8, 2, "  "), RunError);
+    EXPECT_EQ(HOTSPOTLIMIT, 5);
+    EXPECT_EQ(open_window(10, 10, 100, 100), 2);
+    EXPECT_EQ(WINDOWNEXT(), 0);
+    EXPECT_THROW(open_window(20, 20, 100, 100), RunError);
+}
+
+TEST_F(Buttons, LongTitlesAndLabelsAreCut) {
+    open_window(10, 10, 300, 600, std::string(70, 'T') + std::string(1, '\0') + "hidden");
+    EXPECT_EQ(GWINDOW[CURWINDOW].TITLE, std::string(60, 'T'));
+    make_button(1, COMMANDBUTTON, ACTIVE, 10, 10, 30, 500, std::string(40, 'L'));
+    EXPECT_EQ(GBUTTON[NBUTTONS].TEXT, std::string(30, 'L'));
+    make_button(2, COMMANDBUTTON, ACTIVE, 40, 10, 60, 100, std::string("OK\0junk", 7));
+    EXPECT_EQ(GBUTTON[NBUTTONS].TEXT, "OK");
+}
