@@ -1,0 +1,91 @@
+// Shell timings: reading and writing the preferences file, and building the
+// main window with both field plots (what every command of the loop costs
+// before the next one can be chosen).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "datafile/datastate.h"
+#include "dialogs/dialogstate.h"
+#include "model/freq.h"
+#include "model/params.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "shell/configmgr.h"
+#include "shell/kvt.h"
+#include "shell/mainwin.h"
+#include "shell/loopstate.h"
+#include "toolkit/tavik.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The runtime folder beside the benchmark's own folder (build/<x>/runtime).
+fs::path runtime_folder() {
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "runtime";
+}
+
+// A folder with the runtime files, entered for the benchmark's lifetime.
+struct Folder {
+    fs::path previous = fs::current_path();
+    fs::path path;
+    Folder() {
+        std::string t = (fs::temp_directory_path() / "modalis-bench-XXXXXX").string();
+        if (!mkdtemp(t.data())) std::abort();
+        path = t;
+        for (const auto& e : fs::directory_iterator(runtime_folder()))
+            if (e.path().extension() == ".FNT" || e.path().filename() == "kvt.ini")
+                fs::copy_file(e.path(), path / e.path().filename());
+        fs::current_path(path);
+    }
+    ~Folder() {
+        fs::current_path(previous);
+        fs::remove_all(path);
+    }
+};
+
+void BM_PreferencesRoundTrip(benchmark::State& state) {
+    Folder f;
+    RESETALL();
+    for (auto _ : state) {
+        pc::open_file(PREFSINFILE, "kvt.ini", pc::OpenMode::Input);
+        NIO = 1;
+        CONFIGMGR();
+        pc::open_file(PREFSOUTFILE, "out.ini", pc::OpenMode::Output);
+        NIO = 2;
+        CONFIGMGR();
+    }
+}
+BENCHMARK(BM_PreferencesRoundTrip);
+
+void BM_MainWindowWithPlots(benchmark::State& state) {
+    Folder f;
+    RESETALL();
+    pc::start_headless();
+    pc::reset_headless();
+    STARTUP();
+    CTYPE = 2;
+    SETDEFAULTS();
+    CUTOFF();
+    DOCOMMAND(5);
+    for (auto _ : state) {
+        pc::reset_headless();
+        pc::set_script_end_throws(true);
+        try {
+            MAINWIN();
+        } catch (const pc::ScriptEnded&) {
+            // The window is complete when it first waits for input.
+        }
+        WINDOWINIT();  // what closing the base window does
+    }
+    pc::text_mode();
+}
+BENCHMARK(BM_MainWindowWithPlots)->Unit(benchmark::kMillisecond);
+
+}  // namespace
