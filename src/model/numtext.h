@@ -75,11 +75,11 @@ inline std::string NUMTEXT(double value, int digits = 7) {
 }
 
 // Integers as plain digits with the same sign position: 53 -> " 53".
-inline std::string NUMTEXT(int value) {
-    return (value < 0 ? "" : " ") + std::to_string(value);
-}
 inline std::string NUMTEXT(long value) {
-    return (value < 0 ? "" : " ") + std::to_string(value);
+    std::string out(value < 0 ? "" : " ");
+    out.append(std::to_string(value));
+    return out;
 }
+inline std::string NUMTEXT(int value) { return NUMTEXT(static_cast<long>(value)); }
 // 32-bit floats carry seven significant digits.
 inline std::string NUMTEXT(float value) { return NUMTEXT(static_cast<double>(value), 7); }
