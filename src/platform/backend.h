@@ -76,6 +76,8 @@ void set_script_end_throws(bool on);
 // --- SDL backend details (tests, diagnostics) ------------------------------------
 // The whole factor the framebuffer is shown at (0 when SDL is not active).
 int sdl_scale();
+// Number of times the window was redrawn (it is redrawn only on change).
+uint64_t sdl_presents();
 // Presents the screen and reads the window's pixels back as 8-bit RGB.
 bool sdl_window_pixels(std::vector<uint8_t>& rgb, int& width, int& height);
 

@@ -108,8 +108,10 @@ Key key_read() {
 }
 
 int shift_state() {
-    const int mods = BACKEND == BackendKind::Sdl ? sdl_modifiers() : HELD_MODS;
-    return mods | LOCKS;
+    // The states held when the key read last was struck, and with SDL also
+    // the keys held now.
+    const int live = BACKEND == BackendKind::Sdl ? sdl_modifiers() : 0;
+    return live | HELD_MODS | LOCKS;
 }
 
 void set_insert_lock(bool on) {

@@ -47,7 +47,8 @@ struct Key {
 bool key_waiting();
 // Next key; waits (polling) when none is waiting. The shift states of the
 // key (Ctrl and Alt for Ctrl+Alt+F9) stay visible through shift_state()
-// until the next key is read (headless: or the next scripted action taken).
+// until the next key is read (headless: or the next scripted action taken;
+// SDL: or the next poll, besides the keys really held).
 Key key_read();
 
 // Shift states as the BIOS keeps them.

@@ -48,6 +48,7 @@ struct SdlState {
     Clock::time_point start, last_poll;
     SDL_AudioDeviceID audio = 0;
     bool audio_failed = false;
+    uint64_t presents = 0;
     std::vector<uint32_t> pixels = std::vector<uint32_t>(static_cast<size_t>(SCREEN_W) * SCREEN_H);
 } S;
 
@@ -244,6 +245,7 @@ void present_if_changed() {
     SDL_RenderClear(S.ren);
     SDL_RenderCopy(S.ren, S.tex, nullptr, &S.dst);
     SDL_RenderPresent(S.ren);
+    ++S.presents;
     S.shown_frame = detail::FRAME_VERSION;
     S.shown_pointer = detail::POINTER_VERSION;
     S.shown_visible = visible;
@@ -331,6 +333,8 @@ void stop_backend() {
 
 int sdl_scale() { return detail::BACKEND == BackendKind::Sdl ? S.scale : 0; }
 
+uint64_t sdl_presents() { return S.presents; }
+
 bool sdl_window_pixels(std::vector<uint8_t>& rgb, int& width, int& height) {
     if (detail::BACKEND != BackendKind::Sdl || !S.ren) return false;
     S.dirty = true;
@@ -354,6 +358,7 @@ bool sdl_window_pixels(std::vector<uint8_t>& rgb, int& width, int& height) {
 namespace detail {
 
 void sdl_poll(PollKind) {
+    HELD_MODS = 0;  // the states of the key read last count until the next poll
     const auto now = Clock::now();
     const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(now - S.last_poll).count();
     pump(static_cast<int>(std::max<long long>(0, POLL_GAP_MS - since)));

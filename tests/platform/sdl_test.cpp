@@ -1,0 +1,227 @@
+// The SDL2 backend. Without a display it must refuse with a reason; with
+// one (a virtual X server started for the test when xvfb-run exists) it
+// shows the framebuffer at a whole scale with the pointer drawn over it,
+// maps window input back to the screen and the PC key codes, and ends the
+// program's waits when the window is closed.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "tempdir.h"
+
+// Leak reports at exit from the X and SDL libraries are theirs, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libSDL2\nleak:libX11\nleak:libxcb\nleak:libdbus\nleak:libGLX\nleak:libGL\n"
+           "leak:libEGL\nleak:dri\nleak:libLLVM\nleak:libglapi\nleak:libXi\nleak:libXcursor\n"
+           "leak:libXrandr\nleak:libxkbcommon\nleak:libasound\nleak:libpulse\n";
+}
+
+namespace {
+
+TEST(SdlBackend, NoDisplayGivesAReasonAndStaysHeadless) {
+    std::string reason;
+    {
+        testutil::ScopedEnv display("DISPLAY", std::nullopt);
+        testutil::ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+        testutil::ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+        EXPECT_FALSE(pc::start_sdl(reason));
+    }
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(pc::backend_kind(), pc::BackendKind::Headless);
+    std::string why;
+    EXPECT_FALSE(pc::display_available(why));
+    EXPECT_EQ(why, reason);
+    pc::start_headless();
+    EXPECT_TRUE(pc::display_available(why));
+}
+
+std::string run(const std::string& cmd, int& status) {
+    std::string out;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) {
+        status = -1;
+        return out;
+    }
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    status = ::pclose(p);
+    return out;
+}
+
+TEST(SdlBackend, RunsUnderAVirtualXServer) {
+    int status = 0;
+    run("command -v xvfb-run >/dev/null 2>&1", status);
+    if (status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    std::array<char, 4096> exe{};
+    const ssize_t len = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+    ASSERT_GT(len, 0);
+    // SDL loads and unloads the X client libraries at run time; what they
+    // leave allocated cannot be traced to a module, so the leak check is off
+    // in the child (address and undefined-behaviour checks stay on).
+    const std::string cmd = "MODALIS_SDL_CHILD=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=nosuchdevice "
+                            "ASAN_OPTIONS=detect_leaks=0 "
+                            "xvfb-run -a -s '-screen 0 1600x1200x24' '" +
+                            std::string(exe.data(), static_cast<size_t>(len)) +
+                            "' --gtest_filter='SdlChild.*' 2>&1";
+    const std::string out = run(cmd, status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+}
+
+// --- inside the virtual X server -------------------------------------------------------
+
+struct Window {
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    bool read() { return pc::sdl_window_pixels(rgb, w, h); }
+    std::array<int, 3> at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * w + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
+
+SDL_Event key_event(SDL_Keycode sym, Uint16 mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event mouse_event(Uint32 type, int x, int y, Uint8 button = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.x = x;
+        e.button.y = y;
+        e.button.button = button;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    return e;
+}
+
+TEST(SdlChild, WindowShowsTheScreenAndTakesInput) {
+    if (!std::getenv("MODALIS_SDL_CHILD")) GTEST_SKIP() << "runs inside RunsUnderAVirtualXServer";
+    std::string reason;
+    ASSERT_TRUE(pc::start_sdl(reason)) << reason;
+    EXPECT_EQ(pc::backend_kind(), pc::BackendKind::Sdl);
+    EXPECT_EQ(pc::sdl_scale(), 2);  // 1600 x 1200 has room for a doubled screen
+    pc::reset_display();
+    pc::graphics_mode();
+    pc::set_palette(4, 63, 0, 0);
+    pc::fill_box(0, 0, 99, 99, 4);
+    pc::mouse_reset();
+    pc::mouse_show();  // the pointer at (320, 240)
+
+    Window win;
+    ASSERT_TRUE(win.read());
+    EXPECT_EQ(win.w, 1280);
+    EXPECT_EQ(win.h, 960);
+    EXPECT_EQ(win.at(100, 100), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(win.at(400, 400), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(win.at(2 * 321, 2 * 242), (std::array<int, 3>{255, 255, 255}));  // inside the arrow
+    pc::mouse_hide();
+    ASSERT_TRUE(win.read());
+    EXPECT_EQ(win.at(2 * 321, 2 * 242), (std::array<int, 3>{0, 0, 0}));
+
+    // Keys: PC characters and scan codes, Ctrl and Alt held for Ctrl+Alt+F9.
+    push(key_event(SDLK_F1, KMOD_NONE));
+    push(key_event(SDLK_TAB, KMOD_LSHIFT));
+    push(key_event(SDLK_F9, KMOD_LCTRL | KMOD_LALT));
+    push(key_event(SDLK_c, KMOD_LCTRL));
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "a");
+    push(text);
+    ASSERT_TRUE(pc::key_waiting());
+    EXPECT_EQ(pc::key_read().scan, pc::scan::F1);
+    EXPECT_EQ(pc::key_read().scan, pc::scan::SHIFT_TAB);
+    EXPECT_EQ(pc::key_read().scan, pc::scan::CTRL_ALT_F9);
+    EXPECT_TRUE(pc::shift_state() & pc::SHIFT_CTRL);
+    EXPECT_EQ(pc::key_read().ch, 3);
+    EXPECT_EQ(pc::key_read().ch, 'a');
+    const bool lock = pc::shift_state() & pc::SHIFT_INSERT_LOCK;
+    push(key_event(SDLK_INSERT, KMOD_NONE));
+    EXPECT_EQ(pc::key_read().scan, pc::scan::INSERT);
+    EXPECT_NE((pc::shift_state() & pc::SHIFT_INSERT_LOCK) != 0, lock);
+
+    // Mouse: window pixels map back to screen pixels, inside the limits.
+    int x = 0, y = 0, b = 0;
+    push(mouse_event(SDL_MOUSEMOTION, 201, 101));
+    pc::mouse_state(x, y, b);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 50);
+    push(mouse_event(SDL_MOUSEBUTTONDOWN, 201, 101, SDL_BUTTON_LEFT));
+    pc::mouse_state(x, y, b);
+    EXPECT_EQ(b, 1);
+    push(mouse_event(SDL_MOUSEBUTTONUP, 201, 101, SDL_BUTTON_LEFT));
+    pc::mouse_state(x, y, b);
+    EXPECT_EQ(b, 0);
+    pc::mouse_horizontal_limits(0, 50);
+    push(mouse_event(SDL_MOUSEMOTION, 1000, 101));
+    pc::mouse_state(x, y, b);
+    EXPECT_EQ(x, 50);
+    pc::mouse_horizontal_limits(0, 639);
+
+    // A resized window keeps a whole factor and letterboxes the rest.
+    SDL_Window* sw = SDL_GetWindowFromID(1);
+    ASSERT_NE(sw, nullptr);
+    SDL_SetWindowSize(sw, 1500, 1000);
+    for (int i = 0; i < 40 && win.w != 1500; ++i) {
+        pc::idle();
+        ASSERT_TRUE(win.read());
+    }
+    EXPECT_EQ(win.w, 1500);
+    EXPECT_EQ(pc::sdl_scale(), 2);
+    EXPECT_EQ(win.at(110 + 100, 20 + 100), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(win.at(50, 100), (std::array<int, 3>{0, 0, 0}));  // the border
+    push(mouse_event(SDL_MOUSEMOTION, 110 + 201, 20 + 101));
+    pc::mouse_state(x, y, b);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 50);
+
+    // Waiting does not burn a core, and an unchanged screen is not redrawn.
+    const uint64_t presents = pc::sdl_presents();
+    const auto wall0 = std::chrono::steady_clock::now();
+    const std::clock_t cpu0 = std::clock();
+    for (int i = 0; i < 40; ++i) pc::idle();
+    const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    EXPECT_GE(wall, 40 * 0.004);
+    EXPECT_LT(cpu, 0.5 * wall);
+    EXPECT_EQ(pc::sdl_presents(), presents);
+    pc::pset(1, 1, 7);
+    pc::idle();
+    EXPECT_EQ(pc::sdl_presents(), presents + 1);
+
+    pc::beep();  // no audio device: counted, nothing fails
+    EXPECT_GE(pc::beep_count(), 1);
+
+    // Closing the window ends every later wait.
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_THROW(pc::idle(), pc::WindowClosed);
+    EXPECT_THROW(pc::key_waiting(), pc::WindowClosed);
+    pc::stop_backend();
+    EXPECT_EQ(pc::backend_kind(), pc::BackendKind::Headless);
+}
+
+}  // namespace
