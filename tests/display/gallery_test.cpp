@@ -102,6 +102,24 @@ TEST_F(GalleryTest, EveryGeometryPlaneAndPlotTypeRenders) {
             }
 }
 
+TEST_F(GalleryTest, RectangularCellsReachEveryWallOfTheSampledPlane) {
+    for (int cut = 1; cut <= 3; ++cut)
+        for (const char* kvt : {"WG", "CV"}) {
+            SCOPED_TRACE("cut " + std::to_string(cut) + " " + kvt);
+            compute({2, cut}, kvt);
+            PTYPE = 3;
+            CFL(14, 25, 284, 295);
+            const int left = MAPX(0) + 1, right = MAPX(AX) - 1, bottom = MAPY(0) - 1, top = MAPY(BY) + 1;
+            const int mx = MAPX(AX / 2), my = MAPY(BY / 2);
+            for (const auto& [x, y] : {std::pair{left, my}, std::pair{right, my}, std::pair{mx, bottom},
+                                       std::pair{mx, top}}) {
+                EXPECT_NE(pc::point(x, y), FIELDVIEWCOLOR) << x << "," << y;
+                EXPECT_NE(pc::point(x, y), BDCOL) << x << "," << y;
+            }
+            EXPECT_EQ(pc::point(MAPX(AX) + 2, my), FIELDVIEWCOLOR) << "nothing beyond the far wall";
+        }
+}
+
 TEST_F(GalleryTest, ParallelPlatesWithEachPlane) {
     const char* dir = std::getenv("MODALIS_GALLERY_DIR");
     displaytest::standard_palette();
