@@ -48,6 +48,12 @@ protected:
         return RUNMODALIS();
     }
     std::string file(const char* name) const { return (dir_.path() / name).string(); }
+    // Screenshots kept for review.
+    std::string keep(const char* name) const {
+        const fs::path p = fs::path(MODALIS_BINARY_DIR) / "shots" / "shell";
+        fs::create_directories(p);
+        return (p / name).string();
+    }
 
     TempDir dir_;
     Layout layout_;
@@ -125,6 +131,25 @@ TEST_F(Loop, DisplayOptionsSetThePlotType) {
     const std::string script = menu(layout_, 3, 3) + menu(layout_, 1, 7);
     EXPECT_EQ(run(script), 0);
     EXPECT_EQ(PLOTTYPE(), 3);
+}
+
+TEST_F(Loop, FilesOfAnotherVersionShowTheFormatMessageAndLoadNothing) {
+    spit(dir_.path() / "old.ini", " 1\r\nCV\r\n 3\r\n");
+    spit(dir_.path() / "old.dat", " 1\r\n");
+    const std::string script = menu(layout_, 1, 4) + file_name("old.ini") + "shot " + keep("prefs-format.png") +
+                               "\nkey Esc\n" + menu(layout_, 1, 1) + file_name("old.dat") + "shot " +
+                               keep("data-format.png") + "\nkey Esc\n" + menu(layout_, 1, 7);
+    EXPECT_EQ(run(script), 0);
+    EXPECT_EQ(KVT, "WG") << "nothing loaded from the preferences";
+    EXPECT_EQ(PLOTTYPE(), 2);
+    EXPECT_EQ(DRAWFIELD, 0) << "nothing loaded from the data file";
+    EXPECT_EQ(J, 0) << "not a run-time error";
+    for (const char* png : {"prefs-format.png", "data-format.png"}) {
+        const Image img = read_png(keep(png));
+        ASSERT_TRUE(img.ok()) << png;
+        EXPECT_GT(count_colour(img, MSGFACE, 220, 200, 420, 280), 2000) << png << ": the message box";
+    }
+    EXPECT_FALSE(pc::is_open(1));
 }
 
 // ---- commands without the screens -------------------------------------------------
