@@ -194,9 +194,16 @@ TEST_F(Batch, UsageErrorsExitWithStatusTwo) {
 }
 
 TEST_F(Batch, EpsPageRendersWithGhostscript) {
-    for (const char* field : {"e", "h", "eh"}) {
-        const Result r = run(std::string("--geometry circular --plot both --eps page.eps --field ") + field);
-        SCOPED_TRACE(field);
+    const char* cases[] = {
+        "--geometry circular --plot both --field e",
+        "--geometry circular --plot both --field h",
+        "--geometry circular --plot both --field eh",
+        "--geometry coaxial-baffle --cavity --plot contour --bw",
+        "--geometry sectoral-core --plot vector --color --plane z=1",
+    };
+    for (const char* args : cases) {
+        const Result r = run(std::string(args) + " --eps page.eps");
+        SCOPED_TRACE(args);
         ASSERT_EQ(r.status, 0) << r.err;
         ASSERT_TRUE(fs::exists(dir_ / "page.eps"));
         EXPECT_EQ(slurp(dir_ / "page.eps").rfind("%!PS-Adobe", 0), 0u);
