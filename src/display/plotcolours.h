@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "toolkit/windowcolours.h"  // TEXTCOLOR, TEXTBACK, BACKCOLOR and the window roles
+
 // ---- Field plots --------------------------------------------------------
 inline int16_t PTYPE = 1;           // plot type: 1 vector, 2 vector and contour, 3 contour; default 1
 inline int16_t BDCOL = 3;           // outline of the walls in the field plots, 0..15; default 3 (Dark Gray)
@@ -22,11 +24,6 @@ inline int16_t AXISCOLOR = 5;       // visible axis parts and axis letters, 0..1
 inline int16_t HAXISCOLOR = 4;      // axis parts inside or behind the body, 0..15; default 4 (Light Red)
 inline int16_t CUTCOLOR = 1;        // the cutting plane, 0..15; default 1 (Light Gray)
 inline int16_t SELCOLOR = 15;       // background of picture panels, 0..15; default 15 (White)
-
-// ---- Text and window colours the plots draw with ---------------------------
-inline int16_t TEXTCOLOR = 15;      // ordinary text (legend labels, box outlines), 0..15; default 15 (White)
-inline int16_t TEXTBACK = 3;        // background of text panels (empty progress bar), 0..15; default 3 (Dark Gray)
-inline int16_t BACKCOLOR = 8;       // window background (cleared progress bar), 0..15; default 8 (Blue)
 
 // Puts every role above back to its start-up value. Tests call it first.
 void RESETPLOTCOLOURS();

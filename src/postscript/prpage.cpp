@@ -16,10 +16,11 @@ namespace {
 // the level number itself, which MYCOLOR turns into the grey k/11.
 int16_t levelcolour(int16_t k) { return ISCOLOR != 0 ? MAGCOLOR[k] : k; }
 
+// Same cell range as the screen plot, so the cells reach the straight walls.
 void cells() {
-    for (int j = 1; j <= NY - 1; ++j) {
+    for (int j = 0; j <= NY - 1; ++j) {
         const float y = YIN + static_cast<float>(j) * DY;
-        for (int i = 1; i <= NX - 1; ++i) {
+        for (int i = 0; i <= NX - 1; ++i) {
             int16_t k = 10;
             if (!CELLLEVEL(i, j, k)) continue;
             const float x = XIN + static_cast<float>(i) * DX;

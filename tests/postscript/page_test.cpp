@@ -319,9 +319,10 @@ TEST_F(Page, PlotTypesChooseCellsGridAndArrows) {
         // grid of 12 + 12 dotted lines; 10 x 11 arrows of three strokes but none at
         // the centre node (6, 6), where the field vanishes; four walls; the frame
         {1, 24, 0, 24 + 109 * 3 + 4 + 1},
-        // arrows only at nodes (5, 5), (10, 5), (5, 10), (10, 10); 10 x 11 cells
-        {2, 0, 110, 4 * 3 + 4 + 1},
-        {3, 0, 110, 4 + 1},
+        // arrows only at nodes (5, 5), (10, 5), (5, 10), (10, 10); 10 x 12 cells:
+        // as on screen, the cells next to a straight wall are painted too
+        {2, 0, 120, 4 * 3 + 4 + 1},
+        {3, 0, 120, 4 + 1},
     };
     for (const auto& c : cases) {
         PTYPE = c.ptype;
