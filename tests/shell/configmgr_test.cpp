@@ -2,6 +2,7 @@
 // trip, and damaged files that must change nothing.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,7 @@ struct Damage {
     int truncate_at;      // keep only this many lines, or -1
     int code;
 };
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
 
 class DamagedPrefs : public Prefs, public ::testing::WithParamInterface<Damage> {};
 
@@ -202,6 +204,7 @@ struct ItemCase {
     const char* line;
     std::vector<std::string> items;  // successive text items read from the line
 };
+void PrintTo(const ItemCase& c, std::ostream* os) { *os << '"' << c.line << '"'; }
 
 class ReaderItems : public Prefs, public ::testing::WithParamInterface<ItemCase> {};
 
@@ -240,6 +243,7 @@ struct IntCase {
     int value;  // or the error code when error is true
     bool error;
 };
+void PrintTo(const IntCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class ReaderIntegers : public ::testing::TestWithParam<IntCase> {};
 

@@ -3,6 +3,7 @@
 // the waveguide/cavity switch, the menu line and the geometry tile labels.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "datafile/datastate.h"
@@ -109,6 +110,7 @@ struct LabelCase {
     int16_t first;
     std::vector<std::string> lines;
 };
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << "code " << c.code << " " << c.kvt; }
 
 class TileLabels : public ::testing::TestWithParam<LabelCase> {};
 

@@ -1,6 +1,7 @@
 // What MAINWIN returns for each menu entry, and what it sets on the way.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "datafile/datastate.h"
@@ -30,6 +31,7 @@ struct MenuCase {
     const char* ftitle;  // FTITLE afterwards, or nullptr
     int efield;          // EFIELD afterwards (-1/0), or 1 when not checked
 };
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.what; }
 
 class Menus : public ::testing::TestWithParam<MenuCase> {
 protected:

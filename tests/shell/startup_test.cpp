@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "datafile/datastate.h"
@@ -117,6 +118,7 @@ struct StartDirCase {
     const char* tp;
     const char* drive;
 };
+void PrintTo(const StartDirCase& c, std::ostream* os) { *os << c.cd; }
 
 class StartDir : public ::testing::TestWithParam<StartDirCase> {};
 
