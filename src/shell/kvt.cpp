@@ -323,7 +323,20 @@ void SYSERRHANDLER(const RunError& e) {
     T.assign(2, std::string());
     T[1] = ERRORLINE(J);
     DORES = -1;
-    MYERRHANDLER();
+    try {
+        MYERRHANDLER();
+    } catch (const RunError&) {
+        // The box itself could not be shown (no free window, say): start the
+        // toolkit afresh and show it on an empty stack; failing that, the
+        // report goes to stderr and the loop starts again all the same.
+        WINDOWINIT();
+        try {
+            MYERRHANDLER();
+        } catch (const RunError& again) {
+            std::fprintf(stderr, "modalis: %s (while reporting: %s)\n", T[1].c_str(), again.what());
+            WINDOWINIT();
+        }
+    }
     DORES = 0;
 }
 

@@ -75,6 +75,17 @@ TEST_F(Trap, ErrorClosesTheFailedScreenFilesAndDocument) {
     EXPECT_EQ(pc::pending_actions(), 0u) << "the box waited for its key";
 }
 
+TEST_F(Trap, ErrorWithEveryWindowInUseStillShowsTheBox) {
+    for (int i = 0; i < MAXWINDOW; ++i) open_window();
+    ASSERT_EQ(WINDOWNEXT(), 0);
+    pc::push_script("shot " + (dir_.path() / "full.png").string() + "\nkey Esc\n");
+    SYSERRHANDLER(RunError(rterr::FILE_NOT_FOUND));
+    EXPECT_EQ(J, 53);
+    EXPECT_EQ(GWSDEPTH, 0);
+    EXPECT_EQ(pc::pending_actions(), 0u) << "the box was shown and waited for its key";
+    EXPECT_TRUE(fs::exists(dir_.path() / "full.png"));
+}
+
 TEST_F(Trap, ModelWarningShowsTheBoxAndLeavesTheCallerRunning) {
     open_window();
     const std::vector<uint8_t> before(pc::framebuffer(), pc::framebuffer() + pc::SCREEN_W * pc::SCREEN_H);
