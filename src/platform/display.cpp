@@ -18,12 +18,6 @@
 namespace pc {
 namespace {
 
-// The colours a VGA card shows after a mode set, in 6-bit DAC levels.
-constexpr Rgb6 kDefaultPalette[16] = {
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
-
 inline bool on_screen(int x, int y) { return x >= 0 && x < SCREEN_W && y >= 0 && y < SCREEN_H; }
 
 // Only the low four bits of a colour reach the four bit planes.
@@ -41,7 +35,7 @@ constexpr double kTwoPi = 6.283185307179586476925286766559;
 
 void reset_display() {
     std::fill(std::begin(detail::FRAMEBUF), std::end(detail::FRAMEBUF), uint8_t{0});
-    std::copy(std::begin(kDefaultPalette), std::end(kDefaultPalette), std::begin(detail::PALETTE));
+    std::copy(std::begin(detail::DEFAULT_PALETTE), std::end(detail::DEFAULT_PALETTE), std::begin(detail::PALETTE));
     for (int i = 0; i < 16; ++i) detail::ATTRMAP[i] = static_cast<uint8_t>(i);
     detail::GRAPHICS_ON = false;
     mark_changed();

@@ -10,7 +10,17 @@
 namespace pc::detail {
 
 inline uint8_t FRAMEBUF[SCREEN_W * SCREEN_H] = {};  // attribute 0..15 per pixel, row-major; default 0
-inline Rgb6 PALETTE[16] = {};                       // DAC registers, 6-bit levels 0..63; set by reset_display
+// The colours a VGA card shows after power-on, in 6-bit DAC levels.
+inline constexpr Rgb6 DEFAULT_PALETTE[16] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+// DAC registers, 6-bit levels 0..63; default DEFAULT_PALETTE
+inline Rgb6 PALETTE[16] = {
+    DEFAULT_PALETTE[0],  DEFAULT_PALETTE[1],  DEFAULT_PALETTE[2],  DEFAULT_PALETTE[3],
+    DEFAULT_PALETTE[4],  DEFAULT_PALETTE[5],  DEFAULT_PALETTE[6],  DEFAULT_PALETTE[7],
+    DEFAULT_PALETTE[8],  DEFAULT_PALETTE[9],  DEFAULT_PALETTE[10], DEFAULT_PALETTE[11],
+    DEFAULT_PALETTE[12], DEFAULT_PALETTE[13], DEFAULT_PALETTE[14], DEFAULT_PALETTE[15]};
 inline uint8_t ATTRMAP[16] = {0, 1, 2,  3,  4,  5,  6,  7,
                               8, 9, 10, 11, 12, 13, 14, 15};  // attribute -> register 0..15; default identity
 inline bool GRAPHICS_ON = false;                    // graphics mode selected; default false (text)

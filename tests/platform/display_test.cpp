@@ -319,6 +319,15 @@ TEST_F(Screen, PaletteAndAttributeMapDecideTheColours) {
     EXPECT_EQ(pc::attribute_register(5), 6);  // a refused map changes nothing
 }
 
+TEST_F(Screen, ResetGivesThePowerOnColours) {
+    pc::set_palette(1, 5, 5, 5);
+    pc::reset_display();
+    EXPECT_EQ(pc::get_palette(1).b, 42);  // VGA blue
+    EXPECT_EQ(pc::get_palette(15).r, 63);
+    EXPECT_EQ(pc::attribute_register(9), 9);
+    EXPECT_FALSE(pc::in_graphics_mode());
+}
+
 TEST_F(Screen, ModesSwitchAndGraphicsClears) {
     pc::pset(4, 4, 9);
     pc::set_palette(9, 1, 2, 3);
