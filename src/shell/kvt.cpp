@@ -338,6 +338,9 @@ void SYSERRHANDLER(const RunError& e) {
         }
     }
     DORES = 0;
+    // A screen that failed between hiding the pointer and showing it again
+    // would leave it hidden for the rest of the run.
+    for (int i = 0; i < 64 && !pc::mouse_visible(); ++i) MOUSESHOW();
 }
 
 void MYERRHANDLER() {

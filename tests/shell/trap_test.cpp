@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/runerror.h"
 #include "postscript/psstate.h"
 #include "shell/kvt.h"
@@ -84,6 +85,17 @@ TEST_F(Trap, ErrorWithEveryWindowInUseStillShowsTheBox) {
     EXPECT_EQ(GWSDEPTH, 0);
     EXPECT_EQ(pc::pending_actions(), 0u) << "the box was shown and waited for its key";
     EXPECT_TRUE(fs::exists(dir_.path() / "full.png"));
+}
+
+TEST_F(Trap, PointerHiddenByTheFailedScreenIsShownAgain) {
+    ASSERT_TRUE(pc::mouse_visible());
+    MOUSEHIDE();
+    MOUSEHIDE();
+    pc::push_script("key Esc\n");
+    SYSERRHANDLER(RunError(rterr::ILLEGAL_FUNCTION_CALL));
+    EXPECT_TRUE(pc::mouse_visible());
+    MOUSEHIDE();
+    EXPECT_FALSE(pc::mouse_visible()) << "shown once, not more: hide and show stay paired";
 }
 
 TEST_F(Trap, ModelWarningShowsTheBoxAndLeavesTheCallerRunning) {
