@@ -195,6 +195,8 @@ void fill_box(int x1, int y1, int x2, int y2, int colour) {
 void arc(int cx, int cy, int r, int colour, double start, double end, double aspect) {
     if (r < 0 || !std::isfinite(start) || !std::isfinite(end) || !std::isfinite(aspect)) return;
     const uint8_t c = plane_bits(colour);
+    // Radii beyond a million pixels cannot be meant for a 640 x 480 screen.
+    if (r > 1000000) return;
     const int64_t rx = r;
     const double ryd = std::nearbyint(static_cast<double>(r) * std::fabs(aspect));
     if (ryd > 1e6) return;
@@ -240,10 +242,12 @@ void arc(int cx, int cy, int r, int colour, double start, double end, double asp
     }
 
     // Midpoint ellipse, region 1 (slope > -1) then region 2, in integer
-    // arithmetic scaled by 4 to keep the half-pixel decision points exact.
-    const int64_t a2 = rx * rx, b2 = ry * ry;
+    // arithmetic scaled by 4 to keep the half-pixel decision points exact
+    // (128-bit: the terms grow with the fourth power of the radius).
+    using wide = __int128;
+    const wide a2 = static_cast<wide>(rx) * rx, b2 = static_cast<wide>(ry) * ry;
     int64_t x = 0, y = ry;
-    int64_t d1 = 4 * b2 - 4 * a2 * ry + a2;  // 4 * (b2 - a2*ry + a2/4)
+    wide d1 = 4 * b2 - 4 * a2 * ry + a2;  // 4 * (b2 - a2*ry + a2/4)
     while (b2 * x < a2 * y) {
         plot4(x, y);
         if (d1 < 0) {
@@ -255,7 +259,7 @@ void arc(int cx, int cy, int r, int colour, double start, double end, double asp
         ++x;
     }
     // 4 * (b2 (x + 1/2)^2 + a2 (y - 1)^2 - a2 b2)
-    int64_t d2 = b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
+    wide d2 = b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
     while (y >= 0) {
         plot4(x, y);
         if (d2 > 0) {

@@ -55,7 +55,8 @@ void fill_box(int x1, int y1, int x2, int y2, int colour);  // filled
 // as seen on screen, 0 along +x, measured as the ellipse parameter
 // (x = r cos a, y = r aspect sin a). The arc runs counter-clockwise from
 // start to end; an end below the start wraps past 2*pi. start == end, or an
-// end at least 2*pi past the start, draws the whole ellipse.
+// end at least 2*pi past the start, draws the whole ellipse. A negative
+// radius, one above 1,000,000 pixels or a non-finite angle draws nothing.
 void arc(int cx, int cy, int r, int colour, double start, double end, double aspect = 1.0);
 void circle(int cx, int cy, int r, int colour, double aspect = 1.0);
 // Flood fill from (x, y) up to pixels of colour `border`.

@@ -220,6 +220,20 @@ TEST_F(Screen, ArcsRunCounterClockwiseFromStartToEnd) {
     }
 }
 
+TEST_F(Screen, LargeCirclesCrossTheScreenWhereExpected) {
+    // Centre far below the screen; the top of the circle passes row 100.
+    const int r = 300000;
+    pc::circle(320, 100 + r, r, 12);
+    EXPECT_EQ(point(320, 100), 12);
+    EXPECT_EQ(point(320, 99), 0);
+    EXPECT_EQ(point(320, 101), 0);
+    for (int x = 0; x < 640; ++x) {
+        int hits = 0;
+        for (int y = 95; y <= 101; ++y) hits += point(x, y) == 12;
+        EXPECT_EQ(hits, 1) << x;  // one pixel per column near the top
+    }
+}
+
 TEST_F(Screen, DegenerateArcsStayBounded) {
     pc::circle(10, 10, 0, 4);
     EXPECT_EQ(point(10, 10), 4);
@@ -227,6 +241,7 @@ TEST_F(Screen, DegenerateArcsStayBounded) {
     pc::circle(100, 100, 10, 5, 0.0);  // flat: a horizontal segment
     EXPECT_EQ(pixels_of(5).size(), 21u);
     pc::circle(100, 100, -3, 6);
+    pc::circle(100, 100, 2000000, 6);
     pc::arc(100, 100, 5, 6, std::nan(""), 1.0);
     EXPECT_EQ(pixels_of(6).size(), 0u);
 }
