@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/backend.h"
@@ -267,6 +269,21 @@ TEST_F(Headless, BadScriptsAreRefusedWhole) {
     EXPECT_TRUE(pc::load_script(path));
     EXPECT_EQ(pc::pending_actions(), 2u);
     EXPECT_FALSE(pc::load_script(dir.path() + "/missing.txt"));
+}
+
+TEST_F(Headless, StandardInputScriptIsReadAsThePollsNeedIt) {
+    std::istringstream in("# from a pipe\nclick 3 4\nnonsense here\nkey Enter\n");
+    std::streambuf* old = std::cin.rdbuf(in.rdbuf());
+    ASSERT_TRUE(pc::load_script("-"));
+    int x, y, b;
+    pc::mouse_state(x, y, b);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(x, 3);
+    pc::mouse_state(x, y, b);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(pc::key_read().ch, 13);  // the bad line is skipped with a warning
+    EXPECT_THROW(pc::idle(), pc::ScriptEnded);
+    std::cin.rdbuf(old);
 }
 
 TEST_F(Headless, BeepsAreCounted) {
