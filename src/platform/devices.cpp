@@ -96,7 +96,7 @@ DeviceName parse_device(const std::string& name) {
     }
     if (colon != std::string::npos) {
         d.settings = name.substr(colon + 1);
-        d.has_settings = !d.settings.empty();
+        d.has_settings = d.settings.find_first_not_of(" \t") != std::string::npos;
     }
     return d;
 }

@@ -182,7 +182,10 @@ TEST_F(NumberedFiles, PrinterPortWritesToItsHostDevice) {
     pc::open_file(5, "PRN", pc::OpenMode::Output);
     pc::write_text(5, "%!PS-Adobe-2.0 EPSF-2.0\r\n");
     pc::close_file(5);
-    EXPECT_EQ(slurp("printer.out"), "%!PS-Adobe-2.0 EPSF-2.0\r\n");
+    pc::open_file(5, "lpt1:  ", pc::OpenMode::Append);  // as a port list may spell it
+    pc::write_text(5, "showpage\r\n");
+    pc::close_file(5);
+    EXPECT_EQ(slurp("printer.out"), "%!PS-Adobe-2.0 EPSF-2.0\r\nshowpage\r\n");
 }
 
 class SerialLine : public NumberedFiles {
