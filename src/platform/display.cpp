@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "platform/displaystate.h"
+#include "platform/inputstate.h"
 #include "platform/runerror.h"
 
 namespace pc {
@@ -356,7 +357,13 @@ uint8_t* framebuffer_mut() {
 
 uint64_t frame_version() { return detail::FRAME_VERSION; }
 
-void mark_changed() { ++detail::FRAME_VERSION; }
+void mark_changed() {
+    ++detail::FRAME_VERSION;
+    // Long drawings and computations (a field on a fine grid with its
+    // progress bar) do not poll; now and then the window is shown anyway, as
+    // video memory would be, and kept answering.
+    if ((detail::FRAME_VERSION & 1023) == 0 && detail::BACKEND == BackendKind::Sdl) detail::sdl_keep_alive();
+}
 
 Rgb8 attribute_rgb8(int attr) {
     const Rgb6 p = detail::PALETTE[detail::ATTRMAP[attr & 0x0F]];

@@ -59,5 +59,8 @@ void sdl_beep();
 int sdl_modifiers();
 void sdl_warp_pointer();
 uint32_t sdl_clock_ticks();
+// Takes in window events and presents a changed screen when the last
+// present is more than a frame old; never waits and never throws.
+void sdl_keep_alive();
 
 }  // namespace pc::detail

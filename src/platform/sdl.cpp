@@ -45,7 +45,7 @@ struct SdlState {
     SDL_Rect dst{0, 0, SCREEN_W, SCREEN_H};
     uint64_t shown_frame = 0, shown_pointer = 0;
     bool shown_visible = false, dirty = true, closed = false;
-    Clock::time_point start, last_poll;
+    Clock::time_point start, last_poll, last_present;
     SDL_AudioDeviceID audio = 0;
     bool audio_failed = false;
     uint64_t presents = 0;
@@ -245,6 +245,7 @@ void present_if_changed() {
     SDL_RenderClear(S.ren);
     SDL_RenderCopy(S.ren, S.tex, nullptr, &S.dst);
     SDL_RenderPresent(S.ren);
+    S.last_present = Clock::now();
     ++S.presents;
     S.shown_frame = detail::FRAME_VERSION;
     S.shown_pointer = detail::POINTER_VERSION;
@@ -412,6 +413,12 @@ void sdl_warp_pointer() {
     const int px = S.dst.x + MOUSE_X * S.scale + S.scale / 2;
     const int py = S.dst.y + MOUSE_Y * S.scale + S.scale / 2;
     SDL_WarpMouseInWindow(S.win, px * ww / std::max(ow, 1), py * wh / std::max(oh, 1));
+}
+
+void sdl_keep_alive() {
+    if (!S.win || Clock::now() - S.last_present < std::chrono::milliseconds(40)) return;
+    pump(0);
+    S.last_present = Clock::now();  // even when nothing changed: check again a frame later
 }
 
 uint32_t sdl_clock_ticks() {

@@ -211,6 +211,12 @@ TEST(SdlChild, WindowShowsTheScreenAndTakesInput) {
     pc::idle();
     EXPECT_EQ(pc::sdl_presents(), presents + 1);
 
+    // A long drawing that never polls still reaches the window.
+    const uint64_t before = pc::sdl_presents();
+    SDL_Delay(60);
+    for (int i = 0; i < 5000; ++i) pc::pset(i % 640, 300 + i / 640, i & 15);
+    EXPECT_GT(pc::sdl_presents(), before);
+
     pc::beep();  // no audio device: counted, nothing fails
     EXPECT_GE(pc::beep_count(), 1);
 
