@@ -47,7 +47,6 @@ std::deque<Action> g_queue;
 bool g_throws = true;
 bool g_pending_release = false;
 int g_release_mask = 0;
-int g_hold_polls = 0;
 bool g_stdin_source = false;  // script "-": lines are read from stdin as needed
 int g_stdin_line = 0;
 
@@ -326,9 +325,9 @@ void headless_poll(PollKind kind) {
     }
     if (!KEYBUF.empty()) {
         if (kind == PollKind::KeyWaiting || kind == PollKind::KeyRead) return;
-        if (++g_hold_polls <= KEY_HOLD_POLLS) return;
+        if (++HOLD_POLLS <= KEY_HOLD_POLLS) return;
     } else {
-        g_hold_polls = 0;
+        HOLD_POLLS = 0;
     }
     if (g_queue.empty()) refill_from_stdin();
     if (g_queue.empty()) {
@@ -381,7 +380,7 @@ void reset_headless() {
     g_throws = true;
     g_pending_release = false;
     g_release_mask = 0;
-    g_hold_polls = 0;
+    HOLD_POLLS = 0;
     g_stdin_source = false;
     MOUSE_X = SCREEN_W / 2;
     MOUSE_Y = SCREEN_H / 2;

@@ -104,6 +104,7 @@ Key key_read() {
     const QueuedKey k = KEYBUF.front();
     KEYBUF.pop_front();
     HELD_MODS = k.mods;
+    HOLD_POLLS = 0;  // the program reads its keys: the script waits for it
     return k.key;
 }
 

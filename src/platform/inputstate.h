@@ -32,6 +32,7 @@ inline uint64_t POINTER_VERSION = 0;     // grows when position or visibility ch
 inline std::deque<QueuedKey> KEYBUF;     // type-ahead buffer; default empty
 inline int HELD_MODS = 0;                // headless: SHIFT_* bits of the key read last; default 0
 inline int LOCKS = 0;                    // lock bits (SHIFT_INSERT_LOCK); default 0
+inline int HOLD_POLLS = 0;               // headless: polls held back since a key was last read; default 0
 
 // --- beeper and clock -------------------------------------------------------------------
 inline int BEEPS = 0;                    // beeps since start or reset; default 0

@@ -171,6 +171,21 @@ TEST_F(Headless, UnreadKeysHoldTheScriptBack) {
     EXPECT_EQ(rgb[3 * 3], 255);  // the third key's pixel is in it
 }
 
+TEST_F(Headless, LongTypedTextIsReadWholeBeforeTheNextAction) {
+    const std::string text(600, 'k');
+    pc::push_script("type " + text + "\nclick 9 9\n");
+    int x, y, b;
+    std::string got;
+    for (int i = 0; i < 2000 && got.size() < text.size(); ++i) {
+        pc::mouse_state(x, y, b);
+        ASSERT_EQ(b, 0) << "click taken after " << got.size() << " keys";
+        if (pc::key_waiting()) got += static_cast<char>(pc::key_read().ch);
+    }
+    EXPECT_EQ(got, text);
+    pc::mouse_state(x, y, b);
+    EXPECT_EQ(b, 1);
+}
+
 TEST_F(Headless, ALoopThatNeverReadsKeysIsNotStalled) {
     pc::push_script("type Q\nclick 5 5\n");
     int x = 0, y = 0, b = 0;
