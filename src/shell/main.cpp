@@ -5,6 +5,7 @@
 //   modalis --scale N            SDL window scaled by N
 //   modalis --headless --script FILE   headless, input from FILE ("-" = stdin)
 //   modalis --beeps              report the number of beeps on stderr at the end
+//   modalis --batch [options]    figures and numbers without a window (--batch --help)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "shell/batch.h"
 #include "shell/kvt.h"
 #include "shell/loopstate.h"
 
@@ -84,12 +86,17 @@ bool display_server(std::string& reason) {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: modalis [--headless [--script FILE|-]] [--scale N] [--beeps]\n");
+                 "usage: modalis [--headless [--script FILE|-]] [--scale N] [--beeps]\n"
+                 "       modalis --batch [options]   (modalis --batch --help lists them)\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The batch mode has options of its own; it opens no window and reads no input.
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--batch") return BATCHMAIN(argc, argv);
+
     const Options o = parseoptions(argc, argv);
     if (!o.ok) {
         std::fprintf(stderr, "modalis: %s\n", o.error.c_str());
