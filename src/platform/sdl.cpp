@@ -189,6 +189,7 @@ void handle(const SDL_Event& ev) {
         case SDL_QUIT: S.closed = true; break;
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_CLOSE) S.closed = true;
+            if (S.ren) layout();  // pointer events that follow map through the new frame
             S.dirty = true;
             break;
         case SDL_MOUSEMOTION: set_pointer_from_window(ev.motion.x, ev.motion.y); break;
