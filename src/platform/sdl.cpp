@@ -120,7 +120,24 @@ void on_key_down(const SDL_KeyboardEvent& k) {
         return;
     }
     auto cursor = [&](int plain, int with_ctrl) { push_key(0, ctrl && with_ctrl ? with_ctrl : plain, mods); };
-    switch (sym) {
+    // Without Num Lock the keypad is the cursor block.
+    SDL_Keycode key = sym;
+    if (!(k.keysym.mod & KMOD_NUM)) {
+        switch (sym) {
+            case SDLK_KP_8: key = SDLK_UP; break;
+            case SDLK_KP_2: key = SDLK_DOWN; break;
+            case SDLK_KP_4: key = SDLK_LEFT; break;
+            case SDLK_KP_6: key = SDLK_RIGHT; break;
+            case SDLK_KP_7: key = SDLK_HOME; break;
+            case SDLK_KP_1: key = SDLK_END; break;
+            case SDLK_KP_9: key = SDLK_PAGEUP; break;
+            case SDLK_KP_3: key = SDLK_PAGEDOWN; break;
+            case SDLK_KP_0: key = SDLK_INSERT; break;
+            case SDLK_KP_PERIOD: key = SDLK_DELETE; break;
+            default: break;
+        }
+    }
+    switch (key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: push_key(13, 0, mods); return;
         case SDLK_TAB:
@@ -189,6 +206,9 @@ void handle(const SDL_Event& ev) {
         case SDL_QUIT: S.closed = true; break;
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_CLOSE) S.closed = true;
+            // A button released while another window had the pointer is never
+            // reported: let go of everything when the focus goes.
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) detail::MOUSE_BUTTONS = 0;
             if (S.ren) layout();  // pointer events that follow map through the new frame
             S.dirty = true;
             break;

@@ -157,6 +157,12 @@ TEST(SdlChild, WindowShowsTheScreenAndTakesInput) {
     EXPECT_TRUE(pc::shift_state() & pc::SHIFT_CTRL);
     EXPECT_EQ(pc::key_read().ch, 3);
     EXPECT_EQ(pc::key_read().ch, 'a');
+    push(key_event(SDLK_KP_8, KMOD_NONE));  // keypad without Num Lock: cursor keys
+    push(key_event(SDLK_KP_PERIOD, KMOD_NONE));
+    EXPECT_EQ(pc::key_read().scan, pc::scan::UP);
+    EXPECT_EQ(pc::key_read().scan, pc::scan::DELETE_KEY);
+    push(key_event(SDLK_HOME, KMOD_LCTRL));
+    EXPECT_EQ(pc::key_read().scan, 119);  // Ctrl+Home
     const bool lock = pc::shift_state() & pc::SHIFT_INSERT_LOCK;
     push(key_event(SDLK_INSERT, KMOD_NONE));
     EXPECT_EQ(pc::key_read().scan, pc::scan::INSERT);
