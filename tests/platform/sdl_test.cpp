@@ -71,7 +71,8 @@ TEST(SdlBackend, RunsUnderAVirtualXServer) {
     // in the child (address and undefined-behaviour checks stay on).
     const std::string cmd = "MODALIS_SDL_CHILD=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=nosuchdevice "
                             "ASAN_OPTIONS=detect_leaks=0 "
-                            "xvfb-run -a -s '-screen 0 1600x1200x24' '" +
+                            "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +  // apart from parallel runs
+                            " -s '-screen 0 1600x1200x24' '" +
                             std::string(exe.data(), static_cast<size_t>(len)) +
                             "' --gtest_filter='SdlChild.*' 2>&1";
     const std::string out = run(cmd, status);
