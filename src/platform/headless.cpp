@@ -4,7 +4,10 @@
 //  * Every poll (mouse_state, key_waiting, key_read, idle) takes at most one
 //    action from the queue and applies it.
 //  * `click` and `rclick` press the button on the poll that takes them; the
-//    next poll, whatever it is, releases it and takes nothing else.
+//    button is released (by a poll that takes nothing else) only after a
+//    mouse poll has seen it down, so a loop that alternates mouse and key
+//    polls never loses a click. A loop that never reads the mouse gets past a
+//    pending click after KEY_HOLD_POLLS polls.
 //  * While keys wait in the type-ahead buffer, key polls take nothing (a key
 //    is already there to read) and mouse or idle polls take nothing either,
 //    so that `type`, `key` and the following `shot` keep their order; after
@@ -46,6 +49,8 @@ constexpr int KEY_HOLD_POLLS = 256;
 std::deque<Action> g_queue;
 bool g_throws = true;
 bool g_pending_release = false;
+bool g_press_seen = false;  // a mouse poll has seen the pending click's button down
+int g_release_hold = 0;     // polls since the click that did not read the mouse
 int g_release_mask = 0;
 bool g_stdin_source = false;  // script "-": lines are read from stdin as needed
 int g_stdin_line = 0;
@@ -290,6 +295,8 @@ void apply(Action& a) {
                 g_release_mask = a.kind == Action::Click ? 1 : 2;
                 MOUSE_BUTTONS |= g_release_mask;
                 g_pending_release = true;
+                g_press_seen = false;
+                g_release_hold = 0;
             } else if (a.kind == Action::Down) {
                 MOUSE_BUTTONS |= 1;
             }
@@ -319,6 +326,11 @@ namespace detail {
 void headless_poll(PollKind kind) {
     if (++POLL_COUNT % POLLS_PER_TICK == 0) VCLOCK_UNITS += UNITS_PER_TICK;
     if (g_pending_release) {
+        if (!g_press_seen && kind != PollKind::Mouse && ++g_release_hold <= KEY_HOLD_POLLS) return;
+        if (!g_press_seen && kind == PollKind::Mouse) {
+            g_press_seen = true;  // this poll reports the button down
+            return;
+        }
         MOUSE_BUTTONS &= ~g_release_mask;
         g_pending_release = false;
         return;
@@ -340,6 +352,7 @@ void headless_poll(PollKind kind) {
     Action a = std::move(g_queue.front());
     g_queue.pop_front();
     apply(a);
+    if (g_pending_release && kind == PollKind::Mouse) g_press_seen = true;
 }
 
 }  // namespace detail
@@ -379,6 +392,8 @@ void reset_headless() {
     g_queue.clear();
     g_throws = true;
     g_pending_release = false;
+    g_press_seen = false;
+    g_release_hold = 0;
     g_release_mask = 0;
     HOLD_POLLS = 0;
     g_stdin_source = false;

@@ -48,6 +48,25 @@ TEST_F(Headless, ClickIsAPressThenAReleaseOnTheNextPoll) {
     EXPECT_EQ(poll_mouse().buttons, 0);
 }
 
+// Event loops alternate a mouse poll and a key poll. A click taken by the key
+// poll must still be seen down by the next mouse poll, then released.
+TEST_F(Headless, ClickTakenByAKeyPollIsSeenByTheNextMousePoll) {
+    pc::push_script("wait 0\nclick 30 40\n");
+    EXPECT_EQ(poll_mouse().buttons, 0);  // takes the wait
+    EXPECT_FALSE(pc::key_waiting());     // takes the click
+    EXPECT_FALSE(pc::key_waiting());     // a key poll does not release it
+    Mouse m = poll_mouse();
+    EXPECT_EQ(m.buttons, 1);
+    EXPECT_EQ(m.x, 30);
+    EXPECT_EQ(poll_mouse().buttons, 0);
+}
+
+// A loop that only reads keys gets past a click nobody reads.
+TEST_F(Headless, AClickNobodyReadsDoesNotStallTheKeys) {
+    pc::push_script("click 1 1\ntype A\n");
+    EXPECT_EQ(pc::key_read().ch, 'A');
+}
+
 TEST_F(Headless, DownHoldsUntilUpAndMoveOnlyMoves) {
     pc::push_script("down 10 20\nmove 30 40\nup\n");
     EXPECT_EQ(poll_mouse().buttons, 1);
