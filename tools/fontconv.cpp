@@ -3,7 +3,7 @@
 //
 //   offset 0    95 little-endian 16-bit glyph offsets, codes 33..127, counted
 //               from the start of the glyph area
-//   offset 190  glyph height in pixel rows
+//   offset 190  glyph height in pixel rows: the font's nominal pixel size
 //   offset 191  average width in pixels
 //   offset 192  glyph area: per glyph a width byte w, then `height` rows of
 //               ceil(w / 8) bytes, most significant bit leftmost
@@ -16,6 +16,14 @@
 // glyphs in a font-specific encoding). Each --glyph replaces the glyph of CODE
 // by glyph SOURCECODE of another font, aligned on the base font's baseline and
 // lowered by DROP rows (a subscript digit, for example).
+//
+// The cell is as tall as the font's nominal pixel size (PIXEL_SIZE), the
+// size the screens are laid out for; the ascent plus descent of the X fonts
+// is a row or two more. The baseline sits `descent` rows above the cell's
+// bottom so that descenders are kept whole; the few glyphs that reach higher
+// than the rows left above the baseline (the dollar sign of the 10-point
+// face, for one) are lowered into the cell when they are no taller than it,
+// and only a glyph taller than the whole cell is cut.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BDF_H
@@ -54,7 +62,18 @@ public:
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
 
-    int ascent() const { return static_cast<int>(face_->size->metrics.ascender >> 6); }
+    // Nominal size in pixels: the PIXEL_SIZE property, else the strike's
+    // pixels per em.
+    int pixel_size() const {
+        BDF_PropertyRec prop;
+        if (FT_Get_BDF_Property(face_, "PIXEL_SIZE", &prop) == 0) {
+            long px = prop.type == BDF_PROPERTY_TYPE_INTEGER    ? prop.u.integer
+                      : prop.type == BDF_PROPERTY_TYPE_CARDINAL ? static_cast<long>(prop.u.cardinal)
+                                                                : 0;
+            if (px > 0) return static_cast<int>(px);
+        }
+        return static_cast<int>(face_->size->metrics.y_ppem);
+    }
     int descent() const { return static_cast<int>(-(face_->size->metrics.descender >> 6)); }
 
     // Average width: the font's AVERAGE_WIDTH property (tenths of a pixel),
@@ -103,7 +122,14 @@ public:
         if (width > 255) die("glyph too wide");
         const int stride = (width + 7) / 8;
         std::vector<uint8_t> rows(static_cast<size_t>(stride) * height, 0);
-        const int top = baseline - g->bitmap_top + drop;
+        int top = baseline - g->bitmap_top + drop;
+        // Move a glyph that would stick out of the cell back into it, as long
+        // as it fits: losing a row of ink is worse than a pixel of shift.
+        const int grows = static_cast<int>(bm.rows);
+        if (grows <= height) {
+            if (top < 0) top = 0;
+            if (top + grows > height) top = height - grows;
+        }
         for (unsigned y = 0; y < bm.rows; ++y) {
             for (unsigned x = 0; x < bm.width; ++x) {
                 bool on;
@@ -159,9 +185,9 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> area;
     {
         Face base(lib, base_path, first_charmap);
-        const int baseline = base.ascent();
-        const int height = base.ascent() + base.descent();
-        if (height <= 0 || height > 255) die("bad font height");
+        const int height = base.pixel_size();
+        const int baseline = height - base.descent();
+        if (height <= 0 || height > 255 || baseline <= 0) die("bad font height");
         const int avewidth = base.average_width();
         if (avewidth <= 0 || avewidth > 255) die("bad average width");
         for (unsigned code = 33; code <= 127; ++code) {

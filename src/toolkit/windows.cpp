@@ -120,7 +120,11 @@ void make_window() {
     }
     draw_window(w, row1, col1, row2, col2);
     if (!w.TITLE.empty()) {
-        const int hh = 34 - FONTHEIGHT;
+        // The band sits right under the title: h = FONTHEIGHT - 34 puts the
+        // dark line two rows below a title cell that starts 4 rows down, and
+        // row 0 of the window at FONTHEIGHT + 14 below the client top (28 for
+        // the 14-pixel title font, the offset the plot frames assume).
+        const int hh = FONTHEIGHT - 34;
         const int width = w.RIGHT - w.LEFT;
         const int col = w.LEFT + rnd((width - GETGTEXTLEN(w.TITLE)) / 2.0);
         DRAWTEXT(w.TITLE, static_cast<int16_t>(w.TOP + 4), static_cast<int16_t>(col), CHARSPACE,

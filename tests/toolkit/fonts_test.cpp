@@ -65,14 +65,6 @@ TEST_P(GeneratedFont, LoadsWithTheOffsetsHeightAndWidthItWasWrittenWith) {
 INSTANTIATE_TEST_SUITE_P(SixFonts, GeneratedFont,
                          ::testing::Values("dub8", "dub8b", "dub10", "dub12b", "sym8", "math8"));
 
-TEST_F(Toolkit, FontSizesSuitTheLayouts) {
-    // Heights of the title font and the fonts the screens lay out with.
-    struct Case { const char* name; int height; };
-    for (const Case c : {Case{"dub10", 16}, Case{"dub8", 12}, Case{"dub8b", 12}, Case{"dub12b", 18}}) {
-        ASSERT_EQ(LOADFONT(c.name), -1);
-        EXPECT_EQ(FONTHEIGHT, c.height) << c.name;
-    }
-}
 
 TEST_F(Toolkit, MathAndSymbolFontsHoldTheirOwnGlyphsAtTheLetterCodes) {
     auto glyph = [](const char* font, int code) {
@@ -308,3 +300,25 @@ TEST_P(TextFont, GlyphsShareABaselineInsideTheCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Latin, TextFont, ::testing::Values("dub8", "dub8b", "dub10", "dub12b"));
+
+TEST_F(Toolkit, FontSizesSuitTheLayouts) {
+    // Each cell is the font's nominal pixel size; capitals and descenders
+    // keep their full height inside it (cap height and descender depth of
+    // the 8-, 10- and 12-point faces).
+    struct Case { const char* name; int height; int cap; int descender; };
+    for (const Case c : {Case{"dub8", 11, 8, 2}, Case{"dub8b", 11, 8, 2}, Case{"dub10", 14, 11, 3},
+                         Case{"dub12b", 17, 12, 4}}) {
+        ASSERT_EQ(LOADFONT(c.name), -1);
+        EXPECT_EQ(FONTHEIGHT, c.height) << c.name;
+        FONTLOADED = -1;
+        const Ink h = ink_of("H"), x = ink_of("x"), g = ink_of("g"), dollar = ink_of("$");
+        EXPECT_EQ(h.bottom - h.top + 1, c.cap) << c.name;
+        EXPECT_EQ(g.bottom - x.bottom, c.descender) << c.name;
+        EXPECT_GE(h.top, 100) << c.name;
+        EXPECT_EQ(g.bottom, 100 + FONTHEIGHT - 1) << c.name;  // descenders reach the last row
+        // The dollar sign reaches above and below the capitals, inside the cell.
+        EXPECT_GT(dollar.bottom, h.bottom) << c.name;
+        EXPECT_GE(dollar.top, 100) << c.name;
+        EXPECT_LT(dollar.bottom, 100 + FONTHEIGHT) << c.name;
+    }
+}

@@ -1,5 +1,8 @@
 // Windows, the window stack, palette and 3-D frames.
 #include "fixture.h"
+
+#include <algorithm>
+
 #include "platform/runerror.h"
 
 TEST_F(Toolkit, VersionText) { EXPECT_EQ(WHATVERSION(), "TAVIK  1.02O"); }
@@ -53,25 +56,62 @@ TEST_F(Toolkit, OuterRectangleIsClampedAndOrdered) {
 }
 
 TEST_F(Toolkit, TitleMovesTheOriginBelowItsBand) {
-    ASSERT_EQ(FONTHEIGHT, 16);
+    // The 14-pixel title font: the band lies right under the title and row 0
+    // of the window is 28 rows below the client top.
+    ASSERT_EQ(FONTHEIGHT, 14);
     open_window(50, 50, 300, 400, "Title");
     const int top = CLIENTTOP();
-    EXPECT_EQ(ORIGINROW(), top + 66);
-    // Dark line, band in the border colour, light line.
-    EXPECT_EQ(pc::point(200, top + 18 + 40), 3);
-    EXPECT_EQ(pc::point(200, top + 18 + 43), 8);
-    EXPECT_EQ(pc::point(200, top + 18 + 46), 15);
-    EXPECT_EQ(pc::point(CLIENTLEFT() - 1, top + 18 + 43), 8);
-    // The title is centred: as much back colour left of its ink as right of it.
-    int first = -1, last = -1;
+    EXPECT_EQ(ORIGINROW(), top + 28);
+    // Column by column down the client area under the title: back colour,
+    // dark line, band in the border colour, light line, back colour again.
+    // The band spans the bevel columns on both sides too.
+    struct Case { int row; int colour; bool on_bevel; };
+    const Case cases[] = {
+        {top + 18, 2, false}, {top + 19, 2, false}, {top + 20, 3, true}, {top + 21, 8, true},
+        {top + 23, 8, true},  {top + 25, 8, true},  {top + 26, 15, true}, {top + 27, 2, false},
+        {top + 28, 2, false},
+    };
+    for (int x : {CLIENTLEFT() - 1, CLIENTLEFT() + 3, 200, CLIENTRIGHT() + 1})
+        for (const Case& c : cases) {
+            if (!c.on_bevel && (x < CLIENTLEFT() || x > CLIENTRIGHT())) continue;
+            EXPECT_EQ(pc::point(x, c.row), c.colour) << "column " << x << " row " << c.row - top;
+        }
+    // The title is centred and its ink stays above the band: as much back
+    // colour left of its ink as right of it.
+    int first = -1, last = -1, lowest = -1;
     for (int x = CLIENTLEFT(); x <= CLIENTRIGHT(); ++x)
-        for (int y = top + 4; y < top + 20; ++y)
+        for (int y = top; y < top + 28; ++y)
             if (pc::point(x, y) == 0) {
                 if (first < 0) first = x;
                 last = x;
+                lowest = std::max(lowest, y);
             }
     ASSERT_GT(first, 0);
     EXPECT_NEAR(first - CLIENTLEFT(), CLIENTRIGHT() - last, 3);
+    EXPECT_LT(lowest, top + 20);
+}
+
+TEST_F(Toolkit, BandFollowsTheTitleFontHeight) {
+    // Row 0 of a titled window lies FONTHEIGHT + 14 rows below the client
+    // top, the dark line 6 rows above it; an untitled window starts at the
+    // client top whatever the font.
+    struct Case { const char* font; int height; int origin; };
+    for (const Case c : {Case{"dub8", 11, 25}, Case{"dub10", 14, 28}, Case{"dub12b", 17, 31}}) {
+        TOOLKITRESET();
+        FONTPATH = font_folder();
+        COLORINIT();
+        MOUSEINIT();
+        pc::cls(0);
+        ASSERT_EQ(LOADFONT(c.font), -1);
+        ASSERT_EQ(FONTHEIGHT, c.height) << c.font;
+        open_window(40, 40, 300, 400, "Band");
+        const int top = CLIENTTOP();
+        EXPECT_EQ(ORIGINROW(), top + c.origin) << c.font;
+        EXPECT_EQ(pc::point(200, top + c.origin - 8), 3) << c.font;
+        EXPECT_EQ(pc::point(200, top + c.origin - 2), 15) << c.font;
+        open_window(100, 100, 200, 300, "", true);
+        EXPECT_EQ(ORIGINROW(), CLIENTTOP()) << c.font;
+    }
 }
 
 TEST_F(Toolkit, ClosingTheLastSavedWindowRestoresTheScreenAndFreesTheMouse) {
