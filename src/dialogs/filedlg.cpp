@@ -14,11 +14,9 @@
 
 namespace {
 
-// Layout of the dialog, window-relative; the rows from the list frame down
-// are lifted by `lift` rows (FDLISTLIFT) when they would not fit.
+// Layout of the dialog, window-relative.
 constexpr int16_t LISTTOP = 100, LISTLEFT = 24, LISTBOTTOM = 360, LISTRIGHT = 580;
 constexpr int16_t CELLTOP = 102, CELLLEFT = 26, CELLBOTTOM = 360, CELLRIGHT = 579;
-int16_t lift = 0;
 
 const std::string MASKALL = "*.*";
 
@@ -92,7 +90,7 @@ void gohome() {
 
 void redrawlist(int16_t page) {
     MOUSEHIDE();
-    FILLDIRECTORYLIST(LISTTOP - lift, LISTLEFT, LISTBOTTOM - lift, LISTRIGHT, FDFIRSTCELL, FDROWS, FDCOLS,
+    FILLDIRECTORYLIST(LISTTOP, LISTLEFT, LISTBOTTOM, LISTRIGHT, FDFIRSTCELL, FDROWS, FDCOLS,
                       page);
     MOUSESHOW();
 }
@@ -317,16 +315,15 @@ int16_t FILEMGR() {
     editfield(FDNAMEFIELD, ACTIVE, padded(MASKALL, FDFIELDLEN), 20, 100);
     WINDOWPRINT(60, 26, "Directory: ", TEXTCOLOR);
     editfield(FDDIRFIELD, NOTACTIVE, dirfieldtext(CDIR), 56, 100);
-    lift = FDLISTLIFT(ORIGINROW(), CLIENTBOTTOM());
-    FILLEDTHREEDBOX(1, LISTTOP - lift, LISTLEFT, LISTBOTTOM - lift, LISTRIGHT, TEXTBACK);
-    const int16_t pagerow = static_cast<int16_t>(FDPAGEROW - lift);
-    pushbutton(FDBACKBUTTON, "<<----", pagerow, 24, pagerow + 20, 74, "dub8b", NOTACTIVE, TEXTCOLOR);
-    pushbutton(FDFORWARDBUTTON, "---->>", pagerow, 530, pagerow + 20, 580, "dub8b", NOTACTIVE, TEXTCOLOR);
-    MAKELISTAREA(CELLTOP - lift, CELLLEFT, CELLBOTTOM - lift, CELLRIGHT, FDFIRSTCELL, FDROWS, FDCOLS);
+    FILLEDTHREEDBOX(1, LISTTOP, LISTLEFT, LISTBOTTOM, LISTRIGHT, TEXTBACK);
+    pushbutton(FDBACKBUTTON, "<<----", FDPAGEROW, 24, FDPAGEROW + 20, 74, "dub8b", NOTACTIVE, TEXTCOLOR);
+    pushbutton(FDFORWARDBUTTON, "---->>", FDPAGEROW, 530, FDPAGEROW + 20, 580, "dub8b", NOTACTIVE,
+               TEXTCOLOR);
+    MAKELISTAREA(CELLTOP, CELLLEFT, CELLBOTTOM, CELLRIGHT, FDFIRSTCELL, FDROWS, FDCOLS);
 
     GETFILES(GETEDITFIELD(FDNAMEFIELD));
     int16_t page = 0;
-    FILLDIRECTORYLIST(LISTTOP - lift, LISTLEFT, LISTBOTTOM - lift, LISTRIGHT, FDFIRSTCELL, FDROWS, FDCOLS,
+    FILLDIRECTORYLIST(LISTTOP, LISTLEFT, LISTBOTTOM, LISTRIGHT, FDFIRSTCELL, FDROWS, FDCOLS,
                       page);
     MOUSESHOW();
 

@@ -24,21 +24,11 @@ inline constexpr int16_t FDROWS = 12;
 inline constexpr int16_t FDCOLS = 3;
 inline constexpr int16_t FDFIELDLEN = 40;      // characters of both edit fields
 // Outer rectangle of the window on the screen, and its client left edge.
-// The window takes the whole screen height: below its title band a window
-// of rows 8..469 has no room for the page buttons under the list.
-inline constexpr int16_t FDWINTOP = 0, FDWINLEFT = 8, FDWINBOTTOM = 479, FDWINRIGHT = 629;
+inline constexpr int16_t FDWINTOP = 8, FDWINLEFT = 8, FDWINBOTTOM = 469, FDWINRIGHT = 629;
 inline constexpr int16_t FDCLIENTLEFT = FDWINLEFT + 8;
 inline constexpr int16_t FDCLIENTBOTTOM = FDWINBOTTOM - 8;
-// Top row of the two page buttons (20 rows high) before any lift.
+// Top row of the two page buttons (20 rows high), window-relative.
 inline constexpr int16_t FDPAGEROW = 380;
-// Rows by which the list frame, its cells and the page buttons are lifted so
-// that the page buttons end 4 rows above the client bottom (the pointer
-// cannot leave the client area): 0 when they fit. `origin` is the screen row
-// of window-relative row 0.
-inline int16_t FDLISTLIFT(int origin, int clientbottom = FDCLIENTBOTTOM) {
-    const int lift = origin + FDPAGEROW + 20 + 4 - clientbottom;
-    return static_cast<int16_t>(lift > 0 ? lift : 0);
-}
 
 // Runs the dialog titled FTITLE. Returns -1 when a file was chosen and opened
 // (FSEL holds its path), 0 when it was cancelled (Cancel or Escape).

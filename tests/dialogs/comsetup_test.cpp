@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../shell/pngread.h"
 #include "dialogfixture.h"
 #include "dialogs/serialprefs.h"
 #include "platform/backend.h"
@@ -202,6 +203,36 @@ TEST_F(SerialDialog, OutOfRangeSettingsShowAsOffAndChooseNothing) {
     clickok();
     COMSETUP();
     EXPECT_EQ(PORT, "COM1:1200,O,8,1");
+}
+
+}  // namespace
+
+namespace {
+
+// The delivered tables fit the window of rows 50..310 under its title; a
+// longer option list makes the window taller, just enough to reach its last
+// check box, which can then be clicked.
+TEST_F(SerialDialog, WindowHoldsEveryChoiceUnderItsTitle) {
+    struct Case { int options; int bottom; };
+    for (const Case c : {Case{4, 310}, Case{8, 385}}) {
+        delivered();
+        NOPTIONLIST = static_cast<int16_t>(c.options);
+        OPTIONLIST.resize(c.options + 1, ",XX");
+        OPTIONNAME.resize(c.options + 1, "Extra");
+        NOPTION.assign(c.options + 1, 1);
+        FONTLOADED = LOADFONT("dub8");  // the title font the rows above assume
+        const std::string name = "comsetup" + std::to_string(c.options);
+        shot(name);
+        clickchoice(optionrow(c.options), 225);
+        clickok();
+        COMSETUP();
+        EXPECT_EQ(NOPTION[c.options], 2) << c.options << " options";
+        const shelltest::Image img = shelltest::read_png(std::string(MODALIS_BINARY_DIR) + "/" + name + ".png");
+        ASSERT_TRUE(img.ok());
+        struct Row { int row; bool window; };
+        for (const Row r : {Row{49, false}, Row{50, true}, Row{c.bottom, true}, Row{c.bottom + 1, false}})
+            EXPECT_EQ(img.at(200, r.row) != 0u, r.window) << c.options << " options, row " << r.row;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../shell/pngread.h"
 #include "dialogfixture.h"
 #include "dialogs/dialogstate.h"
 #include "dialogs/windowcolours.h"
@@ -27,18 +28,17 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         origin_ = titledorigin("dub12b", FDWINTOP);
-        lift_ = FDLISTLIFT(origin_);
     }
     // Screen centre of a control given by its window-relative rectangle.
     int x(int col1, int col2) const { return FDCLIENTLEFT + (col1 + col2) / 2; }
     int y(int row1, int row2) const { return origin_ + (row1 + row2) / 2; }
     void clickok() { click(x(480, 580), y(20, 40)); }
     void clickcancel() { click(x(480, 580), y(56, 76)); }
-    void clickforward() { click(x(530, 580), y(FDPAGEROW, FDPAGEROW + 20) - lift_); }
-    void clickback() { click(x(24, 74), y(FDPAGEROW, FDPAGEROW + 20) - lift_); }
+    void clickforward() { click(x(530, 580), y(FDPAGEROW, FDPAGEROW + 20)); }
+    void clickback() { click(x(24, 74), y(FDPAGEROW, FDPAGEROW + 20)); }
     // Cell of column c, row r of the grid (cells are 22 by 184 from (102, 26)).
     void clickcell(int c, int r) {
-        click(x(26 + 184 * c, 26 + 184 * (c + 1)), y(102 + 22 * r, 124 + 22 * r) - lift_);
+        click(x(26 + 184 * c, 26 + 184 * (c + 1)), y(102 + 22 * r, 124 + 22 * r));
     }
     void type(const std::string& text) { pc::push_script("type " + text); }
     void key(const std::string& name) { pc::push_script("key " + name); }
@@ -51,7 +51,6 @@ protected:
         type(name);
     }
     int origin_ = 0;
-    int lift_ = 0;
 };
 
 int indexof(const std::string& name) {
@@ -512,6 +511,27 @@ TEST_F(FileDialog, Screenshot) {
     EXPECT_EQ(FILEMGR(), 0);
     // The saved background is back.
     EXPECT_EQ(countcolour(0, 0, 479, 639, 0), 640 * 480);
+
+    // The window took rows 8..469 only, and the list with its page buttons
+    // lay inside the client area under the title.
+    const shelltest::Image img = shelltest::read_png(std::string(MODALIS_BINARY_DIR) + "/filedlg.png");
+    ASSERT_TRUE(img.ok());
+    const unsigned black = 0, border = img.at(100, 8);
+    EXPECT_NE(border, black);
+    struct Case { int row; bool window; };
+    for (const Case c : {Case{0, false}, Case{7, false}, Case{8, true}, Case{469, true}, Case{470, false},
+                         Case{479, false}})
+        EXPECT_EQ(img.at(300, c.row) != black, c.window) << "row " << c.row;
+    EXPECT_EQ(img.at(300, 469), border);
+    // Both page buttons stand out from the back colour between them, on the
+    // rows below the list frame.
+    const int buttonrow = origin_ + FDPAGEROW + 10;
+    const unsigned back = img.at(x(74, 530), buttonrow);
+    EXPECT_EQ(back, img.at(x(74, 530), origin_ + FDPAGEROW - 10));
+    EXPECT_NE(img.at(x(24, 74) - 20, buttonrow), back);
+    EXPECT_NE(img.at(x(530, 580) + 20, buttonrow), back);
+    EXPECT_NE(img.at(x(74, 530), origin_ + 360 - 10), back);  // the list frame's fill
+    EXPECT_LT(origin_ + FDPAGEROW + 20, FDCLIENTBOTTOM);
 }
 
 }  // namespace
