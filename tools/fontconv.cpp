@@ -106,7 +106,10 @@ public:
     }
 
     // Appends the glyph of `code` in the file's glyph form, placed in a cell of
-    // `height` rows whose baseline is `baseline` rows below the top.
+    // `height` rows whose baseline is `baseline` rows below the top. The glyph
+    // is stored as wide as its ink, without side bearings: the text drawer
+    // puts CHARSPACE pixels after every glyph, and the layouts of the screens
+    // count on that being the whole gap between letters.
     void append(unsigned code, int height, int baseline, int drop, std::vector<uint8_t>& out) {
         int advance = 0;
         if (!load(code, advance)) {
@@ -115,36 +118,47 @@ public:
         }
         const FT_GlyphSlot g = face_->glyph;
         const FT_Bitmap& bm = g->bitmap;
-        int width = advance;
-        // A glyph wider than its advance keeps all its pixels.
-        if (g->bitmap_left + static_cast<int>(bm.width) > width)
-            width = g->bitmap_left + static_cast<int>(bm.width);
+        const auto on = [&bm](unsigned x, unsigned y) {
+            const unsigned char* src = bm.buffer + static_cast<long>(y) * bm.pitch;
+            if (bm.pixel_mode == FT_PIXEL_MODE_MONO) return ((src[x >> 3] >> (7 - (x & 7))) & 1) != 0;
+            return src[x] >= 128;
+        };
+        // Ink extent: columns and rows that hold a set pixel.
+        int x0 = -1, x1 = -1, y0 = -1, y1 = -1;
+        for (unsigned y = 0; y < bm.rows; ++y)
+            for (unsigned x = 0; x < bm.width; ++x)
+                if (on(x, y)) {
+                    const int xi = static_cast<int>(x), yi = static_cast<int>(y);
+                    if (x0 < 0 || xi < x0) x0 = xi;
+                    if (xi > x1) x1 = xi;
+                    if (y0 < 0) y0 = yi;
+                    y1 = yi;
+                }
+        if (x0 < 0) {
+            out.push_back(0);  // no ink: zero width, no rows
+            return;
+        }
+        const int width = x1 - x0 + 1;
         if (width > 255) die("glyph too wide");
         const int stride = (width + 7) / 8;
         std::vector<uint8_t> rows(static_cast<size_t>(stride) * height, 0);
-        int top = baseline - g->bitmap_top + drop;
+        // Row of the ink's top row in the cell.
+        int top = baseline - g->bitmap_top + drop + y0;
         // Move a glyph that would stick out of the cell back into it, as long
-        // as it fits: losing a row of ink is worse than a pixel of shift.
-        const int grows = static_cast<int>(bm.rows);
-        if (grows <= height) {
+        // as its ink fits: losing a row of ink is worse than a pixel of shift.
+        const int inkrows = y1 - y0 + 1;
+        if (inkrows <= height) {
             if (top < 0) top = 0;
-            if (top + grows > height) top = height - grows;
+            if (top + inkrows > height) top = height - inkrows;
         }
-        for (unsigned y = 0; y < bm.rows; ++y) {
-            for (unsigned x = 0; x < bm.width; ++x) {
-                bool on;
-                const unsigned char* src = bm.buffer + static_cast<long>(y) * bm.pitch;
-                if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
-                    on = (src[x >> 3] >> (7 - (x & 7))) & 1;
-                else
-                    on = src[x] >= 128;
-                if (!on) continue;
-                const int r = top + static_cast<int>(y);
-                const int c = g->bitmap_left + static_cast<int>(x);
-                if (r < 0 || r >= height || c < 0 || c >= width) continue;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                if (!on(static_cast<unsigned>(x), static_cast<unsigned>(y))) continue;
+                const int r = top + (y - y0);
+                const int c = x - x0;
+                if (r < 0 || r >= height) continue;
                 rows[static_cast<size_t>(r) * stride + c / 8] |= static_cast<uint8_t>(0x80 >> (c % 8));
             }
-        }
         out.push_back(static_cast<uint8_t>(width));
         out.insert(out.end(), rows.begin(), rows.end());
     }

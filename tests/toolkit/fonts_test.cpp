@@ -62,6 +62,25 @@ TEST_P(GeneratedFont, LoadsWithTheOffsetsHeightAndWidthItWasWrittenWith) {
     }
 }
 
+TEST_P(GeneratedFont, GlyphsAreAsWideAsTheirInk) {
+    // The only gap between letters is CHARSPACE: a glyph with ink has a set
+    // pixel in its first and in its last column.
+    ASSERT_EQ(LOADFONT(GetParam()), -1);
+    for (int i = 0; i < 95; ++i) {
+        const size_t off = FARRAYOFFSET[i];
+        const int w = FARRAY[off];
+        if (w == 0) continue;
+        const int stride = (w + 7) / 8;
+        bool first = false, last = false;
+        for (int r = 0; r < FONTHEIGHT; ++r) {
+            const uint8_t* row = &FARRAY[off + 1 + size_t(r) * stride];
+            first = first || (row[0] & 0x80) != 0;
+            last = last || (row[(w - 1) / 8] & (0x80 >> ((w - 1) % 8))) != 0;
+        }
+        EXPECT_TRUE(first && last) << GetParam() << " code " << i + 33 << " width " << w;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(SixFonts, GeneratedFont,
                          ::testing::Values("dub8", "dub8b", "dub10", "dub12b", "sym8", "math8"));
 
