@@ -285,3 +285,45 @@ TEST_F(Boxes, ListHighlightStaysWhenADisabledItemIsClicked) {
     EXPECT_EQ(edge(sb, 1), back);
     std::filesystem::remove_all(dir);
 }
+
+TEST_F(Boxes, MessageBoxEtchedLineClearsTheLastLine) {
+    // Three lines with capitals, descenders and a bar in each message font:
+    // the etched line above the buttons lies in the gap under the text, no
+    // ink on it or next to it.
+    const std::string shot = std::string(MODALIS_BINARY_DIR) + "/messagebox3.png";
+    for (const char* font : {"dub8", "dub10", "dub12b"}) {
+        MBDT.FONTID.FILENAME = font;
+        ASSERT_EQ(LOADFONT(font), -1);
+        CHARSPACE = 2;
+        const std::vector<std::string> lines = {"", "Agy|pq first", "Agy|pq second", "Agy|pq third"};
+        const auto g = box_geometry(3, GETGTEXTLEN(lines[2]));
+        pc::push_script("shot " + shot + "\nkey esc\n");
+        ASSERT_EQ(MESSAGEBOX(lines), 0);
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgb;
+        ASSERT_TRUE(pc::read_png(shot, w, h, rgb));
+        const auto ink = [&](int x, int y) {
+            const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 3;
+            return rgb[i] == 0 && rgb[i + 1] == 0 && rgb[i + 2] == 0;  // text colour 0, black
+        };
+        const auto inkrow = [&](int y) {
+            for (int x = g.cl; x < g.cl + g.bw; ++x)
+                if (ink(x, y)) return true;
+            return false;
+        };
+        const int line = g.ct + g.bh - 55;  // first row of the etched line
+        int lowest = -1;
+        for (int y = g.ct; y < line; ++y)
+            if (inkrow(y)) lowest = y;
+        EXPECT_GE(lowest, g.ct + 4 + 2 * (FONTHEIGHT + 5) + FONTHEIGHT / 2) << font;  // the third line is there
+        for (int y = line - 2; y <= line + 3; ++y) EXPECT_FALSE(inkrow(y)) << font << " row " << y - g.ct;
+        // The line itself differs from the box colour just above it.
+        const auto colour = [&](int x, int y) {
+            const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 3;
+            return (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
+        };
+        const int mid = g.cl + g.bw / 2;
+        EXPECT_NE(colour(mid, line), colour(mid, line - 3)) << font;
+        EXPECT_NE(colour(mid, line + 1), colour(mid, line - 3)) << font;
+    }
+}
