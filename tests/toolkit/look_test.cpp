@@ -45,6 +45,8 @@ bool write_png_2x(const std::string& path) {
 }
 
 void demo_screen() {
+    // The spacing every screen of the program draws its texts with.
+    CHARSPACE = 2;
     WOT = WINDOWOPENTYPE{};
     WOT.HANDLE = WINDOWNEXT();
     WOT.ROW1 = 0;
