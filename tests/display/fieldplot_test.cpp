@@ -264,20 +264,30 @@ TEST_F(FieldPlotTest, CircularCellsStayInsideTheWall) {
 }
 
 TEST_F(FieldPlotTest, PlotPanelCarriesTheWindowsGrooveFrame) {
+    // The main window as the program makes it: rows 8..469, titled in the
+    // 10-point font. Row 0 of the window is the plot frame's row offset, so
+    // the picture lands inside the frame the window draws for it.
     WINDOWINIT();
+    const std::string fontpath = FONTPATH;
+    FONTPATH = std::string(MODALIS_RUNTIME_DIR) + "/";
+    FONTLOADED = LOADFONT("dub10");
+    FONTPATH = fontpath;
+    ASSERT_NE(FONTLOADED, 0) << "generated fonts missing in " << MODALIS_RUNTIME_DIR;
     WOT = WINDOWOPENTYPE{};
     WOT.HANDLE = 1;
-    WOT.ROW1 = 36;
+    WOT.ROW1 = 8;
     WOT.COL1 = 8;
-    WOT.ROW2 = 479;
-    WOT.COL2 = 639;
+    WOT.ROW2 = 469;
+    WOT.COL2 = 631;
     WOT.BACKCOLOR = 8;
     WOT.LIGHTCOLOR = 7;
     WOT.DARKCOLOR = 9;
     WOT.BORDERCOLOR = 3;
+    WOT.TITLE = "MODALIS";
     GUILIB(MAKEWINDOW);
     ASSERT_EQ(CLIENTLEFT(), 16);
     ASSERT_EQ(ORIGINROW(), 44);
+    displaytest::load_block_font();  // the rest of the test draws as the fixture does
     uniform_grid();
     PTYPE = 1;
     for (int i = 0; i <= NX; ++i)
