@@ -8,6 +8,7 @@
 
 #include "datafile/datastate.h"
 #include "datafile/fieldflags.h"
+#include "display/frame.h"
 #include "dialogs/dialogstate.h"
 #include "dialogs/serialprefs.h"
 #include "model/params.h"
@@ -102,6 +103,19 @@ TEST_F(MainWindow, MenuLineSpreadsTheTitles) {
     // pixels, the last ending at right + left = 400 (window-relative).
     EXPECT_EQ(layout_.menupos[1], 6);
     for (int i = 2; i <= 4; ++i) EXPECT_GT(layout_.menupos[i], layout_.menupos[i - 1]);
+}
+
+TEST_F(MainWindow, RowZeroIsThePlotFrameOffset) {
+    // The pictures, the legend and the plots are drawn through the plot
+    // frame, offset by the window's row 0 and client left as the program
+    // lays them out: 28 rows under the client top for the 10-point title.
+    EXPECT_EQ(layout_.origin, 16 + 28);
+    EXPECT_EQ(layout_.origin, IYOFF);
+    EXPECT_EQ(layout_.clientleft, IXOFF);
+    // The selection screen has the same window and title: its last row of
+    // tiles (rows 315..415) and the title panel here (rows 300..410) end
+    // above the client bottom, row 461.
+    EXPECT_LT(layout_.origin + 415, 461);
 }
 
 struct LabelCase {

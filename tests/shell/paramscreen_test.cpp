@@ -70,6 +70,7 @@ protected:
         ASSERT_FALSE(run(""));
         top_ = ORIGINROW();
         left_ = CLIENTLEFT();
+        bottom_ = CLIENTBOTTOM();
         TOOLKITRESET();
         pc::reset_headless();
         FONTPATH = pc::host_to_dos(MODALIS_RUNTIME_DIR) + "\\";
@@ -86,7 +87,7 @@ protected:
             for (int x = left_ + 300; x <= left_ + 560; ++x) px.push_back(pc::point(x, y));
         return px;
     }
-    int top_ = 0, left_ = 0;
+    int top_ = 0, left_ = 0, bottom_ = 0;
     static std::string fieldtext(int16_t handle) {
         const std::string t = GETEDITFIELD(handle);
         return t.substr(0, t.find('\0'));
@@ -222,6 +223,18 @@ TEST_F(ParamScreen, PlaneBeyondTheDimensionIsReportedUntilCorrected) {
     ASSERT_FALSE(run(s));
     EXPECT_FLOAT_EQ(XINCM, 5.0f);
     EXPECT_EQ(T[2], "y-z plane beyond dimension");
+}
+
+TEST_F(ParamScreen, TheCommandButtonsLieInsideTheWindow) {
+    // Row 0 is 31 rows under the client top for the 12-point title, so the
+    // buttons at rows 380..400 end above the client bottom (row 461), where
+    // the pointer can reach them; OK answers a click in its middle.
+    choose(2, "WG");
+    locate();
+    EXPECT_EQ(top_, 16 + 31);
+    EXPECT_EQ(bottom_, 461);
+    EXPECT_LT(top_ + 400, bottom_);
+    EXPECT_TRUE(run(click(390, 340)));
 }
 
 TEST_F(ParamScreen, PlaneButtonSelectsThatPlaneOnly) {
