@@ -38,12 +38,14 @@ TEST(ScreenLegend, PanelLinesAndColours) {
     if (LOADFONT("dub8") == 0 || LOADFONT("sym8") == 0 || LOADFONT("math8") == 0)
         GTEST_SKIP() << "fonts not assembled in " << MODALIS_RUNTIME_DIR;
 
-    // The main window: outer edge at (8, 8), client area from (16, 44) as the frame assumes.
+    // The main window as the program makes it: rows 8..469, titled in the
+    // 10-point font, so that its row 0 is the frame's row offset 44.
+    ASSERT_NE(LOADFONT("dub10"), 0);
     WOT = WINDOWOPENTYPE{};
     WOT.HANDLE = WINDOWNEXT();
     WOT.ROW1 = 8;
     WOT.COL1 = 8;
-    WOT.ROW2 = 471;
+    WOT.ROW2 = 469;
     WOT.COL2 = 631;
     WOT.BACKCOLOR = 8;
     WOT.LIGHTCOLOR = 7;
@@ -51,6 +53,8 @@ TEST(ScreenLegend, PanelLinesAndColours) {
     WOT.BORDERCOLOR = 3;
     WOT.TITLE = "MODALIS";
     GUILIB(MAKEWINDOW);
+    ASSERT_EQ(ORIGINROW(), IYOFF);
+    ASSERT_EQ(CLIENTLEFT(), IXOFF);
     ASSERT_EQ(count_in(4, 0, 0, 639, 479), 0);
     ASSERT_EQ(count_in(15, 0, 0, 639, 479), 0);
     const int black_before = count_in(0, 16, 16, 623, 463);
@@ -78,6 +82,13 @@ TEST(ScreenLegend, PanelLinesAndColours) {
     EXPECT_GT(count_in(4, 0, 0, 639, 479), 200);
     EXPECT_GT(count_in(0, 16, 16, 623, 463), black_before + 100);
     EXPECT_GT(count_in(15, 0, 0, 639, 479), 230 * 80);
+    // Everything lies on the panel, x 370..600 and y 300..410 of the window:
+    // the text written through the window and the panel drawn through the
+    // frame meet.
+    const int x1 = IXOFF + 370, y1 = IYOFF + 300, x2 = IXOFF + 600, y2 = IYOFF + 410;
+    EXPECT_EQ(count_in(4, x1, y1, x2, y2), count_in(4, 0, 0, 639, 479));
+    EXPECT_EQ(count_in(15, x1 - 1, y1 - 1, x2 + 1, y2 + 1), count_in(15, 0, 0, 639, 479));
+    EXPECT_EQ(count_in(0, 16, 16, 623, 463) - black_before, count_in(0, x1, y1, x2, y2));
     CLOSEWINDOW();
 }
 
