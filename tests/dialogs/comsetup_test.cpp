@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "../shell/pngread.h"
 #include "dialogfixture.h"
 #include "dialogs/serialprefs.h"
 #include "platform/backend.h"
@@ -227,7 +226,7 @@ TEST_F(SerialDialog, WindowHoldsEveryChoiceUnderItsTitle) {
         clickok();
         COMSETUP();
         EXPECT_EQ(NOPTION[c.options], 2) << c.options << " options";
-        const shelltest::Image img = shelltest::read_png(std::string(MODALIS_BINARY_DIR) + "/" + name + ".png");
+        const Picture img = picture(name);
         ASSERT_TRUE(img.ok());
         struct Row { int row; bool window; };
         for (const Row r : {Row{49, false}, Row{50, true}, Row{c.bottom, true}, Row{c.bottom + 1, false}})

@@ -122,6 +122,12 @@ std::string DialogTest::screenshot(const std::string& name) {
     return path;
 }
 
+DialogTest::Picture DialogTest::picture(const std::string& name) {
+    Picture p;
+    if (!pc::read_png(std::string(MODALIS_BINARY_DIR) + "/" + name + ".png", p.width, p.height, p.rgb)) p.width = 0;
+    return p;
+}
+
 int DialogTest::countcolour(int top, int left, int bottom, int right, int colour) {
     int n = 0;
     for (int y = top; y <= bottom; ++y)

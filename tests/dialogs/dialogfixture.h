@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,17 @@ protected:
     static void shot(const std::string& name);
     // Saves the screen as a PNG in the build folder and returns its path.
     static std::string screenshot(const std::string& name);
+    // A screenshot saved by `shot`, read back: pixel (x, y) as 0xRRGGBB.
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgb;
+        bool ok() const { return width > 0; }
+        unsigned at(int x, int y) const {
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+            return (unsigned(rgb[i]) << 16) | (unsigned(rgb[i + 1]) << 8) | rgb[i + 2];
+        }
+    };
+    static Picture picture(const std::string& name);
     // Pixels of colour `colour` in the screen rectangle.
     static int countcolour(int top, int left, int bottom, int right, int colour);
 

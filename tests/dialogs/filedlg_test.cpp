@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "../shell/pngread.h"
 #include "dialogfixture.h"
 #include "dialogs/dialogstate.h"
 #include "dialogs/windowcolours.h"
@@ -514,7 +513,7 @@ TEST_F(FileDialog, Screenshot) {
 
     // The window took rows 8..469 only, and the list with its page buttons
     // lay inside the client area under the title.
-    const shelltest::Image img = shelltest::read_png(std::string(MODALIS_BINARY_DIR) + "/filedlg.png");
+    const Picture img = picture("filedlg");
     ASSERT_TRUE(img.ok());
     const unsigned black = 0, border = img.at(100, 8);
     EXPECT_NE(border, black);
