@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/dialogstate.h"
+#include "dialogs/msgbox.h"
 #include "dialogs/windowcolours.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -239,25 +240,8 @@ std::string GETFNAME(const std::string& text) {
 bool FOPEN(const std::string& path) {
     if (NIO < 1 || NIO > 3) raise_error(rterr::ILLEGAL_FUNCTION_CALL, "no file direction");
     if ((NIO == 2 || NIO == 3) && pc::file_exists(path)) {
-        MBDT = MESSAGEBOXDATATYPE{};
-        MBDT.FONTID.FILENAME = "dub10";
-        MBDT.BOXLIGHTCOLOR = MSGLIGHT;
-        MBDT.BOXBACKCOLOR = MSGBACK;
-        MBDT.BOXDARKCOLOR = MSGDARK;
-        MBDT.BOXBORDERCOLOR = MSGBORDER;
-        MBDT.BOXTEXTCOLOR = TEXTCOLOR;
-        MBDT.BUTLIGHTCOLOR = BUTTONHIGH;
-        MBDT.BUTBACKCOLOR = BUTTONBACK;
-        MBDT.BUTDARKCOLOR = BUTTONLOW;
-        MBDT.BUTTEXTCOLOR = BUTTONTEXT;
-        MBDT.BUTONETEXT = "Yes";
-        MBDT.BUTTWOTEXT = "No";
-        const int16_t bold = BOLD;
-        BOLD = 0;
         const std::vector<std::string> lines = {"", "File " + path + " exists", "Overwrite?"};
-        const int16_t answer = MESSAGEBOX(lines);
-        BOLD = bold;
-        if (answer != 1) return false;
+        if (MSGBOXSHOW(lines, "Yes", "No") != 1) return false;
     }
     switch (NIO) {
         case 1: pc::open_file(1, path, pc::OpenMode::Input); break;

@@ -26,6 +26,7 @@
 #include "platform/input.h"
 #include "platform/runerror.h"
 #include "postscript/prgraph.h"
+#include "postscript/prpage.h"
 #include "postscript/psstate.h"
 #include "shell/configmgr.h"
 #include "shell/kvt.h"
@@ -33,7 +34,6 @@
 #include "shell/mainwin.h"
 #include "shell/msgroute.h"
 #include "shell/paramscreen.h"
-#include "shell/printcmd.h"
 #include "shell/units.h"
 #include "shell/validate.h"
 #include "toolkit/tavik.h"
@@ -285,11 +285,11 @@ void writeeps(const Options& o) {
     PROPENHOOK = nullptr;
     PRFILENAME = out.dosname();
     if (o.field == "eh") {
-        PRINTPAGE(8);
+        PRINTBOTHFIELDS();
     } else {
         EFIELD = o.field == "e" ? -1 : 0;
         HFIELD = o.field == "h" ? -1 : 0;
-        PRINTPAGE(7);
+        PRINTONEFIELD();
     }
     out.commit();
 }

@@ -15,6 +15,7 @@
 #include "datafile/filer.h"
 #include "dialogs/dialogstate.h"
 #include "dialogs/filedlg.h"
+#include "dialogs/msgbox.h"
 #include "dialogs/serialprefs.h"
 #include "dialogs/windowcolours.h"
 #include "display/boundary.h"
@@ -31,6 +32,7 @@
 #include "platform/input.h"
 #include "platform/runerror.h"
 #include "postscript/prgraph.h"
+#include "postscript/prpage.h"
 #include "postscript/psstate.h"
 #include "shell/configmgr.h"
 #include "shell/loopstate.h"
@@ -39,7 +41,6 @@
 #include "shell/paramscreen.h"
 #include "shell/plotroles.h"
 #include "shell/portlist.h"
-#include "shell/printcmd.h"
 #include "shell/savedparams.h"
 #include "shell/seltype.h"
 #include "shell/validate.h"
@@ -145,21 +146,7 @@ void INITTABLES() {
 
     // 10. Colour roles.
     STARTSTEP = 10;
-    LIGHTCOLOR = 7;
-    BACKCOLOR = 8;
-    DARKCOLOR = 9;
-    BORDERCOLOR = 3;
-    BUTTONHIGH = 1;
-    BUTTONBACK = 2;
-    BUTTONLOW = 3;
-    BUTTONTEXT = 0;
-    MSGLIGHT = 4;
-    MSGBACK = 5;
-    MSGDARK = 6;
-    MSGBORDER = 13;
-    TEXTCOLOR = 15;
-    TEXTLIGHT = 13;
-    TEXTBACK = 3;
+    reset_windowcolours();
     PLOTCOLOURROLES();
     PARMTEXTCOLOR = BUTTONTEXT;
 
@@ -284,9 +271,11 @@ void DOCOMMAND(int16_t code) {
             if (!DRAWFIELD) CALCEH();
             DRAWFIELD = -1;
             break;
-        case 7:
-        case 8:
-            if (DRAWFIELD) PRINTPAGE(code);
+        case 7:  // print the field chosen in the Print menu
+            if (DRAWFIELD) PRINTONEFIELD();
+            break;
+        case 8:  // print both fields on one page
+            if (DRAWFIELD) PRINTBOTHFIELDS();
             break;
         default:  // -1 redraw, 0 quit, anything else: nothing to do
             break;
@@ -350,19 +339,7 @@ void MYERRHANDLER() {
     }
     BOLD = 0;
     CHARSPACE = 2;
-    MBDT.BOXBACKCOLOR = MSGBACK;
-    MBDT.BOXLIGHTCOLOR = MSGLIGHT;
-    MBDT.BOXDARKCOLOR = MSGDARK;
-    MBDT.BOXTEXTCOLOR = TEXTCOLOR;
-    MBDT.BOXBORDERCOLOR = MSGBORDER;
-    MBDT.BUTBACKCOLOR = BUTTONBACK;
-    MBDT.BUTLIGHTCOLOR = BUTTONHIGH;
-    MBDT.BUTDARKCOLOR = BUTTONLOW;
-    MBDT.BUTTEXTCOLOR = BUTTONTEXT;
-    MBDT.FONTID.FILENAME = "dub10";
-    MBDT.BUTONETEXT = "Continue";
-    MBDT.BUTTWOTEXT.clear();
-    MESSAGEBOX(T);
+    MSGBOXSHOW(T, "Continue", "");
     if (DORES) {
         // Close the window of the screen that failed; a stack left deeper than
         // that (a dialog over a screen) is cleared so that the loop starts on

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "datafile/fieldflags.h"
+#include "dialogs/msgbox.h"
 #include "model/freq.h"
 #include "model/numtext.h"
 #include "model/params.h"
@@ -39,22 +40,7 @@ void EMSG() {
         MSGLOG.push_back(joined);
         return;
     }
-    const int16_t savedbold = BOLD;
-    BOLD = 0;
-    MBDT.BOXBACKCOLOR = MSGBACK;
-    MBDT.BOXLIGHTCOLOR = MSGLIGHT;
-    MBDT.BOXDARKCOLOR = MSGDARK;
-    MBDT.BOXTEXTCOLOR = TEXTCOLOR;
-    MBDT.BOXBORDERCOLOR = MSGBORDER;
-    MBDT.BUTBACKCOLOR = BUTTONBACK;
-    MBDT.BUTLIGHTCOLOR = BUTTONHIGH;
-    MBDT.BUTDARKCOLOR = BUTTONLOW;
-    MBDT.BUTTEXTCOLOR = BUTTONTEXT;
-    MBDT.FONTID.FILENAME = "dub10";
-    MBDT.BUTONETEXT = "Continue";
-    MBDT.BUTTWOTEXT = "";
-    MESSAGEBOX(T);
-    BOLD = savedbold;
+    MSGBOXSHOW(T, "Continue", "");
 }
 
 void SHOWMSG(const std::vector<std::string>& lines) {
