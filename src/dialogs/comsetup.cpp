@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "dialogs/dlgparts.h"
 #include "dialogs/filedlg.h"
 #include "dialogs/serialprefs.h"
 #include "dialogs/windowcolours.h"
@@ -44,22 +45,9 @@ void choicebutton(int16_t type, int16_t handle, int16_t state, const std::string
     GUILIB(MAKEBUTTON);
 }
 
+// OK and Cancel, one above the other at the right.
 void pushbutton(int16_t handle, const std::string& text, int16_t row1, int16_t row2) {
-    BOT = BUTTONOPENTYPE{};
-    BOT.HANDLE = handle;
-    BOT.STATE = ACTIVE;
-    BOT.TEXT = text;
-    BOT.ROW1 = row1;
-    BOT.COL1 = 220;
-    BOT.ROW2 = row2;
-    BOT.COL2 = 340;
-    BOT.BUTTONTYPE = COMMANDBUTTON;
-    BOT.TEXTCOLOR = BUTTONTEXT;
-    BOT.BACKCOLOR = BUTTONBACK;
-    BOT.LIGHTCOLOR = BUTTONHIGH;
-    BOT.DARKCOLOR = BUTTONLOW;
-    BOT.FONTID.FILENAME = "dub10";
-    GUILIB(MAKEBUTTON);
+    DLGPUSHBUTTON(handle, text, row1, 220, row2, 340, "dub10", ACTIVE, BUTTONTEXT);
 }
 
 int16_t radiostate(const RadioGroup& g, int i) { return i == g.choice ? ACTIVE : NOTACTIVE; }
@@ -145,20 +133,7 @@ void COMSETUP() {
     for (int i = 1; i <= NOPTIONLIST; ++i) options[i] = NOPTION[i] == 2 ? 2 : 1;
 
     MOUSEHIDE();
-    WOT = WINDOWOPENTYPE{};
-    WOT.HANDLE = WINDOWNEXT();
-    WOT.ROW1 = 50;
-    WOT.COL1 = 50;
-    WOT.ROW2 = 310;
-    WOT.COL2 = 410;
-    WOT.LIGHTCOLOR = LIGHTCOLOR;
-    WOT.BACKCOLOR = BACKCOLOR;
-    WOT.DARKCOLOR = DARKCOLOR;
-    WOT.TEXTCOLOR = TEXTCOLOR;
-    WOT.BORDERCOLOR = BORDERCOLOR;
-    WOT.TITLE = "COM Port Setup";
-    WOT.SAVEBKGD = 1;
-    GUILIB(MAKEWINDOW);
+    DLGWINDOW(WINDOWNEXT(), 50, 50, 310, 410, "COM Port Setup");
     // The pointer is confined to the client area, so a choice below it could
     // never be clicked: when the tables need more rows than the window has
     // below its title, the window is made again taller, down to the screen's

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogs/dialogstate.h"
-#include "dialogs/msgbox.h"
+#include "dialogs/dlgparts.h"
 #include "dialogs/windowcolours.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -48,25 +48,6 @@ bool isroot(const std::string& dir) { return dir.size() <= 3; }
 std::string dirfieldtext(const std::string& dir) {
     if (dir.size() <= static_cast<size_t>(FDFIELDLEN)) return padded(dir, FDFIELDLEN);
     return "..." + dir.substr(dir.size() - (FDFIELDLEN - 3));
-}
-
-void pushbutton(int16_t handle, const std::string& text, int16_t row1, int16_t col1, int16_t row2,
-                int16_t col2, const std::string& font, int16_t state, int16_t textcolour) {
-    BOT = BUTTONOPENTYPE{};
-    BOT.HANDLE = handle;
-    BOT.STATE = state;
-    BOT.TEXT = text;
-    BOT.ROW1 = row1;
-    BOT.COL1 = col1;
-    BOT.ROW2 = row2;
-    BOT.COL2 = col2;
-    BOT.BUTTONTYPE = COMMANDBUTTON;
-    BOT.TEXTCOLOR = textcolour;
-    BOT.BACKCOLOR = BUTTONBACK;
-    BOT.LIGHTCOLOR = BUTTONHIGH;
-    BOT.DARKCOLOR = BUTTONLOW;
-    BOT.FONTID.FILENAME = font;
-    GUILIB(MAKEBUTTON);
 }
 
 void editfield(int16_t handle, int16_t state, const std::string& text, int16_t row, int16_t col) {
@@ -277,32 +258,19 @@ int16_t FILEMGR() {
     SHADOW = 0;
     FONTLOADED = LOADFONT("dub12b");
 
-    WOT = WINDOWOPENTYPE{};
-    WOT.HANDLE = handle;
-    WOT.ROW1 = FDWINTOP;
-    WOT.COL1 = FDWINLEFT;
-    WOT.ROW2 = FDWINBOTTOM;
-    WOT.COL2 = FDWINRIGHT;
-    WOT.LIGHTCOLOR = LIGHTCOLOR;
-    WOT.BACKCOLOR = BACKCOLOR;
-    WOT.DARKCOLOR = DARKCOLOR;
-    WOT.TEXTCOLOR = TEXTCOLOR;
-    WOT.BORDERCOLOR = BORDERCOLOR;
-    WOT.TITLE = FTITLE;
-    WOT.SAVEBKGD = 1;
-    GUILIB(MAKEWINDOW);
+    DLGWINDOW(handle, FDWINTOP, FDWINLEFT, FDWINBOTTOM, FDWINRIGHT, FTITLE);
 
-    pushbutton(FDOKBUTTON, "OK", 20, 480, 40, 580, "dub10", ACTIVE, BUTTONTEXT);
-    pushbutton(FDCANCELBUTTON, "Cancel", 56, 480, 76, 580, "dub10", ACTIVE, BUTTONTEXT);
+    DLGPUSHBUTTON(FDOKBUTTON, "OK", 20, 480, 40, 580, "dub10", ACTIVE, BUTTONTEXT);
+    DLGPUSHBUTTON(FDCANCELBUTTON, "Cancel", 56, 480, 76, 580, "dub10", ACTIVE, BUTTONTEXT);
     DIALOGDUB8();
     WINDOWPRINT(24, 26, "Filename:", TEXTCOLOR);
     editfield(FDNAMEFIELD, ACTIVE, padded(MASKALL, FDFIELDLEN), 20, 100);
     WINDOWPRINT(60, 26, "Directory: ", TEXTCOLOR);
     editfield(FDDIRFIELD, NOTACTIVE, dirfieldtext(CDIR), 56, 100);
     FILLEDTHREEDBOX(1, LISTTOP, LISTLEFT, LISTBOTTOM, LISTRIGHT, TEXTBACK);
-    pushbutton(FDBACKBUTTON, "<<----", FDPAGEROW, 24, FDPAGEROW + 20, 74, "dub8b", NOTACTIVE, TEXTCOLOR);
-    pushbutton(FDFORWARDBUTTON, "---->>", FDPAGEROW, 530, FDPAGEROW + 20, 580, "dub8b", NOTACTIVE,
-               TEXTCOLOR);
+    DLGPUSHBUTTON(FDBACKBUTTON, "<<----", FDPAGEROW, 24, FDPAGEROW + 20, 74, "dub8b", NOTACTIVE, TEXTCOLOR);
+    DLGPUSHBUTTON(FDFORWARDBUTTON, "---->>", FDPAGEROW, 530, FDPAGEROW + 20, 580, "dub8b", NOTACTIVE,
+                  TEXTCOLOR);
     MAKELISTAREA(CELLTOP, CELLLEFT, CELLBOTTOM, CELLRIGHT, FDFIRSTCELL, FDROWS, FDCOLS);
 
     GETFILES(GETEDITFIELD(FDNAMEFIELD));

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "datafile/fieldflags.h"
-#include "dialogs/msgbox.h"
+#include "dialogs/dlgparts.h"
 #include "model/freq.h"
 #include "model/numtext.h"
 #include "model/params.h"

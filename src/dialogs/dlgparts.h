@@ -1,0 +1,29 @@
+// Pieces every modal window of the program builds the same way: the window
+// itself, its push buttons and the message box, all in the colour roles of
+// windowcolours.h. The dialogs use them, and so does the shell for its
+// message boxes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Fills WOT for a window in the window colour roles that saves the screen
+// below it, and makes it (GUILIB(MAKEWINDOW)). WOT keeps the request.
+void DLGWINDOW(int16_t handle, int16_t row1, int16_t col1, int16_t row2, int16_t col2,
+               const std::string& title);
+
+// A command button in the button colour roles, with its own text colour,
+// font and state.
+void DLGPUSHBUTTON(int16_t handle, const std::string& text, int16_t row1, int16_t col1, int16_t row2,
+                   int16_t col2, const std::string& font, int16_t state, int16_t textcolour);
+
+// Fills MBDT afresh: the message-box and button colour roles, the "dub10"
+// font and the two button labels (`second` empty: one button only).
+void MSGBOXSETUP(const std::string& first, const std::string& second);
+
+// MSGBOXSETUP, then MESSAGEBOX over `lines` (element 0 unused) with bold text
+// off; BOLD is put back as it was once the box has closed. Returns the button
+// pressed (1 or 2) or 0 for Escape.
+int16_t MSGBOXSHOW(const std::vector<std::string>& lines, const std::string& first,
+                   const std::string& second);
