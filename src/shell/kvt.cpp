@@ -67,6 +67,15 @@ std::string hostfolder() {
 
 // ---- [startup] ---------------------------------------------------------------
 
+// Step 1: the font folder and the toolkit's table sizes. Start-up sets them
+// before the display check and again with the other tables.
+void toolkitlimits() {
+    FONTPATH = ".\\";
+    MAXWINDOW = 5;
+    MAXBUTTON = 50;
+    MAXEDITFIELD = 50;
+}
+
 // Step 16: "kvt.ini" of the current directory, read and closed by CONFIGMGR.
 void readstartprefs() {
     try {
@@ -94,10 +103,7 @@ void SETSTARTDIR(const std::string& cd) {
 void INITTABLES() {
     // 1. Font folder and the toolkit's table sizes.
     STARTSTEP = 1;
-    FONTPATH = ".\\";
-    MAXWINDOW = 5;
-    MAXBUTTON = 50;
-    MAXEDITFIELD = 50;
+    toolkitlimits();
 
     // 3. The arrays with their initial bounds.
     STARTSTEP = 3;
@@ -190,10 +196,7 @@ void STARTUP() {
     SCREENREADY = 0;
     try {
         STARTSTEP = 1;
-        FONTPATH = ".\\";
-        MAXWINDOW = 5;
-        MAXBUTTON = 50;
-        MAXEDITFIELD = 50;
+        toolkitlimits();
 
         // 2. Display check.
         STARTSTEP = 2;

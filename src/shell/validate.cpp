@@ -12,11 +12,8 @@
 #include "shell/msgroute.h"
 #include "shell/paramscreen.h"
 #include "shell/units.h"
-#include "toolkit/boxes.h"
-#include "toolkit/fonts.h"
 #include "toolkit/editfields.h"
 #include "shell/loopstate.h"
-#include "dialogs/windowcolours.h"
 
 namespace {
 
