@@ -30,14 +30,9 @@ int16_t cint16(double v) {
     return static_cast<int16_t>(r);
 }
 
-// An integer with the sign position of the program's number form, without
-// the trailing blank.
-// (Built by appending: the same text as NUMTEXT of an integer.)
-std::string signed_int(long v) {
-    std::string s;
-    if (v >= 0) s.push_back(' ');
-    s.append(std::to_string(v));
-    return s;
+// A bounding-box comment over the corners (x1, y1) and (x2, y2), in points.
+std::string bboxline(long x1, long y1, long x2, long y2) {
+    return "%%BoundingBox:  " + NUMTEXT(x1) + " " + NUMTEXT(y1) + " " + NUMTEXT(x2) + " " + NUMTEXT(y2);
 }
 
 // The border and blank lines of the comment boxes (52 characters each).
@@ -82,7 +77,7 @@ std::string PSTOKEN(double value) {
     if (std::isnan(f)) f = 0.0;
     if (f > 99999.0) f = 99999.0;
     if (f < -99999.0) f = -99999.0;
-    return signed_int(static_cast<long>(f)) + " ";
+    return NUMTEXT(static_cast<long>(f)) + " ";
 }
 
 std::string PSNUM(float value) {
@@ -142,13 +137,11 @@ void BOUNDINGBOX() {
     YY1 = static_cast<int16_t>(DPI * 3);
     XX2 = static_cast<int16_t>(DPI * 7);
     YY2 = static_cast<int16_t>(DPI * 9);
-    BOUNDBOX = "%%BoundingBox:  " + signed_int(XX1) + " " + signed_int(YY1) + " " + signed_int(XX2) + " " +
-               signed_int(YY2);
+    BOUNDBOX = bboxline(XX1, YY1, XX2, YY2);
     // The two-field page reaches from 75 to 714 points vertically (its lower
     // plot and the blocks below it lie under the one-field page); one inch
     // to ten inches encloses it.
-    BOUNDBOX2 = "%%BoundingBox:  " + signed_int(DPI * 1) + " " + signed_int(DPI * 1) + " " +
-                signed_int(DPI * 7) + " " + signed_int(DPI * 10);
+    BOUNDBOX2 = bboxline(DPI * 1, DPI * 1, DPI * 7, DPI * 10);
 }
 
 bool INITPOST() {
