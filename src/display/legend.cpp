@@ -254,9 +254,12 @@ void PRINTPARMS(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
             case LEGENDKIND::TIME: {
                 const int n = std::max(static_cast<int>(it.S.size()), 3);
                 const int q = 2 * p;
-                glyph("sym8", 0, static_cast<int16_t>(Y - 3), "w", ink);
+                // omega and pi of the symbol font end on the same glyph row as
+                // the letters of the 8-point font (both fonts are 11 rows high), so
+                // they share the row of "t=" and stand on its base line.
+                glyph("sym8", 0, Y, "w", ink);
                 MYVPRINT(static_cast<int16_t>(q), Y, z("t=" + it.S), ink);
-                glyph("sym8", static_cast<int16_t>(q * n), static_cast<int16_t>(Y - 3), "p", ink);
+                glyph("sym8", static_cast<int16_t>(q * n), Y, "p", ink);
                 break;
             }
             case LEGENDKIND::FREQ: MYVPRINT(0, Y, z(it.TEXT), ink); break;

@@ -1,5 +1,6 @@
 #include "shell/paramscreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -69,6 +70,21 @@ std::string FREQTEXT(float v) {
     std::string t;
     GETUNITS(t, v);
     return t + '\0';
+}
+
+// Width in characters of the two frequency fields and the column of their unit.
+constexpr int16_t FREQLENGTH = 11;
+constexpr int16_t FREQUNITCOL = 445 + 8 * FREQLENGTH + 8;  // 541, before the frame at 560
+
+// Window column where the frame of an edit field at `col` begins, less a
+// small gap for the label before it.
+int FIELDLEFT(int col) { return col - 5 - 3; }
+
+// Column at which to start `text` so that it ends before the field at
+// `fieldcol`; `col` when it already does.
+int16_t LABELCOL(int16_t col, const std::string& text, int16_t fieldcol) {
+    const int room = FIELDLEFT(fieldcol) - GETGTEXTLEN(text);
+    return static_cast<int16_t>(std::min<int>(col, room));
 }
 
 void SETTEXT(int16_t handle, const std::string& text) {
@@ -145,16 +161,20 @@ void BUILDSCREEN() {
             PRINT(static_cast<int16_t>(row + 2), 75, d.label);
             PRINT(static_cast<int16_t>(row + 2), 205, "cm");
         } else {
-            // phi with a subscript zero, and the degree sign as the unit
+            // phi with a subscript zero, and the degree sign as the unit. The
+            // symbol glyphs are drawn without bold: the doubled copy closes the
+            // loop of the phi into a blob.
+            BOLD = 0;
             SYM8();
             PRINT(row, 75, SMALLPHICHR);
-            BOLD = 0;
             MATH8();
             PRINT(static_cast<int16_t>(row + 4), static_cast<int16_t>(75 + 2 * w), NOTCHR);
             PRINT(row, 205, DEGREECHR);
             BOLD = -1;
             DUB8();
-            PRINT(static_cast<int16_t>(row + 2), 75, "    =");
+            // The four blanks of "    =" are wider than the gap before the field:
+            // start the label far enough left that the "=" ends before the box.
+            PRINT(static_cast<int16_t>(row + 2), LABELCOL(75, "    =", 105), "    =");
         }
         MAKEFIELD(d.field, row, 105, 10);
         row = static_cast<int16_t>(row + 25);
@@ -172,9 +192,19 @@ void BUILDSCREEN() {
                   {EFPHIPLANED, "plane at    =", CUT2},
                   {EFXINCM, "y-z plane at x =", CUT2},
                   {EFYINCM, "x-z plane at y =", CUT3}};
+    // A radio button's label starts 20 pixels right of the button; at the usual
+    // spacing the longer labels run under the position fields, so when one of
+    // them would, all plane labels get one pixel between letters instead of two
+    // (and no bold, which would close the letters up), alike on every row.
+    DUB8();
+    bool narrow = false;
+    for (const auto& pl : planes)
+        if (pl.field != 0 && 30 + 20 + GETGTEXTLEN(pl.label) > FIELDLEFT(150)) narrow = true;
     for (const auto& pl : planes) {
         if (pl.field == 0) continue;
         DUB8();
+        CHARSPACE = narrow ? 1 : 2;
+        BOLD = narrow ? 0 : -1;
         MAKEBUTTONAT(pl.field, RADIOBUTTON, pl.state, pl.label, row, 30, static_cast<int16_t>(row + 20),
                      260, "dub8");
         if (pl.field == EFPHIPLANED) {
@@ -182,14 +212,19 @@ void BUILDSCREEN() {
             // phi goes into the blank gap after "plane at".
             DUB8();
             const int16_t gap = static_cast<int16_t>(30 + 20 + GETGTEXTLEN("plane at ") + CHARSPACE);
+            const int16_t bold = BOLD;
+            BOLD = 0;
             SYM8();
             PRINT(static_cast<int16_t>(row + 2), gap, SMALLPHICHR);
             MATH8();
             PRINT(row, 250, DEGREECHR);
+            BOLD = bold;
             DUB8();
         } else {
             PRINT(static_cast<int16_t>(row + 2), 250, "cm");
         }
+        CHARSPACE = 2;
+        BOLD = -1;
         MAKEFIELD(pl.field, row, 150, 10);
         row = static_cast<int16_t>(row + 25);
     }
@@ -202,9 +237,11 @@ void BUILDSCREEN() {
 
     // 11. Time value, written as omega t over pi.
     THREEDBOX(1, 275, 300, 305, 560);
+    BOLD = 0;
     SYM8();
     PRINT(277, 405, "w");
     PRINT(289, 408, "p");
+    BOLD = -1;
     DUB8();
     PRINT(280, 416, "t");
     PRINT(280, 405, "__");
@@ -215,11 +252,14 @@ void BUILDSCREEN() {
     // 12. Frequencies: the cutoff is shown only.
     THREEDBOX(1, 310, 300, 365, 560);
     PRINT(318, 315, KVT == "CV" ? "resonant frequency:" : "cutoff frequency:");
-    PRINT(318, 525, "Hz");
-    MAKEFIELD(EFFC, 316, 445, 8, 1);
+    // The fields hold the whole engineering text, up to " 123.4567 M" (eleven
+    // characters), so the prefix stays inside the box and can be edited; the
+    // unit follows the box.
+    PRINT(318, FREQUNITCOL, "Hz");
+    MAKEFIELD(EFFC, 316, 445, FREQLENGTH, 1);
     PRINT(343, 315, "operating frequency:");
-    PRINT(343, 525, "Hz");
-    MAKEFIELD(EFF, 341, 445, 8);
+    PRINT(343, FREQUNITCOL, "Hz");
+    MAKEFIELD(EFF, 341, 445, FREQLENGTH);
 
     // 13. Values, picture, then show it all at once.
     CUTOFF();

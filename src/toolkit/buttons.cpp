@@ -160,7 +160,11 @@ void DRAWBUTTON(int16_t index, bool withlabel) {
             const int back = b.WINDOW >= 1 && b.WINDOW < static_cast<int>(GWINDOW.size())
                                  ? GWINDOW[b.WINDOW].BACKCOLOR
                                  : 0;
-            const int colour = on ? b.TEXTCOLOR : back;
+            // The off mark is drawn in the label colour too: in the back colour it
+            // would vanish on a window without raised or shadow effects, and the
+            // student could not tell that a choice exists. On and off still differ
+            // by the glyph (filled circle, crossed box).
+            const int colour = b.TEXTCOLOR;
             tavik::check_glyph(5, t - 1, l - 1, back);
             tavik::check_glyph(5, t + 1, l + 1, back);
             if (RAISED) {

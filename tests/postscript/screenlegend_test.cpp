@@ -2,6 +2,10 @@
 // the program's own fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "datafile/fieldflags.h"
 #include "display/frame.h"
 #include "display/legend.h"
@@ -21,6 +25,42 @@ int count_in(int c, int x1, int y1, int x2, int y2) {
         for (int x = x1; x <= x2; ++x)
             if (pc::point(x, y) == c) ++n;
     return n;
+}
+
+
+// Lowest inked row of each group of inked columns (groups split by at least
+// three blank columns) within rows y1..y2 and columns x1..x2.
+std::vector<int> cluster_bottoms(int c, int x1, int y1, int x2, int y2) {
+    std::vector<int> bottoms;
+    int blank = 99, bottom = -1;
+    for (int x = x1; x <= x2 + 3; ++x) {
+        int low = -1;
+        if (x <= x2)
+            for (int y = y1; y <= y2; ++y)
+                if (pc::point(x, y) == c) low = y;
+        if (low >= 0) {
+            if (blank >= 3 && bottom >= 0) bottoms.push_back(bottom), bottom = -1;
+            bottom = std::max(bottom, low);
+            blank = 0;
+        } else {
+            ++blank;
+        }
+    }
+    if (bottom >= 0) bottoms.push_back(bottom);
+    return bottoms;
+}
+
+// Bands of rows holding colour c in the rectangle, as first and last row.
+std::vector<std::pair<int, int>> row_bands(int c, int x1, int y1, int x2, int y2) {
+    std::vector<std::pair<int, int>> bands;
+    bool open = false;
+    for (int y = y1; y <= y2; ++y) {
+        const bool ink = count_in(c, x1, y, x2, y) > 0;
+        if (ink && !open) bands.push_back({y, y});
+        if (ink) bands.back().second = y;
+        open = ink;
+    }
+    return bands;
 }
 
 TEST(ScreenLegend, PanelLinesAndColours) {
@@ -89,6 +129,19 @@ TEST(ScreenLegend, PanelLinesAndColours) {
     EXPECT_EQ(count_in(4, x1, y1, x2, y2), count_in(4, 0, 0, 639, 479));
     EXPECT_EQ(count_in(15, x1 - 1, y1 - 1, x2 + 1, y2 + 1), count_in(15, 0, 0, 639, 479));
     EXPECT_EQ(count_in(0, 16, 16, 623, 463) - black_before, count_in(0, x1, y1, x2, y2));
+    // On the time line, found among the coloured lines, omega,
+    // "t= .25" and pi stand on one base line.
+    const auto bands = row_bands(4, x1, y1, x2, y2);
+    size_t time = 0, inked = 0;
+    for (const LEGENDITEM& it : LEGENDLINES()) {
+        if (it.KIND == LEGENDKIND::TIME) time = inked;
+        if (it.KIND != LEGENDKIND::DIM && it.KIND != LEGENDKIND::DIMPLANE) ++inked;
+    }
+    ASSERT_EQ(bands.size(), inked);
+    const auto bottoms = cluster_bottoms(4, x1, bands[time].first, x2, bands[time].second);
+    ASSERT_GE(bottoms.size(), 3u);
+    for (size_t i = 1; i < bottoms.size(); ++i) EXPECT_EQ(bottoms[i], bottoms[0]) << "group " << i;
+    EXPECT_LE(bands[time].second - bands[time].first, 10);  // one text row, no raised symbols
     CLOSEWINDOW();
 }
 

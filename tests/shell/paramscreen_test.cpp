@@ -4,6 +4,7 @@
 // framebuffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "shell/kvt.h"
 #include "shell/loopstate.h"
 #include "shell/paramscreen.h"
@@ -324,3 +326,151 @@ TEST_F(ParamScreen, CancelAndDefaultsButtons) {
 }
 
 }  // namespace
+
+// ---- Legibility of the finished screen --------------------------------------------
+
+// Screen geometry of an edit field of the open screen.
+struct FieldAt {
+    int row = 0, col = 0, length = 0;
+};
+FieldAt field_at(int16_t handle) {
+    const int16_t k = FINDEDITFIELD(handle);
+    if (k <= 0) return {};
+    const GEDITENTRY& e = GEDIT[static_cast<size_t>(k)];
+    return {e.ROW, e.COL, e.LENGTH};
+}
+
+// Every layout, as waveguide and as cavity.
+struct Layout {
+    int ctype;
+    const char* kvt;
+};
+const Layout every_layout[] = {{2, "WG"}, {2, "CV"}, {3, "WG"}, {3, "CV"}, {4, "WG"},
+                               {4, "CV"}, {5, "WG"}, {5, "CV"}, {6, "WG"}, {6, "CV"},
+                               {7, "WG"}, {7, "CV"}, {8, "WG"}, {8, "CV"}};
+
+// The labels before the position fields and the sector angle end in "=":
+// the last inked column left of the field's frame must be that of the "="
+// (ink only on its two bars, glyph rows 4 to 6), not a letter whose "=" went
+// under the box.
+TEST_F(ParamScreen, LabelsEndWithTheirEqualsSignBeforeTheField) {
+    for (const Layout& c : every_layout) {
+        SetUp();
+        choose(c.ctype, c.kvt);
+        locate();
+        ASSERT_FALSE(run(""));
+        SCOPED_TRACE(::testing::Message() << "kind " << c.ctype << ' ' << c.kvt);
+        for (int16_t h : {EFZINCM, EFXINCM, EFYINCM, EFPHIPLANED, EFSPHI0D}) {
+            if (h == 0) continue;
+            SCOPED_TRACE(::testing::Message() << "field " << h);
+            const FieldAt f = field_at(h);
+            const int y1 = top_ + f.row, y2 = top_ + f.row + 15;
+            int last = -1;
+            for (int x = left_ + f.col - 6; x > left_ + f.col - 60 && last < 0; --x)
+                for (int y = y1; y <= y2; ++y)
+                    if (pc::point(x, y) == TEXTCOLOR) last = x;
+            ASSERT_GE(last, 0) << "no label before the field";
+            int inked = 0;
+            for (int y = y1; y <= y2; ++y) {
+                if (pc::point(last, y) != TEXTCOLOR) continue;
+                ++inked;
+                EXPECT_GE(y, top_ + f.row + 2 + 4) << "ink above the bars of \"=\"";
+                EXPECT_LE(y, top_ + f.row + 2 + 6) << "ink below the bars of \"=\"";
+            }
+            EXPECT_GE(inked, 2);
+        }
+    }
+}
+
+// The frequency fields hold their whole text: it ends inside the box, the
+// frame's right edge carries no text, "Hz" stands clear of it, and the text
+// reads back as the value shown.
+TEST_F(ParamScreen, FrequencyTextsFitTheirFieldsAndReadBack) {
+    const struct {
+        int ctype;
+        const char* kvt;
+        const char* typed;  // into the operating frequency, or "" to keep 1.1 fc
+    } cases[] = {{2, "WG", ""}, {6, "CV", ""}, {4, "WG", "123.4567G"}, {2, "WG", "999.9999G"},
+                 {3, "CV", "1.5T"}};
+    for (const auto& c : cases) {
+        SetUp();
+        choose(c.ctype, c.kvt);
+        locate();
+        std::string s;
+        if (*c.typed) {
+            for (int16_t h = 1; h < EFF; ++h)
+                if (h != EFFC) s += "key tab\n";
+            s += retype(c.typed) + "key enter\n";
+        }
+        ASSERT_FALSE(run(s));
+        SCOPED_TRACE(::testing::Message() << "kind " << c.ctype << ' ' << c.kvt << " typed " << c.typed);
+        if (*c.typed) {
+            ASSERT_EQ(pc::beep_count(), 0);
+        }
+        for (int16_t h : {EFFC, EFF}) {
+            const FieldAt f = field_at(h);
+            const std::string shown = fieldtext(h);
+            const std::string trimmed = shown.substr(0, shown.find_last_not_of(' ') + 1);
+            EXPECT_LE(trimmed.size(), static_cast<size_t>(f.length)) << '"' << shown << '"';
+            EXPECT_NE(trimmed.back(), 'H');
+            const float value = h == EFF ? F : FC;
+            EXPECT_NEAR(SCALEDVALUE(trimmed, -1.0f), value, 1e-6 * value) << '"' << trimmed << '"';
+            // The frame's right edge and the gap before "Hz" carry no text.
+            const int right = left_ + f.col + 8 * f.length + 4;
+            long ink = 0, unit = 0;
+            for (int y = top_ + f.row + 1; y <= top_ + f.row + 16; ++y) {
+                for (int x = right - 1; x <= right + 3; ++x) ink += pc::point(x, y) == TEXTCOLOR;
+                for (int x = right + 4; x <= left_ + 558; ++x) unit += pc::point(x, y) == TEXTCOLOR;
+            }
+            EXPECT_EQ(ink, 0) << "text on the frame of field " << h;
+            EXPECT_GT(unit, 10) << "no \"Hz\" right of field " << h;
+        }
+    }
+}
+
+// The off choices are visible: the ring of the radio button that is off, for
+// the mode type and the planes, in the text colour.
+TEST_F(ParamScreen, OffRadioButtonsShowTheirRing) {
+    for (const int16_t te : {1, 2}) {
+        SetUp();
+        choose(2, "WG");
+        locate();
+        TEMODE = te;
+        TMMODE = static_cast<int16_t>(3 - te);
+        ASSERT_FALSE(run(""));
+        SCOPED_TRACE(::testing::Message() << "TEMODE " << te);
+        for (int16_t h : {PSTEMODE, PSTMMODE, EFZINCM, EFXINCM, EFYINCM}) {
+            const int16_t k = FINDBUTTON(h);
+            ASSERT_GT(k, 0);
+            const GBUTTONENTRY& b = GBUTTON[static_cast<size_t>(k)];
+            // Left edge of the ring and its centre, 15 x 15 glyph at the top left.
+            EXPECT_EQ(pc::point(b.COL1, b.ROW1 + 7), TEXTCOLOR) << "button " << h;
+            EXPECT_EQ(pc::point(b.COL1 + 7, b.ROW1 + 7), b.STATE == 2 ? TEXTCOLOR : BACKCOLOR)
+                << "button " << h;
+        }
+    }
+}
+
+// The phi before the sector angle is drawn plain: its loop row keeps the gaps
+// between the stem and the sides instead of filling into a bar.
+TEST_F(ParamScreen, SectorPhiKeepsItsGaps) {
+    for (const Layout& c : {Layout{5, "WG"}, Layout{6, "CV"}}) {
+        SetUp();
+        choose(c.ctype, c.kvt);
+        locate();
+        ASSERT_FALSE(run(""));
+        SCOPED_TRACE(::testing::Message() << "kind " << c.ctype << ' ' << c.kvt);
+        const FieldAt f = field_at(EFSPHI0D);
+        int gaps = 0, widest = 0;
+        for (int y = top_ + f.row; y <= top_ + f.row + 11; ++y) {
+            std::string row;
+            for (int x = left_ + 73; x <= left_ + 81; ++x) row += pc::point(x, y) == TEXTCOLOR ? '#' : '.';
+            const size_t a = row.find('#'), z = row.rfind('#');
+            if (a == std::string::npos) continue;
+            widest = std::max(widest, static_cast<int>(z - a + 1));
+            if (row.substr(a, z - a + 1).find('.') != std::string::npos) ++gaps;
+        }
+        EXPECT_GE(widest, 4) << "no phi drawn";
+        EXPECT_GE(gaps, 3) << "the loop of the phi is filled";
+    }
+}

@@ -124,14 +124,17 @@ TEST_F(Buttons, PushButtonFaceEdgeAndLabel) {
 
 TEST_F(Buttons, CheckMarksFollowTheStateAndTheEffects) {
     const int t = ORIGINROW() + 100, l = CLIENTLEFT() + 100;
-    // Without effects an off box is invisible; on shows the cross in the text colour.
+    // Without effects the off box is still drawn, in the label colour, with an empty
+    // inside; on shows the cross in the same colour.
     make_button(1, CHECKBOXBUTTON, NOTACTIVE, 100, 100, 0, 0);
-    EXPECT_EQ(count_colour(l - 1, t - 1, l + 16, t + 16, 2), 18 * 18);
+    EXPECT_EQ(pc::point(l, t), 0);           // corner of the box
+    EXPECT_EQ(pc::point(l + 7, t + 14), 0);  // bottom edge
+    EXPECT_EQ(pc::point(l + 7, t + 7), 2);   // no cross
     BUTTONSETSTATE(1, ACTIVE);
     EXPECT_EQ(pc::point(l + 7, t + 7), 0);   // centre of the cross
-    EXPECT_EQ(pc::point(l, t), 0);           // corner of the box
+    EXPECT_EQ(pc::point(l, t), 0);
     EXPECT_EQ(pc::point(l + 15, t), 2);      // the glyph is 15 pixels wide
-    // Raised: the off box shows through its light and dark copies.
+    // Raised: the off box shows its light and dark copies around the mark.
     RAISED = -1;
     SHADOWCOLOR = 3;
     RAISEDCOLOR = 15;
@@ -139,12 +142,44 @@ TEST_F(Buttons, CheckMarksFollowTheStateAndTheEffects) {
     EXPECT_EQ(pc::point(l - 1, t - 1), 15);
     EXPECT_EQ(pc::point(l + 8, t + 15), 3);
     EXPECT_EQ(pc::point(l + 7, t + 7), 2);  // the cross is gone
-    // Radio buttons: the on circle has a filled centre.
+    EXPECT_EQ(pc::point(l, t + 7), 0);      // the box itself
+    // Radio buttons: the on circle has a filled centre, the off one a ring only.
     RAISED = 0;
     make_button(2, RADIOBUTTON, ACTIVE, 150, 100, 0, 0);
     EXPECT_EQ(pc::point(l + 7, ORIGINROW() + 157), 0);
     BUTTONSETSTATE(2, NOTACTIVE);
     EXPECT_EQ(pc::point(l + 7, ORIGINROW() + 157), 2);
+    EXPECT_EQ(pc::point(l, ORIGINROW() + 157), 0);  // left of the ring
+}
+
+// An off mark must be visible on a plain window in every colour scheme: the
+// student has to see that the other choice exists.
+TEST_F(Buttons, OffMarksAreVisibleWithoutEffects) {
+    struct Case { int16_t type; int16_t textcolour; };
+    const Case cases[] = {{CHECKBOXBUTTON, 0}, {CHECKBOXBUTTON, 15}, {RADIOBUTTON, 0},
+                          {RADIOBUTTON, 15}, {RADIOBUTTON, 13}};
+    const int t = ORIGINROW() + 200, l = CLIENTLEFT() + 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " colour " << c.textcolour);
+        pc::fill_box(l - 2, t - 2, l + 17, t + 17, 2);  // a fresh window patch per case
+        BOT = BUTTONOPENTYPE{};
+        BOT.HANDLE = 9;
+        BOT.STATE = NOTACTIVE;
+        BOT.ROW1 = 200;
+        BOT.COL1 = 200;
+        BOT.BUTTONTYPE = c.type;
+        BOT.TEXTCOLOR = c.textcolour;
+        BOT.FONTID.FILENAME = "dub8b";
+        GUILIB(MAKEBUTTON);
+        const long off = count_colour(l, t, l + 14, t + 14, c.textcolour);
+        EXPECT_GT(off, 30);  // the outline of box or ring
+        BUTTONSETSTATE(9, ACTIVE);
+        const long on = count_colour(l, t, l + 14, t + 14, c.textcolour);
+        EXPECT_GT(on, off + 20);  // the on mark adds its cross or dot
+        EXPECT_EQ(count_colour(l - 1, t - 1, l + 15, t + 15, 2) +
+                      count_colour(l - 1, t - 1, l + 15, t + 15, c.textcolour),
+                  17 * 17);  // nothing but mark and window
+    }
 }
 
 TEST_F(Buttons, ScrollBarArrows) {
