@@ -101,9 +101,8 @@ void PRBARCODE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     PRWINDOW(1, -1, 6.5, 12);
     ROMAN();
     for (int16_t I = 1; I <= 10; ++I) {
-        const int16_t c = ISCOLOR != 0 ? MAGCOLOR[I] : I;
         const float top = static_cast<float>(I), bottom = static_cast<float>(I + 1);
-        PRFILLEDBOX(3, top, 5, bottom, c);
+        PRFILLEDBOX(3, top, 5, bottom, levelcolour(I));
         PRBOX(3, top, 5, bottom, ARROWCOLOR);
         if (I >= 2) {
             // Each label sits just under the boundary between the two cells it separates.
