@@ -11,6 +11,7 @@
 #include "display/frame.h"
 #include "dialogs/dialogstate.h"
 #include "dialogs/serialprefs.h"
+#include "dialogs/windowcolours.h"
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
@@ -150,3 +151,32 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{8, "CV", 15, {"Circular with", "a perfectly", "conducting core", "and baffle"}}));
 
 }  // namespace
+
+// Both choices of the waveguide/cavity switch are visible: the selected one
+// as a filled circle, the other as a ring, in the text colour on the window.
+TEST_F(MainWindow, SwitchShowsTheChoiceThatIsOff) {
+    const struct {
+        bool cavities;  // press Cavities first
+        int16_t on, off;
+    } cases[] = {{false, MWWAVEGUIDES, MWCAVITIES}, {true, MWCAVITIES, MWWAVEGUIDES}};
+    for (const auto& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.cavities ? "after pressing Cavities" : "as opened");
+        pc::push_script(c.cavities ? press(layout_.cavities.x, layout_.cavities.y) : "");
+        try {
+            RUNMODALIS();
+            ADD_FAILURE() << "the program did not wait for input";
+        } catch (const pc::ScriptEnded&) {
+            for (const int16_t h : {c.on, c.off}) {
+                const int16_t k = FINDBUTTON(h);
+                ASSERT_GT(k, 0);
+                const GBUTTONENTRY& b = GBUTTON[static_cast<size_t>(k)];
+                EXPECT_EQ(pc::point(b.COL1, b.ROW1 + 7), TEXTCOLOR) << "ring of button " << h;
+                EXPECT_EQ(pc::point(b.COL1 + 14, b.ROW1 + 7), TEXTCOLOR) << "ring of button " << h;
+                EXPECT_EQ(pc::point(b.COL1 + 7, b.ROW1 + 7), h == c.on ? TEXTCOLOR : BACKCOLOR)
+                    << "centre of button " << h;
+            }
+        }
+        pc::text_mode();
+    }
+}
