@@ -217,6 +217,60 @@ struct PictureCase {
     int cut;  // 1 cross-section, 2 longitudinal, 3 x-z
 };
 
+// The cutting plane of the cylinder and the sector, drawn in a large view:
+// the centroid of its pixels is the centroid of the plane's projection (the
+// ring or ring sector shifted along the diagonal by d CV / C, or the strip
+// from the core to the wall at the phi plane's angle, receding by (d, d)).
+TEST_F(PicturesTest, CuttingPlaneOfTheCylinderAndTheSectorSitsWhereTheParametersPutIt) {
+    struct Row {
+        bool sector;
+        float a, b, c, phi;  // inner radius, outer radius, length, sector angle
+        int cut;
+        float cv;            // z (cm) or phi-plane angle (degrees)
+    };
+    const Row rows[] = {
+        {false, 0, 2, 3, 360, 1, 0.5f},     {false, 0, 2, 3, 360, 1, 2.5f},
+        {false, 0.5f, 2, 1.8f, 360, 1, 1}, {false, 0, 2, 3, 360, 2, 60},
+        {false, 0.5f, 2, 3, 360, 2, 200},  {true, 0, 2, 2, 245, 1, 0.5f},
+        {true, 0.5f, 2, 3, 120, 1, 2},     {true, 0.5f, 2, 3, 120, 2, 100},
+        {true, 0, 2, 2, 300, 2, 250},
+    };
+    for (const auto& w : rows) {
+        SCOPED_TRACE(testing::Message() << (w.sector ? "sector" : "cylinder") << " cut " << w.cut << " at " << w.cv);
+        pc::cls(0);
+        MYVIEW(0, 0, 400, 400);
+        if (w.sector)
+            SECTORAL(w.a, w.b, w.phi, w.c, static_cast<int16_t>(w.cut), w.cv, -1);
+        else
+            COAXIAL(w.a, w.b, w.c, -1, static_cast<int16_t>(w.cut), w.cv, 0);
+        // The picture's scale: the largest of the outer radius and c/sqrt(2)
+        // is drawn 45 units long.
+        const float k = 45.0f / std::max(w.b, w.c / SQ2);
+        const double R = w.b * k, r = w.a * k, d = w.c / SQ2 * k;
+        double ex, ey;
+        if (w.cut == 1) {
+            const double o = d * w.cv / w.c;
+            const double phi0 = w.phi * PI_D / 180.0;
+            double rho = 0.0;  // centroid distance of the ring sector from its centre
+            if (w.phi < 360) rho = 2.0 / 3.0 * (R * R * R - r * r * r) / (R * R - r * r) * std::sin(phi0 / 2) / (phi0 / 2);
+            ex = o + rho * std::cos(phi0 / 2);
+            ey = o + rho * std::sin(phi0 / 2);
+        } else {
+            const double p = w.cv * PI_D / 180.0, m = (r + R) / 2;
+            ex = m * std::cos(p) + d / 2;
+            ey = m * std::sin(p) + d / 2;
+        }
+        double sx = 0, sy = 0;
+        int n = 0;
+        for (int y = 0; y < pc::SCREEN_H; ++y)
+            for (int x = 0; x < pc::SCREEN_W; ++x)
+                if (pixel(x, y) == CUTCOLOR) sx += x, sy += y, ++n;
+        ASSERT_GT(n, 200);
+        EXPECT_NEAR(sx / n, MAPX(static_cast<float>(ex)), 4.0);
+        EXPECT_NEAR(sy / n, MAPY(static_cast<float>(ey)), 4.0);
+    }
+}
+
 TEST_F(PicturesTest, EveryGeometryDrawsItsPlaneAndRestoresTheStandardView) {
     const PictureCase cases[] = {
         {1, 1, 2, 3, 360, 1}, {1, 1, 2, 3, 360, 2}, {1, 1, 2, 3, 360, 3},
