@@ -146,3 +146,98 @@ TEST(ScreenLegend, PanelLinesAndColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// The main window as the program makes it, with the legend's fonts; false
+// when the fonts are not assembled.
+bool open_main_window() {
+    RESETPARAMS();
+    reset_fieldflags();
+    RESETLEGEND();
+    RESETPLOTCOLOURS();
+    RESETFRAME();
+    RESETFONTS();
+    pc::start_headless();
+    pc::reset_headless();
+    pc::graphics_mode();
+    TOOLKITRESET();
+    FONTPATH = pc::host_to_dos(MODALIS_RUNTIME_DIR) + "\\";
+    if (LOADFONT("dub8") == 0 || LOADFONT("sym8") == 0 || LOADFONT("math8") == 0 ||
+        LOADFONT("dub10") == 0)
+        return false;
+    WOT = WINDOWOPENTYPE{};
+    WOT.HANDLE = WINDOWNEXT();
+    WOT.ROW1 = 8;
+    WOT.COL1 = 8;
+    WOT.ROW2 = 469;
+    WOT.COL2 = 631;
+    WOT.BACKCOLOR = 8;
+    WOT.LIGHTCOLOR = 7;
+    WOT.DARKCOLOR = 9;
+    WOT.BORDERCOLOR = 3;
+    WOT.TITLE = "MODALIS";
+    GUILIB(MAKEWINDOW);
+    return true;
+}
+
+// Widths of the groups of inked columns (split by at least three blank
+// columns) within rows y1..y2 and columns x1..x2, left to right.
+std::vector<int> cluster_widths(int c, int x1, int y1, int x2, int y2) {
+    std::vector<int> widths;
+    int first = -1, last = -1;
+    for (int x = x1; x <= x2; ++x) {
+        if (count_in(c, x, y1, x, y2) == 0) continue;
+        if (first >= 0 && x - last > 3) widths.push_back(last - first + 1), first = -1;
+        if (first < 0) first = x;
+        last = x;
+    }
+    if (first >= 0) widths.push_back(last - first + 1);
+    return widths;
+}
+
+// On the sector line the degree signs follow their numbers and the phi of the
+// plane stands clear of its "=", whatever the widths of the proportional
+// letters: the line reads as "phi0= 120 deg, plane phi = 30 deg".
+TEST(ScreenLegend, SectorLineSymbolsFollowTheirTexts) {
+    const struct {
+        float sector, plane;
+    } cases[] = {{120.0f, 30.0f}, {60.0f, 45.5f}, {355.0f, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "sector " << c.sector << " plane " << c.plane);
+        if (!open_main_window()) GTEST_SKIP() << "fonts not assembled in " << MODALIS_RUNTIME_DIR;
+        CTYPE = 6;
+        KVT = "WG";
+        EFSPHI0D = 7;
+        EFPHIPLANED = 9;
+        CUT1 = CUT3 = 1;
+        CUT2 = 2;
+        SPHI0D = c.sector;
+        PHIPLANED = c.plane;
+        F = 1.65e10f;
+        FC = 1.5e10f;
+        PARMTEXTCOLOR = 4;
+        SELCOLOR = 15;
+        PRINTPARMS(370, 300, 600, 410);
+        size_t line = 0, inked = 0;
+        bool found = false;
+        for (const LEGENDITEM& it : LEGENDLINES()) {
+            if (it.KIND == LEGENDKIND::SECTOR) line = inked, found = true;
+            if (it.KIND != LEGENDKIND::DIM && it.KIND != LEGENDKIND::DIMPLANE) ++inked;
+        }
+        ASSERT_TRUE(found);
+        const int x1 = IXOFF + 370, y1 = IYOFF + 300, x2 = IXOFF + 600, y2 = IYOFF + 410;
+        const auto bands = row_bands(4, x1, y1, x2, y2);
+        ASSERT_EQ(bands.size(), inked);
+        const auto widths = cluster_widths(4, x1, bands[line].first, x2, bands[line].second);
+        ASSERT_GE(widths.size(), 4u);
+        // The last group is the plane's value with its degree sign, not a
+        // degree sign left on its own far to the right.
+        EXPECT_GE(widths.back(), 6);
+        // The phi of the plane is a group of its own before the "= value" group.
+        EXPECT_LE(widths[widths.size() - 2], 9) << "the phi ran into its \"=\"";
+        CLOSEWINDOW();
+    }
+}
+
+}  // namespace
