@@ -18,6 +18,7 @@
 #include "shell/kvt.h"
 #include "shell/loopstate.h"
 #include "shell/paramscreen.h"
+#include "display/plotcolours.h"
 #include "shell/plotroles.h"
 #include "shell/portlist.h"
 #include "toolkit/tavik.h"
@@ -274,7 +275,7 @@ int16_t MAINWIN() {
             case MWDISPLAY: {
                 const int16_t k = dropdown(MENUPOS[3],
                                            {"Vector Plot", "Vector & Contour Plot", "Contour Plot"}, "111");
-                if (k >= 1 && k <= 3) PLOTTYPE() = k;
+                if (k >= 1 && k <= 3) PTYPE = k;
                 // Rebuilt in every case, even when the drop-down was closed.
                 code = -1;
                 done = true;

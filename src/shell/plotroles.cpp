@@ -3,9 +3,6 @@
 #include "display/frame.h"
 #include "display/plotcolours.h"
 
-int16_t& PLOTTYPE() { return PTYPE; }
-int16_t PICTUREBACK() { return SELCOLOR; }
-
 void PLOTSTARTDEFAULTS() {
     DOTPATTERN = 0xAAAA;  // alternate pixels: dotted lines
     BDCOL = 3;

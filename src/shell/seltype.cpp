@@ -9,6 +9,7 @@
 #include "model/params.h"
 #include "shell/mainwin.h"
 #include "shell/paramscreen.h"
+#include "display/plotcolours.h"
 #include "shell/plotroles.h"
 #include "toolkit/tavik.h"
 
@@ -57,7 +58,7 @@ void tile(int16_t code) {
     GUILIB(MAKEBUTTON);
 
     FILLEDTHREEDBOX(0, t.TOP, t.LEFT, static_cast<int16_t>(t.TOP + 100),
-                    static_cast<int16_t>(t.LEFT + 100), PICTUREBACK());
+                    static_cast<int16_t>(t.LEFT + 100), SELCOLOR);
     MYVIEW(static_cast<int16_t>(t.LEFT + 10), static_cast<int16_t>(t.TOP + 10),
            static_cast<int16_t>(t.LEFT + 90), static_cast<int16_t>(t.TOP + 90));
     drawpicture(code);

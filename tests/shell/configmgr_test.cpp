@@ -16,6 +16,7 @@
 #include "shell/configmgr.h"
 #include "shell/kvt.h"
 #include "shell/loopstate.h"
+#include "display/plotcolours.h"
 #include "shell/plotroles.h"
 #include "shell/portlist.h"
 #include "shelltest.h"
@@ -59,7 +60,7 @@ const std::vector<std::string> SMALLEST = {
 TEST_F(Prefs, SmallestValidTableLoads) {
     load(crlf(SMALLEST));
     EXPECT_EQ(KVT, "CV");
-    EXPECT_EQ(PLOTTYPE(), 3);
+    EXPECT_EQ(PTYPE, 3);
     EXPECT_EQ(ISCOLOR, 0);
     ASSERT_EQ(NPORTS, 1);
     EXPECT_EQ(PORTLIST[1], "LPT1");
@@ -101,7 +102,7 @@ TEST_F(Prefs, RoundTripKeepsCommasAndBlanksInWholeLines) {
     OPTIONLIST[1] = ", RS , x";
     OPTIONLIST[2] = "  lead";
     NOPTION[2] = 2;
-    PLOTTYPE() = 2;
+    PTYPE = 2;
     ISCOLOR = 0;
     KVT = "CV";
     NBAUD = 7;
@@ -122,7 +123,7 @@ TEST_F(Prefs, RoundTripKeepsCommasAndBlanksInWholeLines) {
     EXPECT_EQ(OPTIONLIST[1], ", RS , x");
     EXPECT_EQ(OPTIONLIST[2], "  lead");
     EXPECT_EQ(NOPTION[2], 2);
-    EXPECT_EQ(PLOTTYPE(), 2);
+    EXPECT_EQ(PTYPE, 2);
     EXPECT_EQ(ISCOLOR, 0);
     EXPECT_EQ(KVT, "CV");
     EXPECT_EQ(NBAUD, 7);
@@ -147,7 +148,7 @@ TEST_P(DamagedPrefs, RaisesAndChangesNothing) {
     const Damage d = GetParam();
     // A known state to compare with.
     KVT = "WG";
-    PLOTTYPE() = 1;
+    PTYPE = 1;
     ISCOLOR = -1;
     NPORTS = 1;
     PORTLIST = {"", "FILE"};
@@ -164,7 +165,7 @@ TEST_P(DamagedPrefs, RaisesAndChangesNothing) {
         EXPECT_EQ(e.code(), d.code) << d.what;
     }
     EXPECT_EQ(KVT, "WG") << d.what;
-    EXPECT_EQ(PLOTTYPE(), 1) << d.what;
+    EXPECT_EQ(PTYPE, 1) << d.what;
     EXPECT_EQ(ISCOLOR, -1) << d.what;
     EXPECT_EQ(NPORTS, 1) << d.what;
     EXPECT_EQ(PORT, "FILE") << d.what;

@@ -18,6 +18,7 @@
 #include "postscript/psstate.h"
 #include "shell/kvt.h"
 #include "shell/loopstate.h"
+#include "display/plotcolours.h"
 #include "shell/plotroles.h"
 #include "driver.h"
 #include "pngread.h"
@@ -130,7 +131,7 @@ TEST_F(Loop, WaveguideCavitySwitchClearsFieldsAndRecomputes) {
 TEST_F(Loop, DisplayOptionsSetThePlotType) {
     const std::string script = menu(layout_, 3, 3) + menu(layout_, 1, 7);
     EXPECT_EQ(run(script), 0);
-    EXPECT_EQ(PLOTTYPE(), 3);
+    EXPECT_EQ(PTYPE, 3);
 }
 
 TEST_F(Loop, FilesOfAnotherVersionShowTheFormatMessageAndLoadNothing) {
@@ -141,7 +142,7 @@ TEST_F(Loop, FilesOfAnotherVersionShowTheFormatMessageAndLoadNothing) {
                                keep("data-format.png") + "\nkey Esc\n" + menu(layout_, 1, 7);
     EXPECT_EQ(run(script), 0);
     EXPECT_EQ(KVT, "WG") << "nothing loaded from the preferences";
-    EXPECT_EQ(PLOTTYPE(), 2);
+    EXPECT_EQ(PTYPE, 2);
     EXPECT_EQ(DRAWFIELD, 0) << "nothing loaded from the data file";
     EXPECT_EQ(J, 0) << "not a run-time error";
     for (const char* png : {"prefs-format.png", "data-format.png"}) {

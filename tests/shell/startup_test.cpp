@@ -19,6 +19,7 @@
 #include "postscript/psstate.h"
 #include "shell/kvt.h"
 #include "shell/loopstate.h"
+#include "display/plotcolours.h"
 #include "shell/plotroles.h"
 #include "shelltest.h"
 #include "toolkit/tavik.h"
@@ -109,7 +110,7 @@ TEST_F(Startup, ColourRoles) {
                            BUTTONBACK, BUTTONLOW, BUTTONTEXT, MSGLIGHT, MSGBACK,
                            MSGDARK,    MSGBORDER, TEXTCOLOR, TEXTLIGHT, TEXTBACK};
     for (size_t i = 0; i < sizeof want / sizeof want[0]; ++i) EXPECT_EQ(got[i], want[i]) << "role " << i;
-    EXPECT_EQ(PICTUREBACK(), 15);
+    EXPECT_EQ(SELCOLOR, 15);
 }
 
 struct StartDirCase {
