@@ -11,6 +11,7 @@
 #include "model/numtext.h"
 #include "model/params.h"
 #include "platform/display.h"
+#include "toolkit/fonts.h"
 
 namespace {
 
@@ -205,5 +206,55 @@ void BARCODE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
         MYBOX(3, k, 5, k + 1, TEXTCOLOR);
         if (k >= 2) MYPRINT(1, k, BARLABEL(k) + nul, TEXTCOLOR);
     }
-    MYPRINT(1, 12, "dB mag." + nul, TEXTCOLOR);
+    BARTITLE("dB mag." + nul);
+}
+
+void BARTITLE(const std::string& title) {
+    // The legend stands in the narrow gap between the two field plots. At
+    // the main window's spacing the bold title is wider than that gap and ran
+    // onto the magnetic plot's frame, so the title takes the first of these
+    // forms that fits: the current effects at the current spacing or less
+    // (while at least one blank column stays between the glyphs: a bold copy
+    // fills one column of the spacing), then plain text at spacing down to 1,
+    // and, should none fit, plain text without spacing. A title that fits
+    // inside the legend starts at its left edge, under which the labels are
+    // centred; a wider one is centred on the legend and may reach
+    // BARTITLEOVERHANG pixels beyond either side.
+    const uint8_t spacing = CHARSPACE;
+    const int16_t bold = BOLD, shadow = SHADOW, raised = RAISED;
+    const int room = VIEWX2 - VIEWX1 + 1;
+    struct Form {
+        int spacing = 0;
+        bool plain = true;     // drawn without bold, shadow and raised copies
+        int lead = 0;          // pixels left of the pen: a bold or raised copy
+        int width = 0;         // leftmost to rightmost pixel
+    };
+    const auto measure = [&](int s, bool plain) {
+        Form f;
+        f.spacing = s;
+        f.plain = plain;
+        const int trail = !plain && (shadow || raised) ? 1 : 0;  // a copy one pixel right
+        f.lead = !plain && (bold || raised) ? 1 : 0;
+        CHARSPACE = static_cast<uint8_t>(s);
+        f.width = GETGTEXTLEN(title) - s + f.lead + trail;  // no spacing after the last glyph
+        CHARSPACE = spacing;
+        return f;
+    };
+    Form form = measure(0, true);
+    bool found = false;
+    for (const bool plain : {false, true})
+        for (int s = spacing; s >= 1 && !found; --s) {
+            const Form f = measure(s, plain);
+            if (s - f.lead >= 1 && f.width <= room + 2 * BARTITLEOVERHANG) {
+                form = f;
+                found = true;
+            }
+        }
+    const int left = form.width <= room ? VIEWX1 : VIEWX1 + static_cast<int>(std::floor((room - form.width) / 2.0));
+    if (form.plain) BOLD = SHADOW = RAISED = 0;
+    DRAWTEXT(title, static_cast<int16_t>(MAPY(12) - FONTHEIGHT / 2), static_cast<int16_t>(left + form.lead),
+             static_cast<int16_t>(form.spacing), TEXTCOLOR);
+    BOLD = bold;
+    SHADOW = shadow;
+    RAISED = raised;
 }

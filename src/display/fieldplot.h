@@ -53,5 +53,16 @@ void CFL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
 // The colour legend "dB mag." in (X1, Y1)-(X2, Y2): ten boxes, level 10 at
 // the bottom, nine labels. Leaves the frame set to the legend.
 void BARCODE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
+// The legend's title at y = 12, in TEXTCOLOR, kept off whatever stands
+// beside the legend: in the current effects at the widest spacing up to
+// CHARSPACE that fits and keeps the glyphs apart, else plain (no bold,
+// shadow or raised copies) at the widest such spacing, else plain without
+// spacing. It starts at the legend's left edge when it fits inside the
+// legend, otherwise it is centred on it and reaches at most
+// BARTITLEOVERHANG pixels beyond either side (the main window leaves 3 and 4
+// pixels between the legend and the plot frames). The text effects and
+// CHARSPACE are left as they were.
+inline constexpr int BARTITLEOVERHANG = 2;
+void BARTITLE(const std::string& title);
 // Label at legend box k (2..10): the text of MINMAGDB(11 - k), "-45" .. "-1".
 std::string BARLABEL(int k);

@@ -1,6 +1,9 @@
 #include "display/fieldplot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "display/frame.h"
 #include "displayfixture.h"
@@ -331,6 +334,96 @@ TEST_F(FieldPlotTest, LegendHasTenBoxesAndNineLabels) {
     }
     EXPECT_NE(pixel(MAPX(1), MAPY(1)), TEXTCOLOR) << "the bottom edge has no label";
     EXPECT_EQ(pixel(MAPX(1), MAPY(12)), TEXTCOLOR) << "title";
+}
+
+// The main window as the program makes it, both field plots in their frames,
+// then the colour legend between them in the text effects the window leaves
+// in force. The title must stand clear of both plot frames (not on them and
+// not touching them), in legible form: its seven characters apart, so that
+// the column profile of its pixels shows six separate runs (d, B, m, a, g, .).
+TEST_F(FieldPlotTest, LegendTitleStandsClearOfBothPlotFrames) {
+    struct Case {
+        const char* font;
+        int spacing;
+        int16_t bold;
+    };
+    const Case cases[] = {
+        {"dub8", 2, -1},  // what the main window has in force when it draws the plots
+        {"dub8", 3, -1},
+        {"dub8", 2, 0},
+        {"dub8", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.font) + " spacing " + std::to_string(c.spacing) + " bold " +
+                     std::to_string(c.bold));
+        TOOLKITRESET();
+        RESETFONTS();
+        RESETFRAME();
+        pc::cls(0);
+        WINDOWINIT();
+        const std::string fontpath = FONTPATH;
+        FONTPATH = std::string(MODALIS_RUNTIME_DIR) + "/";
+        FONTLOADED = LOADFONT("dub10");
+        ASSERT_NE(FONTLOADED, 0) << "generated fonts missing in " << MODALIS_RUNTIME_DIR;
+        WOT = WINDOWOPENTYPE{};
+        WOT.HANDLE = 1;
+        WOT.ROW1 = 8;
+        WOT.COL1 = 8;
+        WOT.ROW2 = 469;
+        WOT.COL2 = 631;
+        WOT.BACKCOLOR = 8;
+        WOT.LIGHTCOLOR = 7;
+        WOT.DARKCOLOR = 9;
+        WOT.BORDERCOLOR = 3;
+        WOT.TITLE = "MODALIS";
+        GUILIB(MAKEWINDOW);
+        FONTLOADED = LOADFONT(c.font);
+        FONTPATH = fontpath;
+        ASSERT_NE(FONTLOADED, 0);
+        CHARSPACE = static_cast<uint8_t>(c.spacing);
+        BOLD = c.bold;
+        TEXTCOLOR = 15;
+
+        // No fields yet: each plot is its panel in its frame.
+        EFIELD = -1, HFIELD = 0;
+        CFL(14, 25, 284, 295);
+        EFIELD = 0, HFIELD = -1;
+        CFL(330, 25, 600, 295);
+        const std::vector<uint8_t> before(pc::framebuffer(), pc::framebuffer() + pc::SCREEN_W * pc::SCREEN_H);
+        BARCODE(290, 100, 325, 295);
+        EXPECT_EQ(CHARSPACE, c.spacing) << "spacing left as it was";
+        EXPECT_EQ(BOLD, c.bold) << "bold left as it was";
+
+        // The plot frames beside the legend, found on the screen: the first
+        // pixels off the window's background left and right of the legend.
+        const int row = MAPY(12);
+        const int mid = (VIEWX1 + VIEWX2) / 2;
+        const auto at_before = [&](int x, int y) { return before[static_cast<size_t>(y) * pc::SCREEN_W + x]; };
+        int eframe = mid, hframe = mid;
+        while (eframe > 0 && at_before(eframe, row) == 8) --eframe;
+        while (hframe < pc::SCREEN_W - 1 && at_before(hframe, row) == 8) ++hframe;
+        ASSERT_GT(eframe, 14 + 16) << "electric plot frame not found";
+        ASSERT_LT(hframe, 600 + 16) << "magnetic plot frame not found";
+
+        // Everything the legend changed above its top box is the title.
+        int count = 0, xmin = pc::SCREEN_W, xmax = -1;
+        std::vector<bool> inked(pc::SCREEN_W, false);
+        for (int y = VIEWY1 - FONTHEIGHT; y < MAPY(11); ++y)
+            for (int x = 0; x < pc::SCREEN_W; ++x)
+                if (pc::point(x, y) != at_before(x, y)) {
+                    ++count;
+                    inked[x] = true;
+                    xmin = std::min(xmin, x);
+                    xmax = std::max(xmax, x);
+                }
+        ASSERT_GT(count, 40) << "no title drawn";
+        EXPECT_GE(xmin, eframe + 2) << "title on or against the electric plot's frame at " << eframe;
+        EXPECT_LE(xmax, hframe - 2) << "title on or against the magnetic plot's frame at " << hframe;
+        int runs = 0;
+        for (int x = xmin; x <= xmax; ++x)
+            if (inked[x] && !inked[x - 1]) ++runs;
+        EXPECT_EQ(runs, 6) << "characters of the title run together";
+    }
 }
 
 }  // namespace
