@@ -111,6 +111,15 @@ void MAKELISTAREA(int16_t top, int16_t left, int16_t bottom, int16_t right, int1
     }
 }
 
+std::string LISTNAMETEXT(const std::string& name, int width) {
+    if (GETGTEXTLEN(name) <= width) return name;
+    // Cut with a mark, so that the cut name is not taken for a whole one.
+    const std::string mark = LISTCUTMARK;
+    std::string shown = name;
+    while (!shown.empty() && GETGTEXTLEN(shown + mark) > width) shown.pop_back();
+    return GETGTEXTLEN(shown + mark) <= width ? shown + mark : std::string();
+}
+
 void FILLDIRECTORYLIST(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t first,
                        int16_t rows, int16_t cols, int16_t page) {
     FILLEDTHREEDBOX(1, top, left, bottom, right, TEXTBACK);
@@ -126,13 +135,12 @@ void FILLDIRECTORYLIST(int16_t top, int16_t left, int16_t bottom, int16_t right,
         const int16_t colour = index < NDIRS ? TEXTLIGHT : TEXTCOLOR;
         const int16_t row = roundhalfeven(h * r + top + h / 2.0 - FONTHEIGHT / 2.0);
         const int16_t col = static_cast<int16_t>(w * c + left + 3 * AVEWIDTH);
-        // A long host name is shown cut so that it stops 4 pixels short of
-        // the next column's names (or inside the frame in the last column);
-        // the entry itself keeps the whole name.
-        const int limit = c + 1 < cols ? left + w * (c + 1) + 3 * AVEWIDTH - 4 : right - 3;
-        std::string shown = NAMES[index];
-        while (!shown.empty() && col + GETGTEXTLEN(shown) > limit) shown.pop_back();
-        WINDOWPRINT(row, col, shown, colour);
+        // A long host name ends before the next column starts (or inside
+        // the frame in the last column), with a gap, so that it neither
+        // reads as one with the name beside it nor reaches into the next
+        // column's click cells; the entry itself keeps the whole name.
+        const int limit = (c + 1 < cols ? left + w * (c + 1) : right) - LISTNAMEGAP;
+        WINDOWPRINT(row, col, LISTNAMETEXT(NAMES[index], limit - col), colour);
         BUTTONSETSTATE(static_cast<int16_t>(first + k), ACTIVE);
         ++k;
         ++index;

@@ -43,6 +43,14 @@ void MAKELISTAREA(int16_t top, int16_t left, int16_t bottom, int16_t right, int1
 // and of the two page buttons (first - 1 forward, first - 2 back).
 void FILLDIRECTORYLIST(int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t first,
                        int16_t rows, int16_t cols, int16_t page);
+// A name as the list shows it in `width` pixels of the current font and
+// spacing (GETGTEXTLEN, which counts the spacing after the last glyph): the
+// whole name when it fits, else as many of its first characters as fit
+// followed by LISTCUTMARK ("" when not even the mark fits). The list ends
+// every name LISTNAMEGAP pixels or more before the next column's cells start.
+inline constexpr int LISTNAMEGAP = 4;
+inline constexpr const char* LISTCUTMARK = "~";
+std::string LISTNAMETEXT(const std::string& name, int width);
 // Changes to the directory part of pattern, if any, and rebuilds the entry list
 // (NAMES, NFILES, NDIRS) for its mask part: ".." unless CDIR is a drive root,
 // then the subdirectories, then the matching ordinary files.

@@ -185,6 +185,57 @@ TEST_F(FileDialog, LongNamesStayInsideTheirColumn) {
     CLOSEWINDOW();
 }
 
+// A folder of long names filling all three columns: every name, cut or not,
+// ends a few pixels before the next column's cells start, so that no name
+// reads as one with its neighbour or reaches into the next column's cells;
+// the list and the chosen file keep the whole name.
+TEST_F(FileDialog, LongNamesOfAFolderEndBeforeTheNextColumn) {
+    mkdir("a-directory-with-a-rather-long-name");
+    std::vector<std::string> names = {"console-setup-linux.copyright", "xfonts-100dpi.copyright",
+                                      "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM.DAT",
+                                      "illicit-little-limit-list-fill.ini"};
+    while (names.size() < 34) names.push_back("long-field-data-file-number-" + std::to_string(names.size()) + ".dat");
+    for (const std::string& n : names) makefile(n, n + "\r\n");
+    NIO = 1;
+    FTITLE = "Read Data from file";
+    GETFILES("*.*");
+    ASSERT_EQ(NFILES, 36);
+    const std::vector<std::string> listed(NAMES.begin(), NAMES.begin() + NFILES);
+    for (const std::string& n : names)
+        EXPECT_NE(std::find(listed.begin(), listed.end(), n), listed.end()) << n << " listed whole";
+    const int pick = indexof("console-setup-linux.copyright");
+    ASSERT_GE(pick, 0);
+    shot("filedlg_longnames");
+    clickcell(pick / 12, pick % 12);
+    clickok();
+    EXPECT_EQ(FILEMGR(), -1);
+    EXPECT_EQ(FSEL, dos("console-setup-linux.copyright"));
+    ASSERT_TRUE(pc::is_open(1));
+    EXPECT_EQ(pc::read_line(1), "console-setup-linux.copyright");
+    pc::close_file(1);
+
+    const Picture img = picture("filedlg_longnames");
+    ASSERT_TRUE(img.ok());
+    FONTLOADED = LOADFONT("dub10");  // the list's font: names start 3 average widths into a column
+    const int top = origin_ + 102, bottom = origin_ + 358;
+    const unsigned fill = img.at(x(24, 580), origin_ + 355);  // below the last row's names
+    const auto inked = [&](int left, int right) {
+        int n = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int xx = left; xx <= right; ++xx) n += img.at(xx, y) != fill;
+        return n;
+    };
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE("column " + std::to_string(c));
+        const int next = FDCLIENTLEFT + (c < 2 ? 24 + 185 * (c + 1) : 580);  // next column's start, or the frame
+        EXPECT_GT(inked(next - 40, next - 4), 12 * 20) << "every row's name reaches near the column's end";
+        // Nothing from 3 pixels before the next column up to where its own
+        // names begin (their bold copy stands one pixel left of that).
+        const int stop = c < 2 ? next + 3 * AVEWIDTH - 2 : next - 1;
+        EXPECT_EQ(inked(next - 3, stop), 0);
+    }
+}
+
 // ---- listing and paths --------------------------------------------------------------------
 
 TEST_F(FileDialog, SubdirectoryListsParentThenDirectoriesThenMatchingFiles) {
