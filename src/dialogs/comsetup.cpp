@@ -88,19 +88,82 @@ int16_t validchoice(int16_t n, int16_t count) { return n >= 1 && n <= count ? n 
 
 }  // namespace
 
-int16_t CSCONTENTBOTTOM() {
-    // The last row of a group of n choices from `first` in steps of 20,
-    // split into two columns when n is even; a choice is 15 rows high.
-    const auto lastchoice = [](int first, int n) {
-        if (n <= 0) return first;
-        const int perColumn = n % 2 == 0 ? n / 2 : n;
-        return first + 20 * (perColumn - 1) + 15;
+namespace {
+
+// Top row of the lowest choice of a group of n from `first` in steps of 20,
+// split into two columns when the group is split (an even count) and runs
+// in one column otherwise; `first` for an empty group.
+int lastchoice(int first, int n, bool twocolumn) {
+    if (n <= 0) return first;
+    const int percolumn = twocolumn && n % 2 == 0 ? n / 2 : n;
+    return first + 20 * (percolumn - 1);
+}
+
+// The bottom edge of a group's frame: where the layout puts it, or lower
+// when the group's last choice would otherwise reach it. A frame's edge is
+// two lines, its bottom edge the rows bottom and bottom + 1.
+int framebottom(int nominal, int first, int n, bool twocolumn) {
+    if (n <= 0) return nominal;
+    return std::max(nominal, lastchoice(first, n, twocolumn) + CSCHOICEROWS + CSFRAMECLEAR);
+}
+
+}  // namespace
+
+CSFRAME CSGROUPFRAME(int16_t group) {
+    const auto box = [](int r1, int c1, int r2, int c2) {
+        return CSFRAME{static_cast<int16_t>(r1), static_cast<int16_t>(c1), static_cast<int16_t>(r2),
+                       static_cast<int16_t>(c2)};
     };
+    // The frame heights of the data-size and stop-bit groups (25 + 10 per
+    // choice) assume two columns; an odd count keeps one column, and its
+    // lower choices would stand on and below the frame's bottom edge.
     const int t3 = 45 + 20 * NPARITYLIST;
-    const int t5 = 85 + 10 * NSTOPLIST;
-    const int bottom = std::max({30 + 20 * NBAUDLIST, 30 + 20 * NPARITYLIST, t3 + 25 + 10 * NBITSLIST,
-                                 lastchoice(t3 + 25, NBITSLIST), 80 + 10 * NSTOPLIST, lastchoice(80, NSTOPLIST),
-                                 t5 + 25 + 20 * NOPTIONLIST});
+    const int stopbottom = framebottom(80 + 10 * NSTOPLIST, 80, NSTOPLIST, true);
+    const int t5 = stopbottom + 5;  // 5 below the stop-bit frame
+    switch (group) {
+        case CSBAUDGROUP: return box(5, 5, framebottom(30 + 20 * NBAUDLIST, 30, NBAUDLIST, false), 100);
+        case CSPARITYGROUP: return box(5, 110, framebottom(30 + 20 * NPARITYLIST, 30, NPARITYLIST, false), 210);
+        case CSBITSGROUP:
+            return box(t3, 110, framebottom(t3 + 25 + 10 * NBITSLIST, t3 + 25, NBITSLIST, true), 210);
+        case CSSTOPGROUP: return box(55, 220, stopbottom, 340);
+        case CSOPTIONGROUP:
+            return box(t5, 220, framebottom(t5 + 25 + 20 * NOPTIONLIST, t5 + 25, NOPTIONLIST, false), 340);
+        default: return box(0, 0, 0, 0);
+    }
+}
+
+void CSHEADING(const std::string& text, int16_t row, int16_t col, const CSFRAME& frame) {
+    // Leftmost to rightmost pixel of the text at spacing s: a bold or raised
+    // copy stands one pixel left, a shadow or raised copy one right, and no
+    // spacing follows the last glyph.
+    const uint8_t spacing = CHARSPACE;
+    const int lead = (BOLD || RAISED) ? 1 : 0;
+    const int trail = (SHADOW || RAISED) ? 1 : 0;
+    const auto width = [&](int s) {
+        CHARSPACE = static_cast<uint8_t>(s);
+        const int w = GETGTEXTLEN(text) - s + lead + trail;
+        CHARSPACE = spacing;
+        return w;
+    };
+    const int lo = frame.COL1 + 1 + CSFRAMECLEAR, hi = frame.COL2 - 1 - CSFRAMECLEAR;
+    // The widest spacing, up to the current one, at which the heading fits
+    // between the frame's sides; below lead + 1 a bold copy would close the
+    // gap between the glyphs, so the spacing goes no lower.
+    const int least = std::min<int>(spacing, lead + 1);
+    int s = spacing;
+    while (s > least && width(s) > hi - lo + 1) --s;
+    const int w = width(s);
+    int left = col - lead;
+    if (left + w - 1 > hi) left = hi - w + 1;
+    if (left < lo) left = lo + (hi - lo + 1 - w) / 2;  // wider than the frame: centred
+    CHARSPACE = static_cast<uint8_t>(s);
+    WINDOWPRINT(row, static_cast<int16_t>(left + lead), text, TEXTCOLOR);
+    CHARSPACE = spacing;
+}
+
+int16_t CSCONTENTBOTTOM() {
+    int bottom = 0;
+    for (int16_t g = CSBAUDGROUP; g <= CSOPTIONGROUP; ++g) bottom = std::max<int>(bottom, CSGROUPFRAME(g).ROW2);
     // Room for the frames' outer bevel and a small margin.
     return static_cast<int16_t>(bottom + 4);
 }
@@ -150,26 +213,26 @@ void COMSETUP() {
     pushbutton(CSCANCELBUTTON, "Cancel", 30, 50);
     DIALOGDUB8();
 
-    THREEDBOX(1, 5, 5, static_cast<int16_t>(30 + 20 * NBAUDLIST), 100);
-    WINDOWPRINT(10, 25, "Baud Rate", TEXTCOLOR);
+    const auto group = [](int16_t g, const char* title, int16_t row, int16_t col) {
+        const CSFRAME f = CSGROUPFRAME(g);
+        THREEDBOX(1, f.ROW1, f.COL1, f.ROW2, f.COL2);
+        CSHEADING(title, row, col, f);
+    };
+    group(CSBAUDGROUP, "Baud Rate", 10, 25);
     onecolumn(baud, BAUDLIST, 30, 10);
 
-    THREEDBOX(1, 5, 110, static_cast<int16_t>(30 + 20 * NPARITYLIST), 210);
-    WINDOWPRINT(10, 145, "Parity", TEXTCOLOR);
+    group(CSPARITYGROUP, "Parity", 10, 145);
     onecolumn(parity, PARITYNAME, 30, 115);
 
-    const int16_t t3 = static_cast<int16_t>(45 + 20 * NPARITYLIST);
-    THREEDBOX(1, t3, 110, static_cast<int16_t>(t3 + 25 + 10 * NBITSLIST), 210);
-    WINDOWPRINT(static_cast<int16_t>(t3 + 5), 120, "Data Size (bits)", TEXTCOLOR);
+    const int16_t t3 = CSGROUPFRAME(CSBITSGROUP).ROW1;
+    group(CSBITSGROUP, "Data Size (bits)", static_cast<int16_t>(t3 + 5), 120);
     twocolumns(bits, BITSLIST, static_cast<int16_t>(t3 + 25), 115, 175);
 
-    THREEDBOX(1, 55, 220, static_cast<int16_t>(80 + 10 * NSTOPLIST), 340);
-    WINDOWPRINT(60, 250, "Stop Bits", TEXTCOLOR);
+    group(CSSTOPGROUP, "Stop Bits", 60, 250);
     twocolumns(stop, STOPLIST, 80, 225, 285);
 
-    const int16_t t5 = static_cast<int16_t>(85 + 10 * NSTOPLIST);
-    THREEDBOX(1, t5, 220, static_cast<int16_t>(t5 + 25 + 20 * NOPTIONLIST), 340);
-    WINDOWPRINT(static_cast<int16_t>(t5 + 5), 260, "Options", TEXTCOLOR);
+    const int16_t t5 = CSGROUPFRAME(CSOPTIONGROUP).ROW1;
+    group(CSOPTIONGROUP, "Options", static_cast<int16_t>(t5 + 5), 260);
     for (int i = 1; i <= NOPTIONLIST; ++i)
         choicebutton(CHECKBOXBUTTON, static_cast<int16_t>(optbase + i), options[i], OPTIONNAME[i],
                      static_cast<int16_t>(t5 + 25 + 20 * (i - 1)), 225);

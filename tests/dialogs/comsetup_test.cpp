@@ -235,3 +235,95 @@ TEST_F(SerialDialog, WindowHoldsEveryChoiceUnderItsTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every group's frame is whole on the screen and nothing inside comes within
+// two pixels of it: headings, marks and labels all clear of the edges, in the
+// text effects the main window leaves in force and without them, for group
+// sizes that split into two columns and ones that do not.
+TEST_F(SerialDialog, FramesKeepClearOfHeadingsAndChoices) {
+    struct Tables {
+        int bits, stop;
+    };
+    struct Effects {
+        int16_t bold;
+        int spacing;
+    };
+    const Tables tables[] = {{2, 2}, {2, 1}, {2, 3}, {1, 2}, {3, 2}, {4, 4}};
+    const Effects effects[] = {{-1, 3}, {-1, 2}, {0, 0}};
+    int shotno = 0;
+    for (const Tables& t : tables)
+        for (const Effects& e : effects) {
+            SCOPED_TRACE(std::to_string(t.bits) + " data sizes, " + std::to_string(t.stop) + " stop bits, bold " +
+                         std::to_string(e.bold) + " spacing " + std::to_string(e.spacing));
+            delivered();
+            NBITSLIST = static_cast<int16_t>(t.bits);
+            BITSLIST = {"", "5", "6", "7", "8"};
+            BITSLIST.resize(t.bits + 1);
+            NBITS = 1;
+            NSTOPLIST = static_cast<int16_t>(t.stop);
+            STOPLIST = {"", "1", "1.5", "2", "3"};
+            STOPLIST.resize(t.stop + 1);
+            NSTOP = 1;
+            BOLD = e.bold;
+            CHARSPACE = static_cast<uint8_t>(e.spacing);
+            const int origin = titledorigin("dub8", 50);
+            const std::string name = "comsetup_frames" + std::to_string(shotno++);
+            shot(name);
+            pc::push_script("key esc");
+            COMSETUP();
+            const Picture img = picture(name);
+            ASSERT_TRUE(img.ok());
+
+            const auto sx = [](int col) { return 58 + col; };
+            const auto sy = [&](int row) { return origin + row; };
+            const unsigned back = img.at(sx(105), sy(20));  // between the baud and parity frames
+            for (int16_t g = CSBAUDGROUP; g <= CSOPTIONGROUP; ++g) {
+                SCOPED_TRACE("group " + std::to_string(g));
+                const CSFRAME f = CSGROUPFRAME(g);
+                ASSERT_LT(sy(f.ROW2 + 1), 480) << "frame below the screen";
+                // Both lines of every edge in the frame's two colours.
+                const unsigned outer = img.at(sx((f.COL1 + f.COL2) / 2), sy(f.ROW1 - 1));
+                const unsigned inner = img.at(sx((f.COL1 + f.COL2) / 2), sy(f.ROW1));
+                ASSERT_NE(outer, back);
+                ASSERT_NE(inner, back);
+                ASSERT_NE(outer, inner);
+                int broken = 0;
+                const auto edge = [&](int x, int y) { broken += img.at(x, y) != outer && img.at(x, y) != inner; };
+                for (int c = f.COL1 - 1; c <= f.COL2 + 1; ++c)
+                    for (int r : {f.ROW1 - 1, f.ROW1 + 0, f.ROW2 + 0, f.ROW2 + 1}) edge(sx(c), sy(r));
+                for (int r = f.ROW1 - 1; r <= f.ROW2 + 1; ++r)
+                    for (int c : {f.COL1 - 1, f.COL1 + 0, f.COL2 + 0, f.COL2 + 1}) edge(sx(c), sy(r));
+                EXPECT_EQ(broken, 0) << "edge pixels crossed by text or marks";
+                // The two rows and columns inside the edges are empty.
+                int crowded = 0;
+                for (int r = f.ROW1 + 1; r <= f.ROW2 - 1; ++r)
+                    for (int c = f.COL1 + 1; c <= f.COL2 - 1; ++c) {
+                        const bool ring = r <= f.ROW1 + 2 || r >= f.ROW2 - 2 || c <= f.COL1 + 2 || c >= f.COL2 - 2;
+                        if (ring && img.at(sx(c), sy(r)) != back) ++crowded;
+                    }
+                EXPECT_EQ(crowded, 0) << "text or marks within two pixels of the edges";
+            }
+            // Each stop-bit and data-size mark is where the layout puts it
+            // (down the first column; an even count's second half beside it)
+            // and inside its group's frame.
+            const auto marks = [&](int16_t g, int n, int first, int col1, int col2) {
+                const CSFRAME f = CSGROUPFRAME(g);
+                for (int i = 1; i <= n; ++i) {
+                    const bool second = n % 2 == 0 && i > n / 2;
+                    const int row = first + 20 * (second ? i - 1 - n / 2 : i - 1), col = second ? col2 : col1;
+                    int ink = 0;
+                    for (int r = row; r < row + 15; ++r)
+                        for (int c = col; c < col + 15; ++c) ink += img.at(sx(c), sy(r)) != back;
+                    EXPECT_GT(ink, 20) << "group " << g << " choice " << i;
+                    EXPECT_GE(row, f.ROW1 + 3);
+                    EXPECT_LE(row + CSCHOICEROWS - 1, f.ROW2 - 3) << "group " << g << " choice " << i;
+                }
+            };
+            marks(CSBITSGROUP, t.bits, CSGROUPFRAME(CSBITSGROUP).ROW1 + 25, 115, 175);
+            marks(CSSTOPGROUP, t.stop, 80, 225, 285);
+        }
+}
+
+}  // namespace
