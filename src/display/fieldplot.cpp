@@ -204,7 +204,16 @@ void BARCODE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     for (int k = 1; k <= 10; ++k) {
         MYFILLEDBOX(3, k, 5, k + 1, MAGCOLOR[11 - k]);
         MYBOX(3, k, 5, k + 1, TEXTCOLOR);
-        if (k >= 2) MYPRINT(1, k, BARLABEL(k) + nul, TEXTCOLOR);
+        if (k >= 2) {
+            // Level with the boundary, its first character centred on x = 1,
+            // as MYPRINT puts it; but a bold copy would then stand against
+            // the electric plot's frame, so a label reaches at most
+            // BARTITLEOVERHANG pixels left of the legend.
+            const int lead = (BOLD || RAISED) ? 1 : 0;
+            const int col = std::max<int>(MAPX(1) - AVEWIDTH / 2, VIEWX1 - BARTITLEOVERHANG + lead);
+            DRAWTEXT(BARLABEL(k) + nul, static_cast<int16_t>(MAPY(k) - FONTHEIGHT / 2), static_cast<int16_t>(col),
+                     CHARSPACE, TEXTCOLOR);
+        }
     }
     BARTITLE("dB mag." + nul);
 }

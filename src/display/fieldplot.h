@@ -51,7 +51,8 @@ bool CELLLEVEL(int i, int j, int16_t& level);
 void CFL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
 
 // The colour legend "dB mag." in (X1, Y1)-(X2, Y2): ten boxes, level 10 at
-// the bottom, nine labels. Leaves the frame set to the legend.
+// the bottom, nine labels (reaching at most BARTITLEOVERHANG pixels left of
+// the legend), the title by BARTITLE. Leaves the frame set to the legend.
 void BARCODE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
 // The legend's title at y = 12, in TEXTCOLOR, kept off whatever stands
 // beside the legend: in the current effects at the widest spacing up to

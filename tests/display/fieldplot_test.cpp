@@ -338,10 +338,11 @@ TEST_F(FieldPlotTest, LegendHasTenBoxesAndNineLabels) {
 
 // The main window as the program makes it, both field plots in their frames,
 // then the colour legend between them in the text effects the window leaves
-// in force. The title must stand clear of both plot frames (not on them and
-// not touching them), in legible form: its seven characters apart, so that
+// in force. The title, and the labels and boxes below it, must stand clear
+// of both plot frames (not on them and not touching them), the title in
+// legible form: its seven characters apart, so that
 // the column profile of its pixels shows six separate runs (d, B, m, a, g, .).
-TEST_F(FieldPlotTest, LegendTitleStandsClearOfBothPlotFrames) {
+TEST_F(FieldPlotTest, LegendStandsClearOfBothPlotFrames) {
     struct Case {
         const char* font;
         int spacing;
@@ -419,6 +420,13 @@ TEST_F(FieldPlotTest, LegendTitleStandsClearOfBothPlotFrames) {
         ASSERT_GT(count, 40) << "no title drawn";
         EXPECT_GE(xmin, eframe + 2) << "title on or against the electric plot's frame at " << eframe;
         EXPECT_LE(xmax, hframe - 2) << "title on or against the magnetic plot's frame at " << hframe;
+        // The labels and boxes below keep clear of both frames too.
+        int lo = pc::SCREEN_W, hi = -1;
+        for (int y = MAPY(11); y <= VIEWY2 + FONTHEIGHT; ++y)
+            for (int x = 0; x < pc::SCREEN_W; ++x)
+                if (pc::point(x, y) != at_before(x, y)) lo = std::min(lo, x), hi = std::max(hi, x);
+        EXPECT_GE(lo, eframe + 2) << "labels on or against the electric plot's frame";
+        EXPECT_LE(hi, hframe - 2) << "boxes on or against the magnetic plot's frame";
         int runs = 0;
         for (int x = xmin; x <= xmax; ++x)
             if (inked[x] && !inked[x - 1]) ++runs;
