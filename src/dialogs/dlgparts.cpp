@@ -4,7 +4,7 @@
 #include "toolkit/tavik.h"
 
 void DLGWINDOW(int16_t handle, int16_t row1, int16_t col1, int16_t row2, int16_t col2,
-               const std::string& title) {
+               const std::string& title, int16_t savebkgd) {
     WOT = WINDOWOPENTYPE{};
     WOT.HANDLE = handle;
     WOT.ROW1 = row1;
@@ -17,7 +17,7 @@ void DLGWINDOW(int16_t handle, int16_t row1, int16_t col1, int16_t row2, int16_t
     WOT.TEXTCOLOR = TEXTCOLOR;
     WOT.BORDERCOLOR = BORDERCOLOR;
     WOT.TITLE = title;
-    WOT.SAVEBKGD = 1;
+    WOT.SAVEBKGD = savebkgd;
     GUILIB(MAKEWINDOW);
 }
 

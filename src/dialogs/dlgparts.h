@@ -11,7 +11,7 @@
 // Fills WOT for a window in the window colour roles that saves the screen
 // below it, and makes it (GUILIB(MAKEWINDOW)). WOT keeps the request.
 void DLGWINDOW(int16_t handle, int16_t row1, int16_t col1, int16_t row2, int16_t col2,
-               const std::string& title);
+               const std::string& title, int16_t savebkgd = 1);
 
 // A command button in the button colour roles, with its own text colour,
 // font and state.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "datafile/datastate.h"
+#include "dialogs/dlgparts.h"
 #include "dialogs/comsetup.h"
 #include "dialogs/dialogstate.h"
 #include "dialogs/serialprefs.h"
@@ -115,19 +116,7 @@ void buildwindow() {
     BOLD = -1;
     CHARSPACE = 3;
     DUB10();
-    WOT.HANDLE = WINDOWNEXT();
-    WOT.ROW1 = 8;
-    WOT.COL1 = 8;
-    WOT.ROW2 = 469;
-    WOT.COL2 = 631;
-    WOT.BACKCOLOR = BACKCOLOR;
-    WOT.LIGHTCOLOR = LIGHTCOLOR;
-    WOT.DARKCOLOR = DARKCOLOR;
-    WOT.BORDERCOLOR = BORDERCOLOR;
-    WOT.TEXTCOLOR = TEXTCOLOR;
-    WOT.TITLE = Z("MODALIS");
-    WOT.SAVEBKGD = 0;
-    GUILIB(MAKEWINDOW);
+    DLGWINDOW(WINDOWNEXT(), 8, 8, 469, 631, Z("MODALIS"), 0);
 
     CHARSPACE = 2;
     BOLD = -1;

@@ -6,6 +6,7 @@
 
 #include "datafile/datastate.h"
 #include "datafile/fieldflags.h"
+#include "dialogs/dlgparts.h"
 #include "dialogs/windowcolours.h"
 #include "display/legend.h"
 #include "display/pictures.h"
@@ -106,19 +107,7 @@ void BUILDSCREEN() {
     pc::set_attribute_map(ALLBLACK);
 
     // 4. The window.
-    WOT.HANDLE = WINDOWNEXT();
-    WOT.ROW1 = 8;
-    WOT.COL1 = 8;
-    WOT.ROW2 = 469;
-    WOT.COL2 = 629;
-    WOT.BACKCOLOR = BACKCOLOR;
-    WOT.LIGHTCOLOR = LIGHTCOLOR;
-    WOT.DARKCOLOR = DARKCOLOR;
-    WOT.TEXTCOLOR = TEXTCOLOR;
-    WOT.BORDERCOLOR = BORDERCOLOR;
-    WOT.TITLE = std::string("Parameters Screen") + '\0';
-    WOT.SAVEBKGD = 0;
-    GUILIB(MAKEWINDOW);
+    DLGWINDOW(WINDOWNEXT(), 8, 8, 469, 629, std::string("Parameters Screen") + '\0', 0);
 
     // 5. Command and mode-type buttons.
     MAKEBUTTONAT(PSOK, COMMANDBUTTON, 2, "OK", 380, 300, 400, 380, "dub10");

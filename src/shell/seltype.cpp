@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "dialogs/dlgparts.h"
 #include "dialogs/windowcolours.h"
 #include "display/frame.h"
 #include "display/pictures.h"
@@ -99,19 +100,7 @@ void SELTYPE() {
     BOLD = -1;
     CHARSPACE = 3;
     DUB10();
-    WOT.HANDLE = WINDOWNEXT();
-    WOT.ROW1 = 8;
-    WOT.COL1 = 8;
-    WOT.ROW2 = 469;
-    WOT.COL2 = 631;
-    WOT.BACKCOLOR = BACKCOLOR;
-    WOT.LIGHTCOLOR = LIGHTCOLOR;
-    WOT.DARKCOLOR = DARKCOLOR;
-    WOT.BORDERCOLOR = BORDERCOLOR;
-    WOT.TEXTCOLOR = TEXTCOLOR;
-    WOT.TITLE = Z("Select One Type");
-    WOT.SAVEBKGD = 0;
-    GUILIB(MAKEWINDOW);
+    DLGWINDOW(WINDOWNEXT(), 8, 8, 469, 631, Z("Select One Type"), 0);
 
     CHARSPACE = 2;
     DUB8();
