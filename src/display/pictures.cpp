@@ -82,6 +82,23 @@ void polyline_to(const float* xs, const float* ys, int n, int16_t c) {
     for (int k = 0; k < n; ++k) MYLINETO(xs[k], ys[k], c);
 }
 
+// Offset along the depth diagonal of a cross-section cut at CV of a body of
+// length C drawn d deep.
+float cut_offset(float d, float C, float CV) { return C > 0 ? d * std::fabs(CV) / C : 0.0f; }
+
+// The phi-plane cut at CV degrees of a round body of radii r..R, d deep.
+void phi_cut(float r, float R, float d, float CV) {
+    const float phi = static_cast<float>(CV * PI_D / 180.0);
+    const float cs = std::cos(phi), sn = std::sin(phi);
+    quad(r * cs, r * sn, r * cs + d, r * sn + d, R * cs + d, R * sn + d, R * cs, R * sn, false, CUTCOLOR);
+}
+
+void axis_letters() {
+    letter(0, 110, "y", AXISCOLOR);
+    letter(110, 0, "x", AXISCOLOR);
+    letter(96, 96, "-z", AXISCOLOR);
+}
+
 }  // namespace
 
 BOXSCALE BOXSCALEOF(float A, float B, float C) {
@@ -171,18 +188,9 @@ void COAXIAL(float A, float B, float C, int16_t SHOWPARMS, int16_t CUT, float CV
         MYWINDOW(-50, -50, 100, 100);
 
     if (SHOWPARMS) {
-        if (CUT == 1) {
-            const float o = C > 0 ? d * std::fabs(CV) / C : 0.0f;
-            MYFILLEDCIRCS(o, o, r, R, CUTCOLOR);
-        } else if (CUT == 2) {
-            const float phi = static_cast<float>(CV * PI_D / 180.0);
-            const float cs = std::cos(phi), sn = std::sin(phi);
-            quad(r * cs, r * sn, r * cs + d, r * sn + d, R * cs + d, R * sn + d, R * cs, R * sn, false,
-                 CUTCOLOR);
-        }
-        letter(0, 110, "y", AXISCOLOR);
-        letter(110, 0, "x", AXISCOLOR);
-        letter(96, 96, "-z", AXISCOLOR);
+        if (CUT == 1) MYFILLEDCIRCS(cut_offset(d, C, CV), cut_offset(d, C, CV), r, R, CUTCOLOR);
+        if (CUT == 2) phi_cut(r, R, d, CV);
+        axis_letters();
     }
 
     xy_axes(-50);
@@ -253,18 +261,9 @@ void SECTORAL(float A, float B, float PHI, float C, int16_t CUT, float CV, int16
         MYWINDOW(-50, -50, 100, 100);
 
     if (SHOWPARMS) {
-        if (CUT == 1) {
-            const float o = C > 0 ? d * std::fabs(CV) / C : 0.0f;
-            MYFILLEDPIES(o, o, r, R, phi0, CUTCOLOR);
-        } else if (CUT == 2) {
-            const float phi = static_cast<float>(CV * PI_D / 180.0);
-            const float cs = std::cos(phi), sn = std::sin(phi);
-            quad(r * cs, r * sn, r * cs + d, r * sn + d, R * cs + d, R * sn + d, R * cs, R * sn, false,
-                 CUTCOLOR);
-        }
-        letter(0, 110, "y", AXISCOLOR);
-        letter(110, 0, "x", AXISCOLOR);
-        letter(96, 96, "-z", AXISCOLOR);
+        if (CUT == 1) MYFILLEDPIES(cut_offset(d, C, CV), cut_offset(d, C, CV), r, R, phi0, CUTCOLOR);
+        if (CUT == 2) phi_cut(r, R, d, CV);
+        axis_letters();
     }
 
     xy_axes(-50);

@@ -15,6 +15,7 @@
 #include "display/boundary.h"
 #include "display/frame.h"
 #include "display/levels.h"
+#include "display/pictures.h"
 #include "display/plotcolours.h"
 #include "model/hooks.h"
 #include "model/params.h"
@@ -127,5 +128,20 @@ protected:
         pc::cls(0);
     }
 };
+
+// The bare picture of geometry `kind` (the selection-screen form) from the
+// current parameters, into the current plot frame.
+inline void draw_bare_picture(int kind) {
+    switch (kind) {
+        case 1: PARPLATES(0, 0); break;
+        case 2: RECTANGLE(BCM, ACM, CCM, 0, 0, 0); break;
+        case 3: COAXIAL(0, ACM, CCM, 0, 0, 0, 0); break;
+        case 4: COAXIAL(ACM, BCM, CCM, 0, 0, 0, 0); break;
+        case 5: SECTORAL(0, ACM, SPHI0D, CCM, 0, 0, 0); break;
+        case 6: SECTORAL(ACM, BCM, SPHI0D, CCM, 0, 0, 0); break;
+        case 7: COAXIAL(0, ACM, CCM, 0, 0, 0, -1); break;
+        case 8: COAXIAL(ACM, BCM, CCM, 0, 0, 0, -1); break;
+    }
+}
 
 }  // namespace displaytest

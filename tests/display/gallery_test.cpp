@@ -151,16 +151,7 @@ TEST_F(GalleryTest, SelectionScreenPicturesOfAllKinds) {
         const int16_t y = static_cast<int16_t>(20 + ((kind - 1) / 4) * 150);
         pc::fill_box(x + 16, y + 44, x + 136, y + 164, SELCOLOR);
         MYVIEW(x, y, static_cast<int16_t>(x + 120), static_cast<int16_t>(y + 120));
-        switch (kind) {
-            case 1: PARPLATES(0, 0); break;
-            case 2: RECTANGLE(BCM, ACM, CCM, 0, 0, 0); break;
-            case 3: COAXIAL(0, ACM, CCM, 0, 0, 0, 0); break;
-            case 4: COAXIAL(ACM, BCM, CCM, 0, 0, 0, 0); break;
-            case 5: SECTORAL(0, ACM, SPHI0D, CCM, 0, 0, 0); break;
-            case 6: SECTORAL(ACM, BCM, SPHI0D, CCM, 0, 0, 0); break;
-            case 7: COAXIAL(0, ACM, CCM, 0, 0, 0, -1); break;
-            case 8: COAXIAL(ACM, BCM, CCM, 0, 0, 0, -1); break;
-        }
+        displaytest::draw_bare_picture(kind);
         EXPECT_EQ(count_colour(CUTCOLOR, x + 16, y + 44, x + 136, y + 164), 0) << kind;
         EXPECT_GT(count_colour(WAVEGCOLOR, x + 16, y + 44, x + 136, y + 164), 100) << kind;
     }

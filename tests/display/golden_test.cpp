@@ -29,16 +29,7 @@ protected:
             const int16_t y = static_cast<int16_t>(10 + ((kind - 1) / 4) * 160);
             pc::fill_box(x + 16, y + 44, x + 156, y + 184, SELCOLOR);
             MYVIEW(x, y, static_cast<int16_t>(x + 140), static_cast<int16_t>(y + 140));
-            switch (kind) {
-                case 1: PARPLATES(0, 0); break;
-                case 2: RECTANGLE(BCM, ACM, CCM, 0, 0, 0); break;
-                case 3: COAXIAL(0, ACM, CCM, 0, 0, 0, 0); break;
-                case 4: COAXIAL(ACM, BCM, CCM, 0, 0, 0, 0); break;
-                case 5: SECTORAL(0, ACM, SPHI0D, CCM, 0, 0, 0); break;
-                case 6: SECTORAL(ACM, BCM, SPHI0D, CCM, 0, 0, 0); break;
-                case 7: COAXIAL(0, ACM, CCM, 0, 0, 0, -1); break;
-                case 8: COAXIAL(ACM, BCM, CCM, 0, 0, 0, -1); break;
-            }
+            displaytest::draw_bare_picture(kind);
         }
     }
     void compare(const std::string& name) {
