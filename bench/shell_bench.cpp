@@ -88,4 +88,28 @@ void BM_MainWindowWithPlots(benchmark::State& state) {
 }
 BENCHMARK(BM_MainWindowWithPlots)->Unit(benchmark::kMillisecond);
 
+// A screenshot of a real screen: the main window with both field plots of a
+// rectangular waveguide, written as a PNG file.
+void BM_ScreenshotMainWindow(benchmark::State& state) {
+    Folder f;
+    RESETALL();
+    pc::start_headless();
+    pc::reset_headless();
+    STARTUP();
+    CTYPE = 2;
+    SETDEFAULTS();
+    CUTOFF();
+    DOCOMMAND(5);
+    pc::set_script_end_throws(true);
+    try {
+        MAINWIN();
+    } catch (const pc::ScriptEnded&) {
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(pc::write_png("shot.png"));
+    state.counters["bytes"] = static_cast<double>(fs::file_size("shot.png"));
+    WINDOWINIT();
+    pc::text_mode();
+}
+BENCHMARK(BM_ScreenshotMainWindow)->Unit(benchmark::kMillisecond);
+
 }  // namespace
