@@ -84,7 +84,9 @@ void mark_changed();
 
 // The screen as 8-bit RGB (palette and attribute map applied), 640*480*3 bytes.
 std::vector<uint8_t> rgb_image();
-// Writes the screen as a PNG (through libpng). Returns false on failure.
+// Writes the screen as a 4-bit palette PNG (the program's own encoder, see
+// platform/png.h): the same screen gives the same bytes in every build. The
+// file is replaced only when complete. Returns false on failure.
 bool write_png(const std::string& path);
 
 // --- additions for backends and tests -----------------------------------------
@@ -94,9 +96,6 @@ struct Rgb8 {
 // What attribute `attr` (0..15) looks like now: its palette register through
 // the attribute map, each 6-bit level v widened to (v * 255 + 31) / 63.
 Rgb8 attribute_rgb8(int attr);
-// Reads an 8-bit RGB PNG (as write_png makes; other PNG kinds are converted)
-// into `rgb` (width*height*3 bytes). Returns false when it cannot be read.
-bool read_png(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb);
 // Back to the state after power-on: framebuffer 0, the default VGA colours in
 // the palette, the identity attribute map, text mode (tests call it first).
 void reset_display();

@@ -1,107 +1,273 @@
-// Screenshots: the screen as an 8-bit RGB PNG through libpng, and reading
-// one back (for the tests that check what a script produced).
-#include <png.h>
+// Screenshots: the screen as a 4-bit palette PNG, written by the program's
+// own encoder. Screens are large flat areas and rows that repeat the row
+// above, so a greedy LZ77 matcher with the fixed Huffman codes of deflate
+// already shrinks one to a few kilobytes; the dynamic codes a general
+// compressor builds would gain little here for much more code.
+#include "platform/png.h"
 
-#include <csetjmp>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
 #include <cstdio>
-#include <memory>
-#include <utility>
+#include <string>
 
-#include "platform/display.h"
+#include "platform/displaystate.h"
 
-namespace pc {
+namespace pc::png {
 namespace {
 
-struct FileCloser {
-    void operator()(FILE* f) const {
-        if (f) std::fclose(f);
+// --- checksums -------------------------------------------------------------------------------
+
+constexpr std::array<uint32_t, 256> make_crc_table() {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[n] = c;
     }
+    return t;
+}
+constexpr std::array<uint32_t, 256> CRC_TABLE = make_crc_table();
+
+// --- deflate ---------------------------------------------------------------------------------
+
+// Deflate's bit order: fields are packed from the least significant bit of
+// each byte; Huffman codes go most significant bit first, so they are
+// reversed before packing.
+class BitWriter {
+public:
+    explicit BitWriter(std::vector<uint8_t>& out) : out_(out) {}
+    void bits(uint32_t value, int count) {  // count <= 16
+        acc_ |= value << fill_;
+        fill_ += count;
+        while (fill_ >= 8) {
+            out_.push_back(static_cast<uint8_t>(acc_));
+            acc_ >>= 8;
+            fill_ -= 8;
+        }
+    }
+    void code(uint32_t code, int length) {
+        uint32_t r = 0;
+        for (int i = 0; i < length; ++i) r |= ((code >> i) & 1u) << (length - 1 - i);
+        bits(r, length);
+    }
+    void align() {
+        if (fill_ > 0) bits(0, 8 - fill_);
+    }
+
+private:
+    std::vector<uint8_t>& out_;
+    uint32_t acc_ = 0;
+    int fill_ = 0;
 };
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
-// libpng reports errors by longjmp; no C++ object with a destructor may live
-// between setjmp and the calls that can jump, so the work is done in plain
-// functions over raw pointers.
-bool write_rows(FILE* f, const std::vector<uint8_t>& rgb) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, SCREEN_W, SCREEN_H, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < SCREEN_H; ++y)
-        png_write_row(png, const_cast<png_bytep>(&rgb[static_cast<size_t>(y) * SCREEN_W * 3]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+// The fixed literal/length code (RFC 1951, 3.2.6).
+void put_symbol(BitWriter& w, int s) {
+    if (s < 144)
+        w.code(0x30 + s, 8);
+    else if (s < 256)
+        w.code(0x190 + (s - 144), 9);
+    else if (s < 280)
+        w.code(s - 256, 7);
+    else
+        w.code(0xC0 + (s - 280), 8);
 }
 
-// Header phase: sets up the transforms to 8-bit RGB and reports the size.
-bool read_header(png_structp png, png_infop info, FILE* f, png_uint_32* w, png_uint_32* h) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, f);
-    png_read_info(png, info);
-    *w = png_get_image_width(png, info);
-    *h = png_get_image_height(png, info);
-    const int type = png_get_color_type(png, info);
-    const int depth = png_get_bit_depth(png, info);
-    if (depth == 16) png_set_strip_16(png);
-    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
-    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    if (type & PNG_COLOR_MASK_ALPHA) png_set_strip_alpha(png);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    return png_get_rowbytes(png, info) == static_cast<size_t>(*w) * 3;
+constexpr int MIN_MATCH = 3;
+constexpr int MAX_MATCH = 258;
+constexpr size_t WINDOW = 32768;
+constexpr int MAX_CHAIN = 16;  // candidates tried per position
+constexpr int HASH_BITS = 15;
+
+constexpr uint16_t LEN_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr uint8_t LEN_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr uint16_t DIST_BASE[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+                                    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr uint8_t DIST_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+void put_match(BitWriter& w, int length, int distance) {
+    int i = 28;
+    while (LEN_BASE[i] > length) --i;
+    put_symbol(w, 257 + i);
+    w.bits(static_cast<uint32_t>(length - LEN_BASE[i]), LEN_EXTRA[i]);
+    int j = 29;
+    while (DIST_BASE[j] > distance) --j;
+    w.code(static_cast<uint32_t>(j), 5);
+    w.bits(static_cast<uint32_t>(distance - DIST_BASE[j]), DIST_EXTRA[j]);
 }
 
-bool read_body(png_structp png, png_bytepp rows) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_read_image(png, rows);
-    png_read_end(png, nullptr);
-    return true;
+uint32_t hash3(const uint8_t* p) {
+    const uint32_t v = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    return (v * 2654435761u) >> (32 - HASH_BITS);
+}
+
+// One final block with the fixed codes over greedy matches: at each position
+// the longest match among the most recent MAX_CHAIN earlier positions with
+// the same three-byte hash, within the 32 KiB window.
+void deflate_fixed(const uint8_t* d, size_t n, std::vector<uint8_t>& out) {
+    BitWriter w(out);
+    w.bits(1, 1);  // final block
+    w.bits(1, 2);  // fixed Huffman codes
+    std::vector<int32_t> head(size_t{1} << HASH_BITS, -1);
+    std::vector<int32_t> prev(n, -1);
+    auto insert = [&](size_t at) {
+        if (at + MIN_MATCH > n) return;
+        const uint32_t h = hash3(d + at);
+        prev[at] = head[h];
+        head[h] = static_cast<int32_t>(at);
+    };
+    size_t i = 0;
+    while (i < n) {
+        int best = 0;
+        size_t best_dist = 0;
+        if (i + MIN_MATCH <= n) {
+            const int limit = static_cast<int>(std::min<size_t>(MAX_MATCH, n - i));
+            int chain = 0;
+            for (int32_t c = head[hash3(d + i)]; c >= 0 && i - static_cast<size_t>(c) <= WINDOW && chain < MAX_CHAIN;
+                 c = prev[static_cast<size_t>(c)], ++chain) {
+                const uint8_t* a = d + c;
+                const uint8_t* b = d + i;
+                if (a[best] != b[best]) continue;  // cannot be longer than the best so far
+                int len = 0;
+                while (len < limit && a[len] == b[len]) ++len;
+                if (len > best) {
+                    best = len;
+                    best_dist = i - static_cast<size_t>(c);
+                    if (len == limit) break;
+                }
+            }
+        }
+        if (best >= MIN_MATCH) {
+            put_match(w, best, static_cast<int>(best_dist));
+            for (int k = 0; k < best; ++k) insert(i + static_cast<size_t>(k));
+            i += static_cast<size_t>(best);
+        } else {
+            put_symbol(w, d[i]);
+            insert(i);
+            ++i;
+        }
+    }
+    put_symbol(w, 256);  // end of block
+    w.align();
+}
+
+// Stored blocks of at most 65535 bytes: the bound for data that does not
+// compress (noise), at 5 bytes per block above the data itself.
+void deflate_stored(const uint8_t* d, size_t n, std::vector<uint8_t>& out) {
+    size_t at = 0;
+    do {
+        const size_t len = std::min<size_t>(65535, n - at);
+        out.push_back(at + len == n ? 1 : 0);  // BFINAL, BTYPE 00, padded to the byte
+        out.push_back(static_cast<uint8_t>(len));
+        out.push_back(static_cast<uint8_t>(len >> 8));
+        out.push_back(static_cast<uint8_t>(~len));
+        out.push_back(static_cast<uint8_t>(~len >> 8));
+        out.insert(out.end(), d + at, d + at + len);
+        at += len;
+    } while (at < n);
+}
+
+void put_be32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
+}
+
+void put_chunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& data) {
+    put_be32(out, static_cast<uint32_t>(data.size()));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    put_be32(out, crc32(0, out.data() + start, out.size() - start));
 }
 
 }  // namespace
 
-bool write_png(const std::string& path) {
-    const std::vector<uint8_t> rgb = rgb_image();
-    FilePtr f(std::fopen(path.c_str(), "wb"));
-    if (!f) return false;
-    if (!write_rows(f.get(), rgb)) return false;
-    return std::fclose(f.release()) == 0;
+uint32_t crc32(uint32_t crc, const uint8_t* data, size_t n) {
+    uint32_t c = ~crc;
+    for (size_t i = 0; i < n; ++i) c = CRC_TABLE[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    return ~c;
 }
 
-bool read_png(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb) {
-    FilePtr f(std::fopen(path.c_str(), "rb"));
-    if (!f) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    png_uint_32 w = 0, h = 0;
-    bool ok = info && read_header(png, info, f.get(), &w, &h) && w > 0 && h > 0 && w <= 16384 && h <= 16384;
-    if (ok) {
-        std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 3);
-        std::vector<png_bytep> rows(h);
-        for (png_uint_32 y = 0; y < h; ++y) rows[y] = &pixels[static_cast<size_t>(y) * w * 3];
-        ok = read_body(png, rows.data());
-        if (ok) {
-            rgb = std::move(pixels);
-            width = static_cast<int>(w);
-            height = static_cast<int>(h);
+uint32_t adler32(uint32_t adler, const uint8_t* data, size_t n) {
+    constexpr uint32_t MOD = 65521;
+    // 5552 is the most bytes whose sums cannot overflow 32 bits before the
+    // reduction (RFC 1950's NMAX).
+    constexpr size_t NMAX = 5552;
+    uint32_t a = adler & 0xFFFF, b = adler >> 16;
+    while (n > 0) {
+        const size_t k = std::min(n, NMAX);
+        for (size_t i = 0; i < k; ++i) {
+            a += data[i];
+            b += a;
         }
+        a %= MOD;
+        b %= MOD;
+        data += k;
+        n -= k;
     }
-    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    return ok;
+    return (b << 16) | a;
+}
+
+std::vector<uint8_t> zlib_compress(const uint8_t* data, size_t n) {
+    std::vector<uint8_t> out = {0x78, 0x01};  // deflate, 32 KiB window, check bits
+    deflate_fixed(data, n, out);
+    const size_t blocks = std::max<size_t>(1, (n + 65534) / 65535);
+    if (out.size() - 2 > n + 5 * blocks) {
+        out.resize(2);
+        deflate_stored(data, n, out);
+    }
+    put_be32(out, adler32(1, data, n));
+    return out;
+}
+
+std::vector<uint8_t> encode_indexed4(int width, int height, const uint8_t* indices, const Rgb8 palette[16]) {
+    const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
+    const size_t rowbytes = 1 + (w + 1) / 2;  // filter type, then two pixels a byte, the left one high
+    std::vector<uint8_t> raw(rowbytes * h, 0);
+    for (size_t y = 0; y < h; ++y) {
+        uint8_t* row = &raw[y * rowbytes + 1];
+        const uint8_t* src = indices + y * w;
+        for (size_t x = 0; x < w; ++x) row[x / 2] |= static_cast<uint8_t>((src[x] & 0x0F) << (x % 2 ? 0 : 4));
+    }
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> ihdr;
+    put_be32(ihdr, static_cast<uint32_t>(width));
+    put_be32(ihdr, static_cast<uint32_t>(height));
+    ihdr.insert(ihdr.end(), {4, 3, 0, 0, 0});  // 4 bits, palette; deflate, adaptive filters, no interlace
+    put_chunk(out, "IHDR", ihdr);
+    std::vector<uint8_t> plte;
+    for (int i = 0; i < 16; ++i) plte.insert(plte.end(), {palette[i].r, palette[i].g, palette[i].b});
+    put_chunk(out, "PLTE", plte);
+    put_chunk(out, "IDAT", zlib_compress(raw.data(), raw.size()));
+    put_chunk(out, "IEND", {});
+    return out;
+}
+
+std::vector<uint8_t> screen_png() {
+    Rgb8 palette[16];
+    for (int i = 0; i < 16; ++i) palette[i] = attribute_rgb8(i);
+    return encode_indexed4(SCREEN_W, SCREEN_H, detail::FRAMEBUF, palette);
+}
+
+}  // namespace pc::png
+
+namespace pc {
+
+// Written beside the target and renamed over it only when complete, so a
+// failed write leaves an older file of that name as it was.
+bool write_png(const std::string& path) {
+    const std::vector<uint8_t> bytes = png::screen_png();
+    const std::string temp = path + ".part" + std::to_string(static_cast<long>(getpid()));
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace pc

@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "pngfile.h"
 #include "toolkit/tavik.h"
 
 namespace fs = std::filesystem;

@@ -10,6 +10,7 @@
 #include "display/frame.h"
 #include "display/pictures.h"
 #include "displayfixture.h"
+#include "pngfile.h"
 
 using displaytest::DisplayTest;
 

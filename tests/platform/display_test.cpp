@@ -11,6 +11,7 @@
 
 #include "platform/display.h"
 #include "platform/runerror.h"
+#include "pngfile.h"
 #include "tempdir.h"
 
 namespace {

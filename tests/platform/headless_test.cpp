@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "pngfile.h"
 #include "tempdir.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "fixture.h"
+#include "pngfile.h"
 
 namespace {
 
