@@ -14,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/png.h"
 
 namespace {
 
@@ -92,6 +93,23 @@ void BM_WritePng(benchmark::State& st) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_WritePng);
+
+// The encoder alone, without the file: a flat screen, the lines above, and
+// noise (the stored-block fallback after a failed attempt to compress).
+void BM_EncodeScreenPng(benchmark::State& st) {
+    screen();
+    if (st.range(0) == 1)
+        for (int y = 0; y < 480; y += 8) pc::line(0, y, 639, 479 - y, y & 15);
+    if (st.range(0) == 2) {
+        uint32_t v = 1;
+        uint8_t* fb = pc::framebuffer_mut();
+        for (int i = 0; i < 640 * 480; ++i) fb[i] = static_cast<uint8_t>((v = v * 1664525u + 1013904223u) >> 28);
+    }
+    size_t bytes = 0;
+    for (auto _ : st) bytes = pc::png::screen_png().size();
+    st.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_EncodeScreenPng)->Arg(0)->Arg(1)->Arg(2);
 
 // One event-loop iteration of a waiting screen: a mouse poll and a key test.
 void BM_HeadlessPollPair(benchmark::State& st) {
