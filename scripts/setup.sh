@@ -4,6 +4,8 @@
 # directly, otherwise through sudo; with neither it prints the command to run.
 set -euo pipefail
 
+# libpng and zlib serve the tests only (reading screenshots back, checking
+# the program's own PNG encoder); the program links neither.
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libpng-dev libfreetype-dev zlib1g-dev
