@@ -78,6 +78,12 @@ const std::vector<Input>& inputs() {
              b.insert(b.end(), c.begin(), c.end());  // distance exactly 32768
              return b;
          }},
+        {"repeat just beyond the window",
+         [] {
+             Bytes b = noise(32769, 6), c = b;
+             b.insert(b.end(), c.begin(), c.end());  // distance 32769: one too far
+             return b;
+         }},
         {"repeat beyond the window",
          [] {
              Bytes b = noise(40000, 3), c = b;
