@@ -13,7 +13,7 @@
 #include <iostream>
 
 #include "platform/displaystate.h"
-#include "platform/inputstate.h"
+#include "platform/backends.h"
 #include "platform/runerror.h"
 
 namespace pc {
@@ -362,7 +362,7 @@ void mark_changed() {
     // Long drawings and computations (a field on a fine grid with its
     // progress bar) do not poll; now and then the window is shown anyway, as
     // video memory would be, and kept answering.
-    if ((detail::FRAME_VERSION & 1023) == 0 && detail::BACKEND == BackendKind::Sdl) detail::sdl_keep_alive();
+    if ((detail::FRAME_VERSION & 1023) == 0) detail::backend().frame_changed();
 }
 
 Rgb8 attribute_rgb8(int attr) {

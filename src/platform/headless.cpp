@@ -319,11 +319,25 @@ void apply(Action& a) {
     }
 }
 
-}  // namespace
+// The backend's side of the seam: one scripted action per poll, a virtual
+// clock, no sound and no window.
+class Headless final : public detail::Backend {
+public:
+    BackendKind kind() const override { return BackendKind::Headless; }
+    void poll(detail::PollKind kind) override;
+    void delay(int ms) override { detail::VCLOCK_UNITS += static_cast<uint64_t>(ms) * detail::UNITS_PER_MS; }
+    void beep() override {}
+    int modifiers() override { return 0; }  // only the states of the key read last
+    void pointer_moved() override {}
+    uint32_t clock_ticks() override {
+        return static_cast<uint32_t>(detail::VCLOCK_UNITS / detail::UNITS_PER_TICK);
+    }
+    void frame_changed() override {}
+    void stop() override {}
+};
 
-namespace detail {
-
-void headless_poll(PollKind kind) {
+void Headless::poll(detail::PollKind kind) {
+    using namespace detail;
     if (++POLL_COUNT % POLLS_PER_TICK == 0) VCLOCK_UNITS += UNITS_PER_TICK;
     if (g_pending_release) {
         if (!g_press_seen && kind != PollKind::Mouse && ++g_release_hold <= KEY_HOLD_POLLS) return;
@@ -355,11 +369,16 @@ void headless_poll(PollKind kind) {
     if (g_pending_release && kind == PollKind::Mouse) g_press_seen = true;
 }
 
-}  // namespace detail
+}  // namespace
+
+detail::Backend& detail::headless_backend() {
+    static Headless b;
+    return b;
+}
 
 void start_headless() {
     stop_backend();
-    detail::BACKEND = BackendKind::Headless;
+    detail::activate(detail::headless_backend());
     detail::DISPLAY_USABLE = true;
     detail::DISPLAY_REASON.clear();
 }

@@ -21,19 +21,24 @@ void clip_mouse() {
     MOUSE_Y = y;
 }
 
-namespace {
-void poll(PollKind kind) {
-    if (BACKEND == BackendKind::Sdl)
-        sdl_poll(kind);
-    else
-        headless_poll(kind);
+void activate(Backend& b) {
+    if (&backend() != &b) backend().stop();
+    ACTIVE_BACKEND = &b;
 }
+
+namespace {
+void poll(PollKind kind) { backend().poll(kind); }
 }  // namespace
 }  // namespace detail
 
 using namespace detail;
 
-BackendKind backend_kind() { return BACKEND; }
+BackendKind backend_kind() { return backend().kind(); }
+
+void stop_backend() {
+    backend().stop();
+    ACTIVE_BACKEND = nullptr;
+}
 
 // --- mouse driver -----------------------------------------------------------------------
 
@@ -46,7 +51,7 @@ int mouse_reset() {
     MOUSE_X = SCREEN_W / 2;
     MOUSE_Y = SCREEN_H / 2;
     ++POINTER_VERSION;
-    if (BACKEND == BackendKind::Sdl) sdl_warp_pointer();
+    backend().pointer_moved();
     return -1;  // the driver's "installed" status (FFFFh)
 }
 
@@ -75,7 +80,7 @@ void mouse_set_position(int x, int y) {
     MOUSE_Y = y;
     clip_mouse();
     ++POINTER_VERSION;
-    if (BACKEND == BackendKind::Sdl) sdl_warp_pointer();
+    backend().pointer_moved();
 }
 
 void mouse_horizontal_limits(int min_x, int max_x) {
@@ -111,7 +116,7 @@ Key key_read() {
 int shift_state() {
     // The states held when the key read last was struck, and with SDL also
     // the keys held now.
-    const int live = BACKEND == BackendKind::Sdl ? sdl_modifiers() : 0;
+    const int live = backend().modifiers();
     return live | HELD_MODS | LOCKS;
 }
 
@@ -126,24 +131,20 @@ void set_insert_lock(bool on) {
 
 void beep() {
     ++BEEPS;
-    if (BACKEND == BackendKind::Sdl) sdl_beep();
+    backend().beep();
 }
 
 int beep_count() { return BEEPS; }
 
 uint32_t clock_ticks() {
-    if (BACKEND == BackendKind::Sdl) return sdl_clock_ticks();
-    return static_cast<uint32_t>(VCLOCK_UNITS / UNITS_PER_TICK);
+    return backend().clock_ticks();
 }
 
 void idle() { poll(PollKind::Idle); }
 
 void delay_ms(int ms) {
     if (ms <= 0) return;
-    if (BACKEND == BackendKind::Sdl)
-        sdl_delay(ms);
-    else
-        VCLOCK_UNITS += static_cast<uint64_t>(ms) * UNITS_PER_MS;
+    backend().delay(ms);
 }
 
 std::string date_text() {

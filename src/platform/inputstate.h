@@ -1,11 +1,12 @@
 // State of the mouse driver, keyboard, beeper and clock stand-ins, shared by
-// input.cpp and the two backends. Internal to the platform layer.
+// input.cpp and the backends. Internal to the platform layer.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 
 #include "platform/backend.h"
+#include "platform/backends.h"
 #include "platform/display.h"
 #include "platform/input.h"
 
@@ -46,22 +47,6 @@ inline constexpr uint64_t UNITS_PER_MS = 182;
 inline constexpr uint32_t POLLS_PER_TICK = 8;
 inline uint32_t POLL_COUNT = 0;          // headless polls since reset; default 0
 
-inline BackendKind BACKEND = BackendKind::Headless;  // active backend; default headless
-
-enum class PollKind { Mouse, KeyWaiting, KeyRead, Idle };
-
 void clip_mouse();  // keeps MOUSE_X/MOUSE_Y inside the limits
-
-// Backends (headless.cpp, sdl.cpp).
-void headless_poll(PollKind kind);
-void sdl_poll(PollKind kind);
-void sdl_delay(int ms);
-void sdl_beep();
-int sdl_modifiers();
-void sdl_warp_pointer();
-uint32_t sdl_clock_ticks();
-// Takes in window events and presents a changed screen when the last
-// present is more than a frame old; never waits and never throws.
-void sdl_keep_alive();
 
 }  // namespace pc::detail

@@ -289,10 +289,28 @@ int choose_scale(int requested) {
     return (r.w >= 2 * SCREEN_W && r.h >= 2 * SCREEN_H + 32) ? 2 : 1;
 }
 
+// The backend's side of the seam.
+class Sdl final : public detail::Backend {
+public:
+    BackendKind kind() const override { return BackendKind::Sdl; }
+    void poll(detail::PollKind kind) override;
+    void delay(int ms) override;
+    void beep() override;
+    int modifiers() override { return map_mods(SDL_GetModState()); }
+    void pointer_moved() override;
+    uint32_t clock_ticks() override;
+    void frame_changed() override;
+    void stop() override;
+};
+
+Sdl g_backend;
+
+bool active() { return &detail::backend() == &g_backend; }
+
 }  // namespace
 
 bool start_sdl(std::string& reason, int scale) {
-    if (detail::BACKEND == BackendKind::Sdl && S.win) return true;
+    if (active() && S.win) return true;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         reason = SDL_GetError();
         if (reason.empty()) reason = "the video system cannot be started";
@@ -330,15 +348,14 @@ bool start_sdl(std::string& reason, int scale) {
     S.closed = false;
     S.dirty = true;
     S.start = S.last_poll = Clock::now();
-    detail::BACKEND = BackendKind::Sdl;
+    detail::activate(g_backend);
     detail::DISPLAY_USABLE = true;
     detail::DISPLAY_REASON.clear();
     present_if_changed();
     return true;
 }
 
-void stop_backend() {
-    if (detail::BACKEND != BackendKind::Sdl) return;
+void Sdl::stop() {
     if (S.audio) SDL_CloseAudioDevice(S.audio);
     S.audio = 0;
     S.audio_failed = false;
@@ -350,15 +367,14 @@ void stop_backend() {
     S.win = nullptr;
     S.closed = false;
     SDL_Quit();
-    detail::BACKEND = BackendKind::Headless;
 }
 
-int sdl_scale() { return detail::BACKEND == BackendKind::Sdl ? S.scale : 0; }
+int sdl_scale() { return active() ? S.scale : 0; }
 
 uint64_t sdl_presents() { return S.presents; }
 
 bool sdl_window_pixels(std::vector<uint8_t>& rgb, int& width, int& height) {
-    if (detail::BACKEND != BackendKind::Sdl || !S.ren) return false;
+    if (!active() || !S.ren) return false;
     S.dirty = true;
     present_if_changed();
     // Read back what the last present drew; draw it again first so the back
@@ -377,9 +393,8 @@ bool sdl_window_pixels(std::vector<uint8_t>& rgb, int& width, int& height) {
     return true;
 }
 
-namespace detail {
-
-void sdl_poll(PollKind) {
+void Sdl::poll(detail::PollKind) {
+    using namespace detail;
     HELD_MODS = 0;  // the states of the key read last count until the next poll
     const auto now = Clock::now();
     const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(now - S.last_poll).count();
@@ -388,7 +403,7 @@ void sdl_poll(PollKind) {
     if (S.closed) throw WindowClosed();
 }
 
-void sdl_delay(int ms) {
+void Sdl::delay(int ms) {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
@@ -397,7 +412,7 @@ void sdl_delay(int ms) {
     }
 }
 
-void sdl_beep() {
+void Sdl::beep() {
     if (S.audio_failed) return;
     if (!S.audio) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -424,9 +439,8 @@ void sdl_beep() {
     SDL_QueueAudio(S.audio, wave.data(), static_cast<Uint32>(wave.size() * sizeof(int16_t)));
 }
 
-int sdl_modifiers() { return map_mods(SDL_GetModState()); }
-
-void sdl_warp_pointer() {
+void Sdl::pointer_moved() {
+    using namespace detail;
     if (!S.win || SDL_GetMouseFocus() != S.win) return;
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(S.win, &ww, &wh);
@@ -436,16 +450,16 @@ void sdl_warp_pointer() {
     SDL_WarpMouseInWindow(S.win, px * ww / std::max(ow, 1), py * wh / std::max(oh, 1));
 }
 
-void sdl_keep_alive() {
+void Sdl::frame_changed() {
     if (!S.win || Clock::now() - S.last_present < std::chrono::milliseconds(40)) return;
     pump(0);
     S.last_present = Clock::now();  // even when nothing changed: check again a frame later
 }
 
-uint32_t sdl_clock_ticks() {
+uint32_t Sdl::clock_ticks() {
+    using detail::UNITS_PER_MS, detail::UNITS_PER_TICK;
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - S.start).count();
     return static_cast<uint32_t>(static_cast<uint64_t>(ms) * UNITS_PER_MS / UNITS_PER_TICK);
 }
 
-}  // namespace detail
 }  // namespace pc

@@ -1,0 +1,60 @@
+// The one seam between the PC stand-in (mouse driver, keyboard, beeper,
+// clock, framebuffer) and the backend that shows the screen and delivers
+// input. Internal to the platform layer.
+//
+// input.cpp and display.cpp call only the active backend through this
+// interface; they never ask which backend it is. Each backend is one file
+// (headless.cpp, sdl.cpp) that implements `Backend`, puts the shared state of
+// inputstate.h and displaystate.h in the condition its rules promise, and
+// makes itself active once, in its start routine (`activate`). Adding a
+// backend (a browser canvas, say) is one more such file and its line in
+// CMakeLists.txt.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/backend.h"
+
+namespace pc::detail {
+
+enum class PollKind { Mouse, KeyWaiting, KeyRead, Idle };
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual BackendKind kind() const = 0;
+    // Takes in pending input (window events, the next scripted action) and,
+    // for a backend with a window, shows a changed screen. Called by every
+    // mouse_state, key_waiting, key_read and idle; `kind` says which. Leaves
+    // MOUSE_X, MOUSE_Y, MOUSE_BUTTONS and KEYBUF as the caller is to see them.
+    virtual void poll(PollKind kind) = 0;
+    // Lets `ms` (> 0) milliseconds pass without taking scripted input.
+    virtual void delay(int ms) = 0;
+    // Sounds the beeper (the caller counts the beep).
+    virtual void beep() = 0;
+    // SHIFT_* bits of the keys held at this moment (0 where none can be held).
+    virtual int modifiers() = 0;
+    // The driver moved the pointer (MOUSE_X, MOUSE_Y) by itself.
+    virtual void pointer_moved() = 0;
+    // Clock ticks since start-up, 18.2 a second.
+    virtual uint32_t clock_ticks() = 0;
+    // The framebuffer has changed many times without a poll (a long drawing
+    // or computation): show it if a frame is due and keep the window
+    // answering; never waits and never throws.
+    virtual void frame_changed() = 0;
+    // Closes what start opened; the headless backend becomes active after.
+    virtual void stop() = 0;
+};
+
+Backend& headless_backend();
+
+// The active backend; null means the headless one, which is active until a
+// start routine makes another one active.
+inline Backend* ACTIVE_BACKEND = nullptr;
+
+inline Backend& backend() { return ACTIVE_BACKEND ? *ACTIVE_BACKEND : headless_backend(); }
+
+// Makes `b` the active backend after stopping the previous one.
+void activate(Backend& b);
+
+}  // namespace pc::detail
