@@ -6,13 +6,16 @@
 // Polls never spin: each one waits until at least POLL_GAP_MS have passed
 // since the previous poll (returning early when an event arrives), and the
 // window is only redrawn when the framebuffer, the palette or the pointer
-// changed.
+// changed. Every change of the mouse buttons is latched until a mouse poll
+// has reported it, so a click shorter than the time between two polls is
+// still seen down once and released after.
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "platform/backend.h"
@@ -83,6 +86,82 @@ void window_to_screen(int wx, int wy, int& x, int& y) {
     y = static_cast<int>(std::floor((py - S.dst.y) / S.scale));
 }
 
+// Button latch. Window events arrive in bursts between two polls, and a
+// press and its release may fall into the same burst (a quick click, a
+// touchpad tap, any click while the program is busy). Taking only the state
+// after the burst would lose the click, so every change of the buttons is
+// queued with the pointer position it happened at, and each mouse poll
+// reports the oldest state no mouse poll has seen yet; only when none is left
+// does it report the buttons and the pointer as they are now. Changes that go
+// the same way merge (left then right pressed together stay a chord, not a
+// left click), so a click is exactly one "down" state and one "up" state.
+struct ButtonState {
+    int x = 0, y = 0;  // pointer at the change (screen pixels)
+    int buttons = 0;   // bit 0 left, bit 1 right
+};
+constexpr size_t UNSEEN_MAX = 32;  // 16 clicks; beyond that only the latest state counts
+
+struct Latch {
+    std::deque<ButtonState> unseen;  // changes no mouse poll has reported, oldest first
+    int held = 0;                    // buttons down after the latest event
+    int reported = 0;                // buttons the latest mouse poll reported
+    int live_x = SCREEN_W / 2, live_y = SCREEN_H / 2;  // pointer after the latest event
+    bool away = false;               // MOUSE_X/Y show a queued change, not the live pointer
+} L;
+
+void note_buttons(int now) {
+    if (now == L.held) return;
+    L.held = now;
+    const ButtonState next{detail::MOUSE_X, detail::MOUSE_Y, now};
+    if (!L.unseen.empty()) {
+        const int newest = L.unseen.back().buttons;
+        const int before = L.unseen.size() >= 2 ? L.unseen[L.unseen.size() - 2].buttons : L.reported;
+        const bool pressing = (newest & ~before) != 0, presses = (now & ~newest) != 0;
+        const bool releasing = (before & ~newest) != 0, releases = (newest & ~now) != 0;
+        if ((pressing && presses && !releases) || (releasing && releases && !presses)) {
+            L.unseen.back() = next;
+            return;
+        }
+    } else if (now == L.reported) {
+        return;
+    }
+    if (L.unseen.size() < UNSEEN_MAX) L.unseen.push_back(next);
+}
+
+// What a mouse poll reports: the oldest unseen change, else the live state.
+void report_buttons() {
+    using namespace detail;
+    if (!L.unseen.empty()) {
+        const ButtonState b = L.unseen.front();
+        L.unseen.pop_front();
+        MOUSE_BUTTONS = L.reported = b.buttons;
+        if (MOUSE_X != b.x || MOUSE_Y != b.y) {
+            MOUSE_X = b.x;
+            MOUSE_Y = b.y;
+            clip_mouse();  // the limits may have changed since
+            ++POINTER_VERSION;
+        }
+        L.away = true;
+        return;
+    }
+    MOUSE_BUTTONS = L.reported = L.held;
+    if (L.away) {
+        MOUSE_X = L.live_x;
+        MOUSE_Y = L.live_y;
+        clip_mouse();
+        ++POINTER_VERSION;
+        L.away = false;
+    }
+}
+
+// Starts from the driver's state as it stands (nothing unseen).
+void reset_latch() {
+    L = Latch{};
+    L.held = L.reported = detail::MOUSE_BUTTONS;
+    L.live_x = detail::MOUSE_X;
+    L.live_y = detail::MOUSE_Y;
+}
+
 void set_pointer_from_window(int wx, int wy) {
     int x = 0, y = 0;
     window_to_screen(wx, wy, x, y);
@@ -90,6 +169,8 @@ void set_pointer_from_window(int wx, int wy) {
     detail::MOUSE_Y = y;
     detail::clip_mouse();
     ++detail::POINTER_VERSION;
+    L.live_x = detail::MOUSE_X;
+    L.live_y = detail::MOUSE_Y;
 }
 
 void push_key(int ch, int scan, int mods) {
@@ -208,7 +289,7 @@ void handle(const SDL_Event& ev) {
             if (ev.window.event == SDL_WINDOWEVENT_CLOSE) S.closed = true;
             // A button released while another window had the pointer is never
             // reported: let go of everything when the focus goes.
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) detail::MOUSE_BUTTONS = 0;
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) note_buttons(0);
             if (S.ren) layout();  // pointer events that follow map through the new frame
             S.dirty = true;
             break;
@@ -217,10 +298,7 @@ void handle(const SDL_Event& ev) {
         case SDL_MOUSEBUTTONUP: {
             set_pointer_from_window(ev.button.x, ev.button.y);
             const int bit = ev.button.button == SDL_BUTTON_LEFT ? 1 : ev.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
-            if (ev.type == SDL_MOUSEBUTTONDOWN)
-                detail::MOUSE_BUTTONS |= bit;
-            else
-                detail::MOUSE_BUTTONS &= ~bit;
+            note_buttons(ev.type == SDL_MOUSEBUTTONDOWN ? L.held | bit : L.held & ~bit);
             break;
         }
         case SDL_KEYDOWN: on_key_down(ev.key); break;
@@ -348,6 +426,7 @@ bool start_sdl(std::string& reason, int scale) {
     S.closed = false;
     S.dirty = true;
     S.start = S.last_poll = Clock::now();
+    reset_latch();
     detail::activate(g_backend);
     detail::DISPLAY_USABLE = true;
     detail::DISPLAY_REASON.clear();
@@ -366,6 +445,7 @@ void Sdl::stop() {
     S.ren = nullptr;
     S.win = nullptr;
     S.closed = false;
+    L.unseen.clear();
     SDL_Quit();
 }
 
@@ -393,7 +473,7 @@ bool sdl_window_pixels(std::vector<uint8_t>& rgb, int& width, int& height) {
     return true;
 }
 
-void Sdl::poll(detail::PollKind) {
+void Sdl::poll(detail::PollKind kind) {
     using namespace detail;
     HELD_MODS = 0;  // the states of the key read last count until the next poll
     const auto now = Clock::now();
@@ -401,6 +481,7 @@ void Sdl::poll(detail::PollKind) {
     pump(static_cast<int>(std::max<long long>(0, POLL_GAP_MS - since)));
     S.last_poll = Clock::now();
     if (S.closed) throw WindowClosed();
+    if (kind == PollKind::Mouse) report_buttons();
 }
 
 void Sdl::delay(int ms) {
@@ -441,6 +522,10 @@ void Sdl::beep() {
 
 void Sdl::pointer_moved() {
     using namespace detail;
+    // The driver put the pointer there: that is where it is now.
+    L.live_x = MOUSE_X;
+    L.live_y = MOUSE_Y;
+    L.away = false;
     if (!S.win || SDL_GetMouseFocus() != S.win) return;
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(S.win, &ww, &wh);
