@@ -1,8 +1,15 @@
 // Backends that show the framebuffer and deliver input.
 //
 //  * SDL2: a resizable window with the framebuffer scaled by a whole factor.
+//    Every change of the mouse buttons, with the pointer position it
+//    happened at, is kept until a mouse poll has reported it, so a click
+//    between two polls is seen down once and released after.
 //  * Headless: no display; input from a script (one action per line) or from
 //    an in-process queue that tests fill; screenshots as PNG.
+//
+// One of them is active at a time, chosen once by its start routine; the
+// rest of the platform layer reaches it only through the interface of
+// backends.h.
 //
 // Script actions: move X Y | click X Y | rclick X Y | down X Y | up |
 // key NAME | type TEXT | wait N | shot FILE, with '#' comments (a line whose

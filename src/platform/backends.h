@@ -7,8 +7,9 @@
 // (headless.cpp, sdl.cpp) that implements `Backend`, puts the shared state of
 // inputstate.h and displaystate.h in the condition its rules promise, and
 // makes itself active once, in its start routine (`activate`). Adding a
-// backend (a browser canvas, say) is one more such file and its line in
-// CMakeLists.txt.
+// backend (a browser canvas, say) is one more such file, with its start
+// routine, and its line in CMakeLists.txt; backend.h then declares the start
+// routine and names the new kind.
 #pragma once
 
 #include <cstdint>
