@@ -21,7 +21,7 @@ namespace pc::detail {
 enum class PollKind { Mouse, KeyWaiting, KeyRead, Idle };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     virtual BackendKind kind() const = 0;
     // Takes in pending input (window events, the next scripted action) and,
@@ -53,7 +53,9 @@ Backend& headless_backend();
 // start routine makes another one active.
 inline Backend* ACTIVE_BACKEND = nullptr;
 
-inline Backend& backend() { return ACTIVE_BACKEND ? *ACTIVE_BACKEND : headless_backend(); }
+inline Backend& backend() {
+    return ACTIVE_BACKEND ? *ACTIVE_BACKEND : headless_backend();
+}
 
 // Makes `b` the active backend after stopping the previous one.
 void activate(Backend& b);

@@ -146,11 +146,12 @@ void report_buttons() {
     }
     MOUSE_BUTTONS = L.reported = L.held;
     if (L.away) {
+        L.away = false;
+        if (MOUSE_X == L.live_x && MOUSE_Y == L.live_y) return;
         MOUSE_X = L.live_x;
         MOUSE_Y = L.live_y;
         clip_mouse();
         ++POINTER_VERSION;
-        L.away = false;
     }
 }
 

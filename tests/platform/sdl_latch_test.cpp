@@ -2,9 +2,8 @@
 // queue under its windowless "dummy" video driver: every press is seen down
 // by a mouse poll and released by a later one, however short it was, and
 // at the pointer position where it happened.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -26,7 +25,7 @@ std::ostream& operator<<(std::ostream& os, const Seen& s) {
 }
 
 class SdlLatch : public ::testing::Test {
-public:
+  public:
     testutil::ScopedEnv video_{"SDL_VIDEODRIVER", "dummy"};
     testutil::ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
     int scale_ = 1;
@@ -42,7 +41,9 @@ public:
     }
     void TearDown() override { pc::stop_backend(); }
 
-    static void push(const SDL_Event& e) { ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), 1); }
+    static void push(const SDL_Event& e) {
+        ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&e)), 1);
+    }
     // A button event at screen pixel (x, y).
     void button(bool down, Uint8 which, int x, int y) {
         SDL_Event e{};

@@ -10,12 +10,14 @@
 #include "fixture.h"
 
 // Leak reports at exit from the SDL library are its own.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2\nleak:libdbus\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libSDL2\nleak:libdbus\n";
+}
 
 namespace {
 
 class SdlClicks : public Toolkit {
-protected:
+  protected:
     void SetUp() override {
         Toolkit::SetUp();
         // Each test runs in a process of its own: the setting ends with it.
