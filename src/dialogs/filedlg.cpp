@@ -226,8 +226,11 @@ std::string GETFNAME(const std::string& text) {
     return isroot(CDIR) ? CDIR + name : CDIR + "\\" + name;
 }
 
-bool FOPEN(const std::string& path) {
+bool FOPEN(const std::string& chosen) {
     if (NIO < 1 || NIO > 3) raise_error(rterr::ILLEGAL_FUNCTION_CALL, "no file direction");
+    // A copy: `chosen` may be FSEL itself, which changes below.
+    const std::string path = FOPENTARGETHOOK ? FOPENTARGETHOOK(chosen) : std::string(chosen);
+    if (path != chosen) FSEL = path;
     if ((NIO == 2 || NIO == 3) && pc::file_exists(path)) {
         const std::vector<std::string> lines = {"", "File " + path + " exists", "Overwrite?"};
         if (MSGBOXSHOW(lines, "Yes", "No") != 1) return false;

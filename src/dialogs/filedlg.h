@@ -63,7 +63,14 @@ void MYCHDIR(const std::string& path);
 std::string GETFNAME(const std::string& text);
 // Asks before overwriting an existing file when writing, then opens path as
 // NIO says. Returns false when the user declined (the file is untouched).
+// With FOPENTARGETHOOK set, the file opened is the one the hook names for
+// path, and FSEL becomes that name.
 bool FOPEN(const std::string& path);
+
+// Where a chosen path is really opened: the shell maps names it keeps
+// elsewhere (its preferences) here. Without one the path is opened as chosen.
+using FileTargetHook = std::string (*)(const std::string& path);
+inline FileTargetHook FOPENTARGETHOOK = nullptr;
 
 // Where a missing "dub8" goes: the shell installs its font-failure path
 // here. Without one a missing font raises run-time error 53.

@@ -34,6 +34,7 @@
 #include "shell/mainwin.h"
 #include "shell/msgroute.h"
 #include "shell/paramscreen.h"
+#include "shell/places.h"
 #include "shell/units.h"
 #include "shell/validate.h"
 #include "toolkit/tavik.h"
@@ -216,14 +217,6 @@ void applyvalues(const Options& o) {
     if (!CHKMODE(NM, M, P, LM)) throw Refused{};
 }
 
-// The program's folder in drive form, where the fonts are installed.
-std::string programfolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return ".\\";
-    return pc::host_to_dos(exe.parent_path().string()) + "\\";
-}
-
 // Output written under a temporary name beside its final one and renamed
 // when complete, so that a failed run leaves no half-written file.
 class Output {
@@ -322,7 +315,7 @@ void loaddata(const Options& o) {
 // input is queued.
 void writepng(const Options& o) {
     Output out(o.png);
-    if (!pc::file_exists(FONTPATH + "dub8.FNT")) FONTPATH = programfolder();
+    CHOOSEFONTFOLDER();
     pc::set_script_end_throws(true);
     pc::graphics_mode();
     WINDOWINIT();
@@ -350,8 +343,9 @@ int run(int argc, char** argv) {
     RESETHOOKS();  // model warnings go to stderr and the run goes on
     MSGCONSOLE = -1;
 
-    if (pc::file_exists("kvt.ini")) {
-        pc::open_file(PREFSINFILE, "kvt.ini", pc::OpenMode::Input);
+    // The preferences are optional here: without any the defaults stand.
+    if (const std::string prefs = FINDSTARTPREFS(); !prefs.empty()) {
+        pc::open_file(PREFSINFILE, prefs, pc::OpenMode::Input);
         NIO = 1;
         CONFIGMGR();
     }
@@ -411,7 +405,7 @@ int BATCHMAIN(int argc, char** argv) {
         return BATCHRUNERROR;
     } catch (const ProgramEnd& e) {
         pc::close_all();
-        if (!MISSINGFONT.empty()) std::cerr << "modalis: missing font file " << MISSINGFONT << '\n';
+        if (!MISSINGFONT.empty()) std::cerr << "modalis: " << FONTMISSINGTEXT(MISSINGFONT) << '\n';
         return e.status == 0 ? BATCHRUNERROR : e.status;
     }
 }

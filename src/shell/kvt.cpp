@@ -39,6 +39,7 @@
 #include "shell/mainwin.h"
 #include "shell/msgroute.h"
 #include "shell/paramscreen.h"
+#include "shell/places.h"
 #include "shell/plotroles.h"
 #include "shell/portlist.h"
 #include "shell/savedparams.h"
@@ -76,18 +77,23 @@ void toolkitlimits() {
     MAXEDITFIELD = 50;
 }
 
-// Step 16: "kvt.ini" of the current directory, read and closed by CONFIGMGR.
+// Step 16: "kvt.ini" of the current directory, or else the user's or the
+// delivered copy (places.h), read and closed by CONFIGMGR.
 void readstartprefs() {
+    const std::string name = FINDSTARTPREFS();
     try {
-        pc::open_file(PREFSINFILE, "kvt.ini", pc::OpenMode::Input);
+        if (name.empty()) raise_error(rterr::FILE_NOT_FOUND, "kvt.ini");
+        pc::open_file(PREFSINFILE, name, pc::OpenMode::Input);
         NIO = 1;
         CONFIGMGR();
     } catch (const RunError& e) {
         pc::close_file(PREFSINFILE);
-        std::fprintf(stderr,
-                     "modalis: cannot read the preferences file \"kvt.ini\" in the folder %s\n"
-                     "modalis: run time error %d (%s) at start-up\n",
-                     hostfolder().c_str(), e.code(), e.what());
+        if (name.empty())
+            std::fprintf(stderr, "modalis: %s\n", PREFSMISSINGTEXT().c_str());
+        else
+            std::fprintf(stderr, "modalis: cannot read the preferences file \"%s\" in the folder %s\n",
+                         name.c_str(), hostfolder().c_str());
+        std::fprintf(stderr, "modalis: run time error %d (%s) at start-up\n", e.code(), e.what());
         throw ProgramEnd{EXITFATAL};
     }
 }
@@ -208,6 +214,7 @@ void STARTUP() {
 
         STARTSTEP = 16;
         readstartprefs();
+        CHOOSEFONTFOLDER();
 
         // 17. Start drive and directory.
         STARTSTEP = 17;
@@ -386,6 +393,7 @@ void INSTALLMODELHOOKS() {
     INSTALLBARHOOKS();
     PROPENHOOK = printoutput;
     BADFONTHOOK = dialogfontmissing;
+    INSTALLPREFSTARGET();
 }
 
 // ---- [ending] ------------------------------------------------------------------------
@@ -399,8 +407,7 @@ void BADFONTLOAD() {
     pc::text_mode();
     twobeeps();
     pc::text_print("CANNOT LOCATE FONT FILE");
-    std::fprintf(stderr, "modalis: font file \"%s.FNT\" not found in the folder %s\n",
-                 MISSINGFONT.c_str(), hostfolder().c_str());
+    std::fprintf(stderr, "modalis: %s\n", FONTMISSINGTEXT(MISSINGFONT).c_str());
     throw ProgramEnd{EXITFATAL};
 }
 
@@ -434,6 +441,7 @@ void RESETALL() {
     RESETPOSTSCRIPT();
     PROPENHOOK = nullptr;
     BADFONTHOOK = nullptr;
+    FOPENTARGETHOOK = nullptr;
     reset_dialogstate();
     reset_serialprefs();
     reset_datastate();

@@ -6,6 +6,7 @@
 //   modalis --headless --script FILE   headless, input from FILE ("-" = stdin)
 //   modalis --beeps              report the number of beeps on stderr at the end
 //   modalis --batch [options]    figures and numbers without a window (--batch --help)
+//   modalis --version            the version
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -92,7 +93,16 @@ void usage() {
 
 }  // namespace
 
+#ifndef MODALIS_VERSION
+#define MODALIS_VERSION "unknown"
+#endif
+
 int main(int argc, char** argv) {
+    // The version the package carries, from the build's project version.
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::printf("modalis %s\n", MODALIS_VERSION);
+        return 0;
+    }
     // The batch mode has options of its own; it opens no window and reads no input.
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--batch") return BATCHMAIN(argc, argv);
