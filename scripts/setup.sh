@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-100dpi xfonts-base console-setup-linux
   ghostscript xvfb xauth
+  dpkg-dev binutils desktop-file-utils groff-base man-db
 )
 
 missing=()

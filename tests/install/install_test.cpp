@@ -13,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/dialogstate.h"
 #include "driver.h"
+#include "platform/files.h"
+#include "shell/loopstate.h"
+#include "shell/places.h"
 #include "shelltest.h"
 
 namespace {
@@ -332,6 +336,106 @@ TEST_F(Installed, DebianPackageHoldsTheFilesAndItsDependencies) {
         if (lib.find("libSDL2") != std::string::npos) sdl = true;
     }
     EXPECT_TRUE(sdl) << "the program is linked with SDL2";
+}
+
+// An environment variable set (or unset, with nullptr) for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            setenv(name_.c_str(), old_.c_str(), 1);
+        else
+            unsetenv(name_.c_str());
+    }
+
+private:
+    std::string name_, old_;
+    bool had_ = false;
+};
+
+struct UserFolderCase {
+    const char* xdg;
+    const char* home;
+    const char* want;
+};
+void PrintTo(const UserFolderCase& c, std::ostream* os) {
+    *os << (c.xdg ? c.xdg : "(unset)") << " / " << (c.home ? c.home : "(unset)");
+}
+
+class UserFolder : public ::testing::TestWithParam<UserFolderCase> {};
+
+TEST_P(UserFolder, FromXdgConfigHomeElseHome) {
+    const UserFolderCase c = GetParam();
+    ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg), home("HOME", c.home);
+    EXPECT_EQ(USERPREFSFOLDERHOST(), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UserFolder,
+    ::testing::Values(UserFolderCase{"/x/cfg", "/home/u", "/x/cfg/modalis"},
+                      // A relative XDG_CONFIG_HOME is ignored.
+                      UserFolderCase{"cfg", "/home/u", "/home/u/.config/modalis"},
+                      UserFolderCase{"", "/home/u", "/home/u/.config/modalis"},
+                      UserFolderCase{nullptr, "/home/u", "/home/u/.config/modalis"},
+                      UserFolderCase{nullptr, "home", ""}, UserFolderCase{nullptr, nullptr, ""}));
+
+// The file dialog's target for the preferences commands, in a start folder
+// of a temporary folder.
+class PrefsTarget : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RESETALL();
+        DRIVE = pc::current_dir() + "\\";
+        start_ = DRIVE + "kvt.ini";
+    }
+    std::string user_dos() const { return pc::host_to_dos((dir_.path() / "xdg/modalis/kvt.ini").string()); }
+    TempDir dir_;
+    ScopedEnv xdg_{"XDG_CONFIG_HOME", (dir_.path() / "xdg").c_str()};
+    std::string start_;
+};
+
+TEST_F(PrefsTarget, SaveOfTheStartFoldersMissingFileWritesTheUsersCopy) {
+    FTITLE = "Save preferences";
+    NIO = 2;
+    EXPECT_EQ(PREFSTARGET(start_), user_dos());
+    EXPECT_TRUE(fs::is_directory(dir_.path() / "xdg/modalis")) << "the folder is made for the write";
+    // Spelled in capitals it is the same file.
+    std::string upper = DRIVE + "KVT.INI";
+    EXPECT_EQ(PREFSTARGET(upper), user_dos());
+}
+
+TEST_F(PrefsTarget, OtherNamesFoldersAndCommandsAreOpenedAsChosen) {
+    FTITLE = "Save preferences";
+    NIO = 2;
+    const std::string other = DRIVE + "mine.ini";
+    EXPECT_EQ(PREFSTARGET(other), other);
+    fs::create_directories(dir_.path() / "sub");
+    const std::string elsewhere = DRIVE + "sub\\kvt.ini";
+    EXPECT_EQ(PREFSTARGET(elsewhere), elsewhere);
+    FTITLE = "Write Data to file";
+    EXPECT_EQ(PREFSTARGET(start_), start_);
+    // The current folder's own file is written where it is.
+    FTITLE = "Save preferences";
+    spit(dir_.path() / "kvt.ini", "x");
+    EXPECT_EQ(PREFSTARGET(start_), start_);
+    EXPECT_FALSE(fs::exists(dir_.path() / "xdg"));
+}
+
+TEST_F(PrefsTarget, LoadOfTheStartFoldersMissingFileReadsTheFirstCopyFound) {
+    FTITLE = "Load preferences";
+    NIO = 1;
+    EXPECT_EQ(PREFSTARGET(start_), start_) << "none anywhere: the dialog reports the missing file";
+    EXPECT_FALSE(fs::exists(dir_.path() / "xdg")) << "loading makes no folder";
+    fs::create_directories(dir_.path() / "xdg/modalis");
+    spit(dir_.path() / "xdg/modalis/kvt.ini", "x");
+    EXPECT_EQ(PREFSTARGET(start_), user_dos());
 }
 
 }  // namespace
