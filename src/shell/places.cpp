@@ -35,9 +35,22 @@ std::string currentfolderhost() {
     return ec ? std::string(".") : p.string();
 }
 
+
+// The drive-form name of a host path, or "" when the drive cannot reach it
+// (a path outside $MODALIS_ROOT).
+std::string reachable(const std::string& host) {
+    const std::string dos = pc::host_to_dos(host);
+    try {
+        return pc::dos_to_host(dos) == fs::path(host).lexically_normal().string() ? dos : std::string();
+    } catch (const RunError&) {
+        return {};
+    }
+}
+
 std::string dosfolder(const std::string& host) {
-    const std::string d = pc::host_to_dos(host);
-    return !d.empty() && d.back() == '\\' ? d : d + "\\";
+    const std::string d = reachable(host);
+    if (d.empty()) return d;
+    return d.back() == '\\' ? d : d + "\\";
 }
 
 std::string joinlines(const std::vector<std::string>& places) {
@@ -81,8 +94,8 @@ std::string FINDSTARTPREFS() {
     if (pc::file_exists(PREFSNAME)) return PREFSNAME;
     const std::vector<std::string> places = PREFSPLACES();
     for (size_t i = 1; i < places.size(); ++i) {
-        const std::string dos = pc::host_to_dos(places[i]);
-        if (pc::file_exists(dos)) return dos;
+        const std::string dos = reachable(places[i]);
+        if (!dos.empty() && pc::file_exists(dos)) return dos;
     }
     return {};
 }
@@ -95,7 +108,7 @@ std::string PREFSMISSINGTEXT() {
 std::vector<std::string> FONTPLACES() {
     std::vector<std::string> out{".\\"};
     for (const std::string& folder : {PROGRAMFOLDERHOST(), SHAREFOLDERHOST()})
-        if (!folder.empty()) out.push_back(dosfolder(folder));
+        if (!folder.empty() && !dosfolder(folder).empty()) out.push_back(dosfolder(folder));
     return out;
 }
 
@@ -139,18 +152,16 @@ std::string PREFSTARGET(const std::string& path) {
     if (pc::file_exists(path)) return path;
     const std::string user = USERPREFSFOLDERHOST();
     if (NIO == 2) {
-        if (user.empty()) return path;
+        const std::string dos = user.empty() ? std::string() : reachable((fs::path(user) / PREFSNAME).string());
+        if (dos.empty()) return path;
         std::error_code ec;
         fs::create_directories(user, ec);
         if (ec) raise_error(rterr::PATH_NOT_FOUND, "cannot create the folder " + user + ": " + ec.message());
-        return pc::host_to_dos((fs::path(user) / PREFSNAME).string());
+        return dos;
     }
     if (NIO == 1) {
-        const std::vector<std::string> places = PREFSPLACES();
-        for (size_t i = 1; i < places.size(); ++i) {
-            const std::string dos = pc::host_to_dos(places[i]);
-            if (pc::file_exists(dos)) return dos;
-        }
+        const std::string found = FINDSTARTPREFS();
+        if (!found.empty() && found != PREFSNAME) return found;
     }
     return path;
 }

@@ -428,6 +428,21 @@ TEST_F(PrefsTarget, OtherNamesFoldersAndCommandsAreOpenedAsChosen) {
     EXPECT_FALSE(fs::exists(dir_.path() / "xdg"));
 }
 
+TEST_F(PrefsTarget, UserFolderOutsideTheDrivesRootIsNotUsed) {
+    ScopedEnv root("MODALIS_ROOT", dir_.path().c_str());
+    DRIVE = pc::current_dir();  // the root itself: "C:\\"
+    ASSERT_EQ(DRIVE, "C:\\");
+    start_ = DRIVE + "kvt.ini";
+    FTITLE = "Save preferences";
+    NIO = 2;
+    EXPECT_EQ(PREFSTARGET(start_), "C:\\xdg\\modalis\\kvt.ini") << "inside the root: reached through C:";
+    const TempDir outside;  // a sibling of the root
+    fs::current_path(dir_.path());
+    ScopedEnv xdg("XDG_CONFIG_HOME", (outside.path() / "cfg").c_str());
+    EXPECT_EQ(PREFSTARGET(start_), start_);
+    EXPECT_FALSE(fs::exists(outside.path() / "cfg")) << "nothing is made where the file could not be opened";
+}
+
 TEST_F(PrefsTarget, LoadOfTheStartFoldersMissingFileReadsTheFirstCopyFound) {
     FTITLE = "Load preferences";
     NIO = 1;
