@@ -2,8 +2,8 @@
 //
 //   modalis_iconcrop IN.png OUT.png LEFT TOP SIDE SIZE
 //
-// IN is an 8-bit PNG without interlace (RGB, RGBA or palette), as the
-// program's screenshots are; the square of SIDE pixels at (LEFT, TOP) is
+// IN is a PNG without interlace: 8-bit RGB or RGBA, or a palette image of
+// 1, 2, 4 or 8 bits a pixel (the program's screenshots are 4-bit palette); the square of SIDE pixels at (LEFT, TOP) is
 // averaged down (or repeated up) to SIZE x SIZE and written as an RGB PNG.
 // Each output pixel is the mean of the source pixels whose index range
 // [floor(i SIDE / SIZE), floor((i + 1) SIDE / SIZE)) it covers.
@@ -39,7 +39,7 @@ Image decode(const std::vector<uint8_t>& f) {
     static const uint8_t sig[8] = {137, 80, 78, 71, 13, 10, 26, 10};
     if (f.size() < 8 || std::memcmp(f.data(), sig, 8) != 0) fail("not a PNG file");
     Image im;
-    int ctype = -1;
+    int ctype = -1, depth = 8;
     std::vector<uint8_t> idat, palette;
     for (size_t pos = 8; pos + 12 <= f.size();) {
         const uint32_t n = be32(&f[pos]);
@@ -50,9 +50,11 @@ Image decode(const std::vector<uint8_t>& f) {
             if (n < 13) fail("short header");
             im.w = static_cast<int>(be32(c));
             im.h = static_cast<int>(be32(c + 4));
+            depth = c[8];
             ctype = c[9];
-            if (c[8] != 8 || c[12] != 0 || (ctype != 2 && ctype != 3 && ctype != 6))
-                fail("only 8-bit RGB, RGBA or palette PNG without interlace");
+            const bool palette_ok = ctype == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8);
+            if (c[12] != 0 || !(palette_ok || ((ctype == 2 || ctype == 6) && depth == 8)))
+                fail("only 8-bit RGB or RGBA, or palette PNG, without interlace");
             if (im.w <= 0 || im.h <= 0 || im.w > 8192 || im.h > 8192) fail("image size out of range");
         } else if (type == "PLTE") {
             palette.assign(c, c + n);
@@ -65,7 +67,7 @@ Image decode(const std::vector<uint8_t>& f) {
     }
     if (ctype < 0) fail("no header");
     const int bpp = ctype == 2 ? 3 : ctype == 6 ? 4 : 1;
-    const size_t stride = static_cast<size_t>(im.w) * bpp;
+    const size_t stride = ctype == 3 ? (static_cast<size_t>(im.w) * depth + 7) / 8 : static_cast<size_t>(im.w) * bpp;
     std::vector<uint8_t> raw((stride + 1) * im.h);
     uLongf len = raw.size();
     if (uncompress(raw.data(), &len, idat.data(), idat.size()) != Z_OK || len != raw.size())
@@ -96,7 +98,8 @@ Image decode(const std::vector<uint8_t>& f) {
         for (int x = 0; x < im.w; ++x) {
             uint8_t* out = &im.rgb[(static_cast<size_t>(y) * im.w + x) * 3];
             if (ctype == 3) {
-                const size_t k = size_t(line[x]) * 3;
+                const int per = 8 / depth, shift = 8 - depth * (x % per + 1);
+                const size_t k = size_t((line[x / per] >> shift) & ((1 << depth) - 1)) * 3;
                 if (k + 3 > palette.size()) fail("colour outside the palette");
                 std::memcpy(out, &palette[k], 3);
             } else {
