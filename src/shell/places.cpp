@@ -35,7 +35,6 @@ std::string currentfolderhost() {
     return ec ? std::string(".") : p.string();
 }
 
-
 // The drive-form name of a host path, or "" when the drive cannot reach it
 // (a path outside $MODALIS_ROOT).
 std::string reachable(const std::string& host) {
