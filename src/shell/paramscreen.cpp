@@ -363,7 +363,10 @@ void GETCPARMS() {
         if (kind == EVBUTTON) {
             const int16_t handle = EVENT(1);
             if (handle == PSOK) {
-                done = GETFIELDS(current) != 0;
+                // The mode may have become one that does not exist without an
+                // index being typed (the structure switch of the main window
+                // adds the l rule of a cavity): OK checks it as it stands.
+                done = GETFIELDS(current) != 0 && CHKMODE(NM, M, P, LM) != 0;
                 if (done) DRAWFIELD = 0;
             } else if (handle == PSCANCEL) {
                 RESTOREPARMS();
@@ -376,8 +379,15 @@ void GETCPARMS() {
                 BUTTONSETSTATE(PSTEMODE, TEMODE);
                 BUTTONSETSTATE(PSTMMODE, TMMODE);
             } else if (handle == PSTEMODE || handle == PSTMMODE) {
-                TEMODE = handle == PSTEMODE ? 2 : 1;
-                TMMODE = handle == PSTMMODE ? 2 : 1;
+                // Refused like a typed index when the mode does not exist
+                // with the new type; the buttons show the type in force.
+                const float f = F;
+                if (SETMODETYPE(handle == PSTEMODE ? -1 : 0)) {
+                    // Only the frequencies are rewritten: the text being
+                    // typed in the current field is not yet taken.
+                    SETTEXT(EFFC, FREQTEXT(FC));
+                    if (F != f) SETTEXT(EFF, FREQTEXT(F));
+                }
                 BUTTONSETSTATE(PSTEMODE, TEMODE);
                 BUTTONSETSTATE(PSTMMODE, TMMODE);
             } else if (ISPLANE(handle)) {

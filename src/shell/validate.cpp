@@ -166,10 +166,33 @@ int16_t CROSSCHECKS() {
     return ok;
 }
 
+void RECUTOFF() {
+    const float fc = FC, f = F;
+    CUTOFF();
+    // Leaving a field unchanged, or changing one the cutoff does not depend
+    // on, is no new mode: the operating frequency the user typed stands.
+    if (FC == fc && f > FC) F = f;
+}
+
+int16_t SETMODETYPE(int16_t te) {
+    const int16_t te0 = TEMODE, tm0 = TMMODE;
+    TEMODE = te ? 2 : 1;
+    TMMODE = te ? 1 : 2;
+    // The indices stand; whether they name a mode depends on the type
+    // (TM needs m, n >= 1 in the rectangular guide, p >= 1 in a sector).
+    if (!CHKMODE(NM, M, P, LM)) {
+        TEMODE = te0;
+        TMMODE = tm0;
+        return 0;
+    }
+    RECUTOFF();
+    return -1;
+}
+
 int16_t GETFIELDS(const int16_t& field) {
     const int16_t fieldok = FIELDCHECK(field, GETEDITFIELD(field));
     const int16_t crossok = CROSSCHECKS();
-    if (field < EFFC) CUTOFF();
+    if (field < EFFC) RECUTOFF();
     SETFIELDS();
     return (fieldok && crossok) ? -1 : 0;
 }

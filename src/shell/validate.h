@@ -31,9 +31,20 @@ int16_t FIELDCHECK(const int16_t& field, const std::string& text);
 int16_t CROSSCHECKS();
 
 // Leaving field `field` of the parameter screen: FIELDCHECK on its text, the
-// cross-checks, CUTOFF when the field lies before the cutoff frequency, then
+// cross-checks, RECUTOFF when the field lies before the cutoff frequency, then
 // SETFIELDS. -1 when the field and every cross-check passed.
 int16_t GETFIELDS(const int16_t& field);
+
+// CUTOFF for a value that may have changed: F goes to 1.1 FC only when the
+// cutoff (or resonant) frequency itself changed; otherwise the operating
+// frequency in force, typed or not, is kept.
+void RECUTOFF();
+
+// The mode type chosen with the TE (te non-zero) or TM button. The stored
+// indices are checked with the new type by CHKMODE, with its message; a mode
+// that does not exist keeps the previous type and returns 0. Otherwise the
+// cutoff follows the new type (RECUTOFF) and -1 is returned.
+int16_t SETMODETYPE(int16_t te);
 
 // Helpers shared with the batch mode.
 // Text value rounded to the nearest integer (halves to even) and held to the

@@ -474,3 +474,180 @@ TEST_F(ParamScreen, SectorPhiKeepsItsGaps) {
         EXPECT_GE(gaps, 3) << "the loop of the phi is filled";
     }
 }
+
+// ---- The mode type and the typed operating frequency ----------------------------
+
+namespace {
+
+// Window positions of the TE and TM buttons (rows 30..50 and 55..75 from
+// column 50) and of OK (rows 380..400, columns 300..380).
+constexpr int TEROW = 30 + 4, TMROW = 55 + 4, MODECOL = 50 + 3;
+constexpr int OKROW = 390, OKCOL = 340;
+
+// Message-box face pixels in the middle of the screen: the box is up.
+int boxface() {
+    int face = 0;
+    for (int y = 200; y < 280; ++y)
+        for (int x = 240; x < 400; ++x) face += pc::point(x, y) == MSGBACK;
+    return face;
+}
+
+// TE02 exists in the rectangular guide, TM02 does not (TM needs m >= 1):
+// pressing TM over m = 0 is refused with the message a typed m = 0 gets
+// under TM, and the type stays TE, on the buttons too.
+TEST_F(ParamScreen, TmButtonRefusesAModeThatDoesNotExist) {
+    choose(2, "WG");
+    locate();
+    const std::string te_m0 = click(TEROW, MODECOL) + retype("0") + "key tab\n";
+    ASSERT_FALSE(run(te_m0 + click(TMROW, MODECOL)));
+    EXPECT_EQ(M, 0);
+    ASSERT_EQ(T.size(), 4u);
+    EXPECT_EQ(T[1], "mode");
+    EXPECT_EQ(T[2], std::string("m= 0, n= 2") + '\0');
+    EXPECT_EQ(T[3], "does not exist");
+    EXPECT_GT(boxface(), 2000) << "the message is shown";
+    screenshot("params_tm02_refused.png");
+
+    // Continue: TE stays selected, and OK closes the screen in TE02.
+    SetUp();
+    choose(2, "WG");
+    ASSERT_FALSE(run(te_m0 + click(TMROW, MODECOL) + "key esc\n"));
+    EXPECT_EQ(TEMODE, 2);
+    EXPECT_EQ(TMMODE, 1);
+    EXPECT_EQ(BUTTONGETSTATE(PSTEMODE), 2);
+    EXPECT_EQ(BUTTONGETSTATE(PSTMMODE), 1);
+    EXPECT_LT(boxface(), 200) << "the message is gone";
+
+    SetUp();
+    choose(2, "WG");
+    DRAWFIELD = -1;
+    ASSERT_TRUE(run(te_m0 + click(TMROW, MODECOL) + "key esc\n" + click(OKROW, OKCOL)));
+    EXPECT_EQ(TEMODE, 2);
+    EXPECT_EQ(M, 0);
+    EXPECT_EQ(DRAWFIELD, 0);
+
+    // The same refusal in a sector: TM needs p >= 1.
+    SetUp();
+    choose(5, "WG");
+    ASSERT_FALSE(run(click(TEROW, MODECOL) + retype("0") + "key tab\n" + click(TMROW, MODECOL) + "key esc\n"));
+    EXPECT_EQ(P, 0);
+    EXPECT_EQ(T[2], std::string("p= 0, n= 2") + '\0');
+    EXPECT_EQ(TEMODE, 2);
+}
+
+// A mode left without an index being typed (TE with l = 0 after the
+// structure switch turned a waveguide into a cavity) is refused by every
+// index field that is left, but the cursor moves on all the same: OK from a
+// later field checks the mode too and keeps the screen open until it exists.
+TEST_F(ParamScreen, OkRefusesAModeThatDoesNotExist) {
+    const auto stale = [this] {
+        SetUp();
+        choose(2, "CV");
+        locate();
+        TEMODE = 2;
+        TMMODE = 1;
+        LM = 0;
+        DRAWFIELD = -1;
+    };
+    // m, n and l are left (each refused, each message acknowledged); OK from a
+    std::string past_indices;
+    for (int i = 0; i < 3; ++i) past_indices += "key tab\nkey esc\n";
+    stale();
+    ASSERT_FALSE(run(past_indices + click(OKROW, OKCOL)));
+    EXPECT_EQ(DRAWFIELD, -1) << "the screen is still open";
+    ASSERT_EQ(T.size(), 4u);
+    EXPECT_EQ(T[2], std::string("m= 1, n= 2, l= 0") + '\0');
+    EXPECT_EQ(T[3], "does not exist");
+    EXPECT_GT(boxface(), 2000) << "the message is shown";
+
+    // Back to l, 1 typed: OK closes the screen in TE121.
+    stale();
+    ASSERT_TRUE(run(past_indices + click(OKROW, OKCOL) + "key esc\nkey shifttab\n" + retype("1") +
+                    click(OKROW, OKCOL)));
+    EXPECT_EQ(LM, 1);
+    EXPECT_EQ(TEMODE, 2);
+    EXPECT_EQ(DRAWFIELD, 0);
+}
+
+// The operating frequency the user typed stands as long as the cutoff
+// frequency does not change: leaving a field unchanged, a plane, the time or
+// the divisions keep it, as does a mode type of the same cutoff; a new
+// dimension, index or a type of another cutoff sets 1.1 times the new cutoff.
+TEST_F(ParamScreen, TypedFrequencyStandsUntilTheCutoffChanges) {
+    struct Case {
+        const char* what;
+        int ctype;
+        std::string after;  // input after the frequency is typed and Tab went on to field 1
+        bool ok;            // OK at the end: the screen closes
+        bool kept;          // F is still the typed 30 GHz
+    };
+    const auto tabs = [](int n) {
+        std::string t;
+        for (int i = 0; i < n; ++i) t += "key tab\n";
+        return t;
+    };
+    choose(2, "WG");
+    locate();
+    const std::string te = click(TEROW, MODECOL);
+    // Fields of the rectangular guide: m n a b c z x y divisions time; of
+    // the circular one: m n a c z phi divisions time.
+    const Case cases[] = {
+        {"OK re-validates m", 2, "", true, true},
+        {"Tab through m and n", 2, tabs(2), false, true},
+        {"Enter on m", 2, "key enter\n", false, true},
+        {"plane y moved", 2, tabs(7) + retype("1") + "key tab\n", true, true},
+        {"divisions", 2, tabs(8) + retype("30") + "key tab\n", true, true},
+        {"time", 2, tabs(9) + retype("1") + "key enter\n", true, true},
+        {"TE12 has the cutoff of TM12", 2, te, true, true},
+        {"a changed", 2, tabs(2) + retype("1.5") + "key tab\n", false, false},
+        {"m changed", 2, retype("2") + "key tab\n", true, false},
+        {"circular TE12 has another cutoff", 3, te, true, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        choose(c.ctype, "WG");
+        locate();
+        SCOPED_TRACE(c.what);
+        std::string s;
+        for (int16_t h = 1; h < EFF; ++h)
+            if (h != EFFC) s += "key tab\n";
+        s += retype("30G") + "key tab\n";
+        s += c.after;
+        if (c.ok) s += click(OKROW, OKCOL);
+        EXPECT_EQ(run(s), c.ok);
+        EXPECT_EQ(pc::beep_count(), 0);
+        if (c.kept) {
+            EXPECT_FLOAT_EQ(F, 30E9f);
+        } else {
+            EXPECT_FLOAT_EQ(F, 1.1f * FC);
+        }
+        EXPECT_GT(F, FC);
+        if (!c.ok) {
+            // What the screen shows is what is stored.
+            std::string tf, tfc;
+            GETUNITS(tf, F);
+            GETUNITS(tfc, FC);
+            EXPECT_EQ(fieldtext(EFF).substr(0, tf.size()), tf);
+            EXPECT_EQ(fieldtext(EFFC).substr(0, tfc.size()), tfc);
+        }
+    }
+}
+
+// The TE and TM buttons bring the cutoff shown, and the legend, to the new
+// type at once, so that OK from the frequency field cannot leave the cutoff
+// of the other type behind.
+TEST_F(ParamScreen, ModeTypeButtonShowsTheCutoffOfTheNewType) {
+    choose(3, "WG");  // circular TM12
+    locate();
+    CUTOFF();
+    const float tm = FC;
+    ASSERT_FALSE(run(click(TEROW, MODECOL)));
+    EXPECT_EQ(TEMODE, 2);
+    EXPECT_LT(FC, tm) << "TE12 of a circular guide lies below TM12";
+    std::string tfc;
+    GETUNITS(tfc, FC);
+    EXPECT_EQ(fieldtext(EFFC).substr(0, tfc.size()), tfc);
+    EXPECT_FLOAT_EQ(F, 1.1f * FC);
+}
+
+}  // namespace
