@@ -156,12 +156,28 @@ void buildwindow() {
     MOUSESHOW();
 }
 
-// The structure switch: clears the fields and, with a geometry chosen,
-// renumbers the parameter fields and recomputes the frequency in the legend.
+// The band between the menu line and the picture, legend and title panel,
+// where the two field plots, their captions and the colour scale are drawn:
+// back to the bare window, as it is before fields exist.
+void blankplots() {
+    const int16_t w = CURWINDOW;
+    if (w < 1 || static_cast<size_t>(w) >= GWINDOW.size()) return;
+    // Rows 22..298 lie inside the menu line's frame (rows 1..20, its ridge to
+    // row 21) and above the frames at row 300 (their ridge from row 299).
+    MOUSEHIDE();
+    pc::fill_box(CLIENTLEFT(), ORIGINROW() + 22, CLIENTRIGHT(), ORIGINROW() + 298,
+                 GWINDOW[static_cast<size_t>(w)].BACKCOLOR);
+    MOUSESHOW();
+}
+
+// The structure switch: clears the fields and their plots, which belong to
+// the other structure, and, with a geometry chosen, renumbers the parameter
+// fields and recomputes the frequency in the legend.
 void switchstructure(const char* kvt) {
     KVT = kvt;
     setswitch();
     DRAWFIELD = 0;
+    blankplots();
     if (CTYPE > 0) {
         CPARMS();
         CUTOFF();
