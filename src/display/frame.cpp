@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/display.h"
 #include "platform/runerror.h"
 
 namespace {
@@ -42,6 +43,12 @@ void MYVIEW(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     ISCUT = 0;
     for (auto& c : CIRCS) c = 0;
 }
+
+VIEWCLIP::VIEWCLIP(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
+    pc::set_clip(X1 + IXOFF, Y1 + IYOFF, X2 + IXOFF, Y2 + IYOFF);
+}
+
+VIEWCLIP::~VIEWCLIP() { pc::reset_clip(); }
 
 void MYWINDOW(double X1, double Y1, double X2, double Y2) {
     if (X2 == X1 || Y2 == Y1 || !std::isfinite(X2 - X1) || !std::isfinite(Y2 - Y1))

@@ -41,6 +41,18 @@ void MYVIEW(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
 // the bottom). X1 == X2 or Y1 == Y2 is refused with run-time error 5.
 void MYWINDOW(double X1, double Y1, double X2, double Y2);
 
+// Keeps every drawing inside the rectangle (X1, Y1)-(X2, Y2), pixels relative
+// to the drawing window's client area as for MYVIEW, for as long as it lives;
+// afterwards the whole screen is open again, also when a run-time error
+// leaves the drawing half done.
+class VIEWCLIP {
+public:
+    VIEWCLIP(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
+    ~VIEWCLIP();
+    VIEWCLIP(const VIEWCLIP&) = delete;
+    VIEWCLIP& operator=(const VIEWCLIP&) = delete;
+};
+
 // World to screen pixel, by the rule at the top of this file. Results outside
 // the 16-bit range are clamped to it.
 int16_t MAPX(double x);

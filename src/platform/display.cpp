@@ -21,11 +21,16 @@ namespace {
 
 inline bool on_screen(int x, int y) { return x >= 0 && x < SCREEN_W && y >= 0 && y < SCREEN_H; }
 
+// Inside the clip rectangle (which always lies on the screen).
+inline bool in_clip(int64_t x, int64_t y) {
+    return x >= detail::CLIPX1 && x <= detail::CLIPX2 && y >= detail::CLIPY1 && y <= detail::CLIPY2;
+}
+
 // Only the low four bits of a colour reach the four bit planes.
 inline uint8_t plane_bits(int colour) { return static_cast<uint8_t>(colour & 0x0F); }
 
 inline void put(int x, int y, uint8_t c) {
-    if (on_screen(x, y)) detail::FRAMEBUF[static_cast<size_t>(y) * SCREEN_W + x] = c;
+    if (in_clip(x, y)) detail::FRAMEBUF[static_cast<size_t>(y) * SCREEN_W + x] = c;
 }
 
 inline int clamp6(int v) { return std::clamp(v, 0, 63); }
@@ -35,6 +40,7 @@ constexpr double kTwoPi = 6.283185307179586476925286766559;
 }  // namespace
 
 void reset_display() {
+    reset_clip();
     std::fill(std::begin(detail::FRAMEBUF), std::end(detail::FRAMEBUF), uint8_t{0});
     std::copy(std::begin(detail::DEFAULT_PALETTE), std::end(detail::DEFAULT_PALETTE), std::begin(detail::PALETTE));
     for (int i = 0; i < 16; ++i) detail::ATTRMAP[i] = static_cast<uint8_t>(i);
@@ -94,6 +100,29 @@ void set_attribute_map(const int16_t map[16]) {
 
 int attribute_register(int attr) { return detail::ATTRMAP[attr & 0x0F]; }
 
+// --- clipping ---------------------------------------------------------------
+
+void set_clip(int x1, int y1, int x2, int y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    detail::CLIPX1 = std::max(x1, 0);
+    detail::CLIPY1 = std::max(y1, 0);
+    detail::CLIPX2 = std::min(x2, SCREEN_W - 1);
+    detail::CLIPY2 = std::min(y2, SCREEN_H - 1);
+    // Off the screen: an empty rectangle, so that nothing is drawn.
+    if (detail::CLIPX1 > detail::CLIPX2 || detail::CLIPY1 > detail::CLIPY2) {
+        detail::CLIPX1 = detail::CLIPY1 = 0;
+        detail::CLIPX2 = detail::CLIPY2 = -1;
+    }
+}
+
+void reset_clip() {
+    detail::CLIPX1 = 0;
+    detail::CLIPY1 = 0;
+    detail::CLIPX2 = SCREEN_W - 1;
+    detail::CLIPY2 = SCREEN_H - 1;
+}
+
 // --- framebuffer ------------------------------------------------------------
 
 void cls(int colour) {
@@ -113,10 +142,10 @@ int point(int x, int y) {
 }
 
 void hspan(int x1, int x2, int y, int colour) {
-    if (y < 0 || y >= SCREEN_H) return;
+    if (y < detail::CLIPY1 || y > detail::CLIPY2) return;
     if (x1 > x2) std::swap(x1, x2);
-    x1 = std::max(x1, 0);
-    x2 = std::min(x2, SCREEN_W - 1);
+    x1 = std::max(x1, detail::CLIPX1);
+    x2 = std::min(x2, detail::CLIPX2);
     if (x1 > x2) return;
     std::memset(&detail::FRAMEBUF[static_cast<size_t>(y) * SCREEN_W + x1], plane_bits(colour),
                 static_cast<size_t>(x2 - x1 + 1));
@@ -140,15 +169,16 @@ void line(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
     const int64_t d = xmajor ? dy : dx;
     const int64_t a0 = xmajor ? x1 : y1;
     const int s = xmajor ? sx : sy;
-    const int limit = xmajor ? SCREEN_W : SCREEN_H;
-    // Range of steps whose major coordinate lies in 0..limit-1.
+    const int64_t first = xmajor ? detail::CLIPX1 : detail::CLIPY1;
+    const int64_t last = xmajor ? detail::CLIPX2 : detail::CLIPY2;
+    // Range of steps whose major coordinate lies in first..last.
     int64_t lo = 0, hi = n;
     if (s > 0) {
-        lo = std::max<int64_t>(lo, -a0);
-        hi = std::min<int64_t>(hi, limit - 1 - a0);
+        lo = std::max<int64_t>(lo, first - a0);
+        hi = std::min<int64_t>(hi, last - a0);
     } else {
-        lo = std::max<int64_t>(lo, a0 - (limit - 1));
-        hi = std::min<int64_t>(hi, a0);
+        lo = std::max<int64_t>(lo, a0 - last);
+        hi = std::min<int64_t>(hi, a0 - first);
     }
     bool drawn = false;
     for (int64_t i = lo; i <= hi; ++i) {
@@ -163,7 +193,7 @@ void line(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
             py = y1 + i * sy;
             px = x1 + off * sx;
         }
-        if (px >= 0 && px < SCREEN_W && py >= 0 && py < SCREEN_H) {
+        if (in_clip(px, py)) {
             detail::FRAMEBUF[static_cast<size_t>(py) * SCREEN_W + static_cast<size_t>(px)] = c;
             drawn = true;
         }
@@ -176,7 +206,7 @@ void box(int x1, int y1, int x2, int y2, int colour) {
     if (y1 > y2) std::swap(y1, y2);
     hspan(x1, x2, y1, colour);
     hspan(x1, x2, y2, colour);
-    for (int y = std::max(y1 + 1, 0); y <= std::min(y2 - 1, SCREEN_H - 1); ++y) {
+    for (int y = std::max(y1 + 1, detail::CLIPY1); y <= std::min(y2 - 1, detail::CLIPY2); ++y) {
         put(x1, y, plane_bits(colour));
         put(x2, y, plane_bits(colour));
     }
@@ -185,7 +215,7 @@ void box(int x1, int y1, int x2, int y2, int colour) {
 
 void fill_box(int x1, int y1, int x2, int y2, int colour) {
     if (y1 > y2) std::swap(y1, y2);
-    for (int y = std::max(y1, 0); y <= std::min(y2, SCREEN_H - 1); ++y) hspan(x1, x2, y, colour);
+    for (int y = std::max(y1, detail::CLIPY1); y <= std::min(y2, detail::CLIPY2); ++y) hspan(x1, x2, y, colour);
 }
 
 // Elliptic arc. The outline is the midpoint ellipse of half-axes rx = r and
@@ -213,7 +243,7 @@ void arc(int cx, int cy, int r, int colour, double start, double end, double asp
 
     auto plot = [&](int64_t dx, int64_t dy_up) {
         const int64_t px = cx + dx, py = cy - dy_up;
-        if (px < 0 || px >= SCREEN_W || py < 0 || py >= SCREEN_H) return;
+        if (!in_clip(px, py)) return;
         if (!full) {
             double t = (dx == 0 && dy_up == 0)
                            ? 0.0
@@ -280,7 +310,7 @@ void circle(int cx, int cy, int r, int colour, double aspect) { arc(cx, cy, r, c
 // the border colour takes the fill colour. A visited map keeps the fill
 // finite even when the fill colour already occurs inside the region.
 void paint(int x, int y, int fill_colour, int border) {
-    if (!on_screen(x, y)) return;
+    if (!in_clip(x, y)) return;
     const uint8_t fill = plane_bits(fill_colour), bord = plane_bits(border);
     uint8_t* fb = detail::FRAMEBUF;
     auto idx = [](int px, int py) { return static_cast<size_t>(py) * SCREEN_W + px; };
@@ -288,20 +318,21 @@ void paint(int x, int y, int fill_colour, int border) {
     std::vector<uint8_t> seen(static_cast<size_t>(SCREEN_W) * SCREEN_H, 0);
     std::vector<std::pair<int, int>> stack;
     stack.emplace_back(x, y);
-    auto open = [&](int px, int py) { return !seen[idx(px, py)] && fb[idx(px, py)] != bord; };
+    // The fill stops at the clip rectangle as at a border.
+    auto open = [&](int px, int py) { return in_clip(px, py) && !seen[idx(px, py)] && fb[idx(px, py)] != bord; };
     while (!stack.empty()) {
         auto [sx, sy] = stack.back();
         stack.pop_back();
         if (!open(sx, sy)) continue;
         int l = sx, rgt = sx;
-        while (l > 0 && open(l - 1, sy)) --l;
-        while (rgt < SCREEN_W - 1 && open(rgt + 1, sy)) ++rgt;
+        while (l > detail::CLIPX1 && open(l - 1, sy)) --l;
+        while (rgt < detail::CLIPX2 && open(rgt + 1, sy)) ++rgt;
         for (int px = l; px <= rgt; ++px) {
             seen[idx(px, sy)] = 1;
             fb[idx(px, sy)] = fill;
         }
         for (int ny : {sy - 1, sy + 1}) {
-            if (ny < 0 || ny >= SCREEN_H) continue;
+            if (ny < detail::CLIPY1 || ny > detail::CLIPY2) continue;
             bool run = false;
             for (int px = l; px <= rgt; ++px) {
                 const bool o = open(px, ny);

@@ -1,7 +1,8 @@
 // The stand-in for the PC display: a 640 x 480 framebuffer of palette
 // indices 0..15 and a 16-register palette of 6-bit red, green and blue levels.
 //
-// Every drawing routine clips to the screen. Coordinates are screen pixels,
+// Every drawing routine clips to the screen, and to the clip rectangle when
+// one is set. Coordinates are screen pixels,
 // column x from the left, row y from the top. A backend (SDL window or
 // headless) shows the framebuffer; drawing only marks it changed.
 #pragma once
@@ -40,6 +41,14 @@ Rgb6 get_palette(int reg);
 // Attribute map: attribute i shows palette register map[i] (16 entries).
 void set_attribute_map(const int16_t map[16]);
 int attribute_register(int attr);
+
+// --- clipping ---------------------------------------------------------------
+// Every drawing routine below (cls and restore_area excepted) leaves the
+// pixels outside the clip rectangle alone, as a graphics viewport does. The
+// rectangle (corners in any order) is held to the screen; one that misses
+// the screen clips everything. reset_clip() gives back the whole screen.
+void set_clip(int x1, int y1, int x2, int y2);
+void reset_clip();
 
 // --- framebuffer ------------------------------------------------------------
 void cls(int colour = 0);

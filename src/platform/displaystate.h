@@ -23,6 +23,8 @@ inline Rgb6 PALETTE[16] = {
     DEFAULT_PALETTE[12], DEFAULT_PALETTE[13], DEFAULT_PALETTE[14], DEFAULT_PALETTE[15]};
 inline uint8_t ATTRMAP[16] = {0, 1, 2,  3,  4,  5,  6,  7,
                               8, 9, 10, 11, 12, 13, 14, 15};  // attribute -> register 0..15; default identity
+// Drawing clip rectangle, screen pixels inclusive; default the whole screen.
+inline int CLIPX1 = 0, CLIPY1 = 0, CLIPX2 = SCREEN_W - 1, CLIPY2 = SCREEN_H - 1;
 inline bool GRAPHICS_ON = false;                    // graphics mode selected; default false (text)
 inline uint64_t FRAME_VERSION = 1;                  // grows on every change; starts at 1
 inline bool DISPLAY_USABLE = true;                  // the active backend can show 640 x 480 x 16; headless yes

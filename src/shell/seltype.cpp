@@ -62,7 +62,12 @@ void tile(int16_t code) {
                     static_cast<int16_t>(t.LEFT + 100), SELCOLOR);
     MYVIEW(static_cast<int16_t>(t.LEFT + 10), static_cast<int16_t>(t.TOP + 10),
            static_cast<int16_t>(t.LEFT + 90), static_cast<int16_t>(t.TOP + 90));
-    drawpicture(code);
+    {
+        // Each picture stays on its own tile, inside the tile's frame.
+        const VIEWCLIP clip(static_cast<int16_t>(t.LEFT + 1), static_cast<int16_t>(t.TOP + 1),
+                            static_cast<int16_t>(t.LEFT + 99), static_cast<int16_t>(t.TOP + 99));
+        drawpicture(code);
+    }
 
     const bool leftcolumn = t.LEFT == 150;
     FILLEDTHREEDBOX(1, t.TOP, leftcolumn ? 40 : 290, static_cast<int16_t>(t.TOP + 100),

@@ -305,4 +305,45 @@ TEST_F(PicturesTest, EveryGeometryDrawsItsPlaneAndRestoresTheStandardView) {
     }
 }
 
+// A cutting plane far outside the structure (typed on the parameter screen
+// before the cross-check refuses it) maps far outside the picture: whatever
+// it draws stays on the panel inside its frame, on every geometry, for
+// planes beyond either end.
+TEST_F(PicturesTest, EveryPictureStaysOnItsPanel) {
+    const struct {
+        int ctype;
+        int cut;
+        float position;
+    } cases[] = {
+        {2, 3, 5},   {2, 3, -8},  {2, 2, 40},  {2, 2, -40}, {2, 1, 60},   {2, 1, -60},
+        {3, 1, 50},  {3, 1, -50}, {4, 1, 40},  {5, 1, 45},  {5, 1, -45},  {6, 1, 50},
+        {7, 1, 50},  {8, 1, -50}, {3, 2, 400}, {5, 2, 999}, {6, 3, 1E6f}, {8, 2, -720},
+    };
+    const int left = 250 + 16, top = 300 + 44, right = 360 + 16, bottom = 410 + 44;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.ctype << " cut " << c.cut << " at " << c.position);
+        pc::cls(3);  // a colour no role of the picture has
+        CTYPE = static_cast<uint8_t>(c.ctype);
+        SETDEFAULTS();
+        CUT1 = c.cut == 1 ? 2 : 1;
+        CUT2 = c.cut == 2 ? 2 : 1;
+        CUT3 = c.cut == 3 ? 2 : 1;
+        if (c.cut == 1) ZINCM = c.position;
+        if (c.cut == 2) (c.ctype == 2 ? XINCM : PHIPLANED) = c.position;
+        if (c.cut == 3) YINCM = c.position;
+        DRAWCTYPE(250, 300, 360, 410);
+        int outside = 0;
+        for (int y = 0; y < pc::SCREEN_H; ++y)
+            for (int x = 0; x < pc::SCREEN_W; ++x) {
+                const bool panel = x >= left && x <= right && y >= top && y <= bottom;
+                if (!panel && pixel(x, y) != 3) ++outside;
+            }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(count_colour(WAVEGCOLOR, left, top, right, bottom), 50) << "the structure is drawn";
+        // Drawing after the picture reaches the whole screen again.
+        pc::pset(0, 0, 9);
+        EXPECT_EQ(pixel(0, 0), 9);
+    }
+}
+
 }  // namespace

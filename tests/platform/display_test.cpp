@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/runerror.h"
@@ -263,6 +264,64 @@ TEST_F(Screen, PaintFillsUpToTheBorderOnly) {
 }
 
 // --- save and restore -------------------------------------------------------------------
+
+// Every drawing routine keeps to the clip rectangle: each shape is drawn
+// once over the whole screen and once clipped, and the clipped picture is
+// the full one cut to the rectangle, no pixel more or less.
+TEST_F(Screen, ClipRectangleCutsEveryShape) {
+    const struct {
+        const char* what;
+        void (*draw)();
+    } shapes[] = {
+        {"pset", [] { for (int i = 0; i < 640; i += 3) pc::pset(i, i * 3 / 4, 9); }},
+        {"line", [] { pc::line(-50, -40, 700, 500, 9); pc::line(600, 0, 0, 470, 9, 0xF0F0); }},
+        {"steep line", [] { pc::line(300, -1000, 310, 1000, 9); }},
+        {"hspan", [] { for (int y = 0; y < 480; y += 7) pc::hspan(-10, 650, y, 9); }},
+        {"box", [] { pc::box(20, 20, 500, 400, 9); pc::box(150, 150, 200, 200, 9); }},
+        {"fill_box", [] { pc::fill_box(-5, 30, 400, 700, 9); }},
+        {"circle", [] { pc::circle(320, 240, 150, 9); pc::circle(100, 100, 400, 9, 0.5); }},
+        {"arc", [] { pc::arc(320, 240, 120, 9, 0.5, 4.0); }},
+        {"paint", [] { pc::box(50, 50, 600, 450, 3); pc::paint(320, 240, 9, 3); }},
+    };
+    const int x1 = 100, y1 = 120, x2 = 400, y2 = 300;
+    for (const auto& s : shapes) {
+        SCOPED_TRACE(s.what);
+        pc::cls(0);
+        s.draw();
+        std::vector<int> full;
+        for (int y = 0; y < pc::SCREEN_H; ++y)
+            for (int x = 0; x < pc::SCREEN_W; ++x) full.push_back(point(x, y));
+        pc::cls(0);
+        pc::set_clip(x2, y2, x1, y1);  // corners in any order
+        s.draw();
+        pc::reset_clip();
+        int inside = 0, wrong = 0;
+        for (int y = 0; y < pc::SCREEN_H; ++y)
+            for (int x = 0; x < pc::SCREEN_W; ++x) {
+                const bool in = x >= x1 && x <= x2 && y >= y1 && y <= y2;
+                const int want = in ? full[static_cast<size_t>(y * pc::SCREEN_W + x)] : 0;
+                wrong += point(x, y) != want;
+                inside += in && want != 0;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(inside, 0) << "the shape crosses the rectangle";
+    }
+    // Off the screen: nothing at all is drawn; reset opens the screen again.
+    pc::cls(0);
+    pc::set_clip(700, 500, 800, 600);
+    pc::fill_box(0, 0, 639, 479, 9);
+    pc::line(0, 0, 639, 479, 9);
+    EXPECT_EQ(pixels_of(9).size(), 0u);
+    pc::reset_clip();
+    pc::fill_box(0, 0, 639, 479, 9);
+    EXPECT_EQ(pixels_of(9).size(), static_cast<size_t>(640 * 480));
+    // A reset display has no clip left over.
+    pc::set_clip(0, 0, 10, 10);
+    pc::reset_display();
+    pc::graphics_mode();
+    pc::pset(600, 400, 9);
+    EXPECT_EQ(point(600, 400), 9);
+}
 
 TEST_F(Screen, RestoreAreaGivesBackTheExactPixels) {
     std::mt19937 rng(7);

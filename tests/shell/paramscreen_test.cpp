@@ -651,3 +651,50 @@ TEST_F(ParamScreen, ModeTypeButtonShowsTheCutoffOfTheNewType) {
 }
 
 }  // namespace
+
+namespace {
+
+// y = 5 cm on a 1 x 2 cm guide puts the x-z plane far above the picture:
+// the plane is stored (the cross-check reports it) but drawn only inside the
+// picture panel; the title bar and the rest of the screen stay as they were,
+// before and after the value is corrected.
+TEST_F(ParamScreen, PlaneBeyondTheGuideStaysInsideThePicture) {
+    choose(2, "WG");
+    locate();
+    ASSERT_EQ(CUT3, 2);
+    const auto outside_picture = [this] {
+        // Everything but the picture panel (window rows 10..270, columns
+        // 300..560, drawn through the plot frame three rows higher) and the
+        // y field, whose text is what changes.
+        const FieldAt f = field_at(EFYINCM);
+        std::vector<int> px;
+        for (int y = 0; y < pc::SCREEN_H; ++y)
+            for (int x = 0; x < pc::SCREEN_W; ++x) {
+                const bool panel = x >= left_ + 300 && x <= left_ + 560 && y >= top_ + 7 && y <= top_ + 270;
+                const bool field = x >= left_ + f.col - 8 && x <= left_ + f.col + 8 * f.length + 8 &&
+                                   y >= top_ + f.row - 4 && y <= top_ + f.row + 20;
+                px.push_back(panel || field ? -2 : pc::point(x, y));
+            }
+        return px;
+    };
+    std::string to_y;
+    for (int i = 0; i < 7; ++i) to_y += "key tab\n";
+    ASSERT_FALSE(run(to_y));
+    const std::vector<int> before = outside_picture();
+
+    SetUp();
+    choose(2, "WG");
+    ASSERT_FALSE(run(to_y + retype("5") + "key enter\nkey esc\n"));
+    EXPECT_FLOAT_EQ(YINCM, 5.0f);
+    EXPECT_EQ(T[2], "x-z plane beyond dimension");
+    screenshot("params_plane_beyond.png");
+    EXPECT_TRUE(outside_picture() == before) << "the plane was painted outside the picture";
+
+    SetUp();
+    choose(2, "WG");
+    ASSERT_FALSE(run(to_y + retype("5") + "key enter\nkey esc\n" + retype(".75") + "key enter\n"));
+    EXPECT_FLOAT_EQ(YINCM, 0.75f);
+    EXPECT_TRUE(outside_picture() == before) << "the plane's paint stayed after the correction";
+}
+
+}  // namespace
