@@ -294,13 +294,17 @@ int16_t FILEMGR() {
     int16_t result = 0;
     const auto accept = [&]() {
         const std::string text = GETEDITFIELD(FDNAMEFIELD);
-        page = 0;
         if (text.find_first_of("?*") != std::string::npos) {
-            // A mask only filters; nothing is opened.
+            // A mask only filters; nothing is opened. The new list starts
+            // at its first page.
+            page = 0;
             GETFILES(text);
             redrawlist(page);
             return;
         }
+        // A name is opened or, when the user declines to overwrite it, the
+        // dialog stays as it is: the page shown is the page the cells pick
+        // from, so it is not reset behind the user's back.
         const std::string name = fieldword(text);
         if (name.empty()) {
             // No name typed: there is nothing to open.

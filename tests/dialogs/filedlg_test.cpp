@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -535,6 +536,53 @@ TEST_F(FileDialog, ThirtySixEntriesFitAThirtySeventhPages) {
             pc::close_file(1);
         }
     }
+}
+
+// "No" at the overwrite question on a later page leaves the list as it is
+// shown, and a click on a cell picks the name drawn in it: the cell of the
+// first column, second row on page 1 is entry 13 before and after the question.
+TEST_F(FileDialog, DecliningToOverwriteKeepsThePageAClickPicksFrom) {
+    mkdir("MANY");
+    for (int i = 0; i < 36; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%02d.DAT", i);
+        makefile(std::string("MANY\\") + name, name);
+    }
+    CDIR = dos("MANY");
+    GETFILES("*.*");
+    ASSERT_EQ(NFILES, 37);
+    const std::vector<std::string> listed(NAMES.begin(), NAMES.begin() + NFILES);
+    NIO = 2;
+    FTITLE = "Write Data to file";
+    const std::string first = dos("MANY") + "\\" + listed[13];
+    const auto question = messagebuttons({"", "File " + first + " exists", "Overwrite?"});
+
+    clickforward();
+    clickcell(0, 1);
+    shot("filedlg_page1_picked");
+    pc::push_script("move 0 0");
+    clickok();
+    click(question.x2, question.y);  // "No"
+    shot("filedlg_page1_declined");
+    pc::push_script("move 0 0");
+    clickcell(0, 1);  // the same cell, as shown
+    clickok();
+    const auto again = messagebuttons({"", "File " + first + " exists", "Overwrite?"});
+    click(again.x1, again.y);  // "Yes"
+    EXPECT_EQ(FILEMGR(), -1);
+    EXPECT_EQ(FSEL, first) << "the cell showing " << listed[13] << " picked another name";
+    EXPECT_TRUE(pc::is_open(2));
+    pc::close_file(2);
+
+    // What is shown after "No" is the list the click was made on.
+    const Picture picked = picture("filedlg_page1_picked"), declined = picture("filedlg_page1_declined");
+    ASSERT_TRUE(picked.ok());
+    ASSERT_TRUE(declined.ok());
+    int differ = 0;
+    for (int row = origin_ + 100; row <= origin_ + 360; ++row)
+        for (int col = FDCLIENTLEFT + 24; col <= FDCLIENTLEFT + 580; ++col)
+            differ += picked.at(col, row) != declined.at(col, row);
+    EXPECT_EQ(differ, 0) << "the list changed under the question";
 }
 
 TEST_F(FileDialog, ClicksOnEmptyCellsAndEmptyNamesAreIgnored) {
