@@ -349,6 +349,10 @@ void PARPLATES(int16_t SHOWPARMS, int16_t CUT) {
 
 void DRAWCTYPE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     PANELFILL(0, X1, Y1, X2, Y2, SELCOLOR);
+    // A cutting plane placed beyond the structure maps far outside the
+    // picture: the panel inside its frame is all the picture may paint.
+    const VIEWCLIP clip(static_cast<int16_t>(X1 + 1), static_cast<int16_t>(Y1 + 1), static_cast<int16_t>(X2 - 1),
+                        static_cast<int16_t>(Y2 - 1));
     MYVIEW(static_cast<int16_t>(X1 + 10), static_cast<int16_t>(Y1 + 10), static_cast<int16_t>(X2 - 10),
            static_cast<int16_t>(Y2 - 10));
     int16_t cut = 0;
