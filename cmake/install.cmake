@@ -14,8 +14,8 @@
 # installed tree may be moved as a whole.
 include(GNUInstallDirs)
 
-# One source of the version: the project's, which the package also carries.
-target_compile_definitions(modalis PRIVATE MODALIS_VERSION="${PROJECT_VERSION}")
+# The version the program reports (MODALIS_VERSION, defined for every target
+# through modalis_options) and the one the package carries are the project's.
 
 set(MODALIS_DIST_DIR ${CMAKE_SOURCE_DIR}/dist)
 set(MODALIS_FONT_NAMES dub8 dub8b dub10 dub12b sym8 math8)

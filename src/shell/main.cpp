@@ -6,7 +6,7 @@
 //   modalis --headless --script FILE   headless, input from FILE ("-" = stdin)
 //   modalis --beeps              report the number of beeps on stderr at the end
 //   modalis --batch [options]    figures and numbers without a window (--batch --help)
-//   modalis --version            the version
+//   modalis --help | --version   the forms above, or the program's name and version
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,6 +25,8 @@ struct Options {
     std::string script;  // headless input; empty: none
     bool beeps = false;
     int scale = 0;       // 0: the backend's choice
+    bool help = false;
+    bool version = false;
     bool ok = true;
     std::string error;
 };
@@ -42,7 +44,11 @@ Options parseoptions(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--headless") {
+        if (a == "--help") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--script") {
             o.script = value("--script");
@@ -85,24 +91,18 @@ bool display_server(std::string& reason) {
     return false;
 }
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: modalis [--headless [--script FILE|-]] [--scale N] [--beeps]\n"
-                 "       modalis --batch [options]   (modalis --batch --help lists them)\n");
-}
+// The three ways to run the program, one line each.
+const char* const USAGE =
+    "usage: modalis [--scale N] [--beeps]                   the program in a window\n"
+    "       modalis --headless [--script FILE|-] [--beeps]  without a window, input from a script\n"
+    "       modalis --batch [options]                       figures and numbers, no input\n"
+    "modalis --batch --help lists the batch options; modalis --version prints the version.\n";
+
+void usage(std::FILE* to) { std::fputs(USAGE, to); }
 
 }  // namespace
 
-#ifndef MODALIS_VERSION
-#define MODALIS_VERSION "unknown"
-#endif
-
 int main(int argc, char** argv) {
-    // The version the package carries, from the build's project version.
-    if (argc == 2 && std::string(argv[1]) == "--version") {
-        std::printf("modalis %s\n", MODALIS_VERSION);
-        return 0;
-    }
     // The batch mode has options of its own; it opens no window and reads no input.
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--batch") return BATCHMAIN(argc, argv);
@@ -110,8 +110,18 @@ int main(int argc, char** argv) {
     const Options o = parseoptions(argc, argv);
     if (!o.ok) {
         std::fprintf(stderr, "modalis: %s\n", o.error.c_str());
-        usage();
+        usage(stderr);
         return 2;
+    }
+    // Asked for, the usage and the version go to standard output; nothing starts.
+    if (o.help) {
+        usage(stdout);
+        return 0;
+    }
+    if (o.version) {
+        // The version the package carries: the build's project version.
+        std::printf("modalis %s\n", MODALIS_VERSION);
+        return 0;
     }
 
     if (o.headless) {

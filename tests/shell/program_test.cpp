@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -104,6 +105,51 @@ TEST_F(Program, BadOptionsAreRefused) {
         EXPECT_EQ(WEXITSTATUS(rc), 2) << opts;
         EXPECT_NE(slurp(dir_.path() / "err.txt").find("usage"), std::string::npos) << opts;
     }
+}
+
+// --help and --version answer on standard output with status 0 and start
+// nothing (no window, no script needed, no preferences read): the help names
+// the window, headless and batch forms, one line each, and where the batch
+// options are listed; the version is the project's, as on the title panel.
+TEST_F(Program, HelpAndVersionAnswerWithStatus0) {
+    fs::remove(dir_.path() / "kvt.ini");
+    const auto ask = [this](const std::string& opts, std::string& out, std::string& err) {
+        const std::string cmd = "cd '" + dir_.path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
+                                std::string(MODALIS_PROGRAM) + "' " + opts + " > out.txt 2> err.txt < /dev/null";
+        const int rc = std::system(cmd.c_str());
+        out = slurp(dir_.path() / "out.txt");
+        err = slurp(dir_.path() / "err.txt");
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    };
+    std::string out, err;
+    for (const char* opts : {"--help", "--headless --help"}) {
+        SCOPED_TRACE(opts);
+        ASSERT_EQ(ask(opts, out, err), 0) << err;
+        EXPECT_EQ(err, "");
+        std::vector<std::string> lines;
+        for (size_t at = 0; at < out.size();) {
+            const size_t nl = out.find('\n', at);
+            lines.push_back(out.substr(at, nl - at));
+            at = nl == std::string::npos ? out.size() : nl + 1;
+        }
+        const auto count = [&lines](const std::string& what) {
+            int n = 0;
+            for (const std::string& l : lines) n += l.find(what) != std::string::npos;
+            return n;
+        };
+        EXPECT_EQ(count("modalis --headless [--script FILE|-]"), 1) << out;
+        EXPECT_EQ(count("modalis --batch [options]"), 1) << out;
+        EXPECT_EQ(count("usage: modalis [--scale N]"), 1) << out << "the window form";
+        EXPECT_EQ(count("--batch --help"), 1) << out;
+    }
+    ASSERT_EQ(ask("--version", out, err), 0) << err;
+    EXPECT_EQ(out, std::string("modalis ") + MODALIS_VERSION + "\n");
+    EXPECT_EQ(err, "");
+    // An unknown option is still refused, its usage on standard error.
+    EXPECT_EQ(ask("--helpme", out, err), 2);
+    EXPECT_NE(err.find("unknown option --helpme"), std::string::npos) << err;
+    EXPECT_NE(err.find("--batch --help"), std::string::npos) << err;
+    EXPECT_EQ(out, "");
 }
 
 TEST_F(Program, MissingScreenFontEndsWithItsMessage) {
