@@ -278,7 +278,13 @@ void DOCOMMAND(int16_t code) {
             }
             break;
         case 5:  // generate the field components, once per set of parameters
-            if (!DRAWFIELD) CALCEH();
+            if (!DRAWFIELD) {
+                // The structure switch can leave a mode that does not exist
+                // (TE with l = 0 once a waveguide becomes a cavity): it is
+                // not computed, and the mode message says why.
+                if (!CHKMODE(NM, M, P, LM)) break;
+                CALCEH();
+            }
             DRAWFIELD = -1;
             break;
         case 7:  // print the field chosen in the Print menu

@@ -228,3 +228,37 @@ TEST_F(Commands, UnknownCodesDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// TM120 of a rectangular cavity exists; as a waveguide the l index is not
+// shown and TE12 is chosen; back to a cavity the mode is TE120, which does
+// not exist. Generate does not compute it: the mode message is shown and
+// there are no fields.
+TEST_F(Loop, GenerateRefusesAModeTheStructureSwitchLeft) {
+    // The parameter screen's window row 0 and column 0 on the screen.
+    const auto params = [](int row, int col) { return press(16 + col, 16 + 31 + row); };
+    const std::string ok = params(390, 340), te = params(30 + 4, 50 + 3);
+    std::string l0 = "key tab\nkey tab\nkey home\n";
+    for (int i = 0; i < 14; ++i) l0 += "key delete\n";
+    l0 += "type 0\n";
+    const std::string script = menu(layout_, 2, 1) + tile(layout_, 2) +
+                               press(layout_.cavities.x, layout_.cavities.y) + menu(layout_, 2, 2) + l0 + ok +
+                               press(layout_.waveguides.x, layout_.waveguides.y) + menu(layout_, 2, 2) + te + ok +
+                               press(layout_.cavities.x, layout_.cavities.y) + menu(layout_, 2, 3) + "shot " +
+                               keep("te120-refused.png") + "\nkey Esc\n" + menu(layout_, 1, 7);
+    EXPECT_EQ(run(script), 0);
+    EXPECT_EQ(KVT, "CV");
+    EXPECT_EQ(TEMODE, 2);
+    EXPECT_EQ(LM, 0);
+    EXPECT_EQ(DRAWFIELD, 0) << "no fields of a mode that does not exist";
+    ASSERT_EQ(T.size(), 4u);
+    EXPECT_EQ(T[1], "mode");
+    EXPECT_EQ(T[2], std::string("m= 1, n= 2, l= 0") + '\0');
+    EXPECT_EQ(T[3], "does not exist");
+    const Image img = read_png(keep("te120-refused.png"));
+    ASSERT_TRUE(img.ok());
+    EXPECT_GT(count_colour(img, MSGFACE, 220, 200, 420, 280), 2000) << "the message is shown";
+}
+
+}  // namespace
