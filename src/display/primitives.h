@@ -1,6 +1,7 @@
 // Screen drawing primitives in world coordinates of the current plot frame
 // (frame.h). Nothing is clipped by the frame: callers pick windows that hold
-// what they draw; the framebuffer itself clips to the screen.
+// what they draw, or clip with VIEWCLIP (frame.h) where a drawing can run
+// outside its panel; the framebuffer itself clips to the screen.
 // Angles are radians, counter-clockwise as seen on screen, 0 along +x.
 #pragma once
 
