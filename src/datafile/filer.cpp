@@ -18,11 +18,13 @@
 
 namespace {
 
-// Closes a numbered file when the routine that owns it leaves, also through
-// a run-time error, so that the next file command finds the number free.
+// Frees a numbered file when the routine that owns it leaves through a
+// run-time error, so that the next file command finds the number free; an
+// output is then abandoned, and the file it was to replace stays whole.
+// A routine that completes closes its file itself.
 struct CloseOnExit {
     int number;
-    ~CloseOnExit() { pc::close_file(number); }
+    ~CloseOnExit() { pc::abandon_file(number); }
 };
 
 void write_line(const std::string& line) { pc::write_text(DATAOUTFILE, line + "\r\n"); }
@@ -205,6 +207,7 @@ int SAVEFIELDS() {
         }
     }
     if (!block.empty()) pc::write_text(DATAOUTFILE, block);
+    pc::close_file(DATAOUTFILE);  // the new file takes the old one's place only now
     return 0;
 }
 

@@ -3,13 +3,15 @@
 
 #include <cstdio>
 
+#include "platform/console.h"
+
 void MODELWARN(const std::vector<std::string>& lines) {
     ++MODELWARNCOUNT;
     if (MODELWARNHOOK) {
         MODELWARNHOOK(lines);
         return;
     }
-    for (const auto& l : lines) std::fprintf(stderr, "%s\n", l.c_str());
+    for (const auto& l : lines) std::fprintf(stderr, "%s\n", pc::cp437_to_utf8(l).c_str());
 }
 
 void STARTBAR() {

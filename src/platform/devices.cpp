@@ -46,6 +46,8 @@ struct Slot {
     bool lf_after_cr = false;
     // string source
     std::string text;
+    // output replacing a file: its temporary and target (fd stays in `fd`)
+    detail::OutputFile out;
 };
 
 std::array<std::unique_ptr<Slot>, MAX_NUMBER + 1> g_slots;
@@ -340,6 +342,26 @@ void open_device(int number, const std::string& name, const DeviceName& d, OpenM
     install(number, std::move(s));
 }
 
+// Output to a host file or to what stands at its path (saving.cpp).
+void open_host_output(int number, const std::string& name, const std::string& host) {
+    detail::OutputFile f = detail::open_output(host, name);
+    for (const auto& other : g_slots)
+        if (other && other->kind == SlotKind::File && !f.target.empty() && other->out.target == f.target) {
+            detail::drop_output(f);
+            raise_error(rterr::FILE_ALREADY_OPEN, name);
+        }
+    auto s = std::make_unique<Slot>();
+    s->kind = SlotKind::File;
+    s->mode = OpenMode::Output;
+    s->fd = f.fd;
+    s->name = name;
+    s->dev = f.dev;
+    s->ino = f.ino;
+    f.fd = -1;
+    s->out = std::move(f);
+    install(number, std::move(s));
+}
+
 void open_host_file(int number, const std::string& name, OpenMode mode) {
     std::string host = host_path(name);
     if (host.empty()) raise_error(rterr::BAD_FILE_NAME, name);
@@ -359,6 +381,10 @@ void open_host_file(int number, const std::string& name, OpenMode mode) {
                 (mode != OpenMode::Input || other->mode != OpenMode::Input))
                 raise_error(rterr::FILE_ALREADY_OPEN, name);
     }
+    if (mode == OpenMode::Output) {
+        open_host_output(number, name, host);
+        return;
+    }
     const int fd = ::open(host.c_str(), flags, 0666);
     if (fd < 0) {
         const int err = errno;
@@ -371,11 +397,6 @@ void open_host_file(int number, const std::string& name, OpenMode mode) {
             if (::stat(dir.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode)) code = rterr::PATH_NOT_FOUND;
         }
         raise_error(code, name);
-    }
-    if (mode == OpenMode::Output && ::ftruncate(fd, 0) != 0) {
-        const int err = errno;
-        ::close(fd);
-        raise_error(detail::error_from_errno(err, rterr::FILE_NOT_FOUND), name);
     }
     struct stat ost;
     if (::fstat(fd, &ost) != 0 || S_ISDIR(ost.st_mode)) {
@@ -407,13 +428,30 @@ void open_file(int number, const std::string& dos_name, OpenMode mode) {
 
 void close_file(int number) {
     if (number < 1 || number > MAX_NUMBER || !g_slots[number]) return;
-    Slot& s = *g_slots[number];
-    if (s.fd >= 0) ::close(s.fd);
-    g_slots[number].reset();
+    std::unique_ptr<Slot> s = std::move(g_slots[number]);
+    if (!s->out.temp.empty()) {
+        s->out.fd = s->fd;
+        s->fd = -1;
+        detail::end_output(s->out, s->name);  // raises when the new file cannot take the old one's place
+        return;
+    }
+    if (s->fd >= 0) ::close(s->fd);
+}
+
+void abandon_file(int number) {
+    if (number < 1 || number > MAX_NUMBER || !g_slots[number]) return;
+    std::unique_ptr<Slot> s = std::move(g_slots[number]);
+    if (!s->out.temp.empty()) {
+        s->out.fd = s->fd;
+        s->fd = -1;
+        detail::drop_output(s->out);
+        return;
+    }
+    if (s->fd >= 0) ::close(s->fd);
 }
 
 void close_all() {
-    for (int i = 1; i <= MAX_NUMBER; ++i) close_file(i);
+    for (int i = 1; i <= MAX_NUMBER; ++i) abandon_file(i);
 }
 
 bool is_open(int number) { return number >= 1 && number <= MAX_NUMBER && g_slots[number] != nullptr; }

@@ -75,9 +75,33 @@ enum class OpenMode { Input, Output, Append };
 // Opens a file or a device on `number`. Raises BAD_FILE_NUMBER (number
 // outside 1..255), FILE_ALREADY_OPEN, BAD_FILE_NAME, FILE_NOT_FOUND,
 // PATH_NOT_FOUND, PERMISSION_DENIED, DEVICE_UNAVAILABLE, ...
+//
+// Output to a regular file goes to a temporary in the same folder, which
+// close_file puts in the file's place once all was written and flushed: a
+// failed save (a full disk, an error half-way) leaves the old file whole.
+// A symbolic link is followed and the file it names replaced in its folder,
+// keeping that file's mode (and owner where permitted); a device or FIFO is
+// written directly. Append writes directly at the end of the file.
 void open_file(int number, const std::string& dos_name, OpenMode mode);
-void close_file(int number);  // closing a closed number does nothing; never throws
+// Closes a number; closing a closed number does nothing. For an output that
+// replaces a file this is the moment the new file takes the old one's place:
+// a failure then (DISK_FULL when the disk could not take the data, ...) is
+// raised after the temporary was removed, with the old file untouched.
+void close_file(int number);
+// Closes a number without finishing its output: a replacement in progress
+// is dropped and the old file stays as it was. Never throws.
+void abandon_file(int number);
+// Abandons every number (the error trap, resets). Never throws.
 void close_all();
+// While held, a finished replacement waits for commit_outputs (or
+// discard_outputs), so that a run of several outputs replaces all of them
+// or none.
+void hold_outputs(bool on);
+// Puts every held output in its place, in the order they were finished.
+// Raises on the first failure; the outputs not yet placed are dropped.
+void commit_outputs();
+// Drops every held output; the files they were to replace stay as they were.
+void discard_outputs();
 bool is_open(int number);
 // Writes text as is (callers add "\r\n" where they want line ends).
 // Raises DISK_FULL or DEVICE_IO_ERROR; BAD_FILE_NUMBER when the number is

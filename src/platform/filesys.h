@@ -2,6 +2,8 @@
 // the platform layer.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace pc::detail {
@@ -13,5 +15,30 @@ std::string host_root();
 std::string resolve_host(const std::string& host);
 // Run-time error number for a failed host call; `not_found` is used for ENOENT.
 int error_from_errno(int err, int not_found);
+
+// An output being written: either directly to what stands at the path (a
+// device or FIFO; `temp` empty) or to a temporary that replaces `target`
+// when finished. `dev`/`ino` identify what stood at the path (0 for a new
+// name), so that one file is never written on two numbers.
+struct OutputFile {
+    int fd = -1;
+    std::string target, temp;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+// Opens host path `host` for output as saving.cpp describes; raises
+// RunError naming `name` (the user's spelling) on failure.
+OutputFile open_output(const std::string& host, const std::string& name);
+// Flushes to the disk and closes; on failure the temporary is removed and
+// the error raised.
+void finish_output(OutputFile& f, const std::string& name);
+// Renames the finished temporary over its target; raises on failure (the
+// temporary is then removed and the old file untouched).
+void place_output(OutputFile& f, const std::string& name);
+// Closes and removes the temporary, leaving the old file as it was.
+void drop_output(OutputFile& f) noexcept;
+// finish_output, then place_output, or keeps the output for
+// commit_outputs while outputs are held.
+void end_output(OutputFile& f, const std::string& name);
 
 }  // namespace pc::detail

@@ -46,6 +46,7 @@ void ChannelSink::put_line(const std::string& line) {
 }
 
 void ChannelSink::finish() { pc::close_file(PSCHANNEL); }
+void ChannelSink::abandon() { pc::abandon_file(PSCHANNEL); }
 
 void PRUSESINK(PsSink* sink) { test_sink = sink; }
 
@@ -146,11 +147,12 @@ void BOUNDINGBOX() {
 
 bool INITPOST() {
     // A page that failed half-way (a run-time error while drawing) left its
-    // output open; close it, incomplete as it is, so this one can be opened.
+    // output open; drop it, so this one can be opened and the file the
+    // failed page was to replace stays whole.
     if (out) {
         PsSink* stale = out;
         out = nullptr;
-        stale->finish();
+        stale->abandon();
     }
     PRDUMP = 0;
     if (test_sink) {

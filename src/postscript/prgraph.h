@@ -20,6 +20,8 @@ public:
     virtual ~PsSink() = default;
     virtual void put_line(const std::string& line) = 0;
     virtual void finish() {}
+    // Ends a document that failed half-way; it must not replace an old file.
+    virtual void abandon() { finish(); }
 };
 
 // Lines to numbered channel 5, which is closed by finish.
@@ -27,6 +29,7 @@ class ChannelSink : public PsSink {
 public:
     void put_line(const std::string& line) override;
     void finish() override;
+    void abandon() override;
 };
 
 // Lines collected in memory; text() is the document so far.

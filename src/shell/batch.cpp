@@ -1,7 +1,5 @@
 #include "shell/batch.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -89,10 +87,21 @@ struct Options {
     std::vector<std::string> order;  // parameter option names in the order given
 };
 
+// Whether two output paths name one file: the same path once links and
+// "." or ".." are resolved, or the same file where both exist.
+bool samefile(const std::string& a, const std::string& b) {
+    std::error_code ec1, ec2;
+    if (fs::equivalent(a, b, ec1)) return true;
+    const fs::path ca = fs::weakly_canonical(fs::absolute(a), ec1);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(b), ec2);
+    return !ec1 && !ec2 && ca == cb;
+}
+
 Options parse(int argc, char** argv) {
     Options o;
     auto value = [&](int& i, const std::string& opt) -> std::string {
         if (i + 1 >= argc) throw UsageError{"missing value for " + opt};
+        if (argv[i + 1][0] == '\0') throw UsageError{"empty value for " + opt};
         return argv[++i];
     };
     for (int i = 1; i < argc; ++i) {
@@ -157,6 +166,14 @@ Options parse(int argc, char** argv) {
     }
     if (!o.load.empty() && (o.geometry != 0 || !o.kvt.empty() || o.te != 0 || !o.values.empty()))
         throw UsageError{"--load takes the parameters from the file; parameter options cannot be added"};
+    // One file written twice in a run would keep only the last output.
+    const std::pair<const char*, const std::string*> outputs[] = {{"--eps", &o.eps}, {"--data", &o.data}, {"--png", &o.png}};
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t k = i + 1; k < 3; ++k)
+            if (!outputs[i].second->empty() && !outputs[k].second->empty() &&
+                samefile(*outputs[i].second, *outputs[k].second))
+                throw UsageError{std::string(outputs[i].first) + " and " + outputs[k].first + " name the same file " +
+                                 *outputs[k].second};
     return o;
 }
 
@@ -217,31 +234,22 @@ void applyvalues(const Options& o) {
     if (!CHKMODE(NM, M, P, LM)) throw Refused{};
 }
 
-// Output written under a temporary name beside its final one and renamed
-// when complete, so that a failed run leaves no half-written file.
-class Output {
-public:
-    explicit Output(const std::string& path)
-        : final_(fs::absolute(path)),
-          temp_(final_.string() + ".part" + std::to_string(static_cast<long>(getpid()))) {}
-    ~Output() {
-        std::error_code ec;
-        if (!done_) fs::remove(temp_, ec);
-    }
-    std::string dosname() const { return pc::host_to_dos(temp_.string()); }
-    const fs::path& temp() const { return temp_; }
-    void commit() {
-        std::error_code ec;
-        if (!fs::exists(temp_, ec)) raise_error(rterr::DEVICE_IO_ERROR, "nothing was written to " + final_.string());
-        fs::rename(temp_, final_, ec);
-        if (ec) raise_error(rterr::PATH_ACCESS_ERROR, final_.string() + ": " + ec.message());
-        done_ = true;
-    }
+// The file number of the picture of the main window.
+constexpr int PNGOUTFILE = 3;
 
-private:
-    fs::path final_, temp_;
-    bool done_ = false;
-};
+// The drive-form name of a path given on the command line.
+std::string dosname(const std::string& path) { return pc::host_to_dos(fs::absolute(path).string()); }
+
+// Runs one output's writer; a run-time error is reported with the file name
+// the user gave.
+template <class Fn>
+void writing(const std::string& path, Fn fn) {
+    try {
+        fn();
+    } catch (const RunError& e) {
+        throw RunError(e.code(), path);
+    }
+}
 
 std::string num(float v) {
     std::string t = NUMTEXT(v);
@@ -274,24 +282,24 @@ void report() {
 }
 
 void writeeps(const Options& o) {
-    Output out(o.eps);
-    PROPENHOOK = nullptr;
-    PRFILENAME = out.dosname();
-    if (o.field == "eh") {
-        PRINTBOTHFIELDS();
-    } else {
-        EFIELD = o.field == "e" ? -1 : 0;
-        HFIELD = o.field == "h" ? -1 : 0;
-        PRINTONEFIELD();
-    }
-    out.commit();
+    writing(o.eps, [&] {
+        PROPENHOOK = nullptr;
+        PRFILENAME = dosname(o.eps);
+        if (o.field == "eh") {
+            PRINTBOTHFIELDS();
+        } else {
+            EFIELD = o.field == "e" ? -1 : 0;
+            HFIELD = o.field == "h" ? -1 : 0;
+            PRINTONEFIELD();
+        }
+    });
 }
 
 void writedata(const Options& o) {
-    Output out(o.data);
-    pc::open_file(DATAOUTFILE, out.dosname(), pc::OpenMode::Output);
-    SAVEFIELDS();
-    out.commit();
+    writing(o.data, [&] {
+        pc::open_file(DATAOUTFILE, dosname(o.data), pc::OpenMode::Output);
+        SAVEFIELDS();
+    });
 }
 
 void loaddata(const Options& o) {
@@ -314,7 +322,6 @@ void loaddata(const Options& o) {
 // drawn into the headless framebuffer. Its event loop ends at once, as no
 // input is queued.
 void writepng(const Options& o) {
-    Output out(o.png);
     CHOOSEFONTFOLDER();
     pc::set_script_end_throws(true);
     pc::graphics_mode();
@@ -326,8 +333,13 @@ void writepng(const Options& o) {
         MAINWIN();
     } catch (const pc::ScriptEnded&) {
     }
-    if (!pc::write_png(out.temp().string())) raise_error(rterr::DEVICE_IO_ERROR, "cannot write " + o.png);
-    out.commit();
+    std::vector<uint8_t> bytes;
+    if (!pc::png_bytes(bytes)) raise_error(rterr::OUT_OF_MEMORY, "cannot encode " + o.png);
+    writing(o.png, [&] {
+        pc::open_file(PNGOUTFILE, dosname(o.png), pc::OpenMode::Output);
+        pc::write_text(PNGOUTFILE, std::string(bytes.begin(), bytes.end()));
+        pc::close_file(PNGOUTFILE);
+    });
 }
 
 int run(int argc, char** argv) {
@@ -345,9 +357,15 @@ int run(int argc, char** argv) {
 
     // The preferences are optional here: without any the defaults stand.
     if (const std::string prefs = FINDSTARTPREFS(); !prefs.empty()) {
-        pc::open_file(PREFSINFILE, prefs, pc::OpenMode::Input);
-        NIO = 1;
-        CONFIGMGR();
+        PREFSLINE = 0;
+        try {
+            pc::open_file(PREFSINFILE, prefs, pc::OpenMode::Input);
+            NIO = 1;
+            CONFIGMGR();
+        } catch (const RunError&) {
+            if (PREFSLINE > 0) std::cerr << "modalis: \"" << prefs << "\" refused at line " << PREFSLINE << '\n';
+            throw;
+        }
     }
     if (o.ptype) PTYPE = static_cast<int16_t>(o.ptype);
     if (o.iscolor) ISCOLOR = o.iscolor == 1 ? -1 : 0;
@@ -380,11 +398,23 @@ int run(int argc, char** argv) {
         DRAWFIELD = -1;
     }
 
+    // The outputs replace their files together, once all were written: a
+    // run that fails leaves none of them behind.
+    pc::hold_outputs(true);
     if (!o.eps.empty()) writeeps(o);
     if (!o.data.empty()) writedata(o);
     if (!o.png.empty()) writepng(o);
+    pc::hold_outputs(false);
+    pc::commit_outputs();
     if (o.report) report();
     return BATCHOK;
+}
+
+// Whatever a failed run had written is dropped; old files stay as they were.
+void dropoutputs() {
+    pc::close_all();
+    pc::hold_outputs(false);
+    pc::discard_outputs();
 }
 
 }  // namespace
@@ -395,16 +425,18 @@ int BATCHMAIN(int argc, char** argv) {
     try {
         return run(argc, argv);
     } catch (const UsageError& e) {
+        dropoutputs();
         std::cerr << "modalis: " << e.text << '\n' << USAGE;
         return BATCHREFUSED;
     } catch (const Refused&) {
+        dropoutputs();
         return BATCHREFUSED;
     } catch (const RunError& e) {
-        pc::close_all();
+        dropoutputs();
         std::cerr << "modalis: " << ERRORLINE(e.code()) << "(" << e.what() << ")\n";
         return BATCHRUNERROR;
     } catch (const ProgramEnd& e) {
-        pc::close_all();
+        dropoutputs();
         if (!MISSINGFONT.empty()) std::cerr << "modalis: " << FONTMISSINGTEXT(MISSINGFONT) << '\n';
         return e.status == 0 ? BATCHRUNERROR : e.status;
     }

@@ -23,7 +23,9 @@
 
 void PrefsReader::need_line() {
     if (!pending_) {
+        PREFSLINE = lineno_ + 1;  // the line being read, also when reading it fails
         line_ = pc::read_line(number_);  // raises 62 at the end of the file
+        ++lineno_;
         pos_ = 0;
         pending_ = true;
     }
@@ -144,6 +146,7 @@ void badformat() {
 }
 
 void read_prefs() {
+    PREFSLINE = 0;
     PrefsReader r(PREFSINFILE);
     if (r.integer() != VERSION) {
         pc::close_file(PREFSINFILE);
@@ -222,42 +225,69 @@ const std::string& at(const std::vector<std::string>& v, int i) {
 }
 
 void write_prefs() {
+    // The whole text is made, and every entry checked, before anything is
+    // written: an entry that could not be read back leaves the old file.
     std::string out;
     auto line = [&out](const std::string& s) { out += s + "\r\n"; };
+    auto item = [&line](const std::string& s) { line(PREFSITEMTEXT(s)); };
+    auto whole = [&line](const std::string& s) { line(PREFSWHOLETEXT(s)); };
     auto num = [&line](int v) { line(NUMTEXT(v)); };
     num(VERSION);
-    line(KVT);
+    item(KVT);
     num(PTYPE);
     num(ISCOLOR);
     num(NPORTS);
-    for (int i = 1; i <= NPORTS; ++i) line(at(PORTLIST, i));
-    line(PORT);
+    for (int i = 1; i <= NPORTS; ++i) item(at(PORTLIST, i));
+    whole(PORT);
     num(NBAUDLIST);
     num(NBAUD);
-    for (int i = 1; i <= NBAUDLIST; ++i) line(at(BAUDLIST, i));
+    for (int i = 1; i <= NBAUDLIST; ++i) item(at(BAUDLIST, i));
     num(NPARITYLIST);
     num(NPARITY);
     for (int i = 1; i <= NPARITYLIST; ++i) {
-        line(at(PARITYLIST, i));
-        line(at(PARITYNAME, i));
+        item(at(PARITYLIST, i));
+        item(at(PARITYNAME, i));
     }
     num(NBITSLIST);
     num(NBITS);
-    for (int i = 1; i <= NBITSLIST; ++i) line(at(BITSLIST, i));
+    for (int i = 1; i <= NBITSLIST; ++i) item(at(BITSLIST, i));
     num(NSTOPLIST);
     num(NSTOP);
-    for (int i = 1; i <= NSTOPLIST; ++i) line(at(STOPLIST, i));
+    for (int i = 1; i <= NSTOPLIST; ++i) item(at(STOPLIST, i));
     num(NOPTIONLIST);
     for (int i = 1; i <= NOPTIONLIST; ++i) {
-        line(at(OPTIONLIST, i));
-        line(at(OPTIONNAME, i));
+        whole(at(OPTIONLIST, i));
+        item(at(OPTIONNAME, i));
         num(static_cast<size_t>(i) < NOPTION.size() ? NOPTION[i] : 1);
     }
     pc::write_text(PREFSOUTFILE, out);
-    pc::close_file(PREFSOUTFILE);
+    pc::close_file(PREFSOUTFILE);  // the new file takes the old one's place only now
+}
+
+[[noreturn]] void unsavable(const std::string& what) {
+    raise_error(rterr::ILLEGAL_FUNCTION_CALL, "preferences entry cannot be saved so that it reads back: " + what);
 }
 
 }  // namespace
+
+std::string PREFSITEMTEXT(const std::string& value) {
+    // The reader takes a text item up to a comma, after skipping blanks, and
+    // a double-quoted item whole up to the next quote (there is no escape
+    // for a quote inside one). Entries that would not come back unquoted
+    // are quoted; those that cannot come back either way are refused.
+    if (value.find_first_of("\r\n") != std::string::npos) unsavable("a line break in \"" + value + "\"");
+    const bool plain = value.find(',') == std::string::npos && (value.empty() || (value[0] != ' ' && value[0] != '"'));
+    if (plain) return value;
+    if (value.find('"') != std::string::npos) unsavable("a quote in \"" + value + "\"");
+    return "\"" + value + "\"";
+}
+
+std::string PREFSWHOLETEXT(const std::string& value) {
+    // A whole-line value keeps everything from the blank (code 32) up.
+    for (char c : value)
+        if (static_cast<unsigned char>(c) < 32) unsavable("a control character in \"" + value + "\"");
+    return value;
+}
 
 void CONFIGMGR() {
     if (NIO == 1) {
@@ -271,7 +301,7 @@ void CONFIGMGR() {
         try {
             write_prefs();
         } catch (...) {
-            pc::close_file(PREFSOUTFILE);
+            pc::abandon_file(PREFSOUTFILE);  // the old file stays as it was
             throw;
         }
     }

@@ -56,9 +56,23 @@ private:
     void need_line();
     int number_;
     std::string line_;
+    int lineno_ = 0;  // lines read so far
     size_t pos_ = 0;
     bool pending_ = false;  // line_ still holds unread characters after a comma
 };
+
+// The number of the line where the last reading of preferences stopped (the
+// line being read when it failed; 0 before any reading).
+inline int PREFSLINE = 0;
+
+// The text written for a text item and for a whole-line value so that the
+// reader takes it back whole: an item holding a comma or beginning with a
+// blank or a quote is written in double quotes. An entry that cannot read
+// back either way (a line break; a quote in an entry that needs quoting; a
+// control character in a whole-line value) raises ILLEGAL_FUNCTION_CALL, and
+// nothing is written.
+std::string PREFSITEMTEXT(const std::string& value);
+std::string PREFSWHOLETEXT(const std::string& value);
 
 // Parses a whole number item (blanks around it allowed) as the reader does.
 // Raises 13 when it is not a number and 6 beyond the 16-bit range.

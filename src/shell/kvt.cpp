@@ -27,6 +27,7 @@
 #include "model/hooks.h"
 #include "model/numtext.h"
 #include "model/params.h"
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -81,6 +82,7 @@ void toolkitlimits() {
 // delivered copy (places.h), read and closed by CONFIGMGR.
 void readstartprefs() {
     const std::string name = FINDSTARTPREFS();
+    PREFSLINE = 0;
     try {
         if (name.empty()) raise_error(rterr::FILE_NOT_FOUND, "kvt.ini");
         pc::open_file(PREFSINFILE, name, pc::OpenMode::Input);
@@ -93,7 +95,9 @@ void readstartprefs() {
         else
             std::fprintf(stderr, "modalis: cannot read the preferences file \"%s\" in the folder %s\n",
                          name.c_str(), hostfolder().c_str());
-        std::fprintf(stderr, "modalis: run time error %d (%s) at start-up\n", e.code(), e.what());
+        const std::string where =
+            PREFSLINE > 0 ? " at line " + std::to_string(PREFSLINE) + " of \"" + name + "\"" : std::string();
+        std::fprintf(stderr, "modalis: run time error %d (%s)%s at start-up\n", e.code(), e.what(), where.c_str());
         throw ProgramEnd{EXITFATAL};
     }
 }
@@ -350,7 +354,7 @@ void SYSERRHANDLER(const RunError& e) {
 
 void MYERRHANDLER() {
     if (MSGCONSOLE || !SCREENREADY) {
-        for (size_t i = 1; i < T.size(); ++i) std::fprintf(stderr, "%s\n", T[i].c_str());
+        for (size_t i = 1; i < T.size(); ++i) std::fprintf(stderr, "%s\n", pc::cp437_to_utf8(T[i]).c_str());
         return;
     }
     BOLD = 0;

@@ -7,6 +7,7 @@
 //   modalis --beeps              report the number of beeps on stderr at the end
 //   modalis --batch [options]    figures and numbers without a window (--batch --help)
 //   modalis --help | --version   the forms above, or the program's name and version
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,7 +38,7 @@ Options parseoptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](const char* name) -> std::string {
-            if (i + 1 >= argc) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 o.ok = false;
                 o.error = std::string(name) + " needs a value";
                 return {};
@@ -103,6 +104,9 @@ void usage(std::FILE* to) { std::fputs(USAGE, to); }
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit then fails the write (disk full, the old file kept)
+    // instead of ending the program half-way through a save.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The batch mode has options of its own; it opens no window and reads no input.
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--batch") return BATCHMAIN(argc, argv);

@@ -9,6 +9,7 @@
 #include "model/freq.h"
 #include "model/numtext.h"
 #include "model/params.h"
+#include "platform/console.h"
 #include "shell/msgroute.h"
 #include "shell/paramscreen.h"
 #include "shell/units.h"
@@ -29,7 +30,7 @@ void EMSG() {
         std::string joined;
         for (size_t i = 1; i < T.size(); ++i) {
             std::string line = T[i].substr(0, T[i].find('\0'));
-            std::cerr << line << '\n';
+            std::cerr << pc::cp437_to_utf8(line) << '\n';
             if (i > 1) joined += '\n';
             joined += line;
         }

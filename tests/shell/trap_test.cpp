@@ -59,8 +59,11 @@ TEST_F(Trap, ErrorClosesTheFailedScreenFilesAndDocument) {
     fs::create_directory(dir_.path() / "sub");
     const std::string start = pc::current_dir();
     open_window();
+    spit(dir_.path() / "half.dat", "old");
     pc::open_file(2, "half.dat", pc::OpenMode::Output);
     pc::write_text(2, "half");
+    pc::open_file(5, "new.eps", pc::OpenMode::Output);
+    pc::write_text(5, "%!PS");
     PRDUMP = -1;
     pc::change_dir("sub");
     pc::push_script("key Esc\n");
@@ -69,7 +72,13 @@ TEST_F(Trap, ErrorClosesTheFailedScreenFilesAndDocument) {
     EXPECT_EQ(T[1], "run time error # 61 ");
     EXPECT_EQ(GWSDEPTH, 0) << "the failed screen's window is closed";
     EXPECT_FALSE(pc::is_open(2)) << "the half-written file is closed";
-    EXPECT_EQ(slurp(dir_.path() / "half.dat"), "half") << "and left as it was";
+    EXPECT_FALSE(pc::is_open(5));
+    EXPECT_EQ(slurp(dir_.path() / "half.dat"), "old") << "the file it was to replace is whole";
+    EXPECT_FALSE(fs::exists(dir_.path() / "new.eps")) << "a half-written new file is not left";
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_.path()))
+        if (e.path().filename().string()[0] == '.') ++entries;
+    EXPECT_EQ(entries, 0) << "no temporary left behind";
     EXPECT_EQ(PRDUMP, 0);
     EXPECT_EQ(pc::current_dir(), start);
     EXPECT_EQ(DORES, 0);

@@ -1,0 +1,193 @@
+// Outputs that cannot cost the old file.
+//
+// A regular file (or a name where nothing stands yet) is written under a
+// temporary name in the folder of the file it replaces; finishing flushes it
+// to the disk and renames it over the old one, so the old file stays whole
+// until every byte of the new one is stored. A symbolic link is followed to
+// the file it names, and that file is replaced in its own folder. A device,
+// FIFO or socket is written directly: renaming over it would put a plain
+// file in its place. A replaced file keeps its permission bits, and its
+// owner and group where the process may set them.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/filesys.h"
+#include "platform/runerror.h"
+
+namespace pc {
+namespace detail {
+namespace {
+
+std::string folder_of(const std::string& p) {
+    const size_t slash = p.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return p.substr(0, slash);
+}
+
+std::string base_of(const std::string& p) {
+    const size_t slash = p.find_last_of('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+// Follows symbolic links from `p` to the path that finally stands for it;
+// `st` describes what is there, `exists` is false when nothing is (a new
+// file, or a link to a name not yet made).
+std::string follow_links(const std::string& p, const std::string& name, struct stat& st, bool& exists) {
+    std::string cur = p;
+    for (int hops = 0; hops < 40; ++hops) {
+        if (::lstat(cur.c_str(), &st) != 0) {
+            const int err = errno;
+            if (err != ENOENT) raise_error(error_from_errno(err, rterr::PATH_NOT_FOUND), name);
+            struct stat ds;
+            const std::string dir = folder_of(cur);
+            if (::stat(dir.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode)) raise_error(rterr::PATH_NOT_FOUND, name);
+            exists = false;
+            return cur;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            exists = true;
+            return cur;
+        }
+        std::string link(PATH_MAX + 1, '\0');
+        const ssize_t n = ::readlink(cur.c_str(), link.data(), link.size() - 1);
+        if (n < 0) raise_error(error_from_errno(errno, rterr::PATH_NOT_FOUND), name);
+        link.resize(static_cast<size_t>(n));
+        cur = (!link.empty() && link[0] == '/') ? link : folder_of(cur) + "/" + link;
+    }
+    raise_error(rterr::BAD_FILE_NAME, name + ": too many symbolic links");
+}
+
+mode_t current_umask() {
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+}
+
+struct Held {
+    OutputFile file;
+    std::string name;
+};
+bool g_holding = false;
+std::vector<Held> g_held;
+
+}  // namespace
+
+OutputFile open_output(const std::string& host, const std::string& name) {
+    struct stat st {};
+    bool exists = false;
+    const std::string target = follow_links(host, name, st, exists);
+    OutputFile f;
+    if (exists && S_ISDIR(st.st_mode)) raise_error(rterr::PATH_ACCESS_ERROR, name + " is a directory");
+    if (exists && !S_ISREG(st.st_mode)) {
+        // A device or FIFO takes the data itself. Without a reader a FIFO
+        // refuses at once (device unavailable) instead of blocking.
+        f.fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (f.fd < 0) raise_error(error_from_errno(errno, rterr::FILE_NOT_FOUND), name);
+        f.dev = st.st_dev;
+        f.ino = st.st_ino;
+        return f;
+    }
+    // A file the user may not write is refused as opening it would be,
+    // though its folder would let a new one take its place.
+    if (exists && ::access(target.c_str(), W_OK) != 0)
+        raise_error(error_from_errno(errno, rterr::PERMISSION_DENIED), name);
+    std::string base = base_of(target);
+    if (base.size() > 200) base.resize(200);  // room for the marks within a name's length limit
+    std::string temp = folder_of(target) + "/." + base + ".new-XXXXXX";
+    f.fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (f.fd < 0) raise_error(error_from_errno(errno, rterr::PATH_NOT_FOUND), name);
+    f.temp = temp;
+    f.target = target;
+    if (exists) {
+        f.dev = st.st_dev;
+        f.ino = st.st_ino;
+        // Owner first: changing it clears the set-id bits that the mode restores.
+        if (::fchown(f.fd, st.st_uid, st.st_gid) != 0) (void)::fchown(f.fd, static_cast<uid_t>(-1), st.st_gid);
+        (void)::fchmod(f.fd, st.st_mode & 07777);
+    } else {
+        (void)::fchmod(f.fd, 0666 & ~current_umask());
+    }
+    return f;
+}
+
+void finish_output(OutputFile& f, const std::string& name) {
+    if (f.fd < 0) return;
+    const int fd = f.fd;
+    f.fd = -1;
+    // What the disk could not take shows here at the latest (a full disk
+    // with delayed allocation, a network file system).
+    int err = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+    if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+    if (err != 0) {
+        drop_output(f);
+        raise_error(error_from_errno(err, rterr::DEVICE_IO_ERROR), name);
+    }
+}
+
+void place_output(OutputFile& f, const std::string& name) {
+    if (f.temp.empty()) return;
+    if (::rename(f.temp.c_str(), f.target.c_str()) != 0) {
+        const int err = errno;
+        drop_output(f);
+        raise_error(error_from_errno(err, rterr::PATH_ACCESS_ERROR), name);
+    }
+    f.temp.clear();
+    // The rename itself is made durable with the folder.
+    const int dfd = ::open(folder_of(f.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        (void)::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+void drop_output(OutputFile& f) noexcept {
+    if (f.fd >= 0) ::close(f.fd);
+    f.fd = -1;
+    if (!f.temp.empty()) ::unlink(f.temp.c_str());
+    f.temp.clear();
+}
+
+void end_output(OutputFile& f, const std::string& name) {
+    finish_output(f, name);
+    if (f.temp.empty()) return;
+    if (g_holding) {
+        g_held.push_back({std::move(f), name});
+        f = OutputFile{};
+        return;
+    }
+    place_output(f, name);
+}
+
+}  // namespace detail
+
+void hold_outputs(bool on) { detail::g_holding = on; }
+
+void commit_outputs() {
+    std::vector<detail::Held> held = std::move(detail::g_held);
+    detail::g_held.clear();
+    for (size_t i = 0; i < held.size(); ++i) {
+        try {
+            detail::place_output(held[i].file, held[i].name);
+        } catch (...) {
+            for (size_t k = i + 1; k < held.size(); ++k) detail::drop_output(held[k].file);
+            throw;
+        }
+    }
+}
+
+void discard_outputs() {
+    for (auto& h : detail::g_held) detail::drop_output(h.file);
+    detail::g_held.clear();
+}
+
+}  // namespace pc
