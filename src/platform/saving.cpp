@@ -82,9 +82,18 @@ std::vector<Held> g_held;
 }  // namespace
 
 OutputFile open_output(const std::string& host, const std::string& name) {
+    // Absolute, so that the replacement lands where the file was opened even
+    // when the current folder changes before it is finished.
+    std::string path = host;
+    if (path.empty() || path[0] != '/') {
+        std::string cwd(PATH_MAX + 1, '\0');
+        if (!::getcwd(cwd.data(), cwd.size())) raise_error(error_from_errno(errno, rterr::PATH_NOT_FOUND), name);
+        cwd.resize(std::strlen(cwd.c_str()));
+        path = (cwd == "/" ? "" : cwd) + "/" + path;
+    }
     struct stat st {};
     bool exists = false;
-    const std::string target = follow_links(host, name, st, exists);
+    const std::string target = follow_links(path, name, st, exists);
     OutputFile f;
     if (exists && S_ISDIR(st.st_mode)) raise_error(rterr::PATH_ACCESS_ERROR, name + " is a directory");
     if (exists && !S_ISREG(st.st_mode)) {

@@ -2,6 +2,8 @@
 // status, standard output and standard error, and the files it writes.
 #include <gtest/gtest.h>
 
+#include "gscheck.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -208,13 +210,13 @@ TEST_F(Batch, EpsPageRendersWithGhostscript) {
         ASSERT_TRUE(fs::exists(dir_ / "page.eps"));
         EXPECT_EQ(slurp(dir_ / "page.eps").rfind("%!PS-Adobe", 0), 0u);
         EXPECT_EQ(strayfiles({"page.eps"}), 0);
-        const std::string gs = "cd '" + dir_.string() +
-                               "' && gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m "
-                               "-r30 -sOutputFile=page.png page.eps >gs.txt 2>&1";
-        EXPECT_EQ(std::system(gs.c_str()), 0) << slurp(dir_ / "gs.txt");
+        const gscheck::Outcome gs = gscheck::check_eps(dir_ / "page.eps", dir_ / "page.png", 30);
+        EXPECT_TRUE(gs.ok()) << gs.messages;
+        EXPECT_EQ(gs.stack, 0) << "the page leaves nothing on the operand stack";
         EXPECT_GT(fs::file_size(dir_ / "page.png"), 100u);
         fs::remove(dir_ / "page.png");
-        fs::remove(dir_ / "gs.txt");
+        fs::remove(dir_ / "page.png.log");
+        fs::remove(dir_ / "page.png.stack");
         fs::remove(dir_ / "page.eps");
     }
 }

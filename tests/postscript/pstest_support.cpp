@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gscheck.h"
+
 namespace pstest {
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -29,7 +31,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 bool Render::ok() const {
-    return status == 0 && messages.find("Error") == std::string::npos &&
+    return status == 0 && stack == 0 && messages.find("Error") == std::string::npos &&
            messages.find("error") == std::string::npos && std::filesystem::exists(png) &&
            std::filesystem::file_size(png) > 0;
 }
@@ -52,20 +54,14 @@ Render render_eps(const std::string& eps_text, const std::string& name) {
     Render r;
     const std::string eps = temp_dir() + "/" + name + ".eps";
     r.png = temp_dir() + "/" + name + ".png";
-    const std::string log = temp_dir() + "/" + name + ".log";
     {
         std::ofstream f(eps, std::ios::binary);
         f << eps_text;
     }
-    std::filesystem::remove(r.png);
-    const std::string cmd = "gs -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r72 -sOutputFile='" + r.png +
-                            "' '" + eps + "' >'" + log + "' 2>&1";
-    const int rc = std::system(cmd.c_str());
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    std::ifstream in(log);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    r.messages = ss.str();
+    const gscheck::Outcome o = gscheck::check_eps(eps, r.png, 72);
+    r.status = o.status;
+    r.messages = o.messages;
+    r.stack = o.stack;
     return r;
 }
 

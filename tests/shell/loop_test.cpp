@@ -3,6 +3,8 @@
 // must do nothing, and printing through a named port.
 #include <gtest/gtest.h>
 
+#include "gscheck.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -180,15 +182,11 @@ TEST_F(Commands, GenerateTwiceComputesOnce) {
     EXPECT_EQ(EX(1, 1), 123.0f) << "fields already exist: nothing recomputed";
 }
 
-bool have_gs() { return std::system("gs --version > /dev/null 2>&1") == 0; }
+using gscheck::have_gs;
 
-// Renders an EPS file with Ghostscript; true when it renders without error.
-bool renders(const std::string& eps, const std::string& png) {
-    const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -sOutputFile=" + png +
-                            " " + eps + " > " + png + ".log 2>&1";
-    if (std::system(cmd.c_str()) != 0) return false;
-    return slurp(png + ".log").find("Error") == std::string::npos;
-}
+// Renders an EPS file with Ghostscript; true when it renders without error
+// and leaves the operand stack empty.
+bool renders(const std::string& eps, const std::string& png) { return gscheck::check_eps(eps, png).ok(); }
 
 TEST_F(Commands, PrintWithoutFieldsDoesNothingAndWithFieldsWritesAPage) {
     PORT = "OUT1.EPS";

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include "driver.h"
+#include "gscheck.h"
 #include "pngread.h"
 #include "shelltest.h"
 
@@ -34,15 +35,10 @@ RunResult run_program(const fs::path& dir, const std::string& script, const std:
     return r;
 }
 
-bool have_gs() { return std::system("gs --version > /dev/null 2>&1") == 0; }
+using gscheck::have_gs;
 
-bool renders(const fs::path& eps) {
-    const std::string png = eps.string() + ".png";
-    const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -sOutputFile='" + png +
-                            "' '" + eps.string() + "' > '" + png + ".log' 2>&1";
-    if (std::system(cmd.c_str()) != 0) return false;
-    return slurp(png + ".log").find("Error") == std::string::npos && fs::exists(png);
-}
+// Renders without error and leaves the operand stack empty.
+bool renders(const fs::path& eps) { return gscheck::check_eps(eps, eps.string() + ".png").ok(); }
 
 // Where the screenshots of the typical use are kept for review.
 fs::path shots_dir() {

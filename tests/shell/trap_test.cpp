@@ -75,10 +75,10 @@ TEST_F(Trap, ErrorClosesTheFailedScreenFilesAndDocument) {
     EXPECT_FALSE(pc::is_open(5));
     EXPECT_EQ(slurp(dir_.path() / "half.dat"), "old") << "the file it was to replace is whole";
     EXPECT_FALSE(fs::exists(dir_.path() / "new.eps")) << "a half-written new file is not left";
-    int entries = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_.path()))
-        if (e.path().filename().string()[0] == '.') ++entries;
-    EXPECT_EQ(entries, 0) << "no temporary left behind";
+    std::string temporaries;
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+        if (e.path().filename().string().find(".new-") != std::string::npos) temporaries += e.path().filename().string() + " ";
+    EXPECT_EQ(temporaries, "") << "no temporary left behind";
     EXPECT_EQ(PRDUMP, 0);
     EXPECT_EQ(pc::current_dir(), start);
     EXPECT_EQ(DORES, 0);
