@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "gscheck.h"
+#include "smalldisk.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -44,8 +47,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    Result run(const std::string& args) {
-        const std::string cmd = "cd '" + dir_.string() + "' && '" MODALIS_RUNTIME_DIR "/modalis' --batch " +
+    // `prefix` goes before the program (a command that limits it).
+    Result run(const std::string& args, const std::string& prefix = "") {
+        const std::string cmd = "cd '" + dir_.string() + "' && " + prefix + "'" MODALIS_RUNTIME_DIR "/modalis' --batch " +
                                 args + " >out.txt 2>err.txt";
         Result r;
         const int rc = std::system(cmd.c_str());
@@ -70,6 +74,7 @@ protected:
         if (it == r.report.end()) return std::nan("");
         return std::strtod(it->second.c_str(), nullptr);
     }
+    void fullDisk(bool mount);
     // Files left in the folder other than the ones named.
     int strayfiles(std::initializer_list<std::string> expected) {
         int n = 0;
@@ -182,14 +187,24 @@ TEST_F(Batch, UsageErrorsExitWithStatusTwo) {
         {"--geometry circular --b 1", "--b does not apply to the circular waveguide"},
         {"--l 2", "--l does not apply to the rectangular waveguide"},
         {"--geometry circular --plane x=0.1", "--plane x does not apply"},
+        {"--load ''", "empty value for --load"},
+        {"--eps ''", "empty value for --eps"},
+        {"--a ''", "empty value for --a"},
+        {"--eps same.eps --data same.eps", "--eps and --data name the same file"},
+        {"--data d.dat --png ./sub/../d.dat", "--data and --png name the same file"},
+        {"--eps link.eps --png target.png", "--eps and --png name the same file"},
     };
+    std::ofstream(dir_ / "target.png") << "old";
+    fs::create_symlink("target.png", dir_ / "link.eps");
     for (const auto& c : cases) {
         const Result r = run(c.args);
         SCOPED_TRACE(c.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("usage: modalis --batch"), std::string::npos);
+        EXPECT_EQ(strayfiles({"target.png", "link.eps"}), 0) << "nothing written";
     }
+    EXPECT_EQ(slurp(dir_ / "target.png"), "old");
     const Result help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("usage: modalis --batch"), std::string::npos);
@@ -266,6 +281,114 @@ TEST_F(Batch, FailedOutputLeavesNoFileBehind) {
     const Result refused = run("--divisions 4 --eps page.eps --data f.dat");
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(strayfiles({}), 0);
+}
+
+TEST_F(Batch, FailedRunLeavesNoEarlierOutputAndNamesTheUsersFile) {
+    fs::create_directory(dir_ / "out");
+    std::ofstream(dir_ / "out" / "old.dat") << "old data";
+    struct Case {
+        const char* args;
+        const char* named;  // the file the message names
+    } cases[] = {
+        {"--eps out/a.eps --data /nonexistent/x.dat", "/nonexistent/x.dat"},
+        {"--eps out/a.eps --png out/b.png --data out/old.dat/x", "out/old.dat/x"},
+        {"--data out/old.dat --eps out/c.eps --png /nonexistent/p.png", "/nonexistent/p.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("run time error #"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(".new-"), std::string::npos) << "no temporary named: " << r.err;
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir_ / "out")) left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"old.dat"}) << "no output of the failed run is left";
+        EXPECT_EQ(slurp(dir_ / "out" / "old.dat"), "old data");
+    }
+}
+
+TEST_F(Batch, OutputsWriteThroughWhatStandsAtThePath) {
+    fs::create_directory(dir_ / "sub");
+    std::ofstream(dir_ / "sub" / "real.eps") << "old";
+    ::chmod((dir_ / "sub" / "real.eps").c_str(), 0640);
+    fs::create_symlink("sub/real.eps", dir_ / "link.eps");
+    std::ofstream(dir_ / "private.dat") << "old";
+    ::chmod((dir_ / "private.dat").c_str(), 0600);
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+
+    // Through the link: the file it names is replaced in its own folder.
+    Result r = run("--eps link.eps");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.eps"));
+    EXPECT_EQ(slurp(dir_ / "sub" / "real.eps").rfind("%!PS-Adobe", 0), 0u);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir_ / "sub" / "real.eps").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "sub"), fs::directory_iterator()), 1);
+
+    // A private file stays private.
+    r = run("--data private.dat");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(::stat((dir_ / "private.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(slurp(dir_ / "private.dat").rfind(" 2", 0), 0u);
+
+    // A FIFO nobody reads: refused at once as an unavailable device.
+    r = run("--eps pipe");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("# 68"), std::string::npos) << r.err;
+    ASSERT_EQ(::lstat((dir_ / "pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    // Devices are written, never replaced (only tried where they are
+    // character devices, so a broken run could not make them plain files).
+    struct stat dev {};
+    if (::stat("/dev/full", &dev) == 0 && S_ISCHR(dev.st_mode)) {
+        r = run("--data /dev/full");
+        EXPECT_EQ(r.status, 1) << "a full device is a failure";
+        EXPECT_NE(r.err.find("# 61"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
+        ASSERT_EQ(::stat("/dev/full", &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+    if (::stat("/dev/null", &dev) == 0 && S_ISCHR(dev.st_mode)) {
+        r = run("--eps /dev/null --png /dev/null");
+        EXPECT_EQ(r.status, 2) << "one device named twice is still one output named twice";
+        r = run("--eps /dev/null");
+        EXPECT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(::stat("/dev/null", &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+        EXPECT_EQ(st.st_rdev, dev.st_rdev);
+    }
+}
+
+TEST_F(Batch, FullDiskKeepsTheOldFilesAndExitsWithDiskFull) {
+    // The small tmpfs as root, and the file-size limit in every case.
+    for (const bool mount : {true, false}) {
+        SCOPED_TRACE(mount ? "small tmpfs" : "file-size limit");
+        fullDisk(mount);
+    }
+}
+
+void Batch::fullDisk(bool mount) {
+    smalldisk::SmallDisk disk(dir_ / (mount ? "disk" : "limited"), 256 * 1024, mount);
+    if (mount && !disk.mounted()) return;
+    const std::string d = disk.folder().filename().string();
+    const Result first = run("--divisions 30 --data " + d + "/f.dat --eps " + d + "/f.eps");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string data = slurp(disk.folder() / "f.dat"), eps = slurp(disk.folder() / "f.eps");
+    ASSERT_GT(data.size(), 8192u);
+    disk.fill(4096);  // on the tmpfs; the limit below stands in elsewhere
+    disk.unlimit();
+    const Result r = run("--divisions 40 --eps " + d + "/f.eps --data " + d + "/f.dat", disk.prefix(4096));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("# 61"), std::string::npos) << r.err;
+    EXPECT_EQ(slurp(disk.folder() / "f.dat"), data) << "the old data file is whole";
+    EXPECT_EQ(slurp(disk.folder() / "f.eps"), eps) << "and so is the old page, though it was written first";
+    std::vector<std::string> names = disk.names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"f.dat", "f.eps"})) << "no temporary left";
 }
 
 TEST_F(Batch, LastPlaneGivenSelectsTheCut) {
