@@ -2,6 +2,7 @@
 // trip, and damaged files that must change nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -132,6 +133,84 @@ TEST_F(Prefs, RoundTripKeepsCommasAndBlanksInWholeLines) {
     EXPECT_EQ(save(), written);
 }
 
+// Every list entry the reader can give back must come back from a saved
+// file: entries holding commas or beginning with blanks or quotes among them.
+TEST_F(Prefs, SavedFileLoadsBackToTheSameEntriesWhateverTheyHold) {
+    const std::vector<std::string> hostile = {
+        "A,B", " lead", "trail  ", ",", ",,", "a\"b", "", "   ", "x,y,z", "\tTab", "LPT1,", ",COM2", "semi;colon"};
+    load(crlf(SMALLEST));
+    auto fill = [&] {
+        NPORTS = static_cast<int16_t>(hostile.size());
+        PORTLIST.assign(1, "");
+        PORTLIST.insert(PORTLIST.end(), hostile.begin(), hostile.end());
+        NBAUDLIST = NPORTS;
+        BAUDLIST = PORTLIST;
+        NBAUD = 2;
+        NPARITYLIST = NPORTS;
+        PARITYLIST = PORTLIST;
+        PARITYNAME.assign(PORTLIST.rbegin(), PORTLIST.rend() - 1);
+        PARITYNAME.insert(PARITYNAME.begin(), "");
+        NBITSLIST = NPORTS;
+        BITSLIST = PORTLIST;
+        NSTOPLIST = NPORTS;
+        STOPLIST = PORTLIST;
+        NOPTIONLIST = NPORTS;
+        OPTIONLIST.assign(1, "");
+        for (const auto& h : hostile)  // whole lines: all but control characters come back
+            OPTIONLIST.push_back(" " + (h[0] == '\t' ? h.substr(1) : h) + " ,\"");
+        OPTIONNAME = PORTLIST;
+        NOPTION.assign(static_cast<size_t>(NPORTS) + 1, 1);
+        PORT = " A,B \"c\" ,";
+    };
+    fill();
+    const std::string written = save();
+    const auto ports = PORTLIST, parnames = PARITYNAME, options = OPTIONLIST;
+    RESETALL();
+    load(written);
+    EXPECT_EQ(PORTLIST, ports);
+    EXPECT_EQ(BAUDLIST, ports);
+    EXPECT_EQ(PARITYLIST, ports);
+    EXPECT_EQ(PARITYNAME, parnames);
+    EXPECT_EQ(BITSLIST, ports);
+    EXPECT_EQ(STOPLIST, ports);
+    EXPECT_EQ(OPTIONLIST, options);
+    EXPECT_EQ(OPTIONNAME, ports);
+    EXPECT_EQ(PORT, " A,B \"c\" ,");
+    EXPECT_EQ(BAUD, " lead");
+    EXPECT_EQ(save(), written) << "saved again: the same bytes";
+}
+
+// An entry no form of the file could give back is refused and the old file
+// stays as it was.
+TEST_F(Prefs, EntryThatCannotReadBackIsRefusedAndTheOldFileKept) {
+    load(crlf(SMALLEST));
+    const std::string before = save();
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+    } cases[] = {
+        {"quote and comma", [] { PORTLIST[1] = "a\",b"; }},
+        {"begins with a quote", [] { BAUDLIST[1] = "\"9600"; }},
+        {"line break in an item", [] { PARITYNAME[1] = "x\r\ny"; }},
+        {"control character in a whole line", [] { PORT = "LPT1\t"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RESETALL();
+        load(crlf(SMALLEST));
+        c.set();
+        int code = 0;
+        try {
+            save();
+        } catch (const RunError& e) {
+            code = e.code();
+        }
+        EXPECT_EQ(code, rterr::ILLEGAL_FUNCTION_CALL);
+        EXPECT_FALSE(pc::is_open(PREFSOUTFILE));
+        EXPECT_EQ(shelltest::slurp(dir_.path() / "out.ini"), before);
+    }
+}
+
 // A damaged file raises its error and leaves every preference as it was.
 struct Damage {
     const char* what;
@@ -171,6 +250,7 @@ TEST_P(DamagedPrefs, RaisesAndChangesNothing) {
     EXPECT_EQ(PORT, "FILE") << d.what;
     EXPECT_EQ(NBAUDLIST, 0) << d.what;
     EXPECT_FALSE(pc::is_open(PREFSINFILE)) << d.what << ": file left open";
+    EXPECT_EQ(PREFSLINE, d.line >= 0 ? d.line + 1 : d.truncate_at + 1) << d.what << ": the line where reading stopped";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -163,6 +163,7 @@ TEST_F(Startup, DamagedPreferencesStopTheProgramToo) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(status, 0);
     EXPECT_NE(err.find("13"), std::string::npos) << err;
+    EXPECT_NE(err.find("at line 3 of \"kvt.ini\""), std::string::npos) << "names where reading stopped: " << err;
     EXPECT_FALSE(pc::in_graphics_mode());
 }
 
