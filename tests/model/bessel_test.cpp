@@ -165,3 +165,25 @@ TEST_F(BesselTest, InvalidArgumentsRaiseIllegalFunctionCall) {
 }
 
 }  // namespace
+
+// Without a screen the warning goes to standard error, in UTF-8: its rule of
+// code page 437 character 196 becomes U+2500, never the bare byte.
+TEST(ModelWarning, StandardErrorIsUtf8) {
+    RESETHOOKS();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DABSL(0.0, 0.0), 0.0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("WARNING\n\u2500\u2500\u2500"), std::string::npos) << err;
+    EXPECT_NE(err.find("ARGUMENT = ZERO"), std::string::npos) << err;
+    for (size_t i = 0; i < err.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(err[i]);
+        if (c < 0x80) continue;
+        ASSERT_EQ(c, 0xE2) << "only the three bytes of U+2500 lie above ASCII, at " << i;
+        ASSERT_LE(i + 2, err.size());
+        EXPECT_EQ(static_cast<unsigned char>(err[i + 1]), 0x94);
+        EXPECT_EQ(static_cast<unsigned char>(err[i + 2]), 0x80);
+        i += 2;
+    }
+    EXPECT_EQ(MODELWARNCOUNT, 1);
+    RESETHOOKS();
+}

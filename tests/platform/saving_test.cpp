@@ -266,3 +266,32 @@ TEST_F(Saving, HeldOutputsReplaceTheirFilesTogetherOrNotAtAll) {
 }
 
 }  // namespace
+
+#include "platform/console.h"
+
+namespace {
+
+TEST(Console, CodePage437BecomesUtf8) {
+    struct Case {
+        std::string cp437, utf8;
+    } cases[] = {
+        {"plain ASCII, 1.5", "plain ASCII, 1.5"},
+        {std::string(3, static_cast<char>(196)), "\u2500\u2500\u2500"},  // the rule of a warning
+        {"90" + std::string(1, static_cast<char>(248)), "90\u00B0"},      // degree sign
+        {std::string(1, static_cast<char>(128)), "\u00C7"},
+        {std::string(1, static_cast<char>(227)), "\u03C0"},
+        {std::string(1, static_cast<char>(158)), "\u20A7"},
+        {std::string(1, static_cast<char>(255)), "\u00A0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pc::cp437_to_utf8(c.cp437), c.utf8) << c.utf8;
+    // Every code from 128 up gives one well-formed UTF-8 character.
+    for (int code = 128; code < 256; ++code) {
+        const std::string u = pc::cp437_to_utf8(std::string(1, static_cast<char>(code)));
+        ASSERT_GE(u.size(), 2u) << code;
+        const unsigned char lead = static_cast<unsigned char>(u[0]);
+        EXPECT_EQ(u.size(), lead >= 0xE0 ? 3u : 2u) << code;
+        for (size_t i = 1; i < u.size(); ++i) EXPECT_EQ(static_cast<unsigned char>(u[i]) & 0xC0, 0x80) << code;
+    }
+}
+
+}  // namespace
