@@ -93,7 +93,7 @@ TEST_F(Program, WithoutADisplayTheMessageAndTwoBeeps) {
 }
 
 TEST_F(Program, BadOptionsAreRefused) {
-    for (const char* opts : {"--scale 0", "--scale x", "--frobnicate", "--script"}) {
+    for (const char* opts : {"--scale 0", "--scale x", "--frobnicate", "--script", "--script ''", "--scale ''"}) {
         const std::string cmd = "cd '" + dir_.path().string() + "' && '" + std::string(MODALIS_PROGRAM) +
                                 "' --headless " + opts + " > out.txt 2> err.txt";
         const int rc = std::system(cmd.c_str());
