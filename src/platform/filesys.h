@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace pc::detail {
@@ -29,6 +31,8 @@ struct OutputFile {
 // Opens host path `host` for output as saving.cpp describes; raises
 // RunError naming `name` (the user's spelling) on failure.
 OutputFile open_output(const std::string& host, const std::string& name);
+// Writes all of `data` (a device that takes nothing for 10 s times out).
+void write_output(OutputFile& f, const uint8_t* data, size_t n, const std::string& name);
 // Flushes to the disk and closes; on failure the temporary is removed and
 // the error raised.
 void finish_output(OutputFile& f, const std::string& name);

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "platform/displaystate.h"
+#include "platform/filesys.h"
+#include "platform/runerror.h"
 
 namespace pc::png {
 namespace {
@@ -254,17 +256,18 @@ std::vector<uint8_t> screen_png() {
 
 namespace pc {
 
-// Written beside the target and renamed over it only when complete, so a
-// failed write leaves an older file of that name as it was.
+// Written as every output is (saving.cpp): beside the target and put in its
+// place only when complete, through a link to the file it names, directly
+// to a device.
 bool write_png(const std::string& path) {
     const std::vector<uint8_t> bytes = png::screen_png();
-    const std::string temp = path + ".part" + std::to_string(static_cast<long>(getpid()));
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
+    detail::OutputFile f;
+    try {
+        f = detail::open_output(path, path);
+        detail::write_output(f, bytes.data(), bytes.size(), path);
+        detail::end_output(f, path);
+    } catch (const RunError&) {
+        detail::drop_output(f);
         return false;
     }
     return true;

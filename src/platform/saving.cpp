@@ -9,6 +9,7 @@
 // file in its place. A replaced file keeps its permission bits, and its
 // owner and group where the process may set them.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,6 +127,24 @@ OutputFile open_output(const std::string& host, const std::string& name) {
         (void)::fchmod(f.fd, 0666 & ~current_umask());
     }
     return f;
+}
+
+void write_output(OutputFile& f, const uint8_t* data, size_t n, const std::string& name) {
+    while (n > 0) {
+        const ssize_t k = ::write(f.fd, data, n);
+        if (k > 0) {
+            data += k;
+            n -= static_cast<size_t>(k);
+            continue;
+        }
+        if (k < 0 && errno == EINTR) continue;
+        if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{f.fd, POLLOUT, 0};
+            if (::poll(&p, 1, 10000) == 0) raise_error(rterr::DEVICE_TIMEOUT, name);
+            continue;
+        }
+        raise_error(k == 0 ? rterr::DEVICE_IO_ERROR : error_from_errno(errno, rterr::DEVICE_IO_ERROR), name);
+    }
 }
 
 void finish_output(OutputFile& f, const std::string& name) {

@@ -22,6 +22,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/png.h"
 #include "platform/runerror.h"
 #include "postscript/prgraph.h"
 #include "postscript/prpage.h"
@@ -333,8 +334,7 @@ void writepng(const Options& o) {
         MAINWIN();
     } catch (const pc::ScriptEnded&) {
     }
-    std::vector<uint8_t> bytes;
-    if (!pc::png_bytes(bytes)) raise_error(rterr::OUT_OF_MEMORY, "cannot encode " + o.png);
+    const std::vector<uint8_t> bytes = pc::png::screen_png();
     writing(o.png, [&] {
         pc::open_file(PNGOUTFILE, dosname(o.png), pc::OpenMode::Output);
         pc::write_text(PNGOUTFILE, std::string(bytes.begin(), bytes.end()));

@@ -14,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/png.h"
 #include "pngfile.h"
+#include "smalldisk.h"
 #include "tempdir.h"
 
 namespace {
@@ -297,11 +298,18 @@ TEST_F(PngScreen, AFailedWriteKeepsTheOldFile) {
     pc::fill_box(0, 0, 639, 479, 5);
     ASSERT_TRUE(pc::write_png(path));
     const auto before = std::filesystem::file_size(path);
-    // The temporary file cannot be made: a folder stands in its way.
-    std::filesystem::create_directory(path + ".part" + std::to_string(static_cast<long>(::getpid())));
+    // The new picture cannot be written whole: a file-size limit below its
+    // size makes the write fail part-way.
     pc::fill_box(0, 0, 639, 479, 9);
     pc::line(0, 0, 639, 479, 1);
-    EXPECT_FALSE(pc::write_png(path));
+    {
+        smalldisk::SmallDisk disk(dir.path() + "/limited", 0, false);
+        disk.fill(100);
+        EXPECT_FALSE(pc::write_png(path));
+        disk.unlimit();
+    }
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".new-"), std::string::npos) << "temporary left: " << e.path();
     int w = 0, h = 0;
     Bytes rgb;
     ASSERT_TRUE(pc::read_png(path, w, h, rgb));
