@@ -319,7 +319,8 @@ std::string ERRORLINE(int n) { return "run time error #" + NUMTEXT(n) + " "; }
 
 void SYSERRHANDLER(const RunError& e) {
     J = static_cast<int16_t>(e.code());
-    // The failed command's files are abandoned as they are; leaving them open
+    // The failed command's files are abandoned: an output it was writing is
+    // dropped and the file it was to replace stays whole; leaving them open
     // would make the next command that opens the same number fail again.
     pc::close_all();
     PRDUMP = 0;

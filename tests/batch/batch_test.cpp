@@ -403,6 +403,23 @@ TEST_F(Batch, LastPlaneGivenSelectsTheCut) {
     EXPECT_EQ(grid("--plane z=1 --plane x=0.5"), x);
 }
 
+TEST_F(Batch, RefusedPreferencesNameTheLineWhereReadingStopped) {
+    const struct {
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {" 2\r\nWG\r\nvector\r\n", "refused at line 3"},
+        {" 2\r\nWG\r\n 1\r\n", "refused at line 4"},  // ends before ISCOLOR
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::ofstream(dir_ / "kvt.ini", std::ios::binary) << c.text;
+        const Result r = run("--report");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(Batch, PreferencesOfTheFolderSetTheStructure) {
     fs::copy_file(fs::path(MODALIS_RUNTIME_DIR) / "kvt.ini", dir_ / "kvt.ini");
     const Result r = run("--report");
