@@ -75,22 +75,6 @@ int16_t checked(int16_t v, int lo, int hi, const char* what) {
     return v;
 }
 
-// Everything a data file sets, read completely before any global changes.
-struct FieldFile {
-    int16_t ctype = 0, nx = 0, ny = 0;
-    float xin = 0, yin = 0;
-    int16_t efnm = 0, nm = 0, efm = 0, m = 0, efp = 0, p = 0, eflm = 0, lm = 0;
-    int16_t efxincm = 0, efyincm = 0, efzincm = 0, efacm = 0, efbcm = 0, efccm = 0;
-    float xincm = 0, yincm = 0, zincm = 0, acm = 0, bcm = 0, ccm = 0;
-    int16_t efphiplaned = 0, efsphi0d = 0, efndim = 0, eftime = 0, effc = 0, eff = 0;
-    float phiplaned = 0, sphi0d = 0, omegat = 0, fc = 0, f = 0;
-    int16_t ndim = 0;
-    int16_t cut1 = 0, cut2 = 0, cut3 = 0, skipx = 0, skipy = 0, tmmode = 0, temode = 0;
-    float dx = 0, dy = 0;
-    Grid2<float> ex, ey, hx, hy;
-    Grid2<int16_t> paint;
-};
-
 }  // namespace
 
 void ZONEAPPEND(std::string& line, const std::string& value) {
@@ -114,18 +98,18 @@ double PARSENUMBER(const std::string& token) {
         ++i;
         while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
     }
-    if (digits == 0) raise_error(rterr::TYPE_MISMATCH, "not a number: " + token);
+    if (digits == 0) raise_error(rterr::TYPE_MISMATCH, "not a number: " + rterr::excerpt(token));
     if (i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
         t[i] = 'E';
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
         size_t expdigits = 0;
         while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++expdigits;
-        if (expdigits == 0) raise_error(rterr::TYPE_MISMATCH, "not a number: " + token);
+        if (expdigits == 0) raise_error(rterr::TYPE_MISMATCH, "not a number: " + rterr::excerpt(token));
     }
-    if (i != t.size()) raise_error(rterr::TYPE_MISMATCH, "not a number: " + token);
+    if (i != t.size()) raise_error(rterr::TYPE_MISMATCH, "not a number: " + rterr::excerpt(token));
     const double v = std::strtod(t.c_str(), nullptr);
-    if (!std::isfinite(v)) raise_error(rterr::NUMERIC_OVERFLOW, "number out of range: " + token);
+    if (!std::isfinite(v)) raise_error(rterr::NUMERIC_OVERFLOW, "number out of range: " + rterr::excerpt(token));
     return v;
 }
 
@@ -211,11 +195,11 @@ int SAVEFIELDS() {
     return 0;
 }
 
-int LOADFIELDS() {
+int READFIELDS(FIELDRECORD& rec) {
     CloseOnExit guard{DATAINFILE};
     if (read_int() != VERSION) return 1;
 
-    FieldFile d;
+    FIELDRECORD& d = rec;
     {
         const auto r = read_record(5);
         d.ctype = checked(to_int16(r[0]), 1, 8, "geometry code");
@@ -284,8 +268,10 @@ int LOADFIELDS() {
         }
     }
 
-    // The whole file has been read: commit. KVT is not in the file and keeps
-    // its value.
+    return 0;
+}
+
+void COMMITFIELDS(FIELDRECORD& d) {
     CTYPE = static_cast<uint8_t>(d.ctype);
     NX = d.nx;
     NY = d.ny;
@@ -316,7 +302,14 @@ int LOADFIELDS() {
     HX = std::move(d.hx);
     HY = std::move(d.hy);
     PAINTQUAD = std::move(d.paint);
+}
 
+int LOADFIELDS() {
+    FIELDRECORD d;
+    if (READFIELDS(d) != 0) return 1;
+    // The whole file has been read: commit. KVT is not in the file and keeps
+    // its value.
+    COMMITFIELDS(d);
     AXBY();
     DRAWFIELD = -1;
     return 0;

@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/grid.h"
+
 // File numbers of the two directions.
 inline constexpr int DATAINFILE = 1;
 inline constexpr int DATAOUTFILE = 2;
@@ -53,6 +55,31 @@ int SAVEFIELDS();
 // 1..MAXGRIDSIDE, a selection outside 1..2 or a vector-plot step below 1
 // error 9 (subscript out of range). File 1 is closed in every case.
 int LOADFIELDS();
+
+// Everything a data file sets, as read: the record and the grids.
+struct FIELDRECORD {
+    int16_t ctype = 0, nx = 0, ny = 0;
+    float xin = 0, yin = 0;
+    int16_t efnm = 0, nm = 0, efm = 0, m = 0, efp = 0, p = 0, eflm = 0, lm = 0;
+    int16_t efxincm = 0, efyincm = 0, efzincm = 0, efacm = 0, efbcm = 0, efccm = 0;
+    float xincm = 0, yincm = 0, zincm = 0, acm = 0, bcm = 0, ccm = 0;
+    int16_t efphiplaned = 0, efsphi0d = 0, efndim = 0, eftime = 0, effc = 0, eff = 0;
+    float phiplaned = 0, sphi0d = 0, omegat = 0, fc = 0, f = 0;
+    int16_t ndim = 0;
+    int16_t cut1 = 0, cut2 = 0, cut3 = 0, skipx = 0, skipy = 0, tmmode = 0, temode = 0;
+    float dx = 0, dy = 0;
+    Grid2<float> ex, ey, hx, hy;
+    Grid2<int16_t> paint;
+};
+
+// The reading half of LOADFIELDS: reads the whole file from file 1 into
+// `rec` and closes it, changing no global. An optional parameter whose flag
+// is 0 keeps the value the record has in memory. Returns 1 for a file of
+// another version, 0 otherwise; raises the run-time errors of LOADFIELDS.
+int READFIELDS(FIELDRECORD& rec);
+// The committing half: the record's parameters, flags and grids become the
+// current ones (the grids are moved out of `rec`).
+void COMMITFIELDS(FIELDRECORD& rec);
 
 // One optional parameter: the flag line, then the value line when the flag
 // is not 0.

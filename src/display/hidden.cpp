@@ -52,7 +52,15 @@ bool covered(double wx, double wy, double t) {
     const double px = 1.0 / std::max(WINXS, 1e-9);  // one pixel in world units
     const double margin = 1.2 * px;
     const double step = 0.5 * px;
-    for (double s = 0.0; s < t - margin; s += step)
+    // Only offsets whose point lies within the outer radius can be inside:
+    // |(wx - s, wy - s)| < R, a quadratic in s. The walk is bounded by the
+    // size of the body, not by the depth or the distance of the point.
+    const double sum = wx + wy;
+    const double disc = sum * sum - 2.0 * (wx * wx + wy * wy - pie.r * pie.r);
+    if (!(disc > 0.0)) return false;
+    const double root = std::sqrt(disc);
+    const double slo = std::max(0.0, (sum - root) / 2.0), shi = std::min(t - margin, (sum + root) / 2.0);
+    for (double s = std::ceil(slo / step) * step; s < shi; s += step)
         if (inside_pie(wx - s, wy - s, margin)) return true;
     return false;
 }
@@ -94,7 +102,24 @@ void MYLINEH(float X1, float Y1, float X2, float Y2, int16_t colourA, int16_t co
     const double t2 = T2 < 0 ? pie.d : T2;
     const int x1 = MAPX(X1), y1 = MAPY(Y1), x2 = MAPX(X2), y2 = MAPY(Y2);
     const int n = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
-    for (int k = 0; k <= n; ++k) {
+    // Only the steps whose pixel can fall on the screen are visited, so a
+    // line far off the screen costs no more than one across it.
+    double u0 = 0.0, u1 = 1.0;
+    const auto clip = [&](double p0, double dp, double hi) {
+        if (dp == 0.0) {
+            if (p0 < -0.5 || p0 > hi + 0.5) u1 = -1.0;
+            return;
+        }
+        double ua = (-0.5 - p0) / dp, ub = (hi + 0.5 - p0) / dp;
+        if (ua > ub) std::swap(ua, ub);
+        u0 = std::max(u0, ua);
+        u1 = std::min(u1, ub);
+    };
+    clip(x1, static_cast<double>(x2) - x1, pc::SCREEN_W - 1);
+    clip(y1, static_cast<double>(y2) - y1, pc::SCREEN_H - 1);
+    const int kfirst = u1 < u0 ? 1 : static_cast<int>(std::max(0.0, std::floor(u0 * n)));
+    const int klast = u1 < u0 ? 0 : static_cast<int>(std::min<double>(n, std::ceil(u1 * n)));
+    for (int k = kfirst; k <= klast; ++k) {
         const double u = n == 0 ? 0.0 : static_cast<double>(k) / n;
         const double wx = X1 + u * (static_cast<double>(X2) - X1);
         const double wy = Y1 + u * (static_cast<double>(Y2) - Y1);
@@ -114,12 +139,23 @@ void CIRCLEH(float XC, float YC, float R, float A1, float A2, int16_t colourA, i
     const double rpix = std::max(1.0, std::fabs(WINXS * R));
     const double step = 0.99 / rpix;
     const int cx = MAPX(XC), cy = MAPY(YC);
-    for (double a = a1; a <= a2 + 1e-12; a += step) {
+    for (double a = a1; a <= a2 + 1e-12;) {
+        const double fx = cx + rpix * std::cos(a), fy = cy - rpix * std::sin(a);
+        // How far the point lies off the screen, in pixels. Along the arc it
+        // moves no farther than the arc length, so the angle may advance by
+        // that distance over the radius before the arc can reach the screen:
+        // an arc far off the screen costs a few steps, whatever its radius.
+        const double off = std::max({-0.5 - fx, fx - (pc::SCREEN_W - 0.5), -0.5 - fy, fy - (pc::SCREEN_H - 0.5)});
+        if (off > 0.0) {
+            a += std::max(step, off / rpix);
+            continue;
+        }
         const int px = cx + static_cast<int>(std::lround(rpix * std::cos(a)));
         const int py = cy - static_cast<int>(std::lround(rpix * std::sin(a)));
         const double wx = XC + R * std::cos(a);
         const double wy = YC + R * std::sin(a);
         pc::pset(px, py, covered(wx, wy, depth) ? colourB : colourA);
+        a += step;
     }
 }
 
@@ -128,7 +164,9 @@ void BAFFLE(float R0, float R1, float YE, int16_t colourA, int16_t colourB) {
     const int cx = MAPX(0), cy = MAPY(0);
     const int top = cy - MAPY(YE);  // height of the far end in pixel rows
     const uint16_t hatch = 0xAAAA;
-    for (int h = 0; h <= top; ++h) {
+    // Only the rows on the screen (row = cy - h within 0..SCREEN_H-1).
+    const int hfirst = std::max(0, cy - (pc::SCREEN_H - 1)), hlast = std::min(top, cy);
+    for (int h = hfirst; h <= hlast; ++h) {
         const int row = cy - h;
         const int x = cx + r0 + h;        // inner edge, rising at 45 degrees
         const int outer = x + r1 - r0;    // outer edge

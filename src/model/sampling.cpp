@@ -39,29 +39,43 @@ void store(int i, int j, double ex, double ey, double hx, double hy) {
 int16_t nearest(float v) { return static_cast<int16_t>(std::lround(v)); }
 
 // Planes with two independent sides: the longer gets NDIM samples.
-void size_two_sided(float lh, float lv) {
+GRIDSHAPE two_sided(float lh, float lv) {
+    GRIDSHAPE g;
     const int16_t nd = std::max<int16_t>(NDIM, 2);
-    NX = nd;
-    NY = nd;
+    g.nx = nd;
+    g.ny = nd;
     if (lv <= lh)
-        NY = nearest(lv * NX / lh);
+        g.ny = nearest(lv * g.nx / lh);
     else
-        NX = nearest(lh * NY / lv);
-    NX = std::max<int16_t>(NX, 2);
-    NY = std::max<int16_t>(NY, 2);
-    DX = lh / static_cast<float>(NX - 1);
-    DY = lv / static_cast<float>(NY - 1);
+        g.nx = nearest(lh * g.ny / lv);
+    g.nx = std::max<int16_t>(g.nx, 2);
+    g.ny = std::max<int16_t>(g.ny, 2);
+    g.dx = lh / static_cast<float>(g.nx - 1);
+    g.dy = lv / static_cast<float>(g.ny - 1);
+    return g;
 }
 
-// Circular cross-sections: an even count, half the rows for a half disc.
-void size_cross_section() {
+// Circular cross-sections: an even count, half the rows for a half disc;
+// the grid starts at -R on the sides that the sector reaches.
+GRIDSHAPE cross_section(float rout) {
+    GRIDSHAPE g;
     const int16_t nd = std::max<int16_t>(NDIM, 2);
-    NX = static_cast<int16_t>(2 * (nd / 2));
-    NY = NX;
-    if (SPHI0D > 90.0f && SPHI0D <= 180.0f) NY = static_cast<int16_t>(NX / 2);
-    NY = std::max<int16_t>(NY, 2);
-    DX = AX / static_cast<float>(NX - 1);
-    DY = DX;
+    g.nx = static_cast<int16_t>(2 * (nd / 2));
+    g.ny = g.nx;
+    if (SPHI0D > 90.0f && SPHI0D <= 180.0f) g.ny = static_cast<int16_t>(g.nx / 2);
+    g.ny = std::max<int16_t>(g.ny, 2);
+    g.dx = AX / static_cast<float>(g.nx - 1);
+    g.dy = g.dx;
+    g.xin = SPHI0D > 90.0f ? -rout : 0.0f;
+    g.yin = SPHI0D > 180.0f ? -rout : 0.0f;
+    return g;
+}
+
+void setsize(const GRIDSHAPE& g) {
+    NX = g.nx;
+    NY = g.ny;
+    DX = g.dx;
+    DY = g.dy;
 }
 
 void finish() {
@@ -91,11 +105,12 @@ void circular(bool cored) {
     begin(mc);
     if (CUT1 == 2) {
         ZIN = ZINCM / 100.0f;
-        size_cross_section();
+        const GRIDSHAPE g = cross_section(rout);
+        setsize(g);
         SETUPPAINT();
         STARTBAR();
-        const float x0 = SPHI0D > 90.0f ? -rout : 0.0f;
-        const float y0 = SPHI0D > 180.0f ? -rout : 0.0f;
+        const float x0 = g.xin;
+        const float y0 = g.yin;
         const double arg = mc.cavity ? mc.kz * ZIN : mc.theta - mc.kz * ZIN;
         const double zc = std::cos(arg), zs = std::sin(arg);
         for (int j = 1; j <= NY; ++j) {
@@ -134,7 +149,7 @@ void circular(bool cored) {
         // Phi plane: r horizontal, z vertical. A plane outside the sector
         // (or on the baffle) carries no field.
         const float phi = PHIPLANED * DTR;
-        size_two_sided(AX, BY);
+        setsize(two_sided(AX, BY));
         SETUPPAINT();
         STARTBAR();
         const bool no_plane = sector && (phi >= phi0 || (CTYPE >= 7 && phi == 0.0f));
@@ -211,6 +226,15 @@ void AXBY() {
     }
 }
 
+GRIDSHAPE PLANEGRID() {
+    AXBY();
+    if (CTYPE >= 3 && CTYPE <= 8 && CUT1 == 2) {
+        const bool cored = CTYPE == 4 || CTYPE == 6 || CTYPE == 8;
+        return cross_section((cored ? BCM : ACM) / 100.0f);
+    }
+    return two_sided(AX, BY);
+}
+
 void SETUPPAINT() {
     PAINTQUAD.REDIM(NX, NY);
     EX.REDIM(NX, NY);
@@ -280,7 +304,7 @@ void RWG() {
     const float a = ACM / 100.0f, b = BCM / 100.0f, c = CCM / 100.0f;
     AXBY();
     begin(mc);
-    size_two_sided(AX, BY);
+    setsize(two_sided(AX, BY));
     SETUPPAINT();
     STARTBAR();
     auto zfac = [&](double z, double& zc, double& zs) {

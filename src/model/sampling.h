@@ -10,6 +10,16 @@ void XWG();   // cored kinds (4, 6, 8): cross-section or phi plane
 
 // Plotted width AX and height BY in metres; XCEN = YCEN = 0.
 void AXBY();
+
+// The grid that the sampler of the current geometry and cut lays over the
+// plane: the values NX, NY, DX, DY (metres) hold after sampling, and XIN,
+// YIN, the world position of the grid origin. Sets AX, BY (AXBY).
+struct GRIDSHAPE {
+    int16_t nx = 0, ny = 0;
+    float dx = 0.0f, dy = 0.0f;
+    float xin = 0.0f, yin = 0.0f;
+};
+GRIDSHAPE PLANEGRID();
 // Grids to 0..NX by 0..NY, PAINTQUAD = -1 over 1..NX by 1..NY, fields 0.
 void SETUPPAINT();
 // Marks sample (i, j) as outside: PAINTQUAD and the four components 0.

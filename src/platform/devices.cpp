@@ -367,7 +367,10 @@ void open_host_file(int number, const std::string& name, OpenMode mode) {
     if (host.empty()) raise_error(rterr::BAD_FILE_NAME, name);
     int flags = O_CLOEXEC;
     switch (mode) {
-        case OpenMode::Input: flags |= O_RDONLY; break;
+        // An input is opened without blocking, so that a FIFO with no writer
+        // cannot hold the program in open(); what is not a regular file is
+        // refused below, and the flag is cleared before reading.
+        case OpenMode::Input: flags |= O_RDONLY | O_NONBLOCK; break;
         case OpenMode::Output: flags |= O_WRONLY | O_CREAT; break;
         case OpenMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
     }
@@ -402,6 +405,20 @@ void open_host_file(int number, const std::string& name, OpenMode mode) {
     if (::fstat(fd, &ost) != 0 || S_ISDIR(ost.st_mode)) {
         ::close(fd);
         raise_error(rterr::PATH_ACCESS_ERROR, name);
+    }
+    if (mode == OpenMode::Input) {
+        // Only a regular file has an end: a FIFO, a socket or a device such
+        // as /dev/zero could block for ever or never stop giving bytes.
+        if (!S_ISREG(ost.st_mode)) {
+            ::close(fd);
+            raise_error(rterr::PATH_ACCESS_ERROR, name + " is not a regular file");
+        }
+        const int fl = ::fcntl(fd, F_GETFL);
+        if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+            const int err = errno;
+            ::close(fd);
+            raise_error(detail::error_from_errno(err, rterr::DEVICE_IO_ERROR), name);
+        }
     }
     auto s = std::make_unique<Slot>();
     s->kind = SlotKind::File;
@@ -488,15 +505,26 @@ std::string read_line(int number) {
         const char* begin = s.buf.data() + s.pos;
         const char* end = s.buf.data() + s.buf.size();
         const char* nl = static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(end - begin)));
+        const size_t take = static_cast<size_t>((nl ? nl : end) - begin);
+        // A line is refused as soon as it is longer than any line of the
+        // program's files can be (the carriage return before the line feed
+        // counts), before the rest of it is read into memory.
+        if (line.size() + take > MAXLINE + 1) {
+            s.pos = s.buf.size();
+            raise_error(rterr::LINE_BUFFER_OVERFLOW, s.name + ": line longer than " + std::to_string(MAXLINE) +
+                                                         " characters");
+        }
+        line.append(begin, begin + take);
         if (nl) {
-            line.append(begin, nl);
-            s.pos += static_cast<size_t>(nl - begin) + 1;
+            s.pos += take + 1;
             break;
         }
-        line.append(begin, end);
         s.pos = s.buf.size();
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > MAXLINE)
+        raise_error(rterr::LINE_BUFFER_OVERFLOW, s.name + ": line longer than " + std::to_string(MAXLINE) +
+                                                     " characters");
     return line;
 }
 

@@ -30,6 +30,7 @@
 // (FILE_ALREADY_OPEN otherwise).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -82,6 +83,9 @@ enum class OpenMode { Input, Output, Append };
 // A symbolic link is followed and the file it names replaced in its folder,
 // keeping that file's mode (and owner where permitted); a device or FIFO is
 // written directly. Append writes directly at the end of the file.
+// A file opened for input never blocks in the opening and must be a regular
+// file (a FIFO, socket or device node raises PATH_ACCESS_ERROR); the serial
+// ports are read through their device names.
 void open_file(int number, const std::string& dos_name, OpenMode mode);
 // Closes a number; closing a closed number does nothing. For an output that
 // replaces a file this is the moment the new file takes the old one's place:
@@ -109,7 +113,10 @@ bool is_open(int number);
 void write_text(int number, const std::string& text);
 // Reads one line (CR LF or LF ends it, neither is returned; a last line
 // without an end is returned as it is). Raises INPUT_PAST_END at end of
-// file; BAD_FILE_NUMBER when the number is not open for input.
+// file; BAD_FILE_NUMBER when the number is not open for input;
+// LINE_BUFFER_OVERFLOW for a line of more than MAXLINE characters, which is
+// not read further.
+inline constexpr size_t MAXLINE = 4096;
 std::string read_line(int number);
 // True when an input number has nothing left to read (always true for an
 // output number). Raises BAD_FILE_NUMBER when the number is not open.

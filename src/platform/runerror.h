@@ -14,6 +14,7 @@
 //   9  subscript out of range       (a table is full: window, button, edit field)
 //  11  division by zero
 //  13  type mismatch                (text where a number is expected)
+//  23  line buffer overflow         (an input line longer than any valid one)
 //  24  device timeout
 //  25  device fault
 //  52  bad file name or number
@@ -40,6 +41,7 @@ inline constexpr int OUT_OF_MEMORY = 7;
 inline constexpr int SUBSCRIPT_OUT_OF_RANGE = 9;
 inline constexpr int DIVISION_BY_ZERO = 11;
 inline constexpr int TYPE_MISMATCH = 13;
+inline constexpr int LINE_BUFFER_OVERFLOW = 23;
 inline constexpr int DEVICE_TIMEOUT = 24;
 inline constexpr int DEVICE_FAULT = 25;
 inline constexpr int BAD_FILE_NUMBER = 52;
@@ -64,6 +66,7 @@ inline const char* describe(int code) {
         case SUBSCRIPT_OUT_OF_RANGE: return "subscript out of range";
         case DIVISION_BY_ZERO: return "division by zero";
         case TYPE_MISMATCH: return "type mismatch";
+        case LINE_BUFFER_OVERFLOW: return "line buffer overflow";
         case DEVICE_TIMEOUT: return "device timeout";
         case DEVICE_FAULT: return "device fault";
         case BAD_FILE_NUMBER: return "bad file name or number";
@@ -80,6 +83,20 @@ inline const char* describe(int code) {
         case PATH_NOT_FOUND: return "path not found";
         default: return "unknown error";
     }
+}
+
+// A bad token as a message may echo it: at most 24 characters, every byte
+// outside printable ASCII shown as '?', and "..." when it was cut, so that a
+// damaged input of any length or content gives a short, readable message.
+inline std::string excerpt(const std::string& token) {
+    constexpr size_t MAXSHOWN = 24;
+    std::string out;
+    for (size_t i = 0; i < token.size() && i < MAXSHOWN; ++i) {
+        const unsigned char c = static_cast<unsigned char>(token[i]);
+        out += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
+    }
+    if (token.size() > MAXSHOWN) out += "...";
+    return out;
 }
 }  // namespace rterr
 

@@ -28,6 +28,7 @@
 #include "postscript/prpage.h"
 #include "postscript/psstate.h"
 #include "shell/configmgr.h"
+#include "shell/dataload.h"
 #include "shell/kvt.h"
 #include "shell/loopstate.h"
 #include "shell/mainwin.h"
@@ -305,18 +306,9 @@ void writedata(const Options& o) {
 
 void loaddata(const Options& o) {
     pc::open_file(DATAINFILE, pc::host_to_dos(fs::absolute(o.load).string()), pc::OpenMode::Input);
-    if (LOADFIELDS() != 0) {
-        std::cerr << BADFORMATTEXT << '\n';
-        throw Refused{};
-    }
-    KVT = EFLM != 0 ? "CV" : "WG";
-    // The root and the propagation quantities of the file's mode, keeping the
-    // file's frequencies.
-    const float f = F, fc = FC;
-    CUTOFF();
-    F = f;
-    FC = fc;
-    DERIVEDQUANTITIES();
+    // The same reading as File, Read data: a refused file has shown its
+    // message on standard error and is refused like an option.
+    if (LOADDATAFILE() != 0) throw Refused{};
 }
 
 // The main window as the screen shows it after Generate field components,

@@ -85,12 +85,12 @@ int16_t PREFSINTEGER(const std::string& text) {
         while (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) ++k, expdigits = true;
         if (expdigits) i = k;
     }
-    if (!digits || i != t.size()) raise_error(rterr::TYPE_MISMATCH, "number expected in preferences: \"" + t + "\"");
+    if (!digits || i != t.size()) raise_error(rterr::TYPE_MISMATCH, "number expected in preferences: \"" + rterr::excerpt(t) + "\"");
     std::string c = t;
     for (char& ch : c)
         if (ch == 'D' || ch == 'd') ch = 'E';
     const double v = std::nearbyint(std::strtod(c.c_str(), nullptr));
-    if (!(v >= -32768.0 && v <= 32767.0)) raise_error(rterr::NUMERIC_OVERFLOW, "preferences number " + t);
+    if (!(v >= -32768.0 && v <= 32767.0)) raise_error(rterr::NUMERIC_OVERFLOW, "preferences number " + rterr::excerpt(t));
     return static_cast<int16_t>(v);
 }
 

@@ -36,6 +36,7 @@
 #include "postscript/prpage.h"
 #include "postscript/psstate.h"
 #include "shell/configmgr.h"
+#include "shell/dataload.h"
 #include "shell/loopstate.h"
 #include "shell/mainwin.h"
 #include "shell/msgroute.h"
@@ -275,7 +276,7 @@ void DOCOMMAND(int16_t code) {
             FSELECTED = FILEMGR() ? 1 : 0;
             if (FSELECTED) {
                 if (NIO == 1) {
-                    if (LOADFIELDS() == 1) SHOWMSG({BADFORMATTEXT});
+                    LOADDATAFILE();
                 } else if (NIO == 2) {
                     SAVEFIELDS();
                 }
@@ -319,6 +320,17 @@ std::string ERRORLINE(int n) { return "run time error #" + NUMTEXT(n) + " "; }
 
 void SYSERRHANDLER(const RunError& e) {
     J = static_cast<int16_t>(e.code());
+    // An error while the main window was being drawn would come back with
+    // every redraw, and the menus could never be reached again: the window
+    // comes back without the field plots (as before Generate), and should it
+    // fail without them too, without the geometry (as at start-up).
+    if (REDRAWING) {
+        REDRAWING = 0;
+        if (DRAWFIELD)
+            DRAWFIELD = 0;
+        else
+            CTYPE = 0;
+    }
     // The failed command's files are abandoned: an output it was writing is
     // dropped and the file it was to replace stays whole; leaving them open
     // would make the next command that opens the same number fail again.

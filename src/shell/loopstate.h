@@ -34,6 +34,11 @@ inline int16_t ALLCOLOR[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
 // before that, messages go to the text screen. Default 0.
 inline int16_t SCREENREADY = 0;
 
+// -1 while MAINWIN draws the main window (before its event loop): an error
+// raised then comes from drawing the current state, and drawing it again
+// would raise it again. Default 0.
+inline int16_t REDRAWING = 0;
+
 // Why the display backend could not start (empty: it did); start-up then
 // takes the no-display path. Default "".
 inline std::string NODISPLAYREASON;
@@ -49,5 +54,6 @@ inline void RESETLOOPSTATE() {
         ALLCOLOR[i] = static_cast<int16_t>(i);
     }
     SCREENREADY = 0;
+    REDRAWING = 0;
     NODISPLAYREASON.clear();
 }

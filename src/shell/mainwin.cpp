@@ -224,7 +224,9 @@ void MENULINE(int16_t& row1, int16_t& left, int16_t& row2, int16_t& right) {
 int16_t MAINWIN() {
     int16_t code = 0;
     bool done = false;
+    REDRAWING = -1;
     buildwindow();
+    REDRAWING = 0;
     while (!done) {
         GETEVENT(0);
         if (EVENT(0) != EVBUTTON) continue;

@@ -51,7 +51,9 @@ TEST_F(NumberedFiles, WrittenLinesReadBack) {
     pc::open_file(2, "C:\\OUT.TXT", pc::OpenMode::Output);
     EXPECT_TRUE(pc::is_open(2));
     pc::write_text(2, "first\r\nsecond\n");
-    pc::write_text(2, std::string(70000, 'x') + "\r\n");  // longer than the read buffer
+    // Lines of the longest length taken, more of them than the read buffer
+    // holds, so that lines run across the buffer's refills.
+    for (int k = 0; k < 20; ++k) pc::write_text(2, std::string(pc::MAXLINE, static_cast<char>('a' + k)) + "\r\n");
     pc::write_text(2, "last without end");
     pc::close_file(2);
     EXPECT_FALSE(pc::is_open(2));
@@ -61,12 +63,49 @@ TEST_F(NumberedFiles, WrittenLinesReadBack) {
     EXPECT_FALSE(pc::at_eof(1));
     EXPECT_EQ(pc::read_line(1), "first");
     EXPECT_EQ(pc::read_line(1), "second");
-    EXPECT_EQ(pc::read_line(1), std::string(70000, 'x'));
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(pc::read_line(1), std::string(pc::MAXLINE, static_cast<char>('a' + k)));
     EXPECT_EQ(pc::read_line(1), "last without end");
     EXPECT_TRUE(pc::at_eof(1));
     EXPECT_EQ(error_of([] { pc::read_line(1); }), rterr::INPUT_PAST_END);
     pc::close_file(1);
     pc::close_file(1);  // twice: nothing happens
+}
+
+// Inputs that could hold the program or fill its memory are refused when
+// opened or at the first line too long; the number stays free.
+TEST_F(NumberedFiles, HostileInputsAreRefused) {
+    ASSERT_EQ(::mkfifo((dir.path() + "/pipe.dat").c_str(), 0600), 0);  // no writer: open() would block
+    ::symlink("/dev/zero", (dir.path() + "/zero.dat").c_str());
+    std::ofstream(dir.path() + "/endless.dat") << std::string(200000, '7');
+    std::ofstream(dir.path() + "/justover.dat") << std::string(pc::MAXLINE + 1, '1') << "\r\n";
+    std::ofstream(dir.path() + "/justfits.dat") << std::string(pc::MAXLINE, '1') << "\r\n";
+    struct Case {
+        const char* name;
+        int at_open;  // error raised by the opening, 0 when it opens
+        int at_read;  // error raised by the first read_line
+    };
+    const Case cases[] = {
+        {"pipe.dat", rterr::PATH_ACCESS_ERROR, 0},
+        {"zero.dat", rterr::PATH_ACCESS_ERROR, 0},
+        {"endless.dat", 0, rterr::LINE_BUFFER_OVERFLOW},
+        {"justover.dat", 0, rterr::LINE_BUFFER_OVERFLOW},
+        {"justfits.dat", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int opened = error_of([&] { pc::open_file(1, c.name, pc::OpenMode::Input); });
+        EXPECT_EQ(opened, c.at_open);
+        if (opened != 0) {
+            EXPECT_FALSE(pc::is_open(1));
+            continue;
+        }
+        EXPECT_EQ(error_of([] { pc::read_line(1); }), c.at_read);
+        pc::close_file(1);
+    }
+    // Error texts quote at most a short printable piece of what they name.
+    const std::string bad = std::string("\x1b[2J") + std::string(5000, 'A');
+    EXPECT_EQ(rterr::excerpt(bad), "?[2JAAAAAAAAAAAAAAAAAAAA...");
+    EXPECT_EQ(rterr::excerpt("1.2.3"), "1.2.3");
 }
 
 TEST_F(NumberedFiles, OutputReplacesAndAppendExtends) {
