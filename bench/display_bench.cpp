@@ -9,6 +9,7 @@
 #include "display/levels.h"
 #include "display/pictures.h"
 #include "display/plotcolours.h"
+#include "display/primitives.h"
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/params.h"
@@ -80,3 +81,17 @@ void BM_GeometryPicture(benchmark::State& state) {
 BENCHMARK(BM_GeometryPicture)->DenseRange(2, 8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A hidden-edge arc by its pixel radius (argument): one across the screen,
+// then radii far beyond it, which must cost about as much and not grow.
+void BM_HiddenArcByRadius(benchmark::State& state) {
+    RESETFRAME();
+    MYVIEW(0, 0, 600, 425);
+    MYWINDOW(-300, -212, 300, 213);
+    const float r = static_cast<float>(state.range(0));
+    for (auto _ : state) {
+        CIRCLEH(0, -r + 100, r, 0.0f, 6.2831853f, 4, 5);
+        benchmark::DoNotOptimize(pc::framebuffer());
+    }
+}
+BENCHMARK(BM_HiddenArcByRadius)->Arg(320)->Arg(30000)->Arg(1000000)->Arg(1000000000)->Unit(benchmark::kMicrosecond);

@@ -18,6 +18,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -254,6 +255,53 @@ TEST_F(Batch, DataFileReadsBackAndIsWrittenAgainIdentically) {
     const Result missing = run("--load nosuch.dat");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("run time error # 53"), std::string::npos) << missing.err;
+}
+
+// Inputs that the load must refuse: a record the parameter screen would
+// refuse (status 2, as a refused option, with the screen's message), and
+// inputs that are no regular file or hold an endless line (run-time errors,
+// status 1, with a short message). Nothing is written in any case.
+TEST_F(Batch, HostileInputsAreRefusedAndWriteNothing) {
+    ASSERT_EQ(run("--geometry coaxial --divisions 20 --data good.dat").status, 0);
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(slurp(dir_ / "good.dat"));
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+    }
+    ASSERT_GT(lines.size(), 4u);
+    lines[3] = " 32767";  // the value line of n
+    {
+        std::ofstream out(dir_ / "index.dat", std::ios::binary);
+        for (const auto& l : lines) out << l << '\n';
+    }
+    std::ofstream(dir_ / "endless.dat", std::ios::binary) << " 2\r\n" << std::string(300000, '9');
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.dat").c_str(), 0600), 0);
+
+    struct Case {
+        const char* file;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"index.dat", 2, "exceeds limits"},
+        {"pipe.dat", 1, "run time error # 75"},
+        {"endless.dat", 1, "run time error # 23"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Result r = run(std::string("--load ") + c.file + " --eps page.eps --data out.dat");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_LT(r.err.size(), 400u) << "a short message";
+        EXPECT_FALSE(fs::exists(dir_ / "page.eps"));
+        EXPECT_FALSE(fs::exists(dir_ / "out.dat"));
+    }
+
+    // Preferences that are a FIFO: refused at once, not waited for.
+    fs::rename(dir_ / "pipe.dat", dir_ / "kvt.ini");
+    const Result prefs = run("--report");
+    EXPECT_EQ(prefs.status, 1);
+    EXPECT_NE(prefs.err.find("run time error # 75"), std::string::npos) << prefs.err;
 }
 
 TEST_F(Batch, PngShowsTheWholeScreen) {

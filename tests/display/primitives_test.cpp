@@ -113,6 +113,25 @@ TEST_F(PrimitivesTest, HugeFillsStayBoundedToTheScreen) {
     EXPECT_EQ(pixel(639, 479), 3);
 }
 
+TEST_F(PrimitivesTest, HiddenEdgeArcsAndLinesVisitOnlyWhatReachesTheScreen) {
+    // An arc of 30050 pixels whose top crosses the screen at row CY - 50:
+    // drawn across the whole width, the rest of the circle skipped.
+    // (The chord falls by x^2 / 2R: up to 3 rows at the right edge.)
+    CIRCLEH(0, -30000, 30050, 0.0f, 6.2831853f, 4, 5);
+    for (int x = 0; x < pc::SCREEN_W; ++x) EXPECT_GT(count_colour(4, x, CY - 50, x, CY - 46), 0) << x;
+    EXPECT_EQ(count_colour(4), count_colour(4, 0, CY - 50, pc::SCREEN_W - 1, CY - 46));
+    // A circle that encloses the screen at a distance of a million radii of
+    // it: nothing to draw, and it returns as quickly as a small one.
+    CIRCLEH(0, 0, 1e12f, 0.0f, 6.2831853f, 6, 7);
+    CIRCLEH(0, 0, 1e30f, 1.0f, 0.5f, 6, 7);
+    EXPECT_EQ(count_colour(6) + count_colour(7), 0);
+    // A line whose ends lie far off both sides is drawn across the screen.
+    MYLINEH(-1e9f, 20, 1e9f, 20, 8, 9);
+    EXPECT_EQ(count_colour(8, 0, CY - 20, pc::SCREEN_W - 1, CY - 20), pc::SCREEN_W);
+    MYLINEH(-1e9f, 1e9f, 1e9f, 1e9f, 10, 11);
+    EXPECT_EQ(count_colour(10) + count_colour(11), 0);
+}
+
 TEST_F(PrimitivesTest, FullSectorEqualsFilledRing) {
     MYFILLEDPIES(0, 0, 4, 18, 6.2831853f, 11);
     const int pie = count_colour(11);
