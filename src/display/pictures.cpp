@@ -60,10 +60,20 @@ void classified_arc(float cx, float cy, float rad, double a1, double a2,
     const double rpix = std::max(1.0, std::fabs(WINXS * rad));
     const double step = 0.99 / rpix;
     const int pcx = MAPX(cx), pcy = MAPY(cy);
-    for (double a = a1; a <= a2 + 1e-12; a += step) {
+    for (double a = a1; a <= a2 + 1e-12;) {
+        const double fx = pcx + rpix * std::cos(a), fy = pcy - rpix * std::sin(a);
+        // Off the screen the angle may advance by the distance to the screen
+        // over the radius (the arc length it takes to get there), so an arc
+        // far outside costs a few steps whatever its radius.
+        const double off = std::max({-0.5 - fx, fx - (pc::SCREEN_W - 0.5), -0.5 - fy, fy - (pc::SCREEN_H - 0.5)});
+        if (off > 0.0) {
+            a += std::max(step, off / rpix);
+            continue;
+        }
         const int px = pcx + static_cast<int>(std::lround(rpix * std::cos(a)));
         const int py = pcy - static_cast<int>(std::lround(rpix * std::sin(a)));
         pc::pset(px, py, classify(cx + rad * std::cos(a), cy + rad * std::sin(a), a));
+        a += step;
     }
 }
 

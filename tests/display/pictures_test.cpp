@@ -347,3 +347,30 @@ TEST_F(PicturesTest, EveryPictureStaysOnItsPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Dimensions that no check let through (a core a million times the outer
+// wall, a negative sector radius) still give a picture that ends: every
+// edge far outside the window costs no more than one across it.
+TEST_F(PicturesTest, AbsurdDimensionsStillGiveAPictureThatEnds) {
+    struct Absurd {
+        int kind;
+        float a, b;
+    };
+    const Absurd cases[] = {{4, 1E7f, 2.0f}, {6, 1E7f, 2.0f}, {8, 1E7f, 2.0f}, {5, -1E7f, 2.0f}, {6, -1E7f, 2.0f}};
+    for (const Absurd& c : cases) {
+        SCOPED_TRACE(c.kind);
+        pc::cls(0);
+        CTYPE = static_cast<uint8_t>(c.kind);
+        ACM = c.a;
+        BCM = c.b;
+        CCM = 3.0f;
+        SPHI0D = 245.0f;
+        CUT1 = 2, CUT2 = 1, CUT3 = 1;
+        DRAWCTYPE(250, 300, 360, 410);
+        EXPECT_GT(count_colour(SELCOLOR), 0) << "the panel was drawn";
+    }
+}
+
+}  // namespace
