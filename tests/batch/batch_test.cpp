@@ -275,6 +275,7 @@ TEST_F(Batch, HostileInputsAreRefusedAndWriteNothing) {
         for (const auto& l : lines) out << l << '\n';
     }
     std::ofstream(dir_ / "endless.dat", std::ios::binary) << " 2\r\n" << std::string(300000, '9');
+    std::ofstream(dir_ / "token.dat", std::ios::binary) << " 2\r\n" << std::string(4000, '\x1b') << "\r\n";
     ASSERT_EQ(::mkfifo((dir_ / "pipe.dat").c_str(), 0600), 0);
 
     struct Case {
@@ -286,6 +287,7 @@ TEST_F(Batch, HostileInputsAreRefusedAndWriteNothing) {
         {"index.dat", 2, "exceeds limits"},
         {"pipe.dat", 1, "run time error # 75"},
         {"endless.dat", 1, "run time error # 23"},
+        {"token.dat", 1, "run time error # 13"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -302,6 +304,13 @@ TEST_F(Batch, HostileInputsAreRefusedAndWriteNothing) {
     const Result prefs = run("--report");
     EXPECT_EQ(prefs.status, 1);
     EXPECT_NE(prefs.err.find("run time error # 75"), std::string::npos) << prefs.err;
+    // Preferences with a line no valid one comes near: refused, briefly.
+    fs::remove(dir_ / "kvt.ini");
+    std::ofstream(dir_ / "kvt.ini", std::ios::binary) << " 2\r\n" << std::string(300000, 'W') << "\r\n";
+    const Result longline = run("--report");
+    EXPECT_EQ(longline.status, 1);
+    EXPECT_NE(longline.err.find("run time error # 23"), std::string::npos) << longline.err;
+    EXPECT_LT(longline.err.size(), 400u);
 }
 
 TEST_F(Batch, PngShowsTheWholeScreen) {
