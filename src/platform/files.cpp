@@ -4,6 +4,7 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -204,21 +205,31 @@ bool file_exists(const std::string& dos_path) {
     return ::stat(host.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool read_whole_file(const std::string& dos_path, std::vector<uint8_t>& bytes) {
+bool read_whole_file(const std::string& dos_path, std::vector<uint8_t>& bytes, size_t max_bytes) {
     std::string host;
     try {
         host = host_path(dos_path);
     } catch (const RunError&) {
         return false;
     }
-    FILE* f = std::fopen(host.c_str(), "rb");
-    if (!f) return false;
+    const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
     std::vector<uint8_t> out;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= max_bytes;
     uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
+    while (ok) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (out.size() + static_cast<size_t>(n) > max_bytes) ok = false;  // grew while being read
+        else out.insert(out.end(), buf, buf + n);
+    }
+    ::close(fd);
     if (ok) bytes = std::move(out);
     return ok;
 }

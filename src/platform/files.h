@@ -68,8 +68,10 @@ bool dos_match(const std::string& pattern, const std::string& name);
 // The host path a drive-form path stands for, with the case-insensitive
 // fallback applied ("DUB10.FNT" finds "dub10.FNT").
 std::string host_path(const std::string& dos_path);
-// Reads a whole file (binary). Returns false when it cannot be read.
-bool read_whole_file(const std::string& dos_path, std::vector<uint8_t>& bytes);
+// Reads a whole file (binary). Returns false when it cannot be read, when it
+// is not a regular file (it is opened without blocking, so a FIFO cannot
+// hold the caller) or when it holds more than max_bytes.
+bool read_whole_file(const std::string& dos_path, std::vector<uint8_t>& bytes, size_t max_bytes = 1u << 24);
 
 // --- numbered files -----------------------------------------------------------
 enum class OpenMode { Input, Output, Append };

@@ -1,8 +1,6 @@
 // Bitmap fonts: loading, text width and the glyph blitter.
 #include "toolkit/fonts.h"
 
-#include <fstream>
-#include <iterator>
 
 #include "platform/display.h"
 #include "platform/files.h"
@@ -47,10 +45,10 @@ int16_t LOADFONT(const std::string& name) {
     if (cut != std::string::npos) n.resize(cut);
     if (!FONTNAME.empty() && n == FONTNAME) return -1;
 
-    const std::string host = pc::dos_to_host(FONTPATH + n + ".FNT");
-    std::ifstream in(host, std::ios::binary);
-    if (n.empty() || !in) return 0;
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A font's offsets are 16-bit, so a real one is below 64 KB; the read is
+    // bounded and refuses what is not a regular file (a FIFO would block).
+    std::vector<uint8_t> data;
+    if (n.empty() || !pc::read_whole_file(FONTPATH + n + ".FNT", data, 1u << 17)) return 0;
     ++FONTREADS;
     // A file too short to hold the offset table and metrics cannot be a font;
     // refusing it keeps the previous font usable.

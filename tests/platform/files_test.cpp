@@ -115,6 +115,12 @@ TEST_F(TempFolder, NamesAreFoundWhateverTheirCase) {
     ASSERT_TRUE(pc::read_whole_file("DUB10.FNT", bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "dub10.FNT");
     EXPECT_FALSE(pc::read_whole_file("NOPE.FNT", bytes));
+    // What is not a regular file, or is larger than asked for, is not read:
+    // a FIFO with no writer returns at once.
+    ASSERT_EQ(::mkfifo((dir.path() + "/pipe.FNT").c_str(), 0600), 0);
+    EXPECT_FALSE(pc::read_whole_file("PIPE.FNT", bytes));
+    EXPECT_FALSE(pc::read_whole_file("DUB10.FNT", bytes, 8));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "dub10.FNT") << "left as it was";
 }
 
 TEST_F(TempFolder, FindFilesByPatternAndAttribute) {
