@@ -27,7 +27,9 @@ struct RefCase {
 double num(const std::string& s) { return s.empty() ? 0.0 : std::stod(s); }
 
 std::vector<RefCase> load_cases() {
-    std::ifstream in(std::string(MODALIS_SHARED_DIR) + "/reference/cutoff_cases.csv");
+    // The reference table is kept with the tests (tests/data), so a bare
+    // clone runs it.
+    std::ifstream in(std::string(MODALIS_SOURCE_DIR) + "/tests/data/cutoff_cases.csv");
     std::vector<RefCase> out;
     std::string line;
     std::getline(in, line);  // header
