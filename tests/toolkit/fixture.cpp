@@ -2,7 +2,10 @@
 
 #include <png.h>
 
-#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -97,18 +100,42 @@ long Toolkit::count_colour(int x1, int y1, int x2, int y2, int colour) {
     return n;
 }
 
+namespace {
+
+// libpng's reader over a byte buffer; a short file ends in libpng's error jump.
+struct ByteSource {
+    const std::vector<uint8_t>* bytes;
+    size_t pos;
+};
+
+void read_bytes(png_structp png, png_bytep out, png_size_t n) {
+    auto* src = static_cast<ByteSource*>(png_get_io_ptr(png));
+    if (n > src->bytes->size() - src->pos) png_error(png, "PNG file ends early");
+    std::memcpy(out, src->bytes->data() + src->pos, n);
+    src->pos += n;
+}
+
+}  // namespace
+
 Shot read_shot(const std::string& path) {
+    // The file is read whole and closed before libpng's setjmp: no FILE
+    // lives across the error jump, which g++ 12 at -O2 otherwise reports as
+    // a use after fclose on the jump's path (-Wuse-after-free).
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return Shot{};
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     Shot s;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return s;
+    ByteSource src{&bytes, 0};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
         return Shot{};
     }
-    png_init_io(png, f);
+    png_set_read_fn(png, &src, read_bytes);
     png_read_info(png, info);
     png_set_strip_alpha(png);
     png_set_palette_to_rgb(png);
@@ -118,7 +145,5 @@ Shot read_shot(const std::string& path) {
     s.rgb.resize(static_cast<size_t>(s.width) * s.height * 3);
     for (int y = 0; y < s.height; ++y) png_read_row(png, s.rgb.data() + static_cast<size_t>(y) * s.width * 3, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
     return s;
 }
-
