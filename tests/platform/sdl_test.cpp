@@ -11,7 +11,6 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "platform/backend.h"
@@ -191,7 +190,10 @@ TEST(SdlChild, WindowShowsTheScreenAndTakesInput) {
     SDL_Window* sw = SDL_GetWindowFromID(1);
     ASSERT_NE(sw, nullptr);
     SDL_SetWindowSize(sw, 1500, 1000);
-    for (int i = 0; i < 40 && win.w != 1500; ++i) {
+    // The X server answers in its own time: wait for the new size (a poll
+    // returns early on each window event, so a count of polls bounds nothing).
+    const auto resize_end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (win.w != 1500 && std::chrono::steady_clock::now() < resize_end) {
         pc::idle();
         ASSERT_TRUE(win.read());
     }
@@ -205,14 +207,24 @@ TEST(SdlChild, WindowShowsTheScreenAndTakesInput) {
     EXPECT_EQ(y, 50);
 
     // Waiting does not burn a core, and an unchanged screen is not redrawn.
-    const uint64_t presents = pc::sdl_presents();
-    const auto wall0 = std::chrono::steady_clock::now();
-    const std::clock_t cpu0 = std::clock();
-    for (int i = 0; i < 40; ++i) pc::idle();
-    const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    EXPECT_GE(wall, 40 * 0.004);
-    EXPECT_LT(cpu, 0.5 * wall);
+    // Counted, not timed: window events of the resize still on their way are
+    // taken first (until ten polls in a row redraw nothing); then the polls
+    // made in 100 ms are counted. A poll waits for its gap unless an event
+    // comes, so a loaded machine only lowers the count, while a poll that
+    // spins makes thousands.
+    uint64_t presents = pc::sdl_presents();
+    for (int quiet = 0, i = 0; quiet < 10 && i < 1000; ++i) {
+        pc::idle();
+        quiet = pc::sdl_presents() == presents ? quiet + 1 : 0;
+        presents = pc::sdl_presents();
+    }
+    int polls = 0;
+    const auto idle_end = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    while (std::chrono::steady_clock::now() < idle_end) {
+        pc::idle();
+        ++polls;
+    }
+    EXPECT_LE(polls, 50);
     EXPECT_EQ(pc::sdl_presents(), presents);
     pc::pset(1, 1, 7);
     pc::idle();
