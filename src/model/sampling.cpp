@@ -147,12 +147,14 @@ void circular(bool cored) {
         YIN = y0;
     } else {
         // Phi plane: r horizontal, z vertical. A plane outside the sector
-        // (or on the baffle) carries no field.
+        // (or on the baffle) carries no field. The cored kinds test
+        // phi >= phi0 for the full circle too: the coaxial plane at 360
+        // degrees lies outside, as the cored baffle's does.
         const float phi = PHIPLANED * DTR;
         setsize(two_sided(AX, BY));
         SETUPPAINT();
         STARTBAR();
-        const bool no_plane = sector && (phi >= phi0 || (CTYPE >= 7 && phi == 0.0f));
+        const bool no_plane = (sector || cored) && (phi >= phi0 || (CTYPE >= 7 && phi == 0.0f));
         const double nphi = mc.nu * phi;
         const double cnu = std::cos(nphi), snu = std::sin(nphi);
         std::vector<double> r1(NX + 1), r2(NX + 1);

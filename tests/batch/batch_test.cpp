@@ -477,6 +477,66 @@ TEST_F(Batch, RefusedPreferencesNameTheLineWhereReadingStopped) {
     }
 }
 
+// The legend of the printed page (the screen draws the same lines): the
+// x-y plane at the open end is "z=0", never a signed zero.
+TEST_F(Batch, PlaneAtTheOpenEndIsPrintedWithoutASign) {
+    const struct {
+        const char* plane;
+        const char* shown;
+    } cases[] = {
+        {"z=0", "(c=3 cm, plane z=0 cm)"},
+        {"z=-0", "(c=3 cm, plane z=0 cm)"},
+        {"z=1.5", "(c=3 cm, plane z=-1.5 cm)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plane);
+        const Result r = run(std::string("--plane ") + c.plane + " --eps page.eps");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string eps = slurp(dir_ / "page.eps");
+        EXPECT_NE(eps.find(c.shown), std::string::npos);
+        EXPECT_EQ(eps.find("-0 "), std::string::npos);
+    }
+}
+
+// Samples of a phi plane that the data file marks inside (flag -1).
+int insidesamples(const std::string& data) {
+    std::istringstream in(data);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string x; words >> x;) w.push_back(x);
+        n += w.size() == 5 && w[4] == "-1";
+    }
+    return n;
+}
+
+// A phi plane at phi >= phi0 is outside the cored guides, the full coaxial
+// circle (phi0 = 360 degrees) included.
+TEST_F(Batch, CoredPhiPlaneAtTheFullCircleIsOutside) {
+    const struct {
+        const char* args;
+        bool blank;
+    } cases[] = {
+        {"--geometry coaxial --plane phi=360", true},
+        {"--geometry coaxial --cavity --plane phi=360", true},
+        {"--geometry coaxial-baffle --plane phi=360", true},
+        {"--geometry coaxial --plane phi=359", false},
+        {"--geometry coaxial --plane phi=0", false},
+        {"--geometry circular --plane phi=360", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r = run(std::string(c.args) + " --data f.dat --report");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const int inside = insidesamples(slurp(dir_ / "f.dat"));
+        if (c.blank)
+            EXPECT_EQ(inside, 0);
+        else
+            EXPECT_GT(inside, number(r, "nx") * number(r, "ny") / 10);
+    }
+}
+
 TEST_F(Batch, PreferencesOfTheFolderSetTheStructure) {
     fs::copy_file(fs::path(MODALIS_RUNTIME_DIR) / "kvt.ini", dir_ / "kvt.ini");
     const Result r = run("--report");
