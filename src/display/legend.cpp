@@ -143,7 +143,9 @@ std::vector<LEGENDITEM> LEGENDLINES() {
     }
     if (EFCCM != 0) {
         if (EFZINCM != 0 && CUT1 == 2) {
-            PRTFLD2(c, CCM, ZINCM, "c", "z=-");
+            // The x-y plane lies at z = -|ZINCM|: the minus belongs to the
+            // number, so the plane at the open end reads "z=0", not "z=-0".
+            PRTFLD2(c, CCM, ZINCM, "c", ZINCM == 0.0f ? "z=" : "z=-");
             ML = c.Y;
         } else {
             c.Y = R;

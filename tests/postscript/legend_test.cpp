@@ -108,6 +108,27 @@ TEST_F(Legend, RectangularWaveguideCutByTheCrossSection) {
                        }));
 }
 
+TEST_F(Legend, CrossSectionAtTheOpenEndHasNoSignedZero) {
+    CTYPE = 2;
+    fields(true, false, true);
+    cut(1);
+    const struct {
+        float zincm;
+        const char* line;
+    } cases[] = {
+        {0.0f, "DIMPLANE 2: c=3 cm, plane z=0 cm"},
+        {-0.0f, "DIMPLANE 2: c=3 cm, plane z=0 cm"},  // "-0" typed into the field
+        {1.5f, "DIMPLANE 2: c=3 cm, plane z=-1.5 cm"},
+        {0.05f, "DIMPLANE 2: c=3 cm, plane z=-.5 mm"},
+    };
+    for (const auto& c : cases) {
+        ZINCM = c.zincm;
+        const auto got = shown();
+        ASSERT_GE(got.size(), 4u);
+        EXPECT_EQ(got[3], c.line) << c.zincm;
+    }
+}
+
 TEST_F(Legend, RectangularPlanesGetTheirOwnLine) {
     CTYPE = 2;
     fields(true, false, true);
