@@ -75,6 +75,61 @@ TEST_F(ModePlotTest, StrongestCellIsInTheTopLevelWhereTheDivisorIsTight) {
     }
 }
 
+// The default mode of every geometry, as Generate field components leaves
+// it, plots both fields: most nodes inside the guide are above the arrow
+// threshold, and the vector plot on screen carries arrows of the levels
+// above -45 dB. A divisor too large by a constant factor keeps the pattern's
+// shape and leaves the plot empty.
+TEST_F(ModePlotTest, DefaultModeOfEveryGeometryPlotsBothFields) {
+    auto plotted = [](bool magnetic) {
+        EFIELD = magnetic ? 0 : -1;
+        HFIELD = magnetic ? -1 : 0;
+        int inside = 0, above = 0;
+        float largest = 0.0f;
+        for (int i = 1; i <= NX; ++i)
+            for (int j = 1; j <= NY; ++j) {
+                if (PAINTQUAD(i, j) == 0) continue;
+                const float m = std::hypot(XCOMP(i, j), YCOMP(i, j));
+                ++inside;
+                above += m > MINMAG;
+                largest = std::max(largest, m);
+            }
+        ASSERT_GT(inside, 0);
+        EXPECT_GT(largest, 0.02f);
+        EXPECT_GT(above, 3 * inside / 4) << above << " of " << inside << " nodes, largest " << largest;
+        pc::cls(1);
+        PTYPE = 1;
+        CFL(14, 25, 284, 295);
+        int arrows = 0;
+        for (int k = 1; k <= 9; ++k) arrows += count_colour(MAGCOLOR[k], 30, 69, 300, 339);
+        EXPECT_GT(arrows, 500);
+    };
+    for (int kind = 2; kind <= 8; ++kind)
+        for (const char* kvt : {"WG", "CV"}) {
+            RESETPARAMS();
+            CTYPE = static_cast<uint8_t>(kind);
+            SETDEFAULTS();
+            KVT = kvt;
+            CUTOFF();
+            CALCEH();
+            for (bool magnetic : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << " " << kvt << (magnetic ? " H" : " E"));
+                if (kind == 7 && KVT == "CV" && magnetic) {
+                    // TM_pn1 cut at mid-length (z = c/2): the transverse H
+                    // carries cos(pi z / c) and has its node there, so the
+                    // plane shows none; a quarter of the way along it does.
+                    float largest = 0.0f;
+                    for (int i = 1; i <= NX; ++i)
+                        for (int j = 1; j <= NY; ++j) largest = std::max(largest, std::hypot(HX(i, j), HY(i, j)));
+                    EXPECT_LT(largest, 1e-5f);
+                    ZINCM = CCM / 4;
+                    CALCEH();
+                }
+                plotted(magnetic);
+            }
+        }
+}
+
 // Direction of the arrow drawn about world (x, y) with half-length
 // half_px pixels: the centroid of its pixels seen from the node's pixel. The
 // shaft is centred on the node and both head strokes lie on the tip's side,
