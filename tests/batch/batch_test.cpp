@@ -490,11 +490,15 @@ TEST_F(Batch, PlaneAtTheOpenEndIsPrintedWithoutASign) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plane);
-        const Result r = run(std::string("--plane ") + c.plane + " --eps page.eps");
+        const Result r = run(std::string("--plane ") + c.plane + " --eps page.eps --data f.dat");
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string eps = slurp(dir_ / "page.eps");
         EXPECT_NE(eps.find(c.shown), std::string::npos);
         EXPECT_EQ(eps.find("-0 "), std::string::npos);
+        // The data file writes the plane's position (and every zero sample)
+        // as " 0" too.
+        std::istringstream data(slurp(dir_ / "f.dat"));
+        for (std::string word; data >> word;) ASSERT_NE(word, "-0");
     }
 }
 
