@@ -1,0 +1,83 @@
+// The file dialog opened and left at once (Escape) on a folder of n files:
+// what the user waits for before the first listing shows. A large folder
+// should cost little more than a small one, since only 255 names are shown.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "dialogs/dialogstate.h"
+#include "dialogs/filedlg.h"
+#include "dialogs/serialprefs.h"
+#include "dialogs/windowcolours.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "toolkit/tavik.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The runtime folder (fonts) beside the benchmark's own folder (build/<x>/runtime).
+fs::path runtime_folder() {
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "runtime";
+}
+
+// A temporary folder of n empty files with names in mixed case ("Field0007.dat",
+// "FIELD0008.DAT", "field0009.Txt", ...) and three subdirectories.
+struct Folder {
+    fs::path path;
+    explicit Folder(int n) {
+        std::string t = (fs::temp_directory_path() / "modalis-bench-dlg-XXXXXX").string();
+        if (!mkdtemp(t.data())) std::abort();
+        path = t;
+        static const char* const stems[] = {"Field", "FIELD", "field", "Mode"};
+        static const char* const exts[] = {".dat", ".DAT", ".Txt", ".eps"};
+        for (int i = 0; i < n; ++i) {
+            char num[16];
+            std::snprintf(num, sizeof num, "%04d", (i * 7919) % 10000);
+            std::ofstream(path / (std::string(stems[i % 4]) + num + exts[(i / 4) % 4]));
+        }
+        for (const char* d : {"Results", "old", "DATA"}) fs::create_directory(path / d);
+    }
+    ~Folder() { fs::remove_all(path); }
+};
+
+void BM_OpenFileDialog(benchmark::State& state) {
+    const Folder folder(static_cast<int>(state.range(0)));
+    pc::start_headless();
+    pc::reset_headless();
+    pc::set_script_end_throws(true);
+    pc::close_all();
+    pc::graphics_mode();
+    TOOLKITRESET();
+    reset_windowcolours();
+    reset_dialogstate();
+    reset_serialprefs();
+    FONTPATH = pc::host_to_dos(runtime_folder().string()) + "\\";
+    WINDOWINIT();
+    COLORINIT();
+    MOUSEINIT();
+    const std::string start = pc::current_dir();
+    TD = start.substr(0, 1);
+    TP = start.substr(2);
+    NIO = 1;
+    FTITLE = "Read Data from file";
+    for (auto _ : state) {
+        CDIR = pc::host_to_dos(folder.path.string());
+        pc::push_script("key esc");
+        if (FILEMGR() != 0) state.SkipWithError("the dialog did not close on Escape");
+    }
+    if (NFILES == 0) state.SkipWithError("nothing was listed");
+    state.counters["listed"] = NFILES;
+    pc::reset_headless();
+    pc::text_mode();
+}
+BENCHMARK(BM_OpenFileDialog)->Arg(8)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
