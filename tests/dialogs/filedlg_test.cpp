@@ -3,9 +3,11 @@
 
 #include "dialogs/filedlg.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -268,6 +270,75 @@ TEST_F(FileDialog, SubdirectoryListsParentThenDirectoriesThenMatchingFiles) {
     EXPECT_EQ(CDIR, dosdir());
     EXPECT_EQ(NFILES, 6);
     EXPECT_EQ(pc::current_dir(), start_);
+}
+
+// A folder of 300 files in mixed case and 13 directories, with the kinds a
+// directory entry can be (links to a folder and to a file, a dangling link,
+// a pipe, hidden entries, a read-only file): "..", then the directories,
+// then the files that match, each group ordered by name without regard to
+// case (equal names byte by byte), cut at 255 entries.
+TEST_F(FileDialog, ALargeFolderListsDirectoriesThenFilesInNameOrder) {
+    static const char* const stems[] = {"Field", "FIELD", "field", "mode", "Zed", "[x]", "_u", "aB"};
+    static const char* const exts[] = {".dat", ".DAT", ".Txt", "", ".d.DAT"};
+    std::vector<std::string> files, dirs;
+    for (int i = 0; files.size() < 296; ++i) {
+        char num[8];
+        std::snprintf(num, sizeof num, "%03d", (i * 37) % 1000 / 10);
+        const std::string n = std::string(stems[i % 8]) + num + exts[(i / 8) % 5];
+        if (std::find(files.begin(), files.end(), n) == files.end()) files.push_back(n);
+    }
+    for (const char* n : {"abc.dat", "ABC.DAT", "Abc.Dat"}) files.push_back(n);  // equal but for case
+    for (const std::string& n : files) makefile(n);
+    makefile("ReadOnly.DAT");
+    ASSERT_EQ(::chmod((hostdir() + "/ReadOnly.DAT").c_str(), 0444), 0);
+    files.push_back("ReadOnly.DAT");
+    for (const char* d : {"Results", "old", "DATA", "data2", "Zeta", "[dir]", "_tmp", "m1.DAT", "M2", "x",
+                          "Yy", "q.Txt"})
+        mkdir(d), dirs.push_back(d);
+    namespace fs = std::filesystem;
+    fs::create_directory_symlink(hostdir() + "/old", hostdir() + "/LinkDir");
+    dirs.push_back("LinkDir");
+    fs::create_symlink(hostdir() + "/abc.dat", hostdir() + "/LinkFile.DAT");
+    files.push_back("LinkFile.DAT");
+    fs::create_symlink(hostdir() + "/gone.dat", hostdir() + "/Dangling.DAT");
+    ASSERT_EQ(::mkfifo((hostdir() + "/Pipe.DAT").c_str(), 0644), 0);
+    makefile(".Hidden.DAT");
+    mkdir(".hiddendir");
+
+    const auto before = [](const std::string& a, const std::string& b) {
+        std::string la = a, lb = b;
+        for (char& c : la) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : lb) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return la != lb ? la < lb : a < b;
+    };
+    std::sort(files.begin(), files.end(), before);
+    std::sort(dirs.begin(), dirs.end(), before);
+    const auto expected = [&](const std::string& mask) {
+        std::vector<std::string> v = {".."};
+        v.insert(v.end(), dirs.begin(), dirs.end());
+        for (const std::string& f : files)
+            if (pc::dos_match(mask, f)) v.push_back(f);
+        if (v.size() > 255) v.resize(255);
+        return v;
+    };
+    const auto listed = [] { return std::vector<std::string>(NAMES.begin(), NAMES.begin() + NFILES); };
+    for (const char* mask : {"*.*", "*.DAT", "f*.dat", "*.", "?B0*.*", "*.XYZ"}) {
+        SCOPED_TRACE(mask);
+        GETFILES(mask + std::string(37, ' '));
+        const std::vector<std::string> want = expected(mask);
+        EXPECT_EQ(listed(), want);
+        EXPECT_EQ(NDIRS, 1 + dirs.size());
+        EXPECT_EQ(pc::current_dir(), start_);
+    }
+    ASSERT_EQ(expected("*.*").size(), 255u) << "the folder is large enough to be cut";
+
+    // And as the dialog opens on it.
+    for (auto& n : NAMES) n.clear();
+    NIO = 1;
+    FTITLE = "Read Data from file";
+    key("esc");
+    EXPECT_EQ(FILEMGR(), 0);
+    EXPECT_EQ(listed(), expected("*.*"));
 }
 
 TEST_F(FileDialog, NamesJoinCdirWithOneBackslash) {
