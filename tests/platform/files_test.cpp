@@ -156,6 +156,35 @@ TEST_F(TempFolder, FindFilesByPatternAndAttribute) {
     EXPECT_EQ(error_of([] { pc::find_files("C:\\NOPE\\*.*", 0); }), rterr::PATH_NOT_FOUND);
 }
 
+// The kind of an entry is that of what it stands for: a link to a folder is
+// a directory, a link to a file a file of the target's size, a dangling link
+// is not listed, and a pipe is a system entry.
+TEST_F(TempFolder, FindFilesTakesLinksAsWhatTheyPointTo) {
+    fs::create_directory_symlink(dir.path() + "/sub", dir.path() + "/ToSub");
+    fs::create_symlink(dir.path() + "/README", dir.path() + "/ToReadme.txt");
+    fs::create_symlink(dir.path() + "/nowhere", dir.path() + "/Dangling.txt");
+    ASSERT_EQ(::mkfifo((dir.path() + "/pipe.txt").c_str(), 0644), 0);
+    using V = std::vector<std::string>;
+    EXPECT_EQ(names(pc::find_files("*.TXT", 0)), (V{"c.txt", "ToReadme.txt"}));
+    EXPECT_EQ(names(pc::find_files("*.TXT", pc::ATTR_SYSTEM)), (V{"c.txt", "pipe.txt", "ToReadme.txt"}));
+    EXPECT_EQ(names(pc::find_files("T*.*", pc::ATTR_DIRECTORY)), (V{"ToReadme.txt", "ToSub"}));
+    for (const auto& e : pc::find_files("*.*", pc::ATTR_DIRECTORY | pc::ATTR_SYSTEM)) {
+        if (e.name == "ToSub") {
+            EXPECT_EQ(e.attr, pc::ATTR_DIRECTORY);
+        }
+        if (e.name == "ToReadme.txt") {
+            EXPECT_EQ(e.attr, pc::ATTR_ARCHIVE);
+            EXPECT_EQ(e.size, 6u);
+        }
+        if (e.name == "pipe.txt") {
+            EXPECT_EQ(e.attr, pc::ATTR_SYSTEM);
+        }
+        if (e.name == "b.dat") {
+            EXPECT_EQ(e.size, 5u);
+        }
+    }
+}
+
 TEST(HostErrors, MapToRunTimeErrorNumbers) {
     struct Case {
         int err, code;
