@@ -205,16 +205,11 @@ void GETFILES(const std::string& fieldtext) {
         NAMES[0] = "..";
         nfiles = ndirs = 1;
     }
-    for (const auto& e : pc::find_files(prefix + MASKALL, pc::ATTR_DIRECTORY)) {
-        if (nfiles >= LIMIT) break;
-        if (e.attr != pc::ATTR_DIRECTORY) continue;
-        NAMES[nfiles++] = e.name;
-        ++ndirs;
-    }
-    for (const auto& e : pc::find_files(prefix + mask, 0)) {
-        if (nfiles >= LIMIT) break;
-        if (e.attr & (pc::ATTR_DIRECTORY | pc::ATTR_HIDDEN | pc::ATTR_SYSTEM)) continue;
-        NAMES[nfiles++] = e.name;
+    // One read of the folder gives both the directories (all of them) and
+    // the files that match the mask, directories first.
+    for (auto& e : pc::list_folder(prefix, mask, static_cast<size_t>(LIMIT - nfiles))) {
+        if (e.attr == pc::ATTR_DIRECTORY) ++ndirs;
+        NAMES[nfiles++] = std::move(e.name);
     }
     NFILES = static_cast<uint8_t>(nfiles);
     NDIRS = static_cast<uint8_t>(ndirs);

@@ -12,8 +12,11 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 #include "platform/filesys.h"
 #include "platform/runerror.h"
@@ -236,14 +239,13 @@ bool read_whole_file(const std::string& dos_path, std::vector<uint8_t>& bytes, s
 
 // --- directory search ------------------------------------------------------------
 
-// DOS wildcard match, case-insensitive: '*' any run of characters, '?' one
-// character. "*.*" and "*" match every name; "X.*" also matches "X" (a name
-// without an extension), and a pattern ending in "." matches names without one.
-bool dos_match(const std::string& pattern, const std::string& name) {
-    const std::string p = detail::lower(pattern), n = detail::lower(name);
+namespace {
+
+// DOS wildcard match on a pattern and a name both lower-cased already.
+bool match_lowered(std::string_view p, std::string_view n) {
     if (p == "*.*" || p == "*") return true;
-    auto glob = [](const std::string& pat, const std::string& s) {
-        size_t pi = 0, si = 0, star = std::string::npos, mark = 0;
+    auto glob = [](std::string_view pat, std::string_view s) {
+        size_t pi = 0, si = 0, star = std::string_view::npos, mark = 0;
         while (si < s.size()) {
             if (pi < pat.size() && (pat[pi] == '?' || pat[pi] == s[si])) {
                 ++pi;
@@ -251,7 +253,7 @@ bool dos_match(const std::string& pattern, const std::string& name) {
             } else if (pi < pat.size() && pat[pi] == '*') {
                 star = pi++;
                 mark = si;
-            } else if (star != std::string::npos) {
+            } else if (star != std::string_view::npos) {
                 pi = star + 1;
                 si = ++mark;
             } else {
@@ -261,11 +263,136 @@ bool dos_match(const std::string& pattern, const std::string& name) {
         while (pi < pat.size() && pat[pi] == '*') ++pi;
         return pi == pat.size();
     };
-    if (p.size() >= 2 && p.compare(p.size() - 2, 2, ".*") == 0 && n.find('.') == std::string::npos)
+    if (p.size() >= 2 && p.substr(p.size() - 2) == ".*" && n.find('.') == std::string_view::npos)
         return glob(p.substr(0, p.size() - 2), n);
     if (!p.empty() && p.back() == '.')
-        return n.find('.') == std::string::npos && glob(p.substr(0, p.size() - 1), n);
+        return n.find('.') == std::string_view::npos && glob(p.substr(0, p.size() - 1), n);
     return glob(p, n);
+}
+
+// An entry found by a search with the key it sorts by, made once: names
+// compare without regard to case, equal ones byte by byte.
+struct Found {
+    std::string key;  // the name lower-cased
+    DirEntry entry;
+};
+
+bool comes_before(std::string_view akey, std::string_view aname, const Found& b) {
+    const int c = akey.compare(b.key);
+    return c != 0 ? c < 0 : aname < std::string_view(b.entry.name);
+}
+bool before(const Found& a, const Found& b) { return comes_before(a.key, a.entry.name, b); }
+
+// The first `keep` entries in name order of those offered, found while the
+// folder is read: once `keep` are held they form a heap whose top is the
+// last of them, and an entry after it is passed over without being stored.
+struct Selection {
+    size_t keep = SIZE_MAX;
+    std::vector<Found> held;
+
+    // Whether an entry of this key and name would be held.
+    bool wants(std::string_view key, std::string_view name) const {
+        return held.size() < keep || (keep > 0 && comes_before(key, name, held.front()));
+    }
+    void add(Found&& f) {
+        if (held.size() < keep) {
+            held.push_back(std::move(f));
+            if (held.size() == keep && keep != SIZE_MAX) std::make_heap(held.begin(), held.end(), before);
+            return;
+        }
+        std::pop_heap(held.begin(), held.end(), before);
+        held.back() = std::move(f);
+        std::push_heap(held.begin(), held.end(), before);
+    }
+    // The held entries in name order, at most n of them.
+    std::vector<DirEntry> sorted(size_t n = SIZE_MAX) {
+        std::sort(held.begin(), held.end(), before);
+        std::vector<DirEntry> out;
+        out.reserve(std::min(n, held.size()));
+        for (size_t i = 0; i < held.size() && i < n; ++i) out.push_back(std::move(held[i].entry));
+        return out;
+    }
+};
+
+// One read of the folder `dir` (drive form, the current directory when
+// empty, or a bare drive): the entries other than "." and ".." that match
+// `mask` (directories whatever the mask when `mask_dirs` is false) and pass
+// the attribute rules of find_files, offered to `dirs` (directories) and
+// `others` (the rest), which may be one selection. `pattern` names the
+// search in a failure.
+// The kind is taken from the directory entry where the host gives it; stat
+// is asked only for a link (which counts as what it points to), an entry of
+// unknown kind, and, with `details`, a regular file for its size and
+// read-only bit. When the folder cannot be searched, every entry is asked
+// for, as a stat of its entries would fail (they are left out then).
+void read_folder(const std::string& pattern, const std::string& dir, const std::string& name_mask, int attr,
+                 bool details, bool mask_dirs, Selection& dirs, Selection& others) {
+    const std::string mask = detail::lower(name_mask.empty() ? "*.*" : name_mask);
+    std::string host = ".";
+    if (!dir.empty()) {
+        if (dir.size() == 2 && dir[1] == ':') {
+            change_drive(dir[0]);
+        } else {
+            host = host_path(dir);
+            if (host.empty()) host = ".";
+        }
+    }
+    DIR* d = ::opendir(host.c_str());
+    if (!d) raise_error(detail::error_from_errno(errno, rterr::PATH_NOT_FOUND), pattern);
+    const bool searchable = ::faccessat(::dirfd(d), ".", X_OK, AT_EACCESS) == 0;
+    const std::string base = host.back() == '/' ? host : host + "/";
+    std::string key;  // reused: most names are passed over without a copy
+    while (dirent* e = ::readdir(d)) {
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        key.assign(name);
+        for (char& c : key)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');  // the C locale's tolower
+        const bool matches = match_lowered(mask, key);
+        if (!matches && mask_dirs) continue;
+        unsigned char type = searchable ? e->d_type : static_cast<unsigned char>(DT_UNKNOWN);
+        // A name that comes after everything held is passed over unless it
+        // may be a directory held elsewhere.
+        if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN && !others.wants(key, name)) continue;
+        struct stat st;
+        if (type == DT_LNK || type == DT_UNKNOWN || (type == DT_REG && details)) {
+            if (::stat((base + e->d_name).c_str(), &st) != 0) continue;  // dangling link or vanished entry
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_FIFO;
+        }
+        if (!matches && type != DT_DIR) continue;
+        DirEntry de;
+        if (type == DT_DIR) {
+            de.attr = ATTR_DIRECTORY;
+        } else if (type == DT_REG) {
+            de.attr = ATTR_ARCHIVE;
+            if (details) {
+                if (::access((base + e->d_name).c_str(), W_OK) != 0) de.attr |= ATTR_READONLY;
+                de.size = static_cast<uint64_t>(st.st_size);
+            }
+        } else {
+            de.attr = ATTR_SYSTEM;  // devices, pipes, sockets
+        }
+        if (name[0] == '.') de.attr |= ATTR_HIDDEN;
+        // As the DOS search does: hidden, system and directory entries only
+        // when asked for; ordinary files always.
+        if ((de.attr & ATTR_DIRECTORY) && !(attr & ATTR_DIRECTORY)) continue;
+        if ((de.attr & ATTR_HIDDEN) && !(attr & ATTR_HIDDEN)) continue;
+        if ((de.attr & ATTR_SYSTEM) && !(attr & ATTR_SYSTEM)) continue;
+        Selection& to = de.attr == ATTR_DIRECTORY ? dirs : others;
+        if (!to.wants(key, name)) continue;
+        de.name = name;
+        to.add(Found{key, std::move(de)});
+    }
+    ::closedir(d);
+}
+
+}  // namespace
+
+// DOS wildcard match, case-insensitive: '*' any run of characters, '?' one
+// character. "*.*" and "*" match every name; "X.*" also matches "X" (a name
+// without an extension), and a pattern ending in "." matches names without one.
+bool dos_match(const std::string& pattern, const std::string& name) {
+    return match_lowered(detail::lower(pattern), detail::lower(name));
 }
 
 std::vector<DirEntry> find_files(const std::string& pattern, int attr) {
@@ -279,51 +406,19 @@ std::vector<DirEntry> find_files(const std::string& pattern, int attr) {
         dir = pattern.substr(0, 2);
         mask = pattern.substr(2);
     }
-    if (mask.empty()) mask = "*.*";
-    std::string host = ".";
-    if (!dir.empty()) {
-        if (dir.size() == 2 && dir[1] == ':') {
-            change_drive(dir[0]);
-        } else {
-            host = host_path(dir);
-            if (host.empty()) host = ".";
-        }
-    }
-    DIR* d = ::opendir(host.c_str());
-    if (!d) raise_error(detail::error_from_errno(errno, rterr::PATH_NOT_FOUND), pattern);
-    std::vector<DirEntry> out;
-    const std::string base = host.back() == '/' ? host : host + "/";
-    while (dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        if (!dos_match(mask, name)) continue;
-        struct stat st;
-        if (::stat((base + name).c_str(), &st) != 0) continue;  // dangling link or vanished entry
-        DirEntry de;
-        de.name = name;
-        const bool hidden = name[0] == '.';
-        if (S_ISDIR(st.st_mode)) {
-            de.attr = ATTR_DIRECTORY;
-        } else if (S_ISREG(st.st_mode)) {
-            de.attr = ATTR_ARCHIVE;
-            if (::access((base + name).c_str(), W_OK) != 0) de.attr |= ATTR_READONLY;
-            de.size = static_cast<uint64_t>(st.st_size);
-        } else {
-            de.attr = ATTR_SYSTEM;  // devices, pipes, sockets
-        }
-        if (hidden) de.attr |= ATTR_HIDDEN;
-        // As the DOS search does: hidden, system and directory entries only
-        // when asked for; ordinary files always.
-        if ((de.attr & ATTR_DIRECTORY) && !(attr & ATTR_DIRECTORY)) continue;
-        if ((de.attr & ATTR_HIDDEN) && !(attr & ATTR_HIDDEN)) continue;
-        if ((de.attr & ATTR_SYSTEM) && !(attr & ATTR_SYSTEM)) continue;
-        out.push_back(std::move(de));
-    }
-    ::closedir(d);
-    std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) {
-        const std::string la = detail::lower(a.name), lb = detail::lower(b.name);
-        return la != lb ? la < lb : a.name < b.name;
-    });
+    Selection all;
+    read_folder(pattern, dir, mask, attr, true, true, all, all);
+    return all.sorted();
+}
+
+std::vector<DirEntry> list_folder(const std::string& dir, const std::string& mask, size_t limit) {
+    // Each group is cut at the limit while the folder is read; the files
+    // then take what the directories leave.
+    Selection dirs{limit, {}}, files{limit, {}};
+    read_folder(dir + mask, dir, mask, ATTR_DIRECTORY, false, false, dirs, files);
+    std::vector<DirEntry> out = dirs.sorted();
+    std::vector<DirEntry> rest = files.sorted(limit - out.size());
+    out.insert(out.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
     return out;
 }
 

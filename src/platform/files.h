@@ -62,6 +62,14 @@ struct DirEntry {
 // matching the pattern. With ATTR_DIRECTORY in `attr`, directories are listed
 // too; "." and ".." are never returned. Sorted by name.
 std::vector<DirEntry> find_files(const std::string& pattern, int attr);
+// A folder as a file chooser lists it, from one read: its directories
+// (those find_files(dir + "*.*", ATTR_DIRECTORY) gives), then its ordinary
+// files (no directory, hidden or system entries) whose names match `mask`,
+// each group sorted as find_files sorts, together at most `limit` entries.
+// `dir` is a folder in drive form ("C:\WORK\", "C:\", "" for the current
+// one); `mask` is a name pattern only. The size and the read-only bit are
+// left 0, which spares a stat and an access call per file.
+std::vector<DirEntry> list_folder(const std::string& dir, const std::string& mask, size_t limit);
 
 // DOS wildcard test used by find_files (case-insensitive; "*.*" matches all).
 bool dos_match(const std::string& pattern, const std::string& name);

@@ -341,6 +341,19 @@ TEST_F(FileDialog, ALargeFolderListsDirectoriesThenFilesInNameOrder) {
     EXPECT_EQ(listed(), expected("*.*"));
 }
 
+// The mask is a name pattern only: a slash in it does not reach into
+// another folder, whose files would be joined to the directory shown.
+TEST_F(FileDialog, AMaskWithASlashListsNoFilesOfAnotherFolder) {
+    mkdir("SUB1");
+    makefile("SUB1\\INNER.DAT");
+    makefile("TOP.DAT");
+    GETFILES("SUB1/*.DAT");
+    EXPECT_EQ(CDIR, dosdir());
+    EXPECT_EQ(NFILES, 2);
+    EXPECT_EQ(NDIRS, 2);
+    EXPECT_EQ(indexof("INNER.DAT"), -1);
+}
+
 TEST_F(FileDialog, NamesJoinCdirWithOneBackslash) {
     struct Case {
         std::string cdir, text, path;
