@@ -1,6 +1,20 @@
-// Field computation speed: CALCEH at 60 and 100 divisions for the
-// rectangular, circular and cored sectoral kinds, waveguide and cavity.
+// Field computation speed: CALCEH for every kind 2 to 8, waveguide and
+// cavity, cross-section and longitudinal cut, at 60 and 100 divisions.
+//
+// Beside each case the same run times a reference loop that makes, per
+// inside sample of the computed grid, one call of std::cyl_bessel_j (plus one
+// of std::cyl_neumann for the cored kinds 4, 6, 8) of the mode's order at the
+// sample's argument k_c r. The reported time is CALCEH alone; the counters
+// give both costs per inside sample in nanoseconds and their ratio
+// (CALCEH / reference; at most 1 means a sample costs no more than the
+// library calls). The rectangular kind has no Bessel function: its reference
+// uses order M at beta_c times the sample's distance from the plane origin.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "model/freq.h"
 #include "model/hooks.h"
@@ -8,44 +22,97 @@
 
 namespace {
 
-void BM_CALCEH(benchmark::State& state) {
+// Selects kind with its defaults, waveguide or cavity, cross-section (cut 0)
+// or the longitudinal cut (cut 1: x-z plane of the rectangular kind, phi
+// plane of the circular kinds), and computes the cutoff frequency.
+void setup_case(int kind, bool cavity, bool longitudinal, int ndim) {
     RESETPARAMS();
     RESETHOOKS();
-    CTYPE = static_cast<uint8_t>(state.range(0));
+    CTYPE = static_cast<uint8_t>(kind);
     SETDEFAULTS();
-    KVT = state.range(1) ? "CV" : "WG";
-    CUT1 = 2;  // cross-section
-    CUT2 = 1;
-    CUT3 = 1;
+    KVT = cavity ? "CV" : "WG";
+    CUT1 = longitudinal ? 1 : 2;
+    CUT2 = (longitudinal && kind != 2) ? 2 : 1;
+    CUT3 = (longitudinal && kind == 2) ? 2 : 1;
     CUTOFF();
-    NDIM = static_cast<int16_t>(state.range(2));
-    for (auto _ : state) {
-        CALCEH();
-        benchmark::DoNotOptimize(EX(1, 1));
+    NDIM = static_cast<int16_t>(ndim);
+}
+
+// Order and arguments of the reference calls: one argument per inside sample
+// of the grid that CALCEH has just filled, placed as the samplers place them.
+double reference_arguments(bool longitudinal, std::vector<double>& args) {
+    args.clear();
+    double nu, kc;
+    if (CTYPE == 2) {
+        nu = M;
+        kc = std::sqrt(static_cast<double>(BETAX) * BETAX + static_cast<double>(BETAY) * BETAY);
+    } else if (CTYPE == 3 || CTYPE == 5 || CTYPE == 7) {
+        nu = SM;
+        kc = static_cast<double>(XMN) / (ACM / 100.0f);
+    } else {
+        nu = XM;
+        kc = static_cast<double>(XMN) / (BCM / 100.0f);
     }
-    state.SetLabel(std::string(KVT) + " kind " + std::to_string(CTYPE));
+    for (int j = 1; j <= NY; ++j)
+        for (int i = 1; i <= NX; ++i) {
+            if (PAINTQUAD(i, j) != -1) continue;
+            float r;
+            if (CTYPE == 2 || longitudinal) {
+                // Rectangular planes and phi planes: r (or the distance) from the origin.
+                const float h = static_cast<float>(i) * DX, v = static_cast<float>(j) * DY;
+                r = (CTYPE == 2) ? std::sqrt(h * h + v * v) : h;
+            } else {
+                float x = XIN + static_cast<float>(i) * DX, y = YIN + static_cast<float>(j) * DY;
+                if (x == 0.0f) x = DX / 100.0f;
+                if (y == 0.0f) y = DY / 100.0f;
+                r = std::sqrt(x * x + y * y);
+            }
+            args.push_back(kc * r);
+        }
+    return nu;
+}
+
+void BM_CALCEH(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const bool cavity = state.range(1) != 0, longitudinal = state.range(2) != 0;
+    setup_case(kind, cavity, longitudinal, static_cast<int>(state.range(3)));
+    CALCEH();
+    std::vector<double> args;
+    const double nu = reference_arguments(longitudinal, args);
+    const bool cored = (kind == 4 || kind == 6 || kind == 8);
+    using clock = std::chrono::steady_clock;
+    double t_calceh = 0.0, t_ref = 0.0, sink = 0.0;
+    for (auto _ : state) {
+        const auto t0 = clock::now();
+        CALCEH();
+        const auto t1 = clock::now();
+        benchmark::DoNotOptimize(EX(1, 1));
+        double s = 0.0;
+        for (const double x : args) {
+            s += std::cyl_bessel_j(nu, x);
+            if (cored) s += std::cyl_neumann(nu, x);
+        }
+        const auto t2 = clock::now();
+        sink += s;
+        const double a = std::chrono::duration<double>(t1 - t0).count();
+        t_calceh += a;
+        t_ref += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(a);
+    }
+    benchmark::DoNotOptimize(sink);
+    const double n = static_cast<double>(state.iterations()) * static_cast<double>(args.size());
+    state.counters["inside"] = static_cast<double>(args.size());
+    state.counters["ns_sample"] = n > 0 ? 1e9 * t_calceh / n : 0.0;
+    state.counters["ns_ref"] = n > 0 ? 1e9 * t_ref / n : 0.0;
+    state.counters["ratio"] = t_ref > 0 ? t_calceh / t_ref : 0.0;
+    state.SetLabel(std::string(KVT) + (longitudinal ? " long" : " cross") + " kind " + std::to_string(kind));
 }
 
 BENCHMARK(BM_CALCEH)
-    ->ArgNames({"kind", "cavity", "ndim"})
-    ->ArgsProduct({{2, 3, 6}, {0, 1}, {60, 100}})
+    ->ArgNames({"kind", "cavity", "long", "ndim"})
+    ->ArgsProduct({{2, 3, 4, 5, 6, 7, 8}, {0, 1}, {0, 1}, {60, 100}})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-// The cored sector's own default plane, the phi plane (radial functions once per column).
-void BM_CALCEH_PhiPlane(benchmark::State& state) {
-    RESETPARAMS();
-    RESETHOOKS();
-    CTYPE = 6;
-    SETDEFAULTS();
-    KVT = state.range(0) ? "CV" : "WG";
-    CUTOFF();
-    NDIM = static_cast<int16_t>(state.range(1));
-    for (auto _ : state) {
-        CALCEH();
-        benchmark::DoNotOptimize(EX(1, 1));
-    }
-}
-BENCHMARK(BM_CALCEH_PhiPlane)->ArgNames({"cavity", "ndim"})->ArgsProduct({{0, 1}, {60, 100}})->Unit(benchmark::kMillisecond);
 
 void BM_CUTOFF_CoredSector(benchmark::State& state) {
     RESETPARAMS();
