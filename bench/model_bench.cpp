@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "model/bessel.h"
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/params.h"
@@ -126,5 +127,47 @@ void BM_CUTOFF_CoredSector(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CUTOFF_CoredSector)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// One evaluation of the radial functions' Bessel values at order nu over the
+// arguments 0.05 to 8 (the range of a cross-section), against the library.
+void BM_BESSELJ(benchmark::State& state) {
+    const double nu = static_cast<double>(state.range(0)) / 100.0;
+    const bool y = state.range(1) != 0;
+    std::vector<double> xs;
+    for (double x = 0.05; x < 8.0; x += 0.0137) xs.push_back(x);
+    double s = 0.0;
+    for (auto _ : state) {
+        for (const double x : xs) {
+            double j, dj, yy, dy;
+            if (y) {
+                BESSELJY(nu, x, j, dj, yy, dy);
+                s += j + dj + yy + dy;
+            } else {
+                BESSELJ(nu, x, j, dj);
+                s += j + dj;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(s);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * xs.size()));
+}
+BENCHMARK(BM_BESSELJ)->ArgNames({"nu100", "y"})->ArgsProduct({{0, 50, 73, 100, 150}, {0, 1}});
+
+void BM_LibraryBessel(benchmark::State& state) {
+    const double nu = static_cast<double>(state.range(0)) / 100.0;
+    const bool y = state.range(1) != 0;
+    std::vector<double> xs;
+    for (double x = 0.05; x < 8.0; x += 0.0137) xs.push_back(x);
+    double s = 0.0;
+    for (auto _ : state)
+        for (const double x : xs) s += std::cyl_bessel_j(nu, x) + (y ? std::cyl_neumann(nu, x) : 0.0);
+    benchmark::DoNotOptimize(s);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * xs.size()));
+}
+BENCHMARK(BM_LibraryBessel)->ArgNames({"nu100", "y"})->ArgsProduct({{0, 50, 73, 100, 150}, {0, 1}});
 
 }  // namespace

@@ -30,8 +30,10 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kEuler = 0.57721566490153286061;
-constexpr double kBig = 1e250;
-constexpr double kSmall = 1e-250;
+// Rescaling of the backward pass: one pair of orders may grow by up to
+// (2n/x)^2, so the threshold leaves 1E100 of headroom.
+constexpr double kBig = 1e200;
+constexpr double kSmall = 1e-200;
 
 // Gamma(1 + t), t >= 0, by the Lanczos approximation (g = 7, nine terms;
 // relative error about 1E-15), used where GAM's 3E-7 would limit accuracy.
@@ -46,70 +48,151 @@ double gamma1p(double t) {
     return std::sqrt(2.0 * kPi) * std::pow(w, z + 0.5) * std::exp(-w) * s;
 }
 
+// Constants of one fractional part f of the order (0 <= f < 1), kept from
+// call to call of that order: Gamma(1 + f) and Gamma(2 - f), cos and sin of
+// f pi, and the weights of the sum rule for the orders f + k and, for the
+// reflection formula, 1 - f + k; for f = 0 the Neumann-sum coefficients.
+// Each table is built upwards from m = 1 and only lengthened, so a value
+// never depends on which calls came before.
+struct Weights {
+    // w[0] = 1, w[m] = (f + 2m) g_m with g_m = Gamma(f + m)/(m! Gamma(1 + f)),
+    // g_1 = 1, g_{m+1} = g_m (f + m)/(m + 1) (A&S 9.1.87).
+    std::vector<double> w;
+    double g = 1.0;  // g_m of the last entry
+    const double* upto(double f, int mtop) {
+        if (w.empty()) w.push_back(1.0);
+        while (static_cast<int>(w.size()) <= mtop) {
+            const int m = static_cast<int>(w.size());
+            if (f == 0.0) {
+                w.push_back(2.0);  // integer order: (2m) Gamma(m)/m! = 2
+                continue;
+            }
+            if (m > 1) g *= (f + (m - 1)) / m;
+            w.push_back((f + 2.0 * m) * g);
+        }
+        return w.data();
+    }
+};
+
+struct OrderConst {
+    double f = -1.0;           // the fractional part; -1 marks an empty slot
+    double gam = 1.0;          // Gamma(1 + f)
+    double gamq = 1.0;         // Gamma(1 + (1 - f)) for the orders -f, 1 - f
+    double cf = 1.0, sf = 0.0; // cos(f pi), sin(f pi)
+    Weights wf, wq;            // sum-rule weights for f and for 1 - f
+    // Integer order: c0[m] = (-1)^m / m for Y_0 (A&S 9.1.88) and
+    // c1[q] = (-1)^q (2q + 1)/(q (q + 1)) for Y_1 (A&S 9.1.89).
+    std::vector<double> c0, c1;
+    const double* neumann0(int mtop) {
+        if (c0.empty()) c0.push_back(0.0);
+        while (static_cast<int>(c0.size()) <= mtop) {
+            const int m = static_cast<int>(c0.size());
+            c0.push_back(((m % 2) ? -1.0 : 1.0) / m);
+        }
+        return c0.data();
+    }
+    const double* neumann1(int qtop) {
+        if (c1.empty()) c1.push_back(0.0);
+        while (static_cast<int>(c1.size()) <= qtop) {
+            const int q = static_cast<int>(c1.size());
+            c1.push_back(((q % 2) ? -1.0 : 1.0) * (2.0 * q + 1.0) / (static_cast<double>(q) * (q + 1)));
+        }
+        return c1.data();
+    }
+};
+
+// The constants of fractional part f. The field samplers use one order per
+// computation and the root finders one or two, so a few slots suffice; a
+// slot is refilled when its turn comes.
+OrderConst& order_const(double f) {
+    constexpr int kSlots = 4;
+    thread_local OrderConst slots[kSlots];
+    thread_local int next = 0;
+    for (auto& s : slots)
+        if (s.f == f) return s;
+    OrderConst& s = slots[next];
+    next = (next + 1) % kSlots;
+    s = OrderConst{};
+    s.f = f;
+    if (f != 0.0) {
+        s.gam = gamma1p(f);
+        s.gamq = gamma1p(1.0 - f);
+        s.cf = std::cos(f * kPi);
+        s.sf = std::sin(f * kPi);
+    }
+    s.wf.w.reserve(128);
+    s.wq.w.reserve(128);
+    return s;
+}
+
 // Result of one backward pass over the orders f + k.
 struct Pass {
     double jn = 0, jn1 = 0;   // J_{f+j}, J_{f+j+1}
     double j0 = 0, j1 = 0;    // J_f, J_{f+1}
-    double s0 = 0, s1 = 0;    // Neumann sums for Y_0 and Y_1 (integer pass only)
+    double s0 = 0, s1 = 0;    // Neumann sums for Y_0 and Y_1 (integer pass with sums only)
 };
 
-// Miller pass for 0 <= f < 1, order f + j, x > 0.
-Pass miller(double f, int j, double x) {
+// Start of the backward recurrence for order f + j at x: far enough above
+// both (see the head of this file); even so that every even order enters the sum.
+int start_index(double f, int j, double x) {
     const double base = std::max(static_cast<double>(j) + f, x);
     int n = static_cast<int>(base + 12.0 * std::cbrt(base) + 25.0);
     if (n < j + 2) n = j + 2;
-    if (n % 2) ++n;  // top index even so that every even order enters the sum
+    if (n % 2) ++n;
+    return n;
+}
 
-    // Weights of the sum rule for even k = 2m: w_0 = 1, w_m = (f + 2m) g_m with
-    // g_m = Gamma(f + m)/(m! Gamma(1 + f)); g_1 = 1, g_{m+1} = g_m (f + m)/(m + 1).
-    // Walked downwards from the top: g_{m-1} = g_m m/(f + m - 1).
+// Miller pass for 0 <= f < 1, order f + j, x > 0, from start index n; w are
+// the sum-rule weights of f up to n/2. Given the coefficients c0, c1
+// (integer order, when Y is wanted) it also forms the Neumann sums for Y_0
+// and Y_1. The values are unnormalised: the caller multiplies them by
+// (x/2)^f / Gamma(1 + f) / sum, with the sum rule returned in `sum`.
+Pass miller(double f, const double* w, const double* c0, const double* c1, int n, int j, double x,
+            double& sum) {
     const int mtop = n / 2;
-    double g = 1.0;
-    for (int m = 1; m < mtop; ++m) g *= (f + m) / (m + 1);
-
+    const bool sums = (c0 != nullptr);
+    const double tx = 2.0 / x;
+    // Two orders per step: with t_k = 2 (f + k)/x,
+    //   p_{k-1} = t_k p_k - p_{k+1},
+    //   p_{k-2} = (t_{k-1} t_k - 1) p_k - t_{k-1} p_{k+1},
+    // the same recurrence written so that each pair of orders waits for one
+    // multiplication and one subtraction instead of two of each.
     Pass r;
-    double pk1 = 0.0;  // p_{k+1}
-    double pk = 1e-30; // p_k, k = n
-    double sum = (f + 2.0 * mtop) * g * pk;
-    int m = mtop;
-    const bool integer = (f == 0.0);
-    if (integer) {
-        r.s0 = ((mtop % 2) ? -1.0 : 1.0) * pk / mtop;
-    }
-    for (int k = n; k >= 1; --k) {
-        const double pm = 2.0 * (f + k) / x * pk - pk1;  // p_{k-1}
-        pk1 = pk;
-        pk = pm;
-        const int km = k - 1;
-        if (km == j + 1) r.jn1 = pk;
-        if (km == j) r.jn = pk;
-        if (km == 1) r.j1 = pk;
-        if (integer && (km % 2) == 1 && km >= 3) {
-            const int q = (km - 1) / 2;  // odd order 2q + 1
-            r.s1 += ((q % 2) ? -1.0 : 1.0) * (2.0 * q + 1.0) * pk / (static_cast<double>(q) * (q + 1));
+    double a = 0.0;    // p_{k+1}
+    double b = 1e-30;  // p_k, k = n
+    sum = w[mtop] * b;
+    if (sums) r.s0 = c0[mtop] * b;
+    for (int k = n; k >= 2; k -= 2) {
+        const double t1 = (f + k) * tx, t2 = (f + (k - 1)) * tx;
+        const double c = t1 * b - a;                    // p_{k-1}, odd order
+        const double d = (t2 * t1 - 1.0) * b - t2 * a;  // p_{k-2}, even order
+        const int ko = k - 1, ke = k - 2, m = ke / 2;
+        if (ko == j + 1) r.jn1 = c;
+        if (ko == j) r.jn = c;
+        if (ko == 1) r.j1 = c;
+        if (ke == j + 1) r.jn1 = d;
+        if (ke == j) r.jn = d;
+        sum += w[m] * d;
+        if (sums) {
+            if (ko >= 3) r.s1 += c1[m] * c;  // odd order 2q + 1, q = m
+            if (ke > 0) r.s0 += c0[m] * d;
         }
-        if ((km % 2) == 0) {
-            if (m > 1) g *= m / (f + m - 1.0);
-            --m;
-            if (km == 0) {
-                sum += pk;
-            } else {
-                sum += (f + km) * g * pk;
-                if (integer) r.s0 += (((km / 2) % 2) ? -1.0 : 1.0) * pk / (km / 2);
-            }
-        }
-        if (std::fabs(pk) > kBig) {
-            pk *= kSmall; pk1 *= kSmall; sum *= kSmall;
+        a = c;
+        b = d;
+        if (std::fabs(b) > kBig || std::fabs(a) > kBig) {
+            a *= kSmall; b *= kSmall; sum *= kSmall;
             r.jn *= kSmall; r.jn1 *= kSmall; r.j1 *= kSmall;
             r.s0 *= kSmall; r.s1 *= kSmall;
         }
     }
-    r.j0 = pk;
-    const double scale = (integer ? 1.0 : std::pow(0.5 * x, f) / gamma1p(f)) / sum;
+    r.j0 = b;
+    return r;
+}
+
+void scale_pass(Pass& r, double scale, int j) {
     r.jn *= scale; r.jn1 *= scale; r.j0 *= scale; r.j1 *= scale;
     r.s0 *= scale; r.s1 *= scale;
     if (j == 0) { r.jn = r.j0; r.jn1 = r.j1; }
-    return r;
 }
 
 // J_mu(x), Y_mu(x) for large x by Hankel's asymptotic expansion
@@ -177,15 +260,23 @@ void jy_pos(double nu, double x, bool want_y, double& jn, double& jn1, double& y
         return;
     }
     if (isint) {
-        const Pass p = miller(0.0, n, x);
+        OrderConst& oc = order_const(0.0);
+        const int nt = start_index(0.0, n, x);
+        const double* w = oc.wf.upto(0.0, nt / 2);
+        const double* c0 = want_y ? oc.neumann0(nt / 2) : nullptr;
+        const double* c1 = want_y ? oc.neumann1(nt / 2) : nullptr;
+        double sum;
+        Pass p = miller(0.0, w, c0, c1, nt, n, x, sum);
+        scale_pass(p, 1.0 / sum, n);
         jn = p.jn;
         jn1 = p.jn1;
         if (!want_y) return;
         const double lg = std::log(0.5 * x) + kEuler;
+        const double tx = 2.0 / x;
         double y0 = (2.0 / kPi) * (lg * p.j0 - 2.0 * p.s0);
         double y1 = (2.0 / kPi) * (-p.j0 / x + (lg - 1.0) * p.j1 - p.s1);
         for (int k = 1; k <= n; ++k) {
-            const double y2 = 2.0 * k / x * y1 - y0;
+            const double y2 = k * tx * y1 - y0;
             y0 = y1;
             y1 = y2;
         }
@@ -195,19 +286,37 @@ void jy_pos(double nu, double x, bool want_y, double& jn, double& jn1, double& y
     }
     const int j = static_cast<int>(std::floor(nu));
     const double f = nu - j;
-    const Pass p = miller(f, j, x);
+    OrderConst& oc = order_const(f);
+    const int np = start_index(f, j, x);
+    double sum;
+    Pass p = miller(f, oc.wf.upto(f, np / 2), nullptr, nullptr, np, j, x, sum);
+    const double hx = 0.5 * x;
+    const double pf = std::pow(hx, f);  // (x/2)^f
+    scale_pass(p, pf / oc.gam / sum, j);
     jn = p.jn;
     jn1 = p.jn1;
     if (!want_y) return;
+    // J_{1-f}, J_{2-f} from a second pass (the first one's values when
+    // 1 - f = f and both start at the same index), then J_{-f}, J_{-f-1} by
+    // two more backward steps.
     const double gq = 1.0 - f;
-    const Pass q = miller(gq, 0, x);
-    const double jmf = 2.0 * gq / x * q.j0 - q.j1;      // J_{-f}
-    const double jmf1 = -2.0 * f / x * jmf - q.j0;       // J_{-f-1}
-    const double cf = std::cos(f * kPi), sf = std::sin(f * kPi);
-    double y0 = (p.j0 * cf - jmf) / sf;                  // Y_f
-    double y1 = (p.j1 * cf + jmf1) / sf;                 // Y_{f+1}
+    const int nq = start_index(gq, 0, x);
+    Pass q;
+    if (gq == f && nq == np) {
+        q.j0 = p.j0;
+        q.j1 = p.j1;
+    } else {
+        q = miller(gq, oc.wq.upto(gq, nq / 2), nullptr, nullptr, nq, 0, x, sum);
+        scale_pass(q, hx / pf / oc.gamq / sum, 0);  // (x/2)^(1-f) / Gamma(2 - f)
+    }
+    const double tx = 2.0 / x;
+    const double jmf = gq * tx * q.j0 - q.j1;      // J_{-f}
+    const double jmf1 = -f * tx * jmf - q.j0;      // J_{-f-1}
+    const double cf = oc.cf, sf = oc.sf;
+    double y0 = (p.j0 * cf - jmf) / sf;            // Y_f
+    double y1 = (p.j1 * cf + jmf1) / sf;           // Y_{f+1}
     for (int k = 1; k <= j; ++k) {
-        const double y2 = 2.0 * (f + k) / x * y1 - y0;
+        const double y2 = (f + k) * tx * y1 - y0;
         y0 = y1;
         y1 = y2;
     }

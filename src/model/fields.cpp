@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "model/bessel.h"
 #include "model/params.h"
@@ -137,6 +138,46 @@ void RADIAL(const MODECONST& mc, double r, double& R1, double& R2) {
     const double f = y - mc.q * j, df = dy - mc.q * dj;
     if (mc.te) { R1 = f; R2 = df; }
     else { R1 = df; R2 = f; }
+}
+
+void RADIALTABLE::RESERVE(int n) {
+    if (n < 1) n = 1;
+    uint32_t count = 2;
+    shift = 31;
+    while (count < 2u * static_cast<uint32_t>(n)) {
+        count *= 2;
+        --shift;
+    }
+    slots.assign(count, SLOT{kEmpty, 0});
+    values.clear();
+    values.reserve(2 * static_cast<std::size_t>(n));
+    mask = count - 1;
+    limit = n;
+}
+
+void RADIALTABLE::LOOKUP(const MODECONST& mc, float r, double& R1, double& R2) {
+    uint32_t bits;
+    std::memcpy(&bits, &r, sizeof bits);
+    if (mask == 0 || bits == kEmpty) {
+        RADIAL(mc, r, R1, R2);
+        return;
+    }
+    // Fibonacci hashing: the top bits of the product mix every bit of r.
+    uint32_t s = (bits * 2654435769u) >> shift;
+    for (; slots[s].key != kEmpty; s = (s + 1) & mask) {
+        if (slots[s].key == bits) {
+            const double* v = &values[2 * static_cast<std::size_t>(slots[s].index)];
+            R1 = v[0];
+            R2 = v[1];
+            return;
+        }
+    }
+    RADIAL(mc, r, R1, R2);
+    const int k = static_cast<int>(values.size() / 2);
+    if (k >= limit) return;  // table full: evaluate, do not store
+    slots[s] = SLOT{bits, k};
+    values.push_back(R1);
+    values.push_back(R2);
 }
 
 void CIRCCOMBINE(const MODECONST& mc, double r, double R1, double R2, double cnu, double snu,

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // The constants of one mode, computed once per field computation from the
 // parameter record (after CUTOFF and the derived quantities).
@@ -43,6 +44,30 @@ void RECTFIELDS(const MODECONST& mc, double x, double y, double z, double e[3], 
 
 // Radial functions R1, R2 of the circular families at radius r.
 void RADIAL(const MODECONST& mc, double r, double& R1, double& R2);
+
+// Radial functions per distinct radius. The samples of a circular
+// cross-section lie on a square grid, so many share a radius (by symmetry
+// and by the rounding of r = sqrt(x^2 + y^2) to a 32-bit float); LOOKUP
+// evaluates RADIAL once per distinct value of r and hands out the stored
+// pair afterwards, with the same values RADIAL gives. RESERVE empties the
+// table and sizes it for up to n distinct radii before the sampling loop
+// (keeping the storage of an earlier, larger reservation), so a lookup
+// allocates nothing; beyond n radii it falls back to RADIAL.
+struct RADIALTABLE {
+    void RESERVE(int n);
+    void LOOKUP(const MODECONST& mc, float r, double& R1, double& R2);
+
+    struct SLOT {
+        uint32_t key;   // bit pattern of r; kEmpty marks a free slot
+        int32_t index;  // position of the pair in values
+    };
+    std::vector<SLOT> slots;      // open addressing, load at most one half
+    std::vector<double> values;   // R1, R2 of each distinct radius, in order of first use
+    uint32_t mask = 0;            // slot count - 1 (a power of two)
+    int shift = 31;               // 32 - log2(slot count)
+    int limit = 0;                // distinct radii the reservation holds
+    static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+};
 
 // Circular components from the radial functions and the trigonometric
 // factors: cnu = cos(nu phi), snu = sin(nu phi); for a waveguide zc, zs are

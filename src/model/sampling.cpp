@@ -113,6 +113,8 @@ void circular(bool cored) {
         const float y0 = g.yin;
         const double arg = mc.cavity ? mc.kz * ZIN : mc.theta - mc.kz * ZIN;
         const double zc = std::cos(arg), zs = std::sin(arg);
+        static RADIALTABLE radial;  // storage kept from one computation to the next
+        radial.RESERVE(NX * NY);
         for (int j = 1; j <= NY; ++j) {
             float y = y0 + static_cast<float>(j) * DY;
             if (y == 0.0f) y = DY / 100.0f;
@@ -132,7 +134,7 @@ void circular(bool cored) {
                     continue;
                 }
                 double R1, R2, e[3], h[3];
-                RADIAL(mc, r, R1, R2);
+                radial.LOOKUP(mc, r, R1, R2);
                 const double nphi = mc.nu * phi;
                 CIRCCOMBINE(mc, r, R1, R2, std::cos(nphi), std::sin(nphi), zc, zs, e, h);
                 POLARTOXY(i, j, static_cast<float>(h[1]), static_cast<float>(h[0]),
@@ -265,12 +267,13 @@ void POLARTOXY(int i, int j, float hphi, float hr, float ephi, float er, float p
 
 void NORMALIZE() {
     const int nx = std::min<int>(NX, EX.UBOUND1()), ny = std::min<int>(NY, EX.UBOUND2());
+    const float de = MAXDE, dh = MAXDH;  // local: the grids cannot alias them
     for (int i = 1; i <= nx; ++i)
         for (int j = 1; j <= ny; ++j) {
-            EX.raw(i, j) /= MAXDE;
-            EY.raw(i, j) /= MAXDE;
-            HX.raw(i, j) /= MAXDH;
-            HY.raw(i, j) /= MAXDH;
+            EX.raw(i, j) /= de;
+            EY.raw(i, j) /= de;
+            HX.raw(i, j) /= dh;
+            HY.raw(i, j) /= dh;
         }
 }
 
