@@ -9,8 +9,13 @@
 // Neumann series of the same pass (A&S 9.1.88 for Y_0, 9.1.89 for Y_1), of
 // fractional order from J_f, J_{f+1}, J_{-f}, J_{-f-1} (A&S 9.1.2) with
 // J_{-f} reached by one more backward step from the orders 1-f, 2-f; then
-// upward recurrence, which is stable for Y. No table is allocated: the pass
-// keeps the values it needs and rescales when the unnormalised values grow.
+// upward recurrence, which is stable for Y. The pass takes two orders per
+// step and keeps only the values it needs, rescaling when the unnormalised
+// values grow; the Neumann sums are formed only when Y is wanted. What
+// depends on the order alone (the sum-rule weights, Gamma(1 + f), cos and
+// sin of f pi) is kept per order in a few slots, so a run of calls at one
+// order (a field computation, a root search) computes it once; the values
+// are the same whichever calls came before.
 //
 // Range: any real order, x > 0 (J also at x = 0). Accuracy measured against
 // A&S tables and closed forms: J and Y to about 1E-13 absolute (relative away
@@ -300,7 +305,8 @@ void jy_pos(double nu, double x, bool want_y, double& jn, double& jn1, double& y
     // 1 - f = f and both start at the same index), then J_{-f}, J_{-f-1} by
     // two more backward steps.
     const double gq = 1.0 - f;
-    const int nq = start_index(gq, 0, x);
+    // Both passes start from the same index when x exceeds both orders.
+    const int nq = (x >= j + f && x >= gq && np >= 2) ? np : start_index(gq, 0, x);
     Pass q;
     if (gq == f && nq == np) {
         q.j0 = p.j0;
