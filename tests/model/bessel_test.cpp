@@ -164,6 +164,36 @@ TEST_F(BesselTest, InvalidArgumentsRaiseIllegalFunctionCall) {
     EXPECT_EQ(code([&] { ABSL(std::nan(""), 2.0); }), rterr::ILLEGAL_FUNCTION_CALL);
 }
 
+TEST_F(BesselTest, ValuesDoNotDependOnEarlierCalls) {
+    // What is kept per order (weights, Gamma, cos/sin f pi) must not change a
+    // value: the same call gives the same bits after other orders have taken
+    // every kept slot and after long recurrences have lengthened the tables.
+    const double orders[] = {0.7347, 1.5, 2.0, 0.5};
+    const double xs[] = {0.3, 2.7, 6.1, 19.0};
+    double first[4][4][4];
+    for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 4; ++b) {
+            double* v = first[a][b];
+            BESSELJY(orders[a], xs[b], v[0], v[1], v[2], v[3]);
+        }
+    for (double nu : {0.1, 0.2, 0.3, 0.4, 0.6, 3.25, 40.7})
+        for (double x : {0.01, 24.0, 150.0}) (void)YV(nu, x);
+    for (int a = 3; a >= 0; --a)
+        for (int b = 3; b >= 0; --b) {
+            SCOPED_TRACE(testing::Message() << "nu=" << orders[a] << " x=" << xs[b]);
+            double J, DJ, Y, DY;
+            BESSELJY(orders[a], xs[b], J, DJ, Y, DY);
+            EXPECT_EQ(J, first[a][b][0]);
+            EXPECT_EQ(DJ, first[a][b][1]);
+            EXPECT_EQ(Y, first[a][b][2]);
+            EXPECT_EQ(DY, first[a][b][3]);
+            double J2, DJ2;
+            BESSELJ(orders[a], xs[b], J2, DJ2);
+            EXPECT_EQ(J2, J);
+            EXPECT_EQ(DJ2, DJ);
+        }
+}
+
 }  // namespace
 
 // Without a screen the warning goes to standard error, in UTF-8: its rule of

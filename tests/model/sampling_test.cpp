@@ -301,4 +301,46 @@ TEST_F(SamplingTest, FieldSelection) {
     EXPECT_EQ(HFIELD, 0);
 }
 
+TEST_F(SamplingTest, RadialTableGivesTheValuesOfRadial) {
+    // Repeated radii come from the table, new ones are evaluated, radii beyond
+    // the reservation still get their own values, and a new reservation
+    // forgets the values of the previous mode.
+    compute(4, "WG", false, 1);
+    MODECONST mc;
+    SETUPMODE(mc);
+    RADIALTABLE table;
+    table.RESERVE(3);
+    const float radii[] = {0.006f, 0.011f, 0.006f, 0.017f, 0.0191f, 0.011f, 0.0191f, 0.017f};
+    for (const float r : radii) {
+        double R1, R2, W1, W2;
+        table.LOOKUP(mc, r, R1, R2);
+        RADIAL(mc, r, W1, W2);
+        EXPECT_EQ(R1, W1) << r;
+        EXPECT_EQ(R2, W2) << r;
+    }
+    compute(6, "WG", true, 1);
+    SETUPMODE(mc);
+    table.RESERVE(3);
+    double R1, R2, W1, W2;
+    table.LOOKUP(mc, 0.011f, R1, R2);
+    RADIAL(mc, 0.011f, W1, W2);
+    EXPECT_EQ(R1, W1);
+    EXPECT_EQ(R2, W2);
+}
+
+TEST_F(SamplingTest, CrossSectionRepeatsItselfAfterOtherModes) {
+    // The sampler keeps its table's storage between computations: a repeated
+    // computation after other modes gives the same grids bit for bit.
+    compute(7, "CV", false, 1);
+    const Grid2<float> ex = EX, hy = HY;
+    compute(3, "WG", true, 1);
+    compute(8, "WG", false, 1);
+    compute(7, "CV", false, 1);
+    for (int i = 1; i <= NX; ++i)
+        for (int j = 1; j <= NY; ++j) {
+            ASSERT_EQ(EX(i, j), ex(i, j)) << i << "," << j;
+            ASSERT_EQ(HY(i, j), hy(i, j)) << i << "," << j;
+        }
+}
+
 }  // namespace
