@@ -3,19 +3,28 @@
 // drawn over it while the driver counter says it is shown, keys mapped to PC
 // characters and scan codes, and a short beep through SDL audio.
 //
-// Polls never spin: each one waits until at least POLL_GAP_MS have passed
-// since the previous poll (returning early when an event arrives), and the
-// window is only redrawn when the framebuffer, the palette or the pointer
-// changed. Every change of the mouse buttons is latched until a mouse poll
-// has reported it, so a click shorter than the time between two polls is
-// still seen down once and released after.
+// The video library is opened (dlopen) by start_sdl, not linked: a batch or
+// headless run never loads it nor the X, Wayland and sound libraries it pulls
+// in. Every SDL function this file calls goes through the table below.
+//
+// Polls never spin: a poll that finds nothing new waits (SDL_WaitEventTimeout)
+// for the next event or the next clock tick, whichever comes first. The
+// window is redrawn only when the framebuffer, the palette or the pointer
+// changed, at most once per display frame, and a pointer move redraws only
+// the pixels the pointer left and covers. Without an accelerated renderer the
+// frame goes to the window surface by a plain scaled blit. Every change of the
+// mouse buttons is latched until a mouse poll has reported it, so a click
+// shorter than the time between two polls is still seen down once and
+// released after.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -24,12 +33,72 @@
 #include "platform/input.h"
 #include "platform/inputstate.h"
 
+#ifndef MODALIS_SDL_LIBRARY
+#define MODALIS_SDL_LIBRARY "libSDL2-2.0.so.0"
+#endif
+
+// Every SDL function called here. Each becomes a pointer of the same name in
+// namespace pc, which hides the library's declaration, so the calls below read
+// as plain SDL calls; the program itself does not link the library, so a
+// call missing from this list fails to link.
+#define MODALIS_SDL_FUNCTIONS(X)                                                                              \
+    X(SDL_Init) X(SDL_InitSubSystem) X(SDL_Quit) X(SDL_GetError) X(SDL_SetHint) X(SDL_CreateWindow)           \
+    X(SDL_DestroyWindow) X(SDL_SetWindowMinimumSize) X(SDL_GetWindowSize) X(SDL_GetWindowSurface)             \
+    X(SDL_UpdateWindowSurface) X(SDL_UpdateWindowSurfaceRects) X(SDL_GetWindowDisplayMode)                    \
+    X(SDL_GetDisplayUsableBounds) X(SDL_CreateRenderer) X(SDL_DestroyRenderer) X(SDL_GetRendererInfo)         \
+    X(SDL_GetRendererOutputSize) X(SDL_CreateTexture) X(SDL_DestroyTexture) X(SDL_UpdateTexture)              \
+    X(SDL_SetRenderDrawColor) X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent)                       \
+    X(SDL_RenderReadPixels) X(SDL_GL_GetProcAddress) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_FreeSurface) \
+    X(SDL_UpperBlitScaled) X(SDL_FillRect) X(SDL_ConvertPixels) X(SDL_MapRGB) X(SDL_PollEvent)                \
+    X(SDL_WaitEventTimeout) X(SDL_GetModState) X(SDL_GetMouseFocus) X(SDL_WarpMouseInWindow)                  \
+    X(SDL_ShowCursor) X(SDL_StartTextInput) X(SDL_OpenAudioDevice) X(SDL_CloseAudioDevice)                    \
+    X(SDL_PauseAudioDevice) X(SDL_QueueAudio) X(SDL_GetQueuedAudioSize)
+
+namespace pc {
+namespace {
+#define MODALIS_SDL_POINTER(name) decltype(&::name) name = nullptr;
+MODALIS_SDL_FUNCTIONS(MODALIS_SDL_POINTER)
+#undef MODALIS_SDL_POINTER
+
+// Opens the library once per process and resolves the table; it stays open
+// (SDL_Quit does not unload it, and a later window needs it again).
+bool load_library(std::string& reason) {
+    static void* handle = nullptr;
+    if (handle) return true;
+    void* h = ::dlopen(MODALIS_SDL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+        const char* e = ::dlerror();
+        reason = std::string("the video library " MODALIS_SDL_LIBRARY " cannot be loaded") + (e ? ": " : "") +
+                 (e ? e : "");
+        return false;
+    }
+    const char* missing = nullptr;
+#define MODALIS_SDL_RESOLVE(name)                                         \
+    name = reinterpret_cast<decltype(name)>(::dlsym(h, #name));           \
+    if (!name && !missing) missing = #name;
+    MODALIS_SDL_FUNCTIONS(MODALIS_SDL_RESOLVE)
+#undef MODALIS_SDL_RESOLVE
+    if (missing) {
+        reason = std::string("the video library " MODALIS_SDL_LIBRARY " has no ") + missing +
+                 " (SDL 2.0.5 or later is needed)";
+#define MODALIS_SDL_CLEAR(name) name = nullptr;
+        MODALIS_SDL_FUNCTIONS(MODALIS_SDL_CLEAR)
+#undef MODALIS_SDL_CLEAR
+        ::dlclose(h);
+        return false;
+    }
+    handle = h;
+    return true;
+}
+
+}  // namespace
+}  // namespace pc
+
 namespace pc {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int POLL_GAP_MS = 5;
 constexpr size_t KEYBUF_MAX = 64;
 
 // The pointer: an arrow with its hot spot at the top-left pixel.
@@ -42,13 +111,17 @@ constexpr const char* kArrow[] = {
 
 struct SdlState {
     SDL_Window* win = nullptr;
-    SDL_Renderer* ren = nullptr;
+    SDL_Renderer* ren = nullptr;  // an accelerated renderer; null: the window surface is used
     SDL_Texture* tex = nullptr;
+    SDL_Surface* frame = nullptr;  // `pixels` as a surface, the source of the surface blit
     int scale = 1;  // current whole factor
     SDL_Rect dst{0, 0, SCREEN_W, SCREEN_H};
-    uint64_t shown_frame = 0, shown_pointer = 0;
-    bool shown_visible = false, dirty = true, closed = false;
-    Clock::time_point start, last_poll, last_present;
+    uint64_t shown_frame = 0;
+    bool shown_visible = false;          // the pointer is in `pixels` and on the window
+    int shown_x = 0, shown_y = 0;        // where it was drawn
+    bool dirty = true, closed = false;   // dirty: the whole window is to be drawn again
+    Clock::time_point start, last_present;
+    Clock::duration frame_time = std::chrono::microseconds(16667);  // one display frame
     SDL_AudioDeviceID audio = 0;
     bool audio_failed = false;
     uint64_t presents = 0;
@@ -64,9 +137,20 @@ int map_mods(SDL_Keymod m) {
     return r;
 }
 
+// Pixels of the window's drawing area (more than its points on high-DPI output).
+void output_size(int& w, int& h) {
+    w = h = 1;
+    if (S.ren) {
+        SDL_GetRendererOutputSize(S.ren, &w, &h);
+    } else if (SDL_Surface* surf = SDL_GetWindowSurface(S.win)) {
+        w = surf->w;
+        h = surf->h;
+    }
+}
+
 void layout() {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(S.ren, &w, &h);
+    output_size(w, h);
     S.scale = std::max(1, std::min(w / SCREEN_W, h / SCREEN_H));
     S.dst.w = SCREEN_W * S.scale;
     S.dst.h = SCREEN_H * S.scale;
@@ -74,12 +158,11 @@ void layout() {
     S.dst.y = (h - S.dst.h) / 2;
 }
 
-// Window point -> framebuffer pixel. With high-DPI output the renderer may
-// have more pixels than the window has points.
+// Window point -> framebuffer pixel.
 void window_to_screen(int wx, int wy, int& x, int& y) {
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(S.win, &ww, &wh);
-    SDL_GetRendererOutputSize(S.ren, &ow, &oh);
+    output_size(ow, oh);
     const double px = static_cast<double>(wx) * ow / std::max(ww, 1);
     const double py = static_cast<double>(wy) * oh / std::max(wh, 1);
     x = static_cast<int>(std::floor((px - S.dst.x) / S.scale));
@@ -308,56 +391,155 @@ void handle(const SDL_Event& ev) {
     }
 }
 
-void draw_pointer(uint32_t* px) {
-    const uint32_t black = 0xFF000000u, white = 0xFFFFFFFFu;
-    for (int r = 0; r < static_cast<int>(sizeof kArrow / sizeof kArrow[0]); ++r) {
-        const int y = detail::MOUSE_Y + r;
-        if (y < 0 || y >= SCREEN_H) continue;
-        for (int c = 0; kArrow[r][c]; ++c) {
-            const int x = detail::MOUSE_X + c;
-            if (x < 0 || x >= SCREEN_W || kArrow[r][c] == ' ') continue;
-            px[static_cast<size_t>(y) * SCREEN_W + x] = kArrow[r][c] == 'X' ? black : white;
-        }
-    }
-}
+constexpr int POINTER_W = 11, POINTER_H = static_cast<int>(sizeof kArrow / sizeof kArrow[0]);
 
-void present_if_changed() {
-    if (!S.win) return;
-    const bool visible = mouse_visible();
-    if (!S.dirty && S.shown_frame == detail::FRAME_VERSION && S.shown_pointer == detail::POINTER_VERSION &&
-        S.shown_visible == visible)
-        return;
+// Framebuffer rows y0..y1-1, columns x0..x1-1 (clipped) into `pixels` as
+// 0xAARRGGBB through the palette; black in text mode.
+SDL_Rect convert(int x0, int y0, int x1, int y1) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, SCREEN_W);
+    y1 = std::min(y1, SCREEN_H);
+    if (x1 <= x0 || y1 <= y0) return SDL_Rect{0, 0, 0, 0};
     uint32_t lut[16];
     for (int i = 0; i < 16; ++i) {
         const Rgb8 c = attribute_rgb8(i);
         lut[i] = 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
     }
-    const size_t n = static_cast<size_t>(SCREEN_W) * SCREEN_H;
-    if (detail::GRAPHICS_ON) {
-        for (size_t i = 0; i < n; ++i) S.pixels[i] = lut[detail::FRAMEBUF[i] & 0x0F];
-        if (visible) draw_pointer(S.pixels.data());
-    } else {
-        std::fill(S.pixels.begin(), S.pixels.end(), 0xFF000000u);  // text mode: nothing to show
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* out = &S.pixels[static_cast<size_t>(y) * SCREEN_W];
+        const uint8_t* in = &detail::FRAMEBUF[static_cast<size_t>(y) * SCREEN_W];
+        for (int x = x0; x < x1; ++x) out[x] = detail::GRAPHICS_ON ? lut[in[x] & 0x0F] : 0xFF000000u;
     }
-    SDL_UpdateTexture(S.tex, nullptr, S.pixels.data(), SCREEN_W * 4);
-    layout();
-    SDL_SetRenderDrawColor(S.ren, 0, 0, 0, 255);
-    SDL_RenderClear(S.ren);
-    SDL_RenderCopy(S.ren, S.tex, nullptr, &S.dst);
-    SDL_RenderPresent(S.ren);
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void draw_pointer(int px, int py) {
+    const uint32_t black = 0xFF000000u, white = 0xFFFFFFFFu;
+    for (int r = 0; r < POINTER_H; ++r) {
+        const int y = py + r;
+        if (y < 0 || y >= SCREEN_H) continue;
+        for (int c = 0; kArrow[r][c]; ++c) {
+            const int x = px + c;
+            if (x < 0 || x >= SCREEN_W || kArrow[r][c] == ' ') continue;
+            S.pixels[static_cast<size_t>(y) * SCREEN_W + x] = kArrow[r][c] == 'X' ? black : white;
+        }
+    }
+}
+
+// The screen rectangle `r` of `pixels` onto the window (not yet shown).
+void blit(const SDL_Rect& r, std::vector<SDL_Rect>& shown) {
+    if (r.w <= 0 || r.h <= 0) return;
+    if (S.ren) {
+        SDL_UpdateTexture(S.tex, &r, &S.pixels[static_cast<size_t>(r.y) * SCREEN_W + r.x], SCREEN_W * 4);
+        return;
+    }
+    SDL_Surface* surf = SDL_GetWindowSurface(S.win);
+    if (!surf) return;
+    // Whole factors: the nearest-pixel stretch repeats every pixel exactly.
+    SDL_Rect to{S.dst.x + r.x * S.scale, S.dst.y + r.y * S.scale, r.w * S.scale, r.h * S.scale};
+    SDL_BlitScaled(S.frame, &r, surf, &to);
+    shown.push_back(to);
+}
+
+void present_if_changed(bool now = false) {
+    if (!S.win) return;
+    const bool visible = mouse_visible() && detail::GRAPHICS_ON;
+    const bool frame = S.dirty || S.shown_frame != detail::FRAME_VERSION;
+    const bool moved = visible != S.shown_visible ||
+                       (visible && (S.shown_x != detail::MOUSE_X || S.shown_y != detail::MOUSE_Y));
+    if (!frame && !moved) return;
+    // At most one picture per display frame: pointer moves arrive far faster
+    // than a screen can show them. The poll's wait ends when this one is due.
+    if (!now && Clock::now() - S.last_present < S.frame_time) return;
+    std::vector<SDL_Rect> shown;
+    if (frame) {
+        const bool whole = S.dirty;
+        layout();
+        convert(0, 0, SCREEN_W, SCREEN_H);
+        if (visible) draw_pointer(detail::MOUSE_X, detail::MOUSE_Y);
+        if (S.ren) {
+            blit(SDL_Rect{0, 0, SCREEN_W, SCREEN_H}, shown);
+        } else if (SDL_Surface* surf = SDL_GetWindowSurface(S.win)) {
+            if (whole) SDL_FillRect(surf, nullptr, SDL_MapRGB(surf->format, 0, 0, 0));  // the letterbox
+            blit(SDL_Rect{0, 0, SCREEN_W, SCREEN_H}, shown);
+            if (whole) shown.assign(1, SDL_Rect{0, 0, surf->w, surf->h});
+        }
+    } else {
+        // Only the pointer changed: the pixels it left and the ones it covers.
+        if (S.shown_visible) blit(convert(S.shown_x, S.shown_y, S.shown_x + POINTER_W, S.shown_y + POINTER_H), shown);
+        if (visible) {
+            draw_pointer(detail::MOUSE_X, detail::MOUSE_Y);
+            const int x0 = std::max(detail::MOUSE_X, 0), y0 = std::max(detail::MOUSE_Y, 0);
+            blit(SDL_Rect{x0, y0, std::min(detail::MOUSE_X + POINTER_W, SCREEN_W) - x0,
+                          std::min(detail::MOUSE_Y + POINTER_H, SCREEN_H) - y0},
+                 shown);
+        }
+    }
+    if (S.ren) {
+        SDL_SetRenderDrawColor(S.ren, 0, 0, 0, 255);
+        SDL_RenderClear(S.ren);
+        SDL_RenderCopy(S.ren, S.tex, nullptr, &S.dst);
+        SDL_RenderPresent(S.ren);
+    } else if (!shown.empty()) {
+        SDL_UpdateWindowSurfaceRects(S.win, shown.data(), static_cast<int>(shown.size()));
+    }
     S.last_present = Clock::now();
     ++S.presents;
     S.shown_frame = detail::FRAME_VERSION;
-    S.shown_pointer = detail::POINTER_VERSION;
     S.shown_visible = visible;
+    S.shown_x = detail::MOUSE_X;
+    S.shown_y = detail::MOUSE_Y;
     S.dirty = false;
 }
 
-void pump(int wait_ms) {
+// Milliseconds until a deferred picture is due; -1 when none waits.
+int present_due_ms() {
+    const bool visible = mouse_visible() && detail::GRAPHICS_ON;
+    const bool pending = S.dirty || S.shown_frame != detail::FRAME_VERSION || visible != S.shown_visible ||
+                         (visible && (S.shown_x != detail::MOUSE_X || S.shown_y != detail::MOUSE_Y));
+    if (!pending) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(S.last_present + S.frame_time - Clock::now());
+    return static_cast<int>(std::max<long long>(0, left.count()));
+}
+
+bool take_events() {
     SDL_Event ev;
-    if (wait_ms > 0 && SDL_WaitEventTimeout(&ev, wait_ms)) handle(ev);
-    while (SDL_PollEvent(&ev)) handle(ev);
+    bool any = false;
+    while (SDL_PollEvent(&ev)) {
+        handle(ev);
+        any = true;
+    }
+    return any;
+}
+
+// Takes in the queued events and shows what changed. When nothing came in
+// and `wait_ms` > 0, sleeps until an event arrives, a deferred picture is
+// due or `wait_ms` have passed, and takes in and shows what that brought.
+// Returns whether any event came.
+bool pump(int wait_ms) {
+    bool any = take_events();
     present_if_changed();
+    if (any || wait_ms <= 0) return any;
+    const int due = present_due_ms();
+    const int t = due >= 0 ? std::min(wait_ms, std::max(due, 1)) : wait_ms;
+    SDL_Event ev;
+    if (SDL_WaitEventTimeout(&ev, t)) {
+        handle(ev);
+        take_events();
+        any = true;
+    }
+    present_if_changed();
+    return any;
+}
+
+// Milliseconds from now to the next clock tick (18.2 a second), at least 1.
+int ms_to_next_tick() {
+    using detail::UNITS_PER_MS, detail::UNITS_PER_TICK;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - S.start).count();
+    const uint64_t tick = static_cast<uint64_t>(ms) * UNITS_PER_MS / UNITS_PER_TICK;
+    const uint64_t next_ms = ((tick + 1) * UNITS_PER_TICK + UNITS_PER_MS - 1) / UNITS_PER_MS;
+    return static_cast<int>(std::max<int64_t>(1, static_cast<int64_t>(next_ms) - ms));
 }
 
 int choose_scale(int requested) {
@@ -366,6 +548,71 @@ int choose_scale(int requested) {
     if (SDL_GetDisplayUsableBounds(0, &r) != 0) return 1;
     // Room for a doubled screen plus the window frame.
     return (r.w >= 2 * SCREEN_W && r.h >= 2 * SCREEN_H + 32) ? 2 : 1;
+}
+
+// Whether the renderer draws on a graphics processor. SDL counts an OpenGL
+// renderer as accelerated even when the GL library rasterises on the CPU
+// (llvmpipe, softpipe, swrast: what a virtual or remote X server offers);
+// there a plain surface blit costs far less than a full GL frame.
+bool accelerated(SDL_Renderer* ren) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(ren, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) return false;
+    if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return true;
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    const std::string r = reinterpret_cast<const char*>(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software", "SWR"})
+        if (r.find(soft) != std::string::npos) return false;
+    return true;
+}
+
+void close_window() {
+    if (S.frame) SDL_FreeSurface(S.frame);
+    if (S.tex) SDL_DestroyTexture(S.tex);
+    if (S.ren) SDL_DestroyRenderer(S.ren);
+    if (S.win) SDL_DestroyWindow(S.win);
+    S.frame = nullptr;
+    S.tex = nullptr;
+    S.ren = nullptr;
+    S.win = nullptr;
+}
+
+// Opens the window and what draws into it; false leaves nothing open.
+bool open_window(int s) {
+    S.win = SDL_CreateWindow("MODALIS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_W * s, SCREEN_H * s,
+                             SDL_WINDOW_RESIZABLE);
+    if (!S.win) return false;
+    S.ren = SDL_CreateRenderer(S.win, -1, SDL_RENDERER_ACCELERATED);
+    if (S.ren && !accelerated(S.ren)) {
+        SDL_DestroyRenderer(S.ren);
+        S.ren = nullptr;
+    }
+    if (S.ren) {
+        S.tex = SDL_CreateTexture(S.ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
+        if (!S.tex) {
+            SDL_DestroyRenderer(S.ren);
+            S.ren = nullptr;
+        }
+    }
+    if (!S.ren) {
+        // The window surface straight, not a texture framebuffer behind it
+        // (which would be the same GL frame again).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        S.frame = SDL_CreateRGBSurfaceWithFormatFrom(S.pixels.data(), SCREEN_W, SCREEN_H, 32, SCREEN_W * 4,
+                                                     SDL_PIXELFORMAT_RGB888);
+        if (!S.frame || !SDL_GetWindowSurface(S.win)) {
+            close_window();
+            return false;
+        }
+    }
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(S.win, &mode) == 0 && mode.refresh_rate >= 30)
+        S.frame_time = std::chrono::microseconds(1000000 / mode.refresh_rate);
+    else
+        S.frame_time = std::chrono::microseconds(16667);
+    return true;
 }
 
 // The backend's side of the seam.
@@ -390,48 +637,37 @@ bool active() { return &detail::backend() == &g_backend; }
 
 bool start_sdl(std::string& reason, int scale) {
     if (active() && S.win) return true;
+    auto refuse = [&](const char* fallback) {
+        if (reason.empty()) reason = fallback;
+        detail::DISPLAY_USABLE = false;
+        detail::DISPLAY_REASON = reason;
+        return false;
+    };
+    reason.clear();
+    if (!load_library(reason)) return refuse("the video library cannot be loaded");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         reason = SDL_GetError();
-        if (reason.empty()) reason = "the video system cannot be started";
         SDL_Quit();
-        detail::DISPLAY_USABLE = false;
-        detail::DISPLAY_REASON = reason;
-        return false;
+        return refuse("the video system cannot be started");
     }
-    const int s = choose_scale(scale);
-    S.win = SDL_CreateWindow("MODALIS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_W * s, SCREEN_H * s,
-                             SDL_WINDOW_RESIZABLE);
-    if (S.win) {
-        S.ren = SDL_CreateRenderer(S.win, -1, 0);
-        if (!S.ren) S.ren = SDL_CreateRenderer(S.win, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (S.ren)
-        S.tex = SDL_CreateTexture(S.ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
-    if (!S.win || !S.ren || !S.tex) {
+    if (!open_window(choose_scale(scale))) {
         reason = SDL_GetError();
-        if (reason.empty()) reason = "no window can be opened";
-        if (S.tex) SDL_DestroyTexture(S.tex);
-        if (S.ren) SDL_DestroyRenderer(S.ren);
-        if (S.win) SDL_DestroyWindow(S.win);
-        S.tex = nullptr;
-        S.ren = nullptr;
-        S.win = nullptr;
         SDL_Quit();
-        detail::DISPLAY_USABLE = false;
-        detail::DISPLAY_REASON = reason;
-        return false;
+        return refuse("no window can be opened");
     }
     SDL_SetWindowMinimumSize(S.win, SCREEN_W, SCREEN_H);
     SDL_ShowCursor(SDL_DISABLE);  // the driver's own pointer is drawn instead
     SDL_StartTextInput();
     S.closed = false;
     S.dirty = true;
-    S.start = S.last_poll = Clock::now();
+    S.shown_visible = false;
+    S.start = Clock::now();
+    S.last_present = S.start - S.frame_time;
     reset_latch();
     detail::activate(g_backend);
     detail::DISPLAY_USABLE = true;
     detail::DISPLAY_REASON.clear();
-    present_if_changed();
+    present_if_changed(true);
     return true;
 }
 
@@ -439,12 +675,7 @@ void Sdl::stop() {
     if (S.audio) SDL_CloseAudioDevice(S.audio);
     S.audio = 0;
     S.audio_failed = false;
-    if (S.tex) SDL_DestroyTexture(S.tex);
-    if (S.ren) SDL_DestroyRenderer(S.ren);
-    if (S.win) SDL_DestroyWindow(S.win);
-    S.tex = nullptr;
-    S.ren = nullptr;
-    S.win = nullptr;
+    close_window();
     S.closed = false;
     L.unseen.clear();
     SDL_Quit();
@@ -455,19 +686,27 @@ int sdl_scale() { return active() ? S.scale : 0; }
 uint64_t sdl_presents() { return S.presents; }
 
 bool sdl_window_pixels(std::vector<uint8_t>& rgb, int& width, int& height) {
-    if (!active() || !S.ren) return false;
+    if (!active() || !S.win) return false;
     S.dirty = true;
-    present_if_changed();
-    // Read back what the last present drew; draw it again first so the back
-    // buffer holds the frame (presenting may leave it undefined).
-    SDL_SetRenderDrawColor(S.ren, 0, 0, 0, 255);
-    SDL_RenderClear(S.ren);
-    SDL_RenderCopy(S.ren, S.tex, nullptr, &S.dst);
+    present_if_changed(true);
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(S.ren, &w, &h);
+    output_size(w, h);
     std::vector<uint8_t> buf(static_cast<size_t>(w) * h * 3);
-    if (SDL_RenderReadPixels(S.ren, nullptr, SDL_PIXELFORMAT_RGB24, buf.data(), w * 3) != 0) return false;
-    SDL_RenderPresent(S.ren);
+    if (S.ren) {
+        // Read back what the last present drew; draw it again first so the
+        // back buffer holds the frame (presenting may leave it undefined).
+        SDL_SetRenderDrawColor(S.ren, 0, 0, 0, 255);
+        SDL_RenderClear(S.ren);
+        SDL_RenderCopy(S.ren, S.tex, nullptr, &S.dst);
+        if (SDL_RenderReadPixels(S.ren, nullptr, SDL_PIXELFORMAT_RGB24, buf.data(), w * 3) != 0) return false;
+        SDL_RenderPresent(S.ren);
+    } else {
+        SDL_Surface* surf = SDL_GetWindowSurface(S.win);
+        if (!surf || surf->w != w || surf->h != h) return false;
+        if (SDL_ConvertPixels(w, h, surf->format->format, surf->pixels, surf->pitch, SDL_PIXELFORMAT_RGB24,
+                              buf.data(), w * 3) != 0)
+            return false;
+    }
     rgb = std::move(buf);
     width = w;
     height = h;
@@ -477,10 +716,9 @@ bool sdl_window_pixels(std::vector<uint8_t>& rgb, int& width, int& height) {
 void Sdl::poll(detail::PollKind kind) {
     using namespace detail;
     HELD_MODS = 0;  // the states of the key read last count until the next poll
-    const auto now = Clock::now();
-    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(now - S.last_poll).count();
-    pump(static_cast<int>(std::max<long long>(0, POLL_GAP_MS - since)));
-    S.last_poll = Clock::now();
+    // Something already waits to be reported: no need to sleep for more.
+    const bool ready = !KEYBUF.empty() || (kind == PollKind::Mouse && !L.unseen.empty());
+    pump(ready ? 0 : ms_to_next_tick());
     if (S.closed) throw WindowClosed();
     if (kind == PollKind::Mouse) report_buttons();
 }
@@ -488,9 +726,9 @@ void Sdl::poll(detail::PollKind kind) {
 void Sdl::delay(int ms) {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
         if (left <= 0) break;
-        pump(static_cast<int>(std::min<long long>(left, 10)));
+        pump(static_cast<int>(left));
     }
 }
 
@@ -530,7 +768,7 @@ void Sdl::pointer_moved() {
     if (!S.win || SDL_GetMouseFocus() != S.win) return;
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(S.win, &ww, &wh);
-    SDL_GetRendererOutputSize(S.ren, &ow, &oh);
+    output_size(ow, oh);
     const int px = S.dst.x + MOUSE_X * S.scale + S.scale / 2;
     const int py = S.dst.y + MOUSE_Y * S.scale + S.scale / 2;
     SDL_WarpMouseInWindow(S.win, px * ww / std::max(ow, 1), py * wh / std::max(oh, 1));
