@@ -687,7 +687,9 @@ uint64_t sdl_presents() { return S.presents; }
 
 bool sdl_window_pixels(std::vector<uint8_t>& rgb, int& width, int& height) {
     if (!active() || !S.win) return false;
-    S.dirty = true;
+    // The window surface holds what was shown; a renderer's back buffer is
+    // drawn again whole below.
+    if (S.ren) S.dirty = true;
     present_if_changed(true);
     int w = 0, h = 0;
     output_size(w, h);

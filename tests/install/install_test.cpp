@@ -312,7 +312,6 @@ TEST_F(Installed, DebianPackageHoldsTheFilesAndItsDependencies) {
     EXPECT_FALSE(direct.empty());
     r = sh("ldd '" + exe.string() + "'", tmp_.path(), scratch_);
     ASSERT_EQ(r.status, 0) << r.err;
-    bool sdl = false;
     for (const auto& l : lines(r.out)) {
         const size_t arrow = l.find("=> /");
         if (arrow == std::string::npos) continue;
@@ -333,9 +332,17 @@ TEST_F(Installed, DebianPackageHoldsTheFilesAndItsDependencies) {
         }
         if (owner.empty()) continue;  // not from a package: nothing to depend on
         EXPECT_TRUE(needed.count(owner)) << lib << " comes from " << owner << ", not in Depends: " << depends;
-        if (lib.find("libSDL2") != std::string::npos) sdl = true;
+        EXPECT_EQ(lib.find("libSDL2"), std::string::npos) << "the video library is opened, not linked";
     }
-    EXPECT_TRUE(sdl) << "the program is linked with SDL2";
+    // The window opens the video library at run time: the package that
+    // holds it must be among the dependencies all the same.
+    r = sh("dpkg -S '" MODALIS_SDL_LIBRARY "'", tmp_.path(), scratch_);
+    std::string sdl;
+    for (const auto& l : lines(r.out))
+        if (l.size() > sizeof MODALIS_SDL_LIBRARY && l.substr(l.size() - sizeof MODALIS_SDL_LIBRARY) == "/" MODALIS_SDL_LIBRARY)
+            sdl = l.substr(0, l.find_first_of(":,"));
+    ASSERT_FALSE(sdl.empty()) << r.out << r.err;
+    EXPECT_TRUE(needed.count(sdl)) << sdl << " holds " MODALIS_SDL_LIBRARY ", not in Depends: " << depends;
 }
 
 // An environment variable set (or unset, with nullptr) for one scope.

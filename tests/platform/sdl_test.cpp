@@ -137,9 +137,37 @@ TEST(SdlChild, WindowShowsTheScreenAndTakesInput) {
     EXPECT_EQ(win.at(100, 100), (std::array<int, 3>{255, 0, 0}));
     EXPECT_EQ(win.at(400, 400), (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(win.at(2 * 321, 2 * 242), (std::array<int, 3>{255, 255, 255}));  // inside the arrow
+    // A pointer move draws the pointer anew and gives back what it covered.
+    const uint64_t shown = pc::sdl_presents();
+    pc::mouse_set_position(40, 40);
+    ASSERT_TRUE(win.read());
+    EXPECT_EQ(pc::sdl_presents(), shown + 1);
+    EXPECT_EQ(win.at(2 * 41, 2 * 42), (std::array<int, 3>{255, 255, 255}));  // inside the arrow
+    EXPECT_EQ(win.at(2 * 40, 2 * 50), (std::array<int, 3>{0, 0, 0}));        // its outline
+    EXPECT_EQ(win.at(2 * 47, 2 * 41), (std::array<int, 3>{255, 0, 0}));      // beside it
+    EXPECT_EQ(win.at(2 * 321, 2 * 242), (std::array<int, 3>{0, 0, 0}));      // where it was
+    EXPECT_EQ(win.at(2 * 322, 2 * 250), (std::array<int, 3>{0, 0, 0}));
+    pc::mouse_set_position(320, 240);
     pc::mouse_hide();
     ASSERT_TRUE(win.read());
     EXPECT_EQ(win.at(2 * 321, 2 * 242), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(win.at(2 * 41, 2 * 42), (std::array<int, 3>{255, 0, 0}));
+
+    // Pointer moves faster than the display shows frames are shown at most
+    // once a frame (a display shows at most 1000 frames a second here).
+    pc::mouse_show();
+    const uint64_t before_moves = pc::sdl_presents();
+    const auto moves0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 200; ++i) {
+        push(mouse_event(SDL_MOUSEMOTION, 2 * (200 + i), 2 * 200));
+        int mx = 0, my = 0, mb = 0;
+        pc::mouse_state(mx, my, mb);
+    }
+    const auto moves_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - moves0).count();
+    EXPECT_LE(pc::sdl_presents() - before_moves, static_cast<uint64_t>(moves_ms / 4 + 2));
+    EXPECT_LT(pc::sdl_presents() - before_moves, 200u);
+    pc::mouse_hide();
 
     // Keys: PC characters and scan codes, Ctrl and Alt held for Ctrl+Alt+F9.
     push(key_event(SDLK_F1, KMOD_NONE));
@@ -225,6 +253,10 @@ TEST(SdlChild, WindowShowsTheScreenAndTakesInput) {
         ++polls;
     }
     EXPECT_LE(polls, 50);
+    // Nothing happens: each idle poll sleeps until the next clock tick.
+    const uint32_t ticks0 = pc::clock_ticks();
+    for (int i = 0; i < 20; ++i) pc::idle();
+    EXPECT_GE(pc::clock_ticks() - ticks0, 19u);
     EXPECT_EQ(pc::sdl_presents(), presents);
     pc::pset(1, 1, 7);
     pc::idle();
