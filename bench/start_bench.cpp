@@ -7,7 +7,6 @@
 // MODALIS_BENCH_PROGRAM in the environment measures another build of the
 // program (an older one, say) with the same figures.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -73,7 +72,8 @@ void BM_StartNothingWithSdl(benchmark::State& state) {
 }
 BENCHMARK(BM_StartNothingWithSdl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-const std::string OUT = (fs::temp_directory_path() / ("modalis_startbench_" + std::to_string(getpid()))).string();
+const std::string OUT =
+    (fs::temp_directory_path() / ("modalis_startbench_" + std::to_string(getpid()))).string();
 
 // In the program's folder, where its fonts and kvt.ini are.
 void batch(benchmark::State& state, std::vector<std::string> options) {
@@ -85,12 +85,14 @@ void batch(benchmark::State& state, std::vector<std::string> options) {
     fs::remove(OUT + ".png", ec);
 }
 
-void BM_ProcessBatchReport(benchmark::State& state) { batch(state, {"--report"}); }
+void BM_ProcessBatchReport(benchmark::State& state) {
+    batch(state, {"--report"});
+}
 BENCHMARK(BM_ProcessBatchReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ProcessBatchEpsPng(benchmark::State& state) {
-    batch(state, {"--geometry", "circular", "--divisions", "100", "--plot", "both", "--report", "--eps",
-                  OUT + ".eps", "--png", OUT + ".png"});
+    batch(state, {"--geometry", "circular", "--divisions", "100", "--plot", "both", "--report",
+                  "--eps", OUT + ".eps", "--png", OUT + ".png"});
 }
 BENCHMARK(BM_ProcessBatchEpsPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 

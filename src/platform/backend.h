@@ -85,6 +85,10 @@ void set_script_end_throws(bool on);
 int sdl_scale();
 // Number of times the window was redrawn (it is redrawn only on change).
 uint64_t sdl_presents();
+// How the window is drawn: "surface" (a scaled blit onto the window surface,
+// where no graphics processor renders) or the accelerated renderer's name;
+// empty when SDL is not active.
+std::string sdl_presentation();
 // Presents the screen and reads the window's pixels back as 8-bit RGB.
 bool sdl_window_pixels(std::vector<uint8_t>& rgb, int& width, int& height);
 

@@ -685,6 +685,13 @@ int sdl_scale() { return active() ? S.scale : 0; }
 
 uint64_t sdl_presents() { return S.presents; }
 
+std::string sdl_presentation() {
+    if (!active() || !S.win) return {};
+    SDL_RendererInfo info{};
+    if (S.ren && SDL_GetRendererInfo(S.ren, &info) == 0 && info.name) return info.name;
+    return S.ren ? "renderer" : "surface";
+}
+
 bool sdl_window_pixels(std::vector<uint8_t>& rgb, int& width, int& height) {
     if (!active() || !S.win) return false;
     // The window surface holds what was shown; a renderer's back buffer is

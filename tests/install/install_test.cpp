@@ -251,7 +251,7 @@ TEST_F(Installed, MissingFilesNameEveryPlaceLookedAt) {
 }
 
 // The package of this build: its files, its version and the runtime
-// packages of the libraries the program is linked with.
+// packages of the libraries the program is linked with or opens.
 TEST_F(Installed, DebianPackageHoldsTheFilesAndItsDependencies) {
     const fs::path out = tmp_.path() / "package";
     Result r = sh("'" + std::string(MODALIS_CPACK) + "' -G DEB --config '" + MODALIS_BINARY_DIR +

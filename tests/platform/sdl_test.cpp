@@ -123,6 +123,8 @@ TEST(SdlChild, WindowShowsTheScreenAndTakesInput) {
     ASSERT_TRUE(pc::start_sdl(reason)) << reason;
     EXPECT_EQ(pc::backend_kind(), pc::BackendKind::Sdl);
     EXPECT_EQ(pc::sdl_scale(), 2);  // 1600 x 1200 has room for a doubled screen
+    // No graphics processor renders for a virtual X server: a plain blit.
+    EXPECT_EQ(pc::sdl_presentation(), "surface");
     pc::reset_display();
     pc::graphics_mode();
     pc::set_palette(4, 63, 0, 0);
