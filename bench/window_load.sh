@@ -3,7 +3,7 @@
 # wakeups a second and CPU when idle, and CPU while the pointer moves over
 # the window, measured under a virtual X server. Needs Xvfb and xdotool.
 #
-#   bench/window_load.sh [PROGRAM] [SECONDS]
+#   bench/window_load.sh [PROGRAM] [SECONDS] [STEP_MS]
 #
 # PROGRAM defaults to build/release/runtime/modalis (run in its own folder,
 # where its fonts and kvt.ini are). Prints one line per figure.
@@ -11,6 +11,7 @@ set -euo pipefail
 
 prog=$(readlink -f "${1:-build/release/runtime/modalis}")
 secs=${2:-5}
+step_ms=${3:-10}  # time between two pointer moves
 command -v Xvfb >/dev/null || { echo "window_load: Xvfb is not installed" >&2; exit 2; }
 command -v xdotool >/dev/null || { echo "window_load: xdotool is not installed" >&2; exit 2; }
 
@@ -44,14 +45,15 @@ awk -v s="$((s1 - s0))" -v t="$secs" 'BEGIN {printf "idle wakeups/s:           %
 awk -v c="$((c1 - c0))" -v h="$hz" -v t="$secs" 'BEGIN {printf "idle CPU program:         %.1f %%\n", 100 * c / h / t}'
 awk -v c="$((x1 - x0))" -v h="$hz" -v t="$secs" 'BEGIN {printf "idle CPU X server:        %.1f %%\n", 100 * c / h / t}'
 
-# The pointer sweeps to and fro over the window, one step every 10 ms, all
+# The pointer sweeps to and fro over the window, one step every STEP_MS, all
 # steps from one xdotool process.
 wid=$(xdotool search --pid "$pid" | head -1)
-steps=$((secs * 100))
+steps=$((secs * 1000 / step_ms))
+pause=$(awk -v m="$step_ms" 'BEGIN {print m / 1000}')
 cmds=()
 for i in $(seq 1 "$steps"); do
   p=$(( (i * 7) % 1000 )); [ $p -gt 500 ] && p=$((1000 - p))
-  cmds+=(mousemove --window "$wid" $((100 + p)) $((100 + p / 2)) sleep 0.01)
+  cmds+=(mousemove --window "$wid" $((100 + p)) $((100 + p / 2)) sleep "$pause")
 done
 xdotool mousemove --window "$wid" 100 100
 c0=$(cpu_ticks "$pid"); x0=$(cpu_ticks "$xpid")
