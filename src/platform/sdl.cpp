@@ -374,7 +374,7 @@ void handle(const SDL_Event& ev) {
             // A button released while another window had the pointer is never
             // reported: let go of everything when the focus goes.
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) note_buttons(0);
-            if (S.ren) layout();  // pointer events that follow map through the new frame
+            layout();  // pointer events that follow map through the new frame
             S.dirty = true;
             break;
         case SDL_MOUSEMOTION: set_pointer_from_window(ev.motion.x, ev.motion.y); break;
