@@ -6,6 +6,8 @@ set -euo pipefail
 
 # libpng and zlib serve the tests only (reading screenshots back, checking
 # the program's own PNG encoder); the program links neither.
+# emscripten builds the page (`make web`, offline: it needs no ports) and
+# brings its own node dependency; chromium runs the page in the tests.
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libpng-dev libfreetype-dev zlib1g-dev
@@ -13,6 +15,7 @@ PACKAGES=(
   xfonts-100dpi xfonts-base console-setup-linux
   ghostscript xvfb xauth
   dpkg-dev binutils desktop-file-utils groff-base man-db
+  emscripten chromium
 )
 
 missing=()
