@@ -52,13 +52,16 @@ struct WindowClosed : std::runtime_error {
     WindowClosed() : std::runtime_error("window closed") {}
 };
 
-enum class BackendKind { Headless, Sdl };
+enum class BackendKind { Headless, Sdl, Web };
 
 // Chooses and starts a backend. For SDL, returns false (with `reason`) when no
 // display can be opened. scale 0 picks 2 when the screen has room for
 // 1280 x 992, else 1. Headless is active until start_sdl succeeds.
 bool start_sdl(std::string& reason, int scale = 0);
 void start_headless();
+// The browser canvas (WebAssembly builds only): returns false (with
+// `reason`) when the page has no canvas for the screen.
+bool start_web(std::string& reason);
 BackendKind backend_kind();
 void stop_backend();
 

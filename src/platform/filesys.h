@@ -45,4 +45,9 @@ void drop_output(OutputFile& f) noexcept;
 // commit_outputs while outputs are held.
 void end_output(OutputFile& f, const std::string& name);
 
+// Called with the host path of a file once it stands complete in its place;
+// null when nobody asks (the browser build offers such files for download
+// and keeps them across reloads).
+inline void (*FILE_WRITTEN)(const std::string& host_path) = nullptr;
+
 }  // namespace pc::detail

@@ -176,6 +176,7 @@ void place_output(OutputFile& f, const std::string& name) {
         (void)::fsync(dfd);
         ::close(dfd);
     }
+    if (FILE_WRITTEN) FILE_WRITTEN(f.target);
 }
 
 void drop_output(OutputFile& f) noexcept {

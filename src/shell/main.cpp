@@ -7,6 +7,9 @@
 //   modalis --beeps              report the number of beeps on stderr at the end
 //   modalis --batch [options]    figures and numbers without a window (--batch --help)
 //   modalis --help | --version   the forms above, or the program's name and version
+//
+// In the browser build the screen is the page's canvas instead of the SDL
+// window; --headless and --batch work as natively.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +82,7 @@ Options parseoptions(int argc, char** argv) {
     return o;
 }
 
+#ifndef __EMSCRIPTEN__
 // Without a display server the video library falls back to an invisible
 // off-screen surface, and the program would wait for input nobody can give.
 // A user who means a console driver names it in SDL_VIDEODRIVER.
@@ -91,6 +95,7 @@ bool display_server(std::string& reason) {
     reason = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
     return false;
 }
+#endif
 
 // The three ways to run the program, one line each.
 const char* const USAGE =
@@ -138,11 +143,15 @@ int main(int argc, char** argv) {
         // Without a display the start-up display check takes the
         // no-display path with this reason.
         std::string reason;
+#ifdef __EMSCRIPTEN__
+        if (!pc::start_web(reason)) NODISPLAYREASON = reason.empty() ? "no display" : reason;
+#else
         if (!display_server(reason)) {
             NODISPLAYREASON = reason;
         } else if (!pc::start_sdl(reason, o.scale)) {
             NODISPLAYREASON = reason.empty() ? "no display" : reason;
         }
+#endif
     }
 
     int status = 0;
@@ -159,5 +168,10 @@ int main(int argc, char** argv) {
     }
     if (o.beeps) std::fprintf(stderr, "beeps: %d\n", pc::beep_count());
     pc::stop_backend();
+#ifdef __EMSCRIPTEN__
+    // The event loop has yielded to the browser, so main's return value
+    // would no longer reach the runtime: end through exit.
+    std::exit(status);
+#endif
     return status;
 }

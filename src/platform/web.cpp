@@ -1,0 +1,468 @@
+// The browser backend (WebAssembly): the framebuffer goes to a <canvas> of
+// 640 x 480 shown at twice its size with `image-rendering: pixelated`; the
+// program's pointer is drawn on a second, transparent canvas laid over it
+// (the system cursor is hidden), so the screen canvas holds exactly the
+// framebuffer. Mouse positions come in CSS pixels and are scaled to the
+// 640 x 480 screen; keys are mapped to the same PC characters and scan codes
+// as the SDL backend, and the keys the program uses do not reach the browser
+// (no scrolling on arrows, no reload on F5, no focus change on Tab). The beep
+// is a fifth of a second of an 800 Hz WebAudio square wave, the clock
+// emscripten_get_now.
+//
+// The program's event loop blocks; every poll yields to the browser with
+// emscripten_sleep (the build links with ASYNCIFY), so events are handled and
+// the page is painted between polls. Browser events arrive between polls;
+// every change of the mouse buttons is kept until a mouse poll has reported
+// it, so a click whose press and release the browser delivers in one pause
+// is still seen down once and released after.
+//
+// The page provides the two canvases, with the ids "screen" and "pointer".
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/backends.h"
+#include "platform/display.h"
+#include "platform/displaystate.h"
+#include "platform/filesys.h"
+#include "platform/input.h"
+#include "platform/inputstate.h"
+
+// The page side, in JavaScript.
+EM_JS(int, modalis_js_has_canvas, (), {
+    if (typeof document == 'undefined') return 0;
+    var c = document.getElementById('screen'), p = document.getElementById('pointer');
+    return (c && p && c.getContext && c.getContext('2d')) ? 1 : 0;
+});
+EM_JS(void, modalis_js_no_menu, (), {
+    // The right button belongs to the program, not to the browser's menu.
+    var c = document.getElementById('screen');
+    if (c) c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+});
+EM_JS(void, modalis_js_put, (const char* id, const uint8_t* rgba, int w, int h, int x, int y, int clear), {
+    var c = document.getElementById(UTF8ToString(id));
+    if (!c) return;
+    var g = c.getContext('2d');
+    if (clear) g.clearRect(0, 0, c.width, c.height);
+    if (!rgba) return;
+    var img = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + w * h * 4)), w, h);
+    g.putImageData(img, x, y);
+});
+EM_JS(void, modalis_js_beep, (), {
+    try {
+        var A = window.AudioContext || window.webkitAudioContext;
+        if (!A) return;
+        if (!Module.modalisAudio) Module.modalisAudio = new A();
+        var a = Module.modalisAudio;
+        if (a.state == 'suspended') a.resume();
+        var o = a.createOscillator(), g = a.createGain();
+        o.type = 'square';
+        o.frequency.value = 800;
+        g.gain.value = 0.05;
+        o.connect(g);
+        g.connect(a.destination);
+        o.start();
+        o.stop(a.currentTime + 0.2);
+    } catch (e) {
+    }
+});
+EM_JS(void, modalis_js_state, (double polls, double quiet), {
+    // For pages and tests that wait for the program to settle.
+    if (polls == 1) Module.modalisFirstPollAt = performance.now();
+    Module.modalisPolls = polls;
+    Module.modalisQuietPolls = quiet;
+});
+EM_JS(void, modalis_js_file_written, (const char* path), {
+    if (Module.modalisFileWritten) Module.modalisFileWritten(UTF8ToString(path));
+});
+
+namespace pc {
+namespace {
+
+constexpr int POLL_GAP_MS = 4;      // the browser's shortest timer step
+constexpr int YIELD_EVERY_MS = 50;  // a long drawing or computation still lets the page paint
+constexpr size_t KEYBUF_MAX = 64;
+constexpr size_t UNSEEN_MAX = 32;
+
+// The pointer: an arrow with its hot spot at the top-left pixel (the SDL
+// backend's shape). 'X' outline (black), '.' body (white), ' ' transparent.
+constexpr const char* kArrow[] = {
+    "X",           "XX",          "X.X",         "X..X",        "X...X",       "X....X",
+    "X.....X",     "X......X",    "X.......X",   "X........X",  "X.....XXXXX", "X..X..X",
+    "X.X X..X",    "XX  X..X",    "X    X..X",   "     X..X",   "      X..X",  "      XXX",
+};
+constexpr int ARROW_H = static_cast<int>(sizeof kArrow / sizeof kArrow[0]);
+constexpr int ARROW_W = 11;
+
+struct ButtonState {
+    int x = 0, y = 0;
+    int buttons = 0;
+};
+
+struct WebState {
+    bool active = false;
+    bool listening = false;
+    double start_ms = 0, last_yield_ms = 0;
+    uint64_t shown_frame = 0, shown_pointer = 0;
+    bool shown_visible = false, shown_graphics = false, dirty = true;
+    int held_mods = 0;  // SHIFT_* bits of the modifier keys held now
+    int held = 0;       // buttons down after the latest browser event
+    int live_x = SCREEN_W / 2, live_y = SCREEN_H / 2;
+    std::deque<ButtonState> unseen;  // button changes no mouse poll has reported yet
+    std::vector<uint8_t> rgba = std::vector<uint8_t>(static_cast<size_t>(SCREEN_W) * SCREEN_H * 4);
+    std::vector<uint8_t> arrow = std::vector<uint8_t>(static_cast<size_t>(ARROW_W) * ARROW_H * 4);
+    uint64_t polls = 0;        // polls since start (for pages and tests that wait for the program)
+    uint64_t quiet_polls = 0;  // polls in a row that found nothing new to show or read
+} S;
+
+int mods_of(EM_BOOL shift, EM_BOOL ctrl, EM_BOOL alt) {
+    return (shift ? SHIFT_LEFT : 0) | (ctrl ? SHIFT_CTRL : 0) | (alt ? SHIFT_ALT : 0);
+}
+
+void push_key(int ch, int scan, int mods) {
+    if (detail::KEYBUF.size() >= KEYBUF_MAX) return;  // a full buffer drops keys, as the BIOS does
+    detail::KEYBUF.push_back(detail::QueuedKey{Key{ch, scan}, mods});
+}
+
+int letter_scan(char c) {
+    static const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    static const int first[] = {16, 30, 44};
+    for (int r = 0; r < 3; ++r)
+        for (int i = 0; rows[r][i]; ++i)
+            if (rows[r][i] == c) return first[r] + i;
+    return 0;
+}
+
+// One UTF-8 character as a code point; 0 when `s` holds more than one.
+uint32_t single_char(const char* s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    if (!*p) return 0;
+    uint32_t cp = 0;
+    int extra = 0;
+    if (*p < 0x80) {
+        cp = *p;
+    } else if ((*p & 0xE0) == 0xC0) {
+        cp = *p & 0x1F;
+        extra = 1;
+    } else if ((*p & 0xF0) == 0xE0) {
+        cp = *p & 0x0F;
+        extra = 2;
+    } else {
+        cp = *p & 0x07;
+        extra = 3;
+    }
+    ++p;
+    for (int i = 0; i < extra; ++i, ++p) {
+        if ((*p & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (*p & 0x3F);
+    }
+    return *p ? 0 : cp;
+}
+
+// The key as a PC key; true when the program takes it (the browser then
+// does not act on it).
+bool on_key_down(const EmscriptenKeyboardEvent& e) {
+    const int mods = mods_of(e.shiftKey, e.ctrlKey, e.altKey);
+    S.held_mods = mods;
+    const bool shift = e.shiftKey, ctrl = e.ctrlKey, alt = e.altKey;
+    const std::string key = e.key;
+    if (key.size() >= 2 && key[0] == 'F' && key[1] >= '1' && key[1] <= '9') {
+        const int f = std::atoi(key.c_str() + 1);
+        if (f >= 1 && f <= 10) {
+            // BIOS codes: F1..F10 59..68, Shift 84.., Ctrl 94.., Alt 104.. (Alt wins).
+            const int code = alt ? 104 + f - 1 : ctrl ? 94 + f - 1 : shift ? 84 + f - 1 : scan::F1 + f - 1;
+            push_key(0, code, mods);
+            return true;
+        }
+        return false;
+    }
+    auto cursor = [&](int plain, int with_ctrl) {
+        push_key(0, ctrl && with_ctrl ? with_ctrl : plain, mods);
+        return true;
+    };
+    if (key == "Enter") return push_key(13, 0, mods), true;
+    if (key == "Tab") return shift ? push_key(0, scan::SHIFT_TAB, mods) : push_key(9, 0, mods), true;
+    if (key == "Escape") return push_key(27, 0, mods), true;
+    if (key == "Backspace") return push_key(8, 0, mods), true;
+    if (key == "Delete") return push_key(0, scan::DELETE_KEY, mods), true;
+    if (key == "Insert") {
+        detail::LOCKS ^= SHIFT_INSERT_LOCK;
+        push_key(0, scan::INSERT, mods);
+        return true;
+    }
+    if (key == "Home") return cursor(scan::HOME, 119);
+    if (key == "End") return cursor(scan::END, 117);
+    if (key == "PageUp") return cursor(scan::PGUP, 132);
+    if (key == "PageDown") return cursor(scan::PGDN, 118);
+    if (key == "ArrowLeft") return cursor(scan::LEFT, 115);
+    if (key == "ArrowRight") return cursor(scan::RIGHT, 116);
+    if (key == "ArrowUp") return cursor(scan::UP, 0);
+    if (key == "ArrowDown") return cursor(scan::DOWN, 0);
+    const uint32_t cp = single_char(e.key);
+    if (cp == 0) return false;  // modifier keys, dead keys and the like
+    // Ctrl and Alt with a letter are key codes; Ctrl and Alt together type
+    // characters on layouts with AltGr.
+    if ((ctrl != alt) && cp < 128 && std::isalpha(static_cast<int>(cp))) {
+        const char c = static_cast<char>(std::tolower(static_cast<int>(cp)));
+        if (alt)
+            push_key(0, letter_scan(c), mods);
+        else
+            push_key(c & 0x1F, 0, mods);
+        return true;
+    }
+    if (ctrl != alt || e.metaKey) return false;  // the browser's own shortcuts
+    // Latin-1 characters keep their code; others have no PC character.
+    if (cp >= 32 && cp < 256 && cp != 127) {
+        push_key(static_cast<int>(cp), 0, mods);
+        return true;
+    }
+    return false;
+}
+
+EM_BOOL key_down_cb(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (!S.active) return EM_FALSE;
+    return on_key_down(*e) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL key_up_cb(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (!S.active) return EM_FALSE;
+    S.held_mods = mods_of(e->shiftKey, e->ctrlKey, e->altKey);
+    return EM_FALSE;
+}
+
+void note_buttons(int now) {
+    if (now == S.held) return;
+    S.held = now;
+    if (S.unseen.size() < UNSEEN_MAX) S.unseen.push_back(ButtonState{S.live_x, S.live_y, now});
+}
+
+// CSS pixels of the canvas -> screen pixels.
+void pointer_from_css(long tx, long ty) {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size("#screen", &w, &h);
+    if (w < 1 || h < 1) return;
+    S.live_x = std::clamp(static_cast<int>(static_cast<double>(tx) * SCREEN_W / w), 0, SCREEN_W - 1);
+    S.live_y = std::clamp(static_cast<int>(static_cast<double>(ty) * SCREEN_H / h), 0, SCREEN_H - 1);
+}
+
+int button_bit(unsigned short b) { return b == 0 ? 1 : b == 2 ? 2 : 0; }
+
+EM_BOOL mouse_cb(int type, const EmscriptenMouseEvent* e, void*) {
+    if (!S.active) return EM_FALSE;
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+        // Registered on the window: a release outside the canvas counts too.
+        note_buttons(S.held & ~button_bit(e->button));
+        return EM_FALSE;
+    }
+    pointer_from_css(e->targetX, e->targetY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        note_buttons(S.held | button_bit(e->button));
+        return EM_TRUE;  // no text selection, no focus change
+    }
+    return EM_FALSE;
+}
+
+// A button released while the page had no focus is never reported: let go
+// of everything when the focus goes.
+EM_BOOL blur_cb(int, const EmscriptenFocusEvent*, void*) {
+    if (!S.active) return EM_FALSE;
+    note_buttons(0);
+    S.held_mods = 0;
+    return EM_FALSE;
+}
+
+void listen() {
+    if (S.listening) return;
+    S.listening = true;
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, key_down_cb);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, key_up_cb);
+    emscripten_set_mousedown_callback("#screen", nullptr, EM_TRUE, mouse_cb);
+    emscripten_set_mousemove_callback("#screen", nullptr, EM_TRUE, mouse_cb);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, mouse_cb);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, blur_cb);
+    modalis_js_no_menu();
+}
+
+// What a mouse poll reports: the oldest unseen change, else the live state.
+void report_buttons() {
+    using namespace detail;
+    int x = S.live_x, y = S.live_y, b = S.held;
+    if (!S.unseen.empty()) {
+        x = S.unseen.front().x;
+        y = S.unseen.front().y;
+        b = S.unseen.front().buttons;
+        S.unseen.pop_front();
+    }
+    MOUSE_BUTTONS = b;
+    if (MOUSE_X != x || MOUSE_Y != y) {
+        MOUSE_X = x;
+        MOUSE_Y = y;
+        clip_mouse();
+        ++POINTER_VERSION;
+    }
+}
+
+void draw_pointer() {
+    const bool visible = mouse_visible() && detail::GRAPHICS_ON;
+    if (!S.dirty && S.shown_pointer == detail::POINTER_VERSION && S.shown_visible == visible) return;
+    S.shown_pointer = detail::POINTER_VERSION;
+    S.shown_visible = visible;
+    modalis_js_put("pointer", visible ? S.arrow.data() : nullptr, ARROW_W, ARROW_H, detail::MOUSE_X, detail::MOUSE_Y, 1);
+}
+
+void present() {
+    const bool graphics = detail::GRAPHICS_ON;
+    if (S.dirty || S.shown_frame != detail::FRAME_VERSION || S.shown_graphics != graphics) {
+        S.shown_frame = detail::FRAME_VERSION;
+        S.shown_graphics = graphics;
+        uint8_t lut[16][4];
+        for (int i = 0; i < 16; ++i) {
+            const Rgb8 c = attribute_rgb8(i);
+            lut[i][0] = c.r;
+            lut[i][1] = c.g;
+            lut[i][2] = c.b;
+            lut[i][3] = 255;
+        }
+        const size_t n = static_cast<size_t>(SCREEN_W) * SCREEN_H;
+        uint8_t* out = S.rgba.data();
+        for (size_t i = 0; i < n; ++i, out += 4) {
+            // Text mode: nothing to show (the messages go to the page's text).
+            const uint8_t* c = graphics ? lut[detail::FRAMEBUF[i] & 0x0F] : lut[0];
+            if (!graphics) {
+                out[0] = out[1] = out[2] = 0;
+                out[3] = 255;
+                continue;
+            }
+            std::memcpy(out, c, 4);
+        }
+        modalis_js_put("screen", S.rgba.data(), SCREEN_W, SCREEN_H, 0, 0, 0);
+        S.quiet_polls = 0;
+    }
+    draw_pointer();
+    S.dirty = false;
+}
+
+// Lets the browser run: events are taken in, the page is painted.
+void yield(int ms) {
+    emscripten_sleep(static_cast<unsigned>(std::max(ms, 0)));
+    S.last_yield_ms = emscripten_get_now();
+}
+
+void publish_state() {
+    modalis_js_state(static_cast<double>(S.polls), static_cast<double>(S.quiet_polls));
+}
+
+void file_written(const std::string& host) {
+    modalis_js_file_written(host.c_str());
+}
+
+class Web final : public detail::Backend {
+public:
+    BackendKind kind() const override { return BackendKind::Web; }
+    void poll(detail::PollKind kind) override {
+        using namespace detail;
+        HELD_MODS = 0;  // the states of the key read last count until the next poll
+        const uint64_t before = FRAME_VERSION + POINTER_VERSION;
+        const size_t keys_before = KEYBUF.size();
+        const int buttons_before = MOUSE_BUTTONS;
+        present();
+        yield(POLL_GAP_MS);
+        if (kind == PollKind::Mouse) report_buttons();
+        present();
+        ++S.polls;
+        const bool quiet = S.unseen.empty() && KEYBUF.empty() && keys_before == 0 &&
+                           before == FRAME_VERSION + POINTER_VERSION && MOUSE_BUTTONS == buttons_before &&
+                           S.held == MOUSE_BUTTONS;
+        S.quiet_polls = quiet ? S.quiet_polls + 1 : 0;
+        publish_state();
+    }
+    void delay(int ms) override {
+        const double end = emscripten_get_now() + ms;
+        for (;;) {
+            const double left = end - emscripten_get_now();
+            if (left <= 0) break;
+            present();
+            yield(static_cast<int>(std::min(left, 10.0)) + 1);
+        }
+    }
+    void beep() override {
+        modalis_js_beep();
+    }
+    int modifiers() override { return S.held_mods; }
+    void pointer_moved() override {
+        // A page cannot move the system pointer; the drawn one follows the
+        // driver until the mouse moves again.
+        S.live_x = detail::MOUSE_X;
+        S.live_y = detail::MOUSE_Y;
+    }
+    uint32_t clock_ticks() override {
+        const double ms = emscripten_get_now() - S.start_ms;
+        return static_cast<uint32_t>(static_cast<uint64_t>(ms) * detail::UNITS_PER_MS / detail::UNITS_PER_TICK);
+    }
+    void frame_changed() override {
+        if (emscripten_get_now() - S.last_yield_ms < YIELD_EVERY_MS) return;
+        present();
+        yield(0);
+    }
+    void stop() override {
+        S.active = false;
+        S.unseen.clear();
+        S.held = 0;
+        if (modalis_js_has_canvas()) modalis_js_put("pointer", nullptr, 0, 0, 0, 0, 1);
+    }
+} g_backend;
+
+void make_arrow() {
+    std::fill(S.arrow.begin(), S.arrow.end(), uint8_t{0});
+    for (int r = 0; r < ARROW_H; ++r)
+        for (int c = 0; kArrow[r][c] && c < ARROW_W; ++c) {
+            if (kArrow[r][c] == ' ') continue;
+            uint8_t* p = &S.arrow[(static_cast<size_t>(r) * ARROW_W + c) * 4];
+            const uint8_t v = kArrow[r][c] == 'X' ? 0 : 255;
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+}
+
+// Every file the program writes is offered by the page for download and kept
+// across reloads; this build tells the page when one is complete.
+const bool g_hook = (detail::FILE_WRITTEN = &file_written, true);
+
+}  // namespace
+
+bool start_web(std::string& reason) {
+    if (S.active) return true;
+    const bool has_canvas = modalis_js_has_canvas() != 0;
+    if (!has_canvas) {
+        reason = "the page has no canvas for the screen";
+        detail::DISPLAY_USABLE = false;
+        detail::DISPLAY_REASON = reason;
+        return false;
+    }
+    (void)g_hook;
+    make_arrow();
+    listen();
+    S.active = true;
+    S.dirty = true;
+    S.unseen.clear();
+    S.held = 0;
+    S.live_x = detail::MOUSE_X;
+    S.live_y = detail::MOUSE_Y;
+    S.start_ms = S.last_yield_ms = emscripten_get_now();
+    detail::activate(g_backend);
+    detail::DISPLAY_USABLE = true;
+    detail::DISPLAY_REASON.clear();
+    present();
+    return true;
+}
+
+}  // namespace pc
