@@ -303,10 +303,12 @@ void report_buttons() {
         S.unseen.pop_front();
     }
     MOUSE_BUTTONS = b;
+    // The driver keeps the pointer inside its limits.
+    x = std::clamp(x, MOUSE_MINX, MOUSE_MAXX);
+    y = std::clamp(y, MOUSE_MINY, MOUSE_MAXY);
     if (MOUSE_X != x || MOUSE_Y != y) {
         MOUSE_X = x;
         MOUSE_Y = y;
-        clip_mouse();
         ++POINTER_VERSION;
     }
 }

@@ -1,0 +1,674 @@
+#!/usr/bin/env python3
+"""The browser build against the native program.
+
+  webtest.py [paths] node_matches_native
+      the node build runs the typical-use script headless; every shot and
+      every file it writes is byte-identical to the native headless run
+  webtest.py [paths] page_headless_matches_native
+      the page in headless Chromium, headless backend with the script
+      injected; shots and files pulled out of its drive are compared
+  webtest.py [paths] page_canvas_input
+      the page with its canvas; every action of the script is sent as real
+      mouse and key events, the canvas is captured at each shot and compared
+      pixel for pixel with the native shot; File, Quit ends the program and
+      the page says so; the start-up time is printed
+  webtest.py [paths] page_files
+      a data file uploaded through the page that is not one: reading it
+      changes nothing; saved preferences survive a reload of the page
+
+The native runs map drive C: (MODALIS_ROOT) onto a folder whose C:\\MODALIS
+is the current folder, as the page's drive is, so that the file dialog's
+directory line is the same. Chromium is driven over the DevTools protocol
+through --remote-debugging-pipe. Exit status 77: Chromium is missing.
+"""
+import argparse
+import base64
+import fcntl
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+SKIP = 77
+FONTS = ["dub8", "dub8b", "dub10", "dub12b", "sym8", "math8"]
+
+
+class Failure(Exception):
+    pass
+
+
+# --- runs of the program ---------------------------------------------------------------------
+
+def prepare_drive(args, root, script, extra=None):
+    """A drive C: at root whose C:\\MODALIS holds fonts, kvt.ini and the script."""
+    home = os.path.join(root, "MODALIS")
+    os.makedirs(home)
+    for f in FONTS:
+        shutil.copy(os.path.join(args.runtime, f + ".FNT"), home)
+    shutil.copy(os.path.join(args.source, "data", "kvt.ini"), home)
+    shutil.copy(os.path.join(args.scripts, script), home)
+    for name, data in (extra or {}).items():
+        with open(os.path.join(home, name), "wb") as f:
+            f.write(data)
+    return home
+
+
+def run_native(args, work, script, extra=None):
+    root = os.path.join(work, "native", "C")
+    home = prepare_drive(args, root, script, extra)
+    env = dict(os.environ, MODALIS_ROOT=root, MODALIS_LPT1=os.path.join(work, "no-printer", "lp0"))
+    with open(os.path.join(work, "native.out"), "wb") as out, open(os.path.join(work, "native.err"), "wb") as err:
+        rc = subprocess.call([args.native, "--headless", "--script", script], cwd=home, env=env,
+                             stdout=out, stderr=err, timeout=240)
+    if rc != 0:
+        raise Failure("the native run ended with status %d: %s" % (rc, slurp(os.path.join(work, "native.err"))))
+    return root
+
+
+def slurp(path, mode="r"):
+    with open(path, mode) as f:
+        return f.read()
+
+
+def tree(root):
+    files = {}
+    for dirpath, _, names in os.walk(root):
+        for n in names:
+            p = os.path.join(dirpath, n)
+            files[os.path.relpath(p, root)] = slurp(p, "rb")
+    return files
+
+
+def compare_trees(native_root, other_root, what):
+    a, b = tree(native_root), tree(other_root)
+    problems = []
+    for name in sorted(set(a) | set(b)):
+        if name not in b:
+            problems.append("%s: only in the native run" % name)
+        elif name not in a:
+            problems.append("%s: only in the %s run" % (name, what))
+        elif a[name] != b[name]:
+            problems.append("%s: differs (%d bytes natively, %d in the %s run)" % (name, len(a[name]), len(b[name]), what))
+    if problems:
+        raise Failure("the %s run and the native run differ:\n  %s" % (what, "\n  ".join(problems)))
+    return a
+
+
+def expect_outputs(files):
+    """The typical use wrote what it should: the comparison is not of nothing."""
+    want = ["MODALIS/e.eps", "MODALIS/both.eps", "MODALIS/f.dat", "MODALIS/p.ini"] + \
+           ["MODALIS/%s" % n for n in ("01-start.png", "04-vector.png", "10-error.png", "11-no-printer.png", "12-end.png")]
+    missing = [w for w in want if w not in files]
+    if missing:
+        raise Failure("the run did not write %s" % ", ".join(missing))
+    if not files["MODALIS/e.eps"].startswith(b"%!PS-Adobe"):
+        raise Failure("e.eps is not PostScript")
+    if files["MODALIS/10-error.png"] == files["MODALIS/12-end.png"]:
+        raise Failure("the error box did not show")
+
+
+# --- PNG ---------------------------------------------------------------------------------------
+
+def png_rgb(data):
+    """Decodes a PNG of palette or 8-bit RGB(A) colour to (width, height, RGB bytes)."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Failure("not a PNG")
+    pos, idat, plte = 8, b"", None
+    width = height = depth = ctype = None
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        pos += 12 + n
+        if kind == b"IHDR":
+            width, height, depth, ctype = struct.unpack(">IIBB", body[:10])
+        elif kind == b"PLTE":
+            plte = body
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+    raw = zlib.decompress(idat)
+    channels = {3: 1, 2: 3, 6: 4, 0: 1}[ctype]
+    bpp = max(1, channels * depth // 8)
+    stride = (width * channels * depth + 7) // 8
+    rows, prev, i = [], bytearray(stride), 0
+    for _ in range(height):
+        f, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+        i += 1 + stride
+        for x in range(stride):
+            a = line[x - bpp] if x >= bpp else 0
+            b = prev[x]
+            c = prev[x - bpp] if x >= bpp else 0
+            if f == 1:
+                line[x] = (line[x] + a) & 255
+            elif f == 2:
+                line[x] = (line[x] + b) & 255
+            elif f == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    out = bytearray()
+    for line in rows:
+        if ctype == 3:
+            per = 8 // depth
+            for x in range(width):
+                v = (line[x // per] >> (8 - depth * (x % per + 1))) & ((1 << depth) - 1)
+                out += plte[3 * v:3 * v + 3]
+        elif ctype == 2:
+            out += line
+        elif ctype == 6:
+            for x in range(width):
+                out += line[4 * x:4 * x + 3]
+        else:
+            for x in range(width):
+                out += bytes([line[x]] * 3)
+    return width, height, bytes(out)
+
+
+def write_png_rgb(path, width, height, rgb):
+    raw = b"".join(b"\x00" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
+# --- Chromium over the DevTools protocol -------------------------------------------------------
+
+class Browser:
+    """Headless Chromium with a fresh profile, one page, commands over a pipe."""
+
+    def __init__(self, chromium, profile, log):
+        to_chrome_r, to_chrome_w = os.pipe()
+        from_chrome_r, from_chrome_w = os.pipe()
+        # The child's ends, clear of 3 and 4, are moved there, where Chromium
+        # expects its pipe; every other descriptor of ours closes on exec.
+        keep = [fcntl.fcntl(fd, fcntl.F_DUPFD_CLOEXEC, 10) for fd in (to_chrome_r, from_chrome_w)]
+        os.close(to_chrome_r)
+        os.close(from_chrome_w)
+        argv = [shutil.which(chromium), "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--remote-debugging-pipe", "--user-data-dir=" + profile, "--window-size=1400,1200",
+                "about:blank"]
+        if os.geteuid() == 0:
+            argv.insert(1, "--no-sandbox")  # the sandbox refuses to run as root
+        self.pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=[
+            (os.POSIX_SPAWN_OPEN, 0, "/dev/null", os.O_RDONLY, 0),
+            (os.POSIX_SPAWN_DUP2, log.fileno(), 1),
+            (os.POSIX_SPAWN_DUP2, log.fileno(), 2),
+            (os.POSIX_SPAWN_DUP2, keep[0], 3),
+            (os.POSIX_SPAWN_DUP2, keep[1], 4)])
+        for fd in keep:
+            os.close(fd)
+        self.w = to_chrome_w
+        self.r = from_chrome_r
+        self.next_id = 0
+        self.replies = {}
+        self.events = []
+        self.cv = threading.Condition()
+        self.closed = False
+        threading.Thread(target=self._reader, daemon=True).start()
+        self.session = None
+
+    def _reader(self):
+        buf = b""
+        while True:
+            try:
+                chunk = os.read(self.r, 1 << 16)
+            except OSError:
+                chunk = b""
+            if not chunk:
+                with self.cv:
+                    self.closed = True
+                    self.cv.notify_all()
+                return
+            buf += chunk
+            while b"\0" in buf:
+                msg, buf = buf.split(b"\0", 1)
+                m = json.loads(msg)
+                with self.cv:
+                    if "id" in m:
+                        self.replies[m["id"]] = m
+                    else:
+                        self.events.append(m)
+                    self.cv.notify_all()
+
+    def send(self, method, params=None, session=True, timeout=60):
+        with self.cv:
+            self.next_id += 1
+            mid = self.next_id
+        msg = {"id": mid, "method": method, "params": params or {}}
+        if session and self.session:
+            msg["sessionId"] = self.session
+        os.write(self.w, json.dumps(msg).encode() + b"\0")
+        end = time.time() + timeout
+        with self.cv:
+            while mid not in self.replies:
+                if self.closed:
+                    raise Failure("Chromium went away during %s" % method)
+                left = end - time.time()
+                if left <= 0:
+                    raise Failure("no answer to %s" % method)
+                self.cv.wait(left)
+            m = self.replies.pop(mid)
+        if "error" in m:
+            raise Failure("%s: %s" % (method, m["error"]))
+        return m.get("result", {})
+
+    def open_page(self):
+        targets = self.send("Target.getTargets", session=False)["targetInfos"]
+        pages = [t for t in targets if t["type"] == "page"]
+        tid = pages[0]["targetId"] if pages else self.send("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+        self.session = self.send("Target.attachToTarget", {"targetId": tid, "flatten": True}, session=False)["sessionId"]
+        self.send("Page.enable")
+        self.send("Runtime.enable")
+        self.send("Emulation.setDeviceMetricsOverride", {"width": 1400, "height": 1200, "deviceScaleFactor": 1, "mobile": False})
+
+    def evaluate(self, expr, timeout=60):
+        r = self.send("Runtime.evaluate", {"expression": expr, "returnByValue": True, "awaitPromise": True}, timeout=timeout)
+        if "exceptionDetails" in r:
+            raise Failure("script error: %s" % json.dumps(r["exceptionDetails"])[:400])
+        return r["result"].get("value")
+
+    def wait_for(self, expr, timeout, what):
+        end = time.time() + timeout
+        while time.time() < end:
+            v = self.evaluate(expr)
+            if v:
+                return v
+            time.sleep(0.02)
+        raise Failure("timed out waiting for %s" % what)
+
+    def close(self):
+        try:
+            self.send("Browser.close", session=False, timeout=5)
+        except Failure:
+            pass
+        end = time.time() + 10
+        while os.waitpid(self.pid, os.WNOHANG) == (0, 0):
+            if time.time() > end:
+                os.kill(self.pid, 9)
+                os.waitpid(self.pid, 0)
+                break
+            time.sleep(0.05)
+        os.close(self.w)
+
+
+def start_browser(args, work):
+    if not args.chromium or not shutil.which(args.chromium):
+        print("Chromium is not installed: skipped")
+        sys.exit(SKIP)
+    profile = tempfile.mkdtemp(prefix="profile-", dir=work)
+    log = open(os.path.join(work, "chromium.log"), "wb")
+    b = Browser(args.chromium, profile, log)
+    b.open_page()
+    return b
+
+
+def page_url(args):
+    return "file://" + os.path.join(os.path.abspath(args.web), "modalis.html")
+
+
+def navigate(b, args, options=None):
+    if options is not None:
+        b.send("Page.addScriptToEvaluateOnNewDocument",
+               {"source": "window.modalisOptions = %s;" % json.dumps(options)})
+    b.send("Page.navigate", {"url": page_url(args)})
+    b.wait_for("document.readyState == 'complete' && !!window.modalis", 60, "the page to load")
+
+
+# Every file of the page's drive C:, as {relative path: bytes}.
+DRIVE_JS = r"""
+(function () {
+  var FS = window.modalis.FS, out = {};
+  function walk(dir, rel) {
+    FS.readdir(dir).forEach(function (n) {
+      if (n == '.' || n == '..') return;
+      var p = dir + '/' + n, st = FS.stat(p), r = rel ? rel + '/' + n : n;
+      if (FS.isDir(st.mode)) { walk(p, r); return; }
+      var d = FS.readFile(p), s = '';
+      for (var i = 0; i < d.length; i += 32768) s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));
+      out[r] = btoa(s);
+    });
+  }
+  walk('/C', '');
+  return out;
+})()
+"""
+
+
+def pull_drive(b, to):
+    files = b.evaluate(DRIVE_JS)
+    for rel, data in files.items():
+        p = os.path.join(to, rel)
+        os.makedirs(os.path.dirname(p), exist_ok=True)
+        with open(p, "wb") as f:
+            f.write(base64.b64decode(data))
+
+
+CANVAS_JS = r"""
+(function () {
+  var c = document.getElementById('screen'), d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  var s = '';
+  for (var i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+  return btoa(s);
+})()
+"""
+
+
+# --- real input ---------------------------------------------------------------------------------
+
+KEYS = {
+    "enter": ("Enter", 13, "\r"), "return": ("Enter", 13, "\r"), "tab": ("Tab", 9, ""), "esc": ("Escape", 27, ""),
+    "escape": ("Escape", 27, ""), "backspace": ("Backspace", 8, ""), "delete": ("Delete", 46, ""),
+    "del": ("Delete", 46, ""), "left": ("ArrowLeft", 37, ""), "right": ("ArrowRight", 39, ""),
+    "up": ("ArrowUp", 38, ""), "down": ("ArrowDown", 40, ""), "home": ("Home", 36, ""), "end": ("End", 35, ""),
+    "pgup": ("PageUp", 33, ""), "pgdn": ("PageDown", 34, ""), "insert": ("Insert", 45, ""), "ins": ("Insert", 45, ""),
+    "space": (" ", 32, " "),
+}
+
+
+class RealInput:
+    """Sends script actions to the page as the browser's own input events."""
+
+    def __init__(self, b):
+        self.b = b
+        r = b.evaluate("(function(){var r=document.getElementById('screen').getBoundingClientRect();"
+                       "return [r.left, r.top, r.width, r.height];})()")
+        self.left, self.top, w, h = r
+        self.sx, self.sy = w / 640.0, h / 480.0
+        self.x, self.y = 320, 240
+
+    def polls(self):
+        return self.b.evaluate("[window.modalis.modalisPolls || 0, window.modalis.modalisQuietPolls || 0,"
+                               " window.modalisExitStatus === undefined ? null : window.modalisExitStatus]")
+
+    def settle(self, before, timeout=60):
+        """Until the program has polled ten times since `before` and the last eight found nothing new."""
+        end = time.time() + timeout
+        while time.time() < end:
+            p, q, ended = self.polls()
+            if ended is not None or (p >= before + 10 and q >= 8):
+                return
+            time.sleep(0.01)
+        raise Failure("the program did not settle (polls %s)" % self.polls())
+
+    def css(self, x, y):
+        return self.left + (x + 0.5) * self.sx, self.top + (y + 0.5) * self.sy
+
+    def mouse(self, kind, x, y, button="none", buttons=0):
+        cx, cy = self.css(x, y)
+        p = {"type": kind, "x": cx, "y": cy, "button": button, "buttons": buttons}
+        if kind in ("mousePressed", "mouseReleased"):
+            p["clickCount"] = 1
+        self.b.send("Input.dispatchMouseEvent", p)
+
+    def key(self, key, code, text, modifiers):
+        p = {"type": "keyDown" if text else "rawKeyDown", "key": key, "windowsVirtualKeyCode": code,
+             "modifiers": modifiers}
+        if text:
+            p["text"] = text
+        self.b.send("Input.dispatchKeyEvent", p)
+        self.b.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "windowsVirtualKeyCode": code,
+                                               "modifiers": modifiers})
+
+    def named_key(self, name):
+        mods, n = 0, name
+        while True:
+            low = n.lower()
+            if low.startswith("shift+") and len(n) > 6:
+                mods |= 8
+                n = n[6:]
+            elif low.startswith("ctrl+") and len(n) > 5:
+                mods |= 2
+                n = n[5:]
+            elif low.startswith("alt+") and len(n) > 4:
+                mods |= 1
+                n = n[4:]
+            else:
+                break
+        low = n.lower()
+        if low == "shifttab":
+            return self.key("Tab", 9, "", mods | 8)
+        if low in KEYS:
+            k, c, t = KEYS[low]
+            return self.key(k, c, t if not mods & 3 else "", mods)
+        if low[0] == "f" and low[1:].isdigit():
+            return self.key("F" + low[1:], 111 + int(low[1:]), "", mods)
+        if len(n) == 1:
+            return self.key(n, ord(n.upper()) if n.isalpha() else ord(n), "" if mods & 3 else n, mods)
+        raise Failure("no key for %s" % name)
+
+    def action(self, line):
+        """Sends one script line; returns the shot's name for `shot`."""
+        t = line.strip()
+        if not t or t.startswith("#"):
+            return None
+        verb, _, rest = t.partition(" ")
+        verb = verb.lower()
+        if verb == "shot":
+            return rest.strip()
+        before = self.polls()[0]
+        if verb == "type":
+            text = line.split(" ", 1)[1].rstrip("\r\n") if " " in line else ""
+            for ch in text:
+                self.key(ch, ord(ch.upper()) if ch.isalpha() else ord(ch), ch, 0)
+        elif verb == "key":
+            self.named_key(rest.strip())
+        elif verb in ("move", "click", "rclick", "down"):
+            x, y = (int(v) for v in rest.split()[:2])
+            self.x, self.y = x, y
+            self.mouse("mouseMoved", x, y)
+            if verb == "down":
+                self.mouse("mousePressed", x, y, "left", 1)
+            elif verb in ("click", "rclick"):
+                button, bit = ("left", 1) if verb == "click" else ("right", 2)
+                self.mouse("mousePressed", x, y, button, bit)
+                self.settle(before)
+                before = self.polls()[0]
+                self.mouse("mouseReleased", x, y, button, 0)
+        elif verb == "up":
+            self.mouse("mouseReleased", self.x, self.y, "left", 0)
+        elif verb == "wait":
+            pass  # real time passes anyway
+        else:
+            raise Failure("unknown action %s" % verb)
+        self.settle(before)
+        return None
+
+
+def compare_canvas(b, native_png, name, work):
+    native = slurp(native_png, "rb")
+    w, h, want = png_rgb(native)
+    got = base64.b64decode(b.evaluate(CANVAS_JS))
+    write_png_rgb(os.path.join(work, "canvas-" + name), 640, 480, got)
+    if (w, h) != (640, 480) or len(got) != len(want):
+        raise Failure("%s: sizes differ" % name)
+    if got != want:
+        diff = [i // 3 for i in range(0, len(got), 3) if got[i:i + 3] != want[i:i + 3]]
+        first = diff[0]
+        raise Failure("%s: %d pixels differ from the native shot, the first at (%d, %d)" %
+                      (name, len(diff), first % 640, first // 640))
+    # The native run wrote the shot into its current folder, where the file
+    # dialog lists it: the page's folder gets the same file.
+    b.evaluate("window.modalis.FS.writeFile(window.modalis.FS.cwd() + '/' + %s, "
+               "Uint8Array.from(atob(%s), function (c) { return c.charCodeAt(0); }))" %
+               (json.dumps(name), json.dumps(base64.b64encode(native).decode())))
+
+
+def replay_on_canvas(b, args, native_home, script, work):
+    """Replays `script` as real input; each shot is compared with the native run's."""
+    inp = RealInput(b)
+    shots = 0
+    for n, line in enumerate(slurp(os.path.join(args.scripts, script)).splitlines(), 1):
+        try:
+            name = inp.action(line)
+        except Failure as e:
+            raise Failure("%s line %d (%s): %s" % (script, n, line, e))
+        if name:
+            compare_canvas(b, os.path.join(native_home, name), name, work)
+            shots += 1
+    return shots
+
+
+def wait_main_window(b):
+    b.wait_for("(window.modalis.modalisPolls || 0) > 10 && (window.modalis.modalisQuietPolls || 0) >= 8", 60,
+               "the main window")
+    return b.evaluate("window.modalis.modalisFirstPollAt")
+
+
+# --- the tests ----------------------------------------------------------------------------------
+
+def node_matches_native(args, work):
+    native = run_native(args, work, "typical.script")
+    wasm = os.path.join(work, "wasm", "C")
+    script = os.path.join(args.scripts, "typical.script")
+    with open(os.path.join(work, "node.err"), "wb") as err:
+        rc = subprocess.call([args.node, "--no-experimental-fetch", os.path.join(args.web, "modalis-node.js"),
+                              "--out", wasm, "--headless", "--script", script],
+                             cwd=work, stdout=err, stderr=err, timeout=240)
+    if rc != 0:
+        raise Failure("the node run ended with status %d: %s" % (rc, slurp(os.path.join(work, "node.err"))[-2000:]))
+    files = compare_trees(native, wasm, "node")
+    expect_outputs(files)
+    print("node: %d files byte-identical to the native run" % len(files))
+
+
+def page_headless_matches_native(args, work):
+    native = run_native(args, work, "typical.script")
+    b = start_browser(args, work)
+    try:
+        navigate(b, args, {"arguments": ["--headless", "--script", "typical.script"],
+                           "files": {"typical.script": slurp(os.path.join(args.scripts, "typical.script"))},
+                           "env": {"SOURCE_DATE_EPOCH": os.environ.get("SOURCE_DATE_EPOCH", "1766188800")}})
+        status = b.wait_for("window.modalisExitStatus === undefined ? null : [window.modalisExitStatus]", 180,
+                            "the program to end")[0]
+        if status != 0:
+            raise Failure("the page's program ended with status %s" % status)
+        page = os.path.join(work, "page", "C")
+        pull_drive(b, page)
+    finally:
+        b.close()
+    files = compare_trees(native, page, "page")
+    expect_outputs(files)
+    print("page, headless: %d files byte-identical to the native run" % len(files))
+
+
+def page_canvas_input(args, work):
+    native = run_native(args, work, "typical.script")
+    home = os.path.join(native, "MODALIS")
+    b = start_browser(args, work)
+    try:
+        t0 = time.time()
+        # The script lies in the current folder, as it does natively.
+        navigate(b, args, {"files": {"typical.script": slurp(os.path.join(args.scripts, "typical.script"))}})
+        started = wait_main_window(b)
+        print("start-up to the main window: %.0f ms after navigation (%.2f s until settled here)" %
+              (started, time.time() - t0))
+        shots = replay_on_canvas(b, args, home, "typical.script", work)
+        status = b.wait_for("window.modalisExitStatus === undefined ? null : [window.modalisExitStatus]", 30,
+                            "File, Quit to end the program")[0]
+        said = b.evaluate("document.getElementById('status').textContent")
+        if status != 0 or "has ended" not in said:
+            raise Failure("after File, Quit: status %s, the page says %r" % (status, said))
+        listed = b.evaluate("Array.prototype.map.call(document.querySelectorAll('#written a'), function (a) "
+                            "{ return a.textContent; })")
+        for f in ("C:\\MODALIS\\e.eps", "C:\\MODALIS\\both.eps", "C:\\MODALIS\\f.dat", "C:\\MODALIS\\p.ini"):
+            if f not in listed:
+                raise Failure("the page does not offer %s for download (it lists %s)" % (f, listed))
+    finally:
+        b.close()
+    print("page, canvas: %d shots pixel for pixel as native; the page says: %s" % (shots, said))
+
+
+BAD_DATA = b" 2\r\nnot a field data file\r\n"
+
+
+def page_files(args, work):
+    native = run_native(args, work, "failedload.script", {"bad.dat": BAD_DATA})
+    home = os.path.join(native, "MODALIS")
+    if slurp(os.path.join(home, "before.png"), "rb") != slurp(os.path.join(home, "after.png"), "rb"):
+        raise Failure("natively, the failed load changed the main window")
+    bad = os.path.join(work, "bad.dat")
+    with open(bad, "wb") as f:
+        f.write(BAD_DATA)
+    b = start_browser(args, work)
+    try:
+        navigate(b, args, {"files": {"failedload.script": slurp(os.path.join(args.scripts, "failedload.script"))}})
+        wait_main_window(b)
+        # The file comes in through the page's upload control.
+        doc = b.send("DOM.getDocument")["root"]["nodeId"]
+        node = b.send("DOM.querySelector", {"nodeId": doc, "selector": "#upload"})["nodeId"]
+        b.send("DOM.setFileInputFiles", {"files": [bad], "nodeId": node})
+        said = b.wait_for("(function(){var t=document.getElementById('status').textContent;"
+                          "return /Uploaded|Refused/.test(t) ? t : null;})()", 30, "the upload")
+        if "Uploaded bad.dat into C:\\MODALIS" not in said:
+            raise Failure("upload: the page says %r" % said)
+        replay_on_canvas(b, args, home, "failedload.script", work)
+        saved = b.evaluate("btoa(String.fromCharCode.apply(null, window.modalis.FS.readFile('/C/MODALIS/saved.ini')))")
+        # The page stores the drive when a file is written; reload once that is done.
+        b.evaluate("new Promise(function (r) { window.modalis.modalisStore(function () { r(true); }); })")
+        b.send("Page.reload", {"ignoreCache": True})
+        time.sleep(0.2)
+        b.wait_for("document.readyState == 'complete' && !!window.modalis && !!window.modalis.FS", 60, "the reload")
+        wait_main_window(b)
+        again = b.evaluate("(function(){try{return btoa(String.fromCharCode.apply(null,"
+                           " window.modalis.FS.readFile('/C/MODALIS/saved.ini')));}catch(e){return null;}})()")
+        if again is None:
+            raise Failure("the saved preferences are gone after the reload")
+        if again != saved:
+            raise Failure("the saved preferences changed across the reload")
+        if base64.b64decode(saved) != slurp(os.path.join(home, "saved.ini"), "rb"):
+            raise Failure("the page saved other preferences than the native program")
+    finally:
+        b.close()
+    print("page, files: the refused load changed nothing; saved preferences survived the reload")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--native", required=True)
+    ap.add_argument("--runtime", required=True)
+    ap.add_argument("--source", required=True)
+    ap.add_argument("--web", required=True)
+    ap.add_argument("--scripts", required=True)
+    ap.add_argument("--node", default="node")
+    ap.add_argument("--chromium", default="")
+    ap.add_argument("--keep", action="store_true", help="keep the work folder")
+    ap.add_argument("test")
+    args = ap.parse_args()
+    tests = {f.__name__: f for f in (node_matches_native, page_headless_matches_native, page_canvas_input, page_files)}
+    if args.test not in tests:
+        ap.error("unknown test %s" % args.test)
+    for f in ("modalis-node.js", "modalis-wasm.js", "modalis.html"):
+        if not os.path.exists(os.path.join(args.web, f)):
+            print("the browser build has no %s" % f)
+            return 1
+    work = tempfile.mkdtemp(prefix="modalis-web-")
+    try:
+        tests[args.test](args, work)
+    except Failure as e:
+        print("FAILED: %s\n(work folder %s)" % (e, work))
+        return 1
+    if not args.keep:
+        shutil.rmtree(work, ignore_errors=True)
+    else:
+        print("work folder: %s" % work)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
