@@ -2,9 +2,10 @@
 #   make run   installs what is missing, builds, assembles build/release/runtime and starts the program
 #   make test  installs what is missing, builds with sanitizers and runs the whole test suite
 #   make package  builds the release and makes the Debian package build/release/modalis_<version>_<arch>.deb
+#   make web   installs what is missing and builds the page build/web/modalis.html
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench package clean
+.PHONY: setup build run test bench package web clean
 
 setup:
 	bash scripts/setup.sh
@@ -23,6 +24,14 @@ test: setup
 
 package: build
 	cd build/release && cpack -G DEB
+
+# The fonts and the built-in character set come from the native build-time tools.
+web: setup
+	cmake --preset release
+	cmake --build build/release -j $(JOBS) --target modalis_fonts modalis_romfont
+	cmake --preset web
+	cmake --build build/web -j $(JOBS)
+	@echo "The page: build/web/modalis.html (open it in a browser; it needs no server)"
 
 bench: build
 	build/release/bench/modalis_bench

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/files.h"
+#include "platform/filesys.h"
 #include "platform/runerror.h"
 #include "platform/serial.h"
 #include "tempdir.h"
@@ -46,6 +47,31 @@ protected:
         return ss.str();
     }
 };
+
+// The browser page offers every file the program wrote for download: it
+// hears of each output file once it is closed complete, and of nothing else.
+std::vector<std::string> g_written;
+void note_written(const std::string& host) { g_written.push_back(host); }
+
+TEST_F(NumberedFiles, ClosedOutputFilesAreAnnounced) {
+    g_written.clear();
+    pc::detail::FILE_WRITTEN = &note_written;
+    pc::open_file(2, "OUT.DAT", pc::OpenMode::Output);
+    pc::write_text(2, "x\r\n");
+    EXPECT_TRUE(g_written.empty()) << "not before it is closed";
+    pc::close_file(2);
+    pc::open_file(2, "OUT.DAT", pc::OpenMode::Append);
+    pc::close_file(2);
+    pc::open_file(1, "OUT.DAT", pc::OpenMode::Input);
+    pc::close_file(1);
+    pc::close_file(1);  // closing a closed number announces nothing
+    pc::open_string_sink(3);
+    pc::close_file(3);
+    pc::detail::FILE_WRITTEN = nullptr;
+    ASSERT_EQ(g_written.size(), 2u) << "one output and one append, no input, no string sink";
+    EXPECT_EQ(g_written[0], pc::host_path("OUT.DAT"));
+    EXPECT_EQ(g_written[1], g_written[0]);
+}
 
 TEST_F(NumberedFiles, WrittenLinesReadBack) {
     pc::open_file(2, "C:\\OUT.TXT", pc::OpenMode::Output);
