@@ -578,6 +578,9 @@ def page_canvas_input(args, work):
         started = wait_main_window(b)
         print("start-up to the main window: %.0f ms after navigation (%.2f s until settled here)" %
               (started, time.time() - t0))
+        # The whole page as a student sees it, for review.
+        with open(os.path.join(work, "page.png"), "wb") as f:
+            f.write(base64.b64decode(b.send("Page.captureScreenshot", {"format": "png"})["data"]))
         shots = replay_on_canvas(b, args, home, "typical.script", work)
         status = b.wait_for("window.modalisExitStatus === undefined ? null : [window.modalisExitStatus]", 30,
                             "File, Quit to end the program")[0]
@@ -617,6 +620,16 @@ def page_files(args, work):
                           "return /Uploaded|Refused/.test(t) ? t : null;})()", 30, "the upload")
         if "Uploaded bad.dat into C:\\MODALIS" not in said:
             raise Failure("upload: the page says %r" % said)
+        # A device name is refused whole: nothing lands on the drive.
+        dev = os.path.join(work, "up", "LPT1.DAT")
+        os.makedirs(os.path.dirname(dev))
+        with open(dev, "wb") as f:
+            f.write(BAD_DATA)
+        b.send("DOM.setFileInputFiles", {"files": [dev], "nodeId": node})
+        said = b.wait_for("(function(){var t=document.getElementById('status').textContent;"
+                          "return /Refused/.test(t) ? t : null;})()", 30, "the refusal")
+        if b.evaluate("window.modalis.FS.readdir('/C/MODALIS').indexOf('LPT1.DAT') >= 0"):
+            raise Failure("a file named after a device was uploaded")
         replay_on_canvas(b, args, home, "failedload.script", work)
         saved = b.evaluate("btoa(String.fromCharCode.apply(null, window.modalis.FS.readFile('/C/MODALIS/saved.ini')))")
         # The page stores the drive when a file is written; reload once that is done.
