@@ -40,6 +40,9 @@ std::string typical(const Layout& l) {
     // The printer port of a machine without a printer.
     s += menu(l, 4, 7) + port_entry(2) + menu(l, 4, 1) + shot("11-no-printer.png") + "key Esc\n";
     s += shot("12-end.png");
+    // Editing keys in the parameter screen, left with Escape.
+    s += menu(l, 2, 2) + "key End\nkey Backspace\ntype 3\nkey Home\nkey Insert\ntype 1\nkey Right\nkey Delete\n";
+    s += shot("13-editing.png") + "key ShiftTab\nkey Tab\nkey Tab\n" + shot("14-next-field.png") + "key Esc\n";
     s += menu(l, 1, 7);
     return s;
 }

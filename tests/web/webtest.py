@@ -491,15 +491,22 @@ class RealInput:
 
 
 def compare_canvas(b, native_png, name, work):
+    """The canvas shows the native shot. An edit field's cursor blinks with
+    the clock, so the canvas is looked at again for up to two blinks."""
     native = slurp(native_png, "rb")
     w, h, want = png_rgb(native)
-    got = base64.b64decode(b.evaluate(CANVAS_JS))
+    if (w, h) != (640, 480):
+        raise Failure("%s: the native shot is %d x %d" % (name, w, h))
+    end = time.time() + 1.5
+    while True:
+        got = base64.b64decode(b.evaluate(CANVAS_JS))
+        if got == want or time.time() > end:
+            break
+        time.sleep(0.03)
     write_png_rgb(os.path.join(work, "canvas-" + name), 640, 480, got)
-    if (w, h) != (640, 480) or len(got) != len(want):
-        raise Failure("%s: sizes differ" % name)
     if got != want:
         diff = [i // 3 for i in range(0, len(got), 3) if got[i:i + 3] != want[i:i + 3]]
-        first = diff[0]
+        first = diff[0] if diff else 0
         raise Failure("%s: %d pixels differ from the native shot, the first at (%d, %d)" %
                       (name, len(diff), first % 640, first // 640))
     # The native run wrote the shot into its current folder, where the file
