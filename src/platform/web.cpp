@@ -19,6 +19,7 @@
 // The page provides the two canvases, with the ids "screen" and "pointer".
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -435,9 +436,18 @@ void make_arrow() {
         }
 }
 
-// Every file the program writes is offered by the page for download and kept
-// across reloads; this build tells the page when one is complete.
-const bool g_hook = (detail::FILE_WRITTEN = &file_written, true);
+// Set up before main, for the headless backend as well:
+//  * every file the program writes is offered by the page for download and
+//    kept across reloads; this build tells the page when one is complete;
+//  * the runtime starts with a umask of 0777 (it applies none itself), so
+//    new files, whose mode the output code derives from the umask, would
+//    end up unreadable: files are made as a usual system makes them.
+struct Setup {
+    Setup() {
+        detail::FILE_WRITTEN = &file_written;
+        ::umask(022);
+    }
+} g_setup;
 
 }  // namespace
 
@@ -450,7 +460,7 @@ bool start_web(std::string& reason) {
         detail::DISPLAY_REASON = reason;
         return false;
     }
-    (void)g_hook;
+    (void)g_setup;
     make_arrow();
     listen();
     S.active = true;

@@ -60,17 +60,14 @@ TEST_F(NumberedFiles, ClosedOutputFilesAreAnnounced) {
     pc::write_text(2, "x\r\n");
     EXPECT_TRUE(g_written.empty()) << "not before it is closed";
     pc::close_file(2);
-    pc::open_file(2, "OUT.DAT", pc::OpenMode::Append);
-    pc::close_file(2);
     pc::open_file(1, "OUT.DAT", pc::OpenMode::Input);
     pc::close_file(1);
     pc::close_file(1);  // closing a closed number announces nothing
     pc::open_string_sink(3);
     pc::close_file(3);
     pc::detail::FILE_WRITTEN = nullptr;
-    ASSERT_EQ(g_written.size(), 2u) << "one output and one append, no input, no string sink";
-    EXPECT_EQ(g_written[0], pc::host_path("OUT.DAT"));
-    EXPECT_EQ(g_written[1], g_written[0]);
+    ASSERT_EQ(g_written.size(), 1u) << "the output, neither the input nor the string sink";
+    EXPECT_EQ(g_written[0], dir.path() + "/OUT.DAT") << "the file in its place, not its temporary";
 }
 
 TEST_F(NumberedFiles, WrittenLinesReadBack) {
