@@ -6,6 +6,9 @@
 //    between two polls is seen down once and released after.
 //  * Headless: no display; input from a script (one action per line) or from
 //    an in-process queue that tests fill; screenshots as PNG.
+//  * Web (the WebAssembly build, in place of SDL2): the page's canvas, with
+//    the same keys and pointer as the SDL window, button changes likewise
+//    kept until a mouse poll has reported them.
 //
 // One of them is active at a time, chosen once by its start routine; the
 // rest of the platform layer reaches it only through the interface of

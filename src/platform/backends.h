@@ -4,10 +4,10 @@
 //
 // input.cpp and display.cpp call only the active backend through this
 // interface; they never ask which backend it is. Each backend is one file
-// (headless.cpp, sdl.cpp) that implements `Backend`, puts the shared state of
-// inputstate.h and displaystate.h in the condition its rules promise, and
-// makes itself active once, in its start routine (`activate`). Adding a
-// backend (a browser canvas, say) is one more such file, with its start
+// (headless.cpp, sdl.cpp, web.cpp for the browser) that implements `Backend`,
+// puts the shared state of inputstate.h and displaystate.h in the condition
+// its rules promise, and makes itself active once, in its start routine
+// (`activate`). Adding a backend is one more such file, with its start
 // routine, and its line in CMakeLists.txt; backend.h then declares the start
 // routine and names the new kind.
 #pragma once
