@@ -122,7 +122,7 @@ struct WebState {
     std::vector<uint8_t> rgba = std::vector<uint8_t>(static_cast<size_t>(SCREEN_W) * SCREEN_H * 4);
     std::vector<uint8_t> arrow = std::vector<uint8_t>(static_cast<size_t>(ARROW_W) * ARROW_H * 4);
     uint64_t polls = 0;        // polls since start (for pages and tests that wait for the program)
-    uint64_t quiet_polls = 0;  // polls in a row that found nothing new to show or read
+    uint64_t quiet_polls = 0;  // polls in a row that found no input on its way
 } S;
 
 int mods_of(EM_BOOL shift, EM_BOOL ctrl, EM_BOOL alt) {
@@ -348,7 +348,6 @@ void present() {
             std::memcpy(out, c, 4);
         }
         modalis_js_put("screen", S.rgba.data(), SCREEN_W, SCREEN_H, 0, 0, 0);
-        S.quiet_polls = 0;
     }
     draw_pointer();
     S.dirty = false;
@@ -374,7 +373,7 @@ public:
     void poll(detail::PollKind kind) override {
         using namespace detail;
         HELD_MODS = 0;  // the states of the key read last count until the next poll
-        const uint64_t before = FRAME_VERSION + POINTER_VERSION;
+        const uint64_t before = POINTER_VERSION;
         const size_t keys_before = KEYBUF.size();
         const int buttons_before = MOUSE_BUTTONS;
         present();
@@ -382,9 +381,11 @@ public:
         if (kind == PollKind::Mouse) report_buttons();
         present();
         ++S.polls;
+        // Quiet: the program waits and no input is on its way to it (a blinking
+        // cursor does not count as news).
         const bool quiet = S.unseen.empty() && KEYBUF.empty() && keys_before == 0 &&
-                           before == FRAME_VERSION + POINTER_VERSION && MOUSE_BUTTONS == buttons_before &&
-                           S.held == MOUSE_BUTTONS;
+                           MOUSE_BUTTONS == buttons_before && S.held == MOUSE_BUTTONS &&
+                           before == POINTER_VERSION;
         S.quiet_polls = quiet ? S.quiet_polls + 1 : 0;
         publish_state();
     }
