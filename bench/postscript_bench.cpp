@@ -1,8 +1,14 @@
 // Speed of the PostScript writer: the number forms every primitive uses, and
-// whole printed pages of a fine grid written to memory.
+// whole printed pages of a fine grid written to memory and to a real file.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "display/boundary.h"
 #include "display/levels.h"
@@ -76,5 +82,50 @@ void BM_OneFieldPage(benchmark::State& state) {
     RESETPOSTSCRIPT();
 }
 BENCHMARK(BM_OneFieldPage)->Args({60, 1})->Args({60, 2})->Args({100, 3})->Unit(benchmark::kMillisecond);
+
+// Write system calls this process has made so far (the kernel's own count,
+// "syscw" in /proc/self/io); -1 where the host does not give it.
+long write_calls() {
+    FILE* f = std::fopen("/proc/self/io", "r");
+    if (!f) return -1;
+    char line[128];
+    long n = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "syscw:", 6) == 0) n = std::strtol(line + 6, nullptr, 10);
+    std::fclose(f);
+    return n;
+}
+
+// The same pages written through channel 5 to a file in a temporary folder,
+// replacing the previous page each time as a save does; "writes" counts the
+// write() calls per page.
+void BM_OneFieldPageToFile(benchmark::State& state) {
+    fine_field(static_cast<int>(state.range(0)));
+    PTYPE = static_cast<int16_t>(state.range(1));
+    std::string dir = (std::filesystem::temp_directory_path() / "modalis-bench-XXXXXX").string();
+    if (!::mkdtemp(dir.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string host = dir + "/PAGE.EPS";
+    std::string dos = "C:" + host;
+    for (char& c : dos)
+        if (c == '/') c = '\\';
+    long writes = 0;
+    for (auto _ : state) {
+        RESETPOSTSCRIPT();
+        PRFILENAME = dos;
+        const long before = write_calls();
+        PRINTONEFIELD();
+        writes += write_calls() - before;
+    }
+    const auto bytes = std::filesystem::file_size(host);
+    state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+    state.counters["writes"] = benchmark::Counter(static_cast<double>(writes), benchmark::Counter::kAvgIterations);
+    state.counters["bytes"] = static_cast<double>(bytes);
+    RESETPOSTSCRIPT();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_OneFieldPageToFile)->Args({60, 1})->Args({100, 2})->Args({100, 3})->Unit(benchmark::kMillisecond);
 
 }  // namespace
