@@ -13,31 +13,51 @@
 // 1.5E10 -> " 1.5E+10", 1234567 -> " 1234567", 12345678 -> " 1.234568E+07".
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <system_error>
+
+// The digits come from std::to_chars in its scientific form with a given
+// precision, which rounds the exact binary value as the C library's "%.*e"
+// does; the rest is laid out in a fixed buffer, so a number costs one
+// string and no formatted printing. A standard library without the
+// floating-point to_chars (the browser build's) takes "%.*e" itself.
+// Writes "d.ddde+XX" into buf; returns its end, or null when it did not fit.
+inline char* NUMTEXT_SCIENTIFIC(char* buf, size_t size, double a, int precision) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    const std::to_chars_result r = std::to_chars(buf, buf + size, a, std::chars_format::scientific, precision);
+    return r.ec == std::errc() ? r.ptr : nullptr;
+#else
+    const int n = std::snprintf(buf, size, "%.*e", precision, a);
+    return n > 0 && static_cast<size_t>(n) < size ? buf + n : nullptr;
+#endif
+}
 
 inline std::string NUMTEXT(double value, int digits = 7) {
     if (digits < 1) digits = 1;
     if (digits > 15) digits = 15;
     if (std::isnan(value)) return " NaN";
     if (std::isinf(value)) return value < 0 ? "-Inf" : " Inf";
-    const char* sign = (value < 0) ? "-" : " ";
-    double a = std::fabs(value);
+    const double a = std::fabs(value);
     if (a == 0.0) return " 0";
 
-    // Significant digits and decimal exponent after rounding.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, a);
-    // buf = "d.ddddde+XX"
-    std::string s(buf);
-    size_t epos = s.find('e');
-    int exp10 = std::atoi(s.c_str() + epos + 1);
-    std::string mant;  // significant digits without the point
-    for (size_t i = 0; i < epos; ++i)
-        if (s[i] != '.') mant += s[i];
-    while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
-    const int nsig = static_cast<int>(mant.size());
+    // Significant digits and decimal exponent after rounding:
+    // sci = "d.dddddde+XX" (no point for one digit, three exponent digits
+    // beyond 1E+99).
+    char sci[32];
+    const char* const end = NUMTEXT_SCIENTIFIC(sci, sizeof sci, a, digits - 1);
+    if (!end) return " 0";  // cannot happen: 15 digits and an exponent fit
+    char mant[16];  // significant digits without the point
+    int nsig = 0;
+    const char* p = sci;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p != '.') mant[nsig++] = *p;
+    int exp10 = 0;
+    for (const char* q = p + 2; q < end; ++q) exp10 = exp10 * 10 + (*q - '0');
+    if (p + 1 < end && p[1] == '-') exp10 = -exp10;
+    while (nsig > 1 && mant[nsig - 1] == '0') --nsig;
 
     bool fixed;
     if (exp10 >= 0)
@@ -45,40 +65,45 @@ inline std::string NUMTEXT(double value, int digits = 7) {
     else
         fixed = (-exp10 - 1) + nsig <= digits;
 
-    std::string out = sign;
+    char out[48];  // at most sign, 15 digits, point, 15 digits
+    int n = 0;
+    out[n++] = value < 0 ? '-' : ' ';
     if (fixed) {
         if (exp10 >= 0) {
-            int intdigits = exp10 + 1;
-            std::string m = mant;
-            if (static_cast<int>(m.size()) < intdigits) m.append(intdigits - m.size(), '0');
-            out += m.substr(0, intdigits);
-            if (static_cast<int>(m.size()) > intdigits) {
-                out += '.';
-                out.append(m, intdigits, std::string::npos);
+            const int intdigits = exp10 + 1;
+            for (int i = 0; i < intdigits; ++i) out[n++] = i < nsig ? mant[i] : '0';
+            if (nsig > intdigits) {
+                out[n++] = '.';
+                for (int i = intdigits; i < nsig; ++i) out[n++] = mant[i];
             }
         } else {
-            out += ".";
-            out.append(-exp10 - 1, '0');
-            out += mant;
+            out[n++] = '.';
+            for (int i = 0; i < -exp10 - 1; ++i) out[n++] = '0';
+            for (int i = 0; i < nsig; ++i) out[n++] = mant[i];
         }
     } else {
-        out += mant.substr(0, 1);
+        out[n++] = mant[0];
         if (nsig > 1) {
-            out += '.';
-            out.append(mant, 1, std::string::npos);
+            out[n++] = '.';
+            for (int i = 1; i < nsig; ++i) out[n++] = mant[i];
         }
-        char e[16];
-        std::snprintf(e, sizeof e, "E%c%02d", exp10 < 0 ? '-' : '+', exp10 < 0 ? -exp10 : exp10);
-        out += e;
+        out[n++] = 'E';
+        out[n++] = exp10 < 0 ? '-' : '+';
+        const int e = exp10 < 0 ? -exp10 : exp10;  // at most 324
+        if (e >= 100) out[n++] = static_cast<char>('0' + e / 100);
+        out[n++] = static_cast<char>('0' + e / 10 % 10);
+        out[n++] = static_cast<char>('0' + e % 10);
     }
-    return out;
+    return std::string(out, static_cast<size_t>(n));
 }
 
 // Integers as plain digits with the same sign position: 53 -> " 53".
 inline std::string NUMTEXT(long value) {
-    std::string out(value < 0 ? "" : " ");
-    out.append(std::to_string(value));
-    return out;
+    char out[24];  // a blank and at most 20 characters of digits and sign
+    out[0] = ' ';
+    char* const from = value < 0 ? out : out + 1;
+    const std::to_chars_result r = std::to_chars(from, out + sizeof out, value);
+    return std::string(out, r.ptr);
 }
 inline std::string NUMTEXT(int value) { return NUMTEXT(static_cast<long>(value)); }
 // 32-bit floats carry seven significant digits.
