@@ -27,6 +27,9 @@ namespace {
 
 constexpr int MAX_NUMBER = 255;
 constexpr int DEFAULT_WRITE_TIMEOUT_MS = 10000;
+// Output to a regular file is gathered into blocks of this size: a printed
+// page is tens of thousands of short lines, one write() each otherwise.
+constexpr size_t OUTPUT_BLOCK = 64 * 1024;
 
 enum class SlotKind { File, Device, StringSink, StringSource };
 
@@ -44,7 +47,16 @@ struct Slot {
     // device output
     int write_timeout_ms = DEFAULT_WRITE_TIMEOUT_MS;
     bool lf_after_cr = false;
-    // string source
+    // Output to a regular file goes through `pending`, written out when a
+    // block is full and when the number is closed. A device, FIFO or socket
+    // is written at once, so that a printer or a reader sees each line as it
+    // is sent. `failed` keeps the error of a write that did not go through:
+    // the output is then lost, and closing the number reports it again
+    // rather than putting a short file in the old one's place.
+    bool buffered = false;
+    std::string pending;
+    int failed = 0;
+    // string source; the text of a string sink while it is open
     std::string text;
     // output replacing a file: its temporary and target (fd stays in `fd`)
     detail::OutputFile out;
@@ -276,6 +288,23 @@ void write_all(Slot& s, const char* data, size_t len) {
     }
 }
 
+// write_all for a buffered output: a failure is kept in the slot.
+void guarded_write(Slot& s, const char* data, size_t len) {
+    try {
+        write_all(s, data, len);
+    } catch (const RunError& e) {
+        s.failed = e.code();
+        s.pending.clear();
+        throw;
+    }
+}
+
+void flush_pending(Slot& s) {
+    if (s.pending.empty()) return;
+    guarded_write(s, s.pending.data(), s.pending.size());
+    s.pending.clear();
+}
+
 // Refills the input buffer; false at end of file.
 bool fill(Slot& s) {
     if (s.pos < s.buf.size()) return true;
@@ -357,6 +386,7 @@ void open_host_output(int number, const std::string& name, const std::string& ho
     s->name = name;
     s->dev = f.dev;
     s->ino = f.ino;
+    s->buffered = !f.temp.empty();  // a regular file, written under a temporary name
     f.fd = -1;
     s->out = std::move(f);
     install(number, std::move(s));
@@ -427,6 +457,7 @@ void open_host_file(int number, const std::string& name, OpenMode mode) {
     s->name = name;
     s->dev = ost.st_dev;
     s->ino = ost.st_ino;
+    s->buffered = mode != OpenMode::Input && S_ISREG(ost.st_mode);
     install(number, std::move(s));
 }
 
@@ -446,6 +477,24 @@ void open_file(int number, const std::string& dos_name, OpenMode mode) {
 void close_file(int number) {
     if (number < 1 || number > MAX_NUMBER || !g_slots[number]) return;
     std::unique_ptr<Slot> s = std::move(g_slots[number]);
+    if (s->kind == SlotKind::StringSink) {
+        g_sinks[number] = std::move(s->text);
+        return;
+    }
+    // What is still pending is written now; an output that could not be
+    // written whole is dropped (the old file stays) and its error raised.
+    if (s->buffered && !s->failed) {
+        try {
+            flush_pending(*s);
+        } catch (const RunError&) {
+        }
+    }
+    if (s->failed) {
+        s->out.fd = s->fd;
+        s->fd = -1;
+        detail::drop_output(s->out);
+        raise_error(s->failed, s->name);
+    }
     if (!s->out.temp.empty()) {
         s->out.fd = s->fd;
         s->fd = -1;
@@ -458,6 +507,17 @@ void close_file(int number) {
 void abandon_file(int number) {
     if (number < 1 || number > MAX_NUMBER || !g_slots[number]) return;
     std::unique_ptr<Slot> s = std::move(g_slots[number]);
+    if (s->kind == SlotKind::StringSink) {
+        g_sinks[number] = std::move(s->text);
+        return;
+    }
+    if (s->buffered && !s->failed && s->out.temp.empty()) {
+        // Appended lines are kept as far as they got, as unbuffered they were.
+        try {
+            flush_pending(*s);
+        } catch (...) {
+        }
+    }
     if (!s->out.temp.empty()) {
         s->out.fd = s->fd;
         s->fd = -1;
@@ -478,7 +538,19 @@ void write_text(int number, const std::string& text) {
     if (s.mode == OpenMode::Input)
         raise_error(rterr::BAD_FILE_NUMBER, "file #" + std::to_string(number) + " is open for input");
     if (s.kind == SlotKind::StringSink) {
-        g_sinks[number] += text;
+        s.text += text;
+        return;
+    }
+    if (s.failed) raise_error(s.failed, s.name);
+    if (s.buffered) {
+        if (s.pending.size() + text.size() > OUTPUT_BLOCK) {
+            flush_pending(s);
+            if (text.size() >= OUTPUT_BLOCK) {
+                guarded_write(s, text.data(), text.size());
+                return;
+            }
+        }
+        s.pending += text;
         return;
     }
     if (s.lf_after_cr) {
@@ -546,6 +618,8 @@ void open_string_sink(int number) {
 }
 
 std::string string_sink_text(int number) {
+    if (number >= 1 && number <= MAX_NUMBER && g_slots[number] && g_slots[number]->kind == SlotKind::StringSink)
+        return g_slots[number]->text;
     const auto it = g_sinks.find(number);
     return it == g_sinks.end() ? std::string() : it->second;
 }

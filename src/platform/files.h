@@ -103,7 +103,8 @@ void open_file(int number, const std::string& dos_name, OpenMode mode);
 // raised after the temporary was removed, with the old file untouched.
 void close_file(int number);
 // Closes a number without finishing its output: a replacement in progress
-// is dropped and the old file stays as it was. Never throws.
+// is dropped and the old file stays as it was (what was appended to a file
+// is written as far as it goes). Never throws.
 void abandon_file(int number);
 // Abandons every number (the error trap, resets). Never throws.
 void close_all();
@@ -118,8 +119,12 @@ void commit_outputs();
 void discard_outputs();
 bool is_open(int number);
 // Writes text as is (callers add "\r\n" where they want line ends).
-// Raises DISK_FULL or DEVICE_IO_ERROR; BAD_FILE_NUMBER when the number is
-// not open for output.
+// Output to a regular file is gathered in memory and written in blocks of
+// 64 KiB, the rest when the number is closed; a device, FIFO or socket gets
+// each text at once. Raises DISK_FULL or DEVICE_IO_ERROR (for a file: here
+// when a block is written, or in close_file for the last one; once a write
+// failed, every later write and the close raise the same error and the file
+// is not replaced); BAD_FILE_NUMBER when the number is not open for output.
 void write_text(int number, const std::string& text);
 // Reads one line (CR LF or LF ends it, neither is returned; a last line
 // without an end is returned as it is). Raises INPUT_PAST_END at end of

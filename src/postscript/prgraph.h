@@ -4,7 +4,9 @@
 // that mirror the screen primitives (PRLINE beside MYLINE and so on).
 //
 // Every primitive writes whole text lines through one sink: normally output
-// channel 5 (a file or a device), in tests a string. Nothing is buffered.
+// channel 5 (a file or a device), in tests a string. The writer keeps no
+// page in memory; channel 5 gathers the lines for a file into blocks and
+// hands each line to a device as it comes.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +37,10 @@ public:
 // Lines collected in memory; text() is the document so far.
 class StringSink : public PsSink {
 public:
-    void put_line(const std::string& line) override { text_ += line + PSEOL; }
+    void put_line(const std::string& line) override {
+        text_ += line;
+        text_ += PSEOL;
+    }
     const std::string& text() const { return text_; }
     void clear() { text_.clear(); }
     static constexpr const char* PSEOL = "\n";

@@ -242,6 +242,92 @@ TEST_F(Saving, FullDiskHalfWayKeepsTheOldFileAndReportsDiskFull) {
     }
 }
 
+TEST_F(Saving, AFailedWriteFailsEveryLaterWriteAndTheClose) {
+    // Closing after a write that did not go through must not put the short
+    // new file in the old one's place, nor report success.
+    for (const bool mount : {true, false}) {
+        SCOPED_TRACE(mount ? "small tmpfs" : "file-size limit");
+        smalldisk::SmallDisk disk(at(mount ? "disk" : "limited"), 64 * 1024, mount);
+        if (mount && !disk.mounted()) continue;
+        const std::string old(3000, 'o');
+        spit(disk.folder() / "page.eps", old);
+        disk.fill(8192);
+        pc::open_file(5, dos(disk.folder() / "page.eps"), pc::OpenMode::Output);
+        int first = 0;
+        for (int k = 0; k < 40 && first == 0; ++k)
+            first = error_of([] { pc::write_text(5, std::string(5000, 'n') + "\n"); });
+        EXPECT_EQ(first, rterr::DISK_FULL) << "a full block is written while the page goes on";
+        EXPECT_EQ(error_of([] { pc::write_text(5, "more\n"); }), rterr::DISK_FULL);
+        EXPECT_EQ(error_of([] { pc::close_file(5); }), rterr::DISK_FULL);
+        EXPECT_FALSE(pc::is_open(5));
+        disk.unlimit();
+        EXPECT_EQ(slurp(disk.folder() / "page.eps"), old) << "the old file is whole";
+        EXPECT_EQ(disk.names(), std::vector<std::string>{"page.eps"}) << "the temporary is removed";
+    }
+}
+
+TEST_F(Saving, FileGetsEveryPieceInOrderAcrossItsBlocks) {
+    // Pieces of every length up to beyond a block, one far larger, written
+    // to a new file and appended to it.
+    std::string want;
+    pc::open_file(2, dos(at("big.dat")), pc::OpenMode::Output);
+    for (int k = 0; k < 3000; ++k) {
+        std::string piece(static_cast<size_t>((k * 7919) % 9000), static_cast<char>('a' + k % 26));
+        if (k == 1500) piece.assign(300000, '#');
+        if (k == 1501) piece.assign(65536, '+');
+        piece += std::to_string(k) + "\r\n";
+        pc::write_text(2, piece);
+        want += piece;
+    }
+    pc::close_file(2);
+    EXPECT_EQ(slurp(at("big.dat")), want);
+    pc::open_file(2, dos(at("big.dat")), pc::OpenMode::Append);
+    for (int k = 0; k < 2000; ++k) {
+        const std::string line = "appended " + std::to_string(k) + "\r\n";
+        pc::write_text(2, line);
+        want += line;
+    }
+    pc::close_file(2);
+    EXPECT_EQ(slurp(at("big.dat")), want);
+    // An append cut short by the error trap keeps what was written.
+    pc::open_file(2, dos(at("big.dat")), pc::OpenMode::Append);
+    pc::write_text(2, "last\r\n");
+    pc::close_all();
+    EXPECT_EQ(slurp(at("big.dat")), want + "last\r\n");
+}
+
+TEST_F(Saving, PipeAndPrinterSeeEachTextAsItIsWritten) {
+    // A reader opened first (without blocking) lets the output open at once.
+    ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
+    const int reader = ::open(at("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    auto received = [&] {
+        std::string got;
+        char buf[256];
+        ssize_t n;
+        while ((n = ::read(reader, buf, sizeof buf)) > 0) got.append(buf, static_cast<size_t>(n));
+        return got;
+    };
+    struct Case {
+        const char* what;
+        std::string name;
+    };
+    const std::string lpt = "MODALIS_LPT2";
+    ::setenv(lpt.c_str(), at("pipe").c_str(), 1);
+    const Case cases[] = {{"FIFO at the path", dos(at("pipe"))}, {"printer port", "LPT2:"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pc::open_file(5, c.name, pc::OpenMode::Output);
+        pc::write_text(5, "%!PS-Adobe-2.0 EPSF-2.0\n");
+        EXPECT_EQ(received(), "%!PS-Adobe-2.0 EPSF-2.0\n") << "before the output is closed";
+        pc::write_text(5, "showpage\n");
+        EXPECT_EQ(received(), "showpage\n");
+        pc::close_file(5);
+    }
+    ::unsetenv(lpt.c_str());
+    ::close(reader);
+}
+
 TEST_F(Saving, HeldOutputsReplaceTheirFilesTogetherOrNotAtAll) {
     spit(at("a.eps"), "old a");
     spit(at("b.dat"), "old b");

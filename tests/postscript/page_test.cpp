@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -338,6 +340,52 @@ TEST_F(Page, PlotTypesChooseCellsGridAndArrows) {
         EXPECT_EQ(l.at(4), "(Electric Field) CENTER");
         CLOSEPOST();
     }
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST_F(Page, PagesWrittenToAFileOrAPrinterAreTheBytesOfThePageInMemory) {
+    CTYPE = 3;
+    KVT = "WG";
+    SETDEFAULTS();
+    NDIM = 60;
+    PTYPE = 2;
+    CUTOFF();
+    CALCEH();
+    sink.clear();
+    ASSERT_TRUE(PRINTONEFIELD());
+    const std::string page = sink.text();
+    ASSERT_GT(page.size(), 3u * 65536) << "the page spans several blocks";
+
+    PRUSESINK(nullptr);
+    const std::string dir = pstest::temp_dir() + "/channel";
+    std::filesystem::create_directories(dir);
+    PRFILENAME = pc::host_to_dos(dir + "/PAGE.EPS");
+    ASSERT_TRUE(PRINTONEFIELD());
+    EXPECT_EQ(slurp(dir + "/PAGE.EPS"), page) << "the same bytes as the page in memory";
+
+    // A printer port (a plain file stands in for the device).
+    const std::string printer = dir + "/printer";
+    std::ofstream(printer).flush();
+    ::setenv("MODALIS_LPT1", printer.c_str(), 1);
+    PRFILENAME = "LPT1:";
+    const bool printed = PRINTONEFIELD();
+    ::unsetenv("MODALIS_LPT1");
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(slurp(printer), page);
+
+    PRFILENAME = pc::host_to_dos(dir + "/BOTH.EPS");
+    ASSERT_TRUE(PRINTBOTHFIELDS());
+    const std::string both = slurp(dir + "/BOTH.EPS");
+    sink.clear();
+    PRUSESINK(&sink);
+    ASSERT_TRUE(PRINTBOTHFIELDS());
+    EXPECT_EQ(both, sink.text());
 }
 
 // ---- Real pages of the real model, rendered --------------------------------
