@@ -29,20 +29,10 @@ void checklist(const std::vector<std::string>& list, int16_t count) {
         raise_error(rterr::SUBSCRIPT_OUT_OF_RANGE, "serial table shorter than its count");
 }
 
+// A radio button or check box: only its label and mark have a colour.
 void choicebutton(int16_t type, int16_t handle, int16_t state, const std::string& label, int16_t row,
                   int16_t col) {
-    BOT = BUTTONOPENTYPE{};
-    BOT.HANDLE = handle;
-    BOT.STATE = state;
-    BOT.TEXT = label;
-    BOT.ROW1 = row;
-    BOT.COL1 = col;
-    BOT.ROW2 = row;
-    BOT.COL2 = col;
-    BOT.BUTTONTYPE = type;
-    BOT.TEXTCOLOR = TEXTCOLOR;
-    BOT.FONTID.FILENAME = "dub8";
-    GUILIB(MAKEBUTTON);
+    MAKEBUTTONAT(handle, type, state, label, row, col, row, col, "dub8", {.TEXTCOLOR = TEXTCOLOR});
 }
 
 // OK and Cancel, one above the other at the right.

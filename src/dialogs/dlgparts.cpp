@@ -3,41 +3,22 @@
 #include "dialogs/windowcolours.h"
 #include "toolkit/tavik.h"
 
+COLOURROLES WINDOWROLES() { return {BACKCOLOR, LIGHTCOLOR, DARKCOLOR, TEXTCOLOR, BORDERCOLOR}; }
+
+COLOURROLES BUTTONROLES(int16_t textcolour) { return {BUTTONBACK, BUTTONHIGH, BUTTONLOW, textcolour, 0}; }
+
+COLOURROLES BUTTONROLES() { return BUTTONROLES(BUTTONTEXT); }
+
+COLOURROLES FIELDROLES() { return {.BACKCOLOR = TEXTBACK, .TEXTCOLOR = TEXTCOLOR}; }
+
 void DLGWINDOW(int16_t handle, int16_t row1, int16_t col1, int16_t row2, int16_t col2,
                const std::string& title, int16_t savebkgd) {
-    WOT = WINDOWOPENTYPE{};
-    WOT.HANDLE = handle;
-    WOT.ROW1 = row1;
-    WOT.COL1 = col1;
-    WOT.ROW2 = row2;
-    WOT.COL2 = col2;
-    WOT.LIGHTCOLOR = LIGHTCOLOR;
-    WOT.BACKCOLOR = BACKCOLOR;
-    WOT.DARKCOLOR = DARKCOLOR;
-    WOT.TEXTCOLOR = TEXTCOLOR;
-    WOT.BORDERCOLOR = BORDERCOLOR;
-    WOT.TITLE = title;
-    WOT.SAVEBKGD = savebkgd;
-    GUILIB(MAKEWINDOW);
+    MAKEWINDOWAT(handle, row1, col1, row2, col2, WINDOWROLES(), title, savebkgd);
 }
 
 void DLGPUSHBUTTON(int16_t handle, const std::string& text, int16_t row1, int16_t col1, int16_t row2,
                    int16_t col2, const std::string& font, int16_t state, int16_t textcolour) {
-    BOT = BUTTONOPENTYPE{};
-    BOT.HANDLE = handle;
-    BOT.STATE = state;
-    BOT.TEXT = text;
-    BOT.ROW1 = row1;
-    BOT.COL1 = col1;
-    BOT.ROW2 = row2;
-    BOT.COL2 = col2;
-    BOT.BUTTONTYPE = COMMANDBUTTON;
-    BOT.TEXTCOLOR = textcolour;
-    BOT.BACKCOLOR = BUTTONBACK;
-    BOT.LIGHTCOLOR = BUTTONHIGH;
-    BOT.DARKCOLOR = BUTTONLOW;
-    BOT.FONTID.FILENAME = font;
-    GUILIB(MAKEBUTTON);
+    MAKEBUTTONAT(handle, COMMANDBUTTON, state, text, row1, col1, row2, col2, font, BUTTONROLES(textcolour));
 }
 
 void MSGBOXSETUP(const std::string& first, const std::string& second) {

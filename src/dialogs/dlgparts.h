@@ -8,6 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/requests.h"
+
+// The colour roles as request colours: a window (BACKCOLOR, LIGHTCOLOR,
+// DARKCOLOR, TEXTCOLOR, BORDERCOLOR), a push button (BUTTONBACK, BUTTONHIGH,
+// BUTTONLOW, and BUTTONTEXT or the text colour given) and an edit field
+// (TEXTCOLOR on TEXTBACK), each as the roles are at the moment of the call.
+COLOURROLES WINDOWROLES();
+COLOURROLES BUTTONROLES();
+COLOURROLES BUTTONROLES(int16_t textcolour);
+COLOURROLES FIELDROLES();
+
 // Fills WOT for a window in the window colour roles that saves the screen
 // below it, and makes it (GUILIB(MAKEWINDOW)). WOT keeps the request.
 void DLGWINDOW(int16_t handle, int16_t row1, int16_t col1, int16_t row2, int16_t col2,

@@ -58,18 +58,10 @@ int16_t dropdown(int16_t col, const std::vector<std::string>& entries, const std
     return k;
 }
 
+// One of the two switch buttons, in the menu line's colours with the
+// window's text colour.
 void radiobutton(int16_t handle, const char* text, int16_t col1, int16_t col2) {
-    BOT.HANDLE = handle;
-    BOT.STATE = 2;
-    BOT.TEXT = Z(text);
-    BOT.ROW1 = 4;
-    BOT.COL1 = col1;
-    BOT.ROW2 = 19;
-    BOT.COL2 = col2;
-    BOT.BUTTONTYPE = RADIOBUTTON;
-    BOT.TEXTCOLOR = TEXTCOLOR;
-    BOT.FONTID.FILENAME = "dub8";
-    GUILIB(MAKEBUTTON);
+    MAKEBUTTONAT(handle, RADIOBUTTON, 2, Z(text), 4, col1, 19, col2, "dub8", BUTTONROLES(TEXTCOLOR));
 }
 
 void setswitch() {
@@ -198,24 +190,12 @@ void MENULINE(int16_t& row1, int16_t& left, int16_t& row2, int16_t& right) {
     const int w = CHARSPACE + AVEWIDTH;
     const double pad = static_cast<double>(right - w * total - (MENUITEMS - 1) * left) / MENUITEMS;
 
-    BOT.FONTID.FILENAME = "dub8";
-    BOT.BUTTONTYPE = COMMANDBUTTON;
-    BOT.STATE = ACTIVE;
-    BOT.ROW1 = row1;
-    BOT.ROW2 = row2;
-    BOT.BACKCOLOR = BUTTONBACK;
-    BOT.LIGHTCOLOR = BUTTONHIGH;
-    BOT.DARKCOLOR = BUTTONLOW;
-    BOT.TEXTCOLOR = BUTTONTEXT;
     double x = left;
     for (int i = 1; i <= MENUITEMS; ++i) {
         const double width = static_cast<double>(w) * static_cast<double>(ITEM[i].size());
         const int16_t c = nearest(x);
-        BOT.HANDLE = static_cast<int16_t>(i);
-        BOT.TEXT = ITEM[i];
-        BOT.COL1 = c;
-        BOT.COL2 = nearest(c + width + pad);
-        GUILIB(MAKEBUTTON);
+        MAKEBUTTONAT(static_cast<int16_t>(i), COMMANDBUTTON, ACTIVE, ITEM[i], row1, c, row2,
+                     nearest(c + width + pad), "dub8", BUTTONROLES());
         MENUPOS[i] = c;
         x = x + width + pad + left;
     }

@@ -27,40 +27,15 @@ void PICTURE() { DRAWCTYPE(300, 10, 560, 270); }
 
 // One edit field of the template (active, text colour on the text background).
 void MAKEFIELD(int16_t handle, int16_t row, int16_t col, int16_t length, int16_t state = 2) {
-    EFOT.HANDLE = handle;
-    EFOT.STATE = state;
-    EFOT.TEXT = std::string(static_cast<size_t>(length), ' ') + '\0';
-    EFOT.ROW = row;
-    EFOT.COL = col;
-    EFOT.FORECOLOR = TEXTCOLOR;
-    EFOT.BACKCOLOR = TEXTBACK;
-    EFOT.LENGTH = length;
-    GUILIB(MAKEEDITFIELD);
+    MAKEEDITFIELDAT(handle, state, std::string(static_cast<size_t>(length), ' ') + '\0', row, col,
+                    length, FIELDROLES());
 }
 
-void MAKEBUTTONAT(int16_t handle, int16_t type, int16_t state, const std::string& text, int16_t row1,
-                  int16_t col1, int16_t row2, int16_t col2, const std::string& font) {
-    BOT.HANDLE = handle;
-    BOT.STATE = state;
-    BOT.TEXT = text + '\0';
-    BOT.ROW1 = row1;
-    BOT.COL1 = col1;
-    BOT.ROW2 = row2;
-    BOT.COL2 = col2;
-    BOT.BUTTONTYPE = type;
-    BOT.FONTID.FILENAME = font;
-    if (type == COMMANDBUTTON) {
-        BOT.TEXTCOLOR = BUTTONTEXT;
-        BOT.LIGHTCOLOR = BUTTONHIGH;
-        BOT.DARKCOLOR = BUTTONLOW;
-        BOT.BACKCOLOR = BUTTONBACK;
-    } else {
-        BOT.TEXTCOLOR = TEXTCOLOR;
-        BOT.LIGHTCOLOR = LIGHTCOLOR;
-        BOT.DARKCOLOR = DARKCOLOR;
-        BOT.BACKCOLOR = BACKCOLOR;
-    }
-    GUILIB(MAKEBUTTON);
+// A push button in the button roles, or a radio button in the window's.
+void SCREENBUTTON(int16_t handle, int16_t type, int16_t state, const std::string& text,
+                  int16_t row1, int16_t col1, int16_t row2, int16_t col2, const std::string& font) {
+    MAKEBUTTONAT(handle, type, state, text + '\0', row1, col1, row2, col2, font,
+                 type == COMMANDBUTTON ? BUTTONROLES() : WINDOWROLES());
 }
 
 void PRINT(int16_t row, int16_t col, const std::string& text) {
@@ -110,11 +85,11 @@ void BUILDSCREEN() {
     DLGWINDOW(WINDOWNEXT(), 8, 8, 469, 629, std::string("Parameters Screen") + '\0', 0);
 
     // 5. Command and mode-type buttons.
-    MAKEBUTTONAT(PSOK, COMMANDBUTTON, 2, "OK", 380, 300, 400, 380, "dub10");
-    MAKEBUTTONAT(PSCANCEL, COMMANDBUTTON, 2, "Cancel", 380, 386, 400, 466, "dub10");
-    MAKEBUTTONAT(PSDEFAULTS, COMMANDBUTTON, 2, "Defaults", 380, 472, 400, 560, "dub10");
-    MAKEBUTTONAT(PSTEMODE, RADIOBUTTON, TEMODE, "TE Mode", 30, 50, 50, 260, "dub8");
-    MAKEBUTTONAT(PSTMMODE, RADIOBUTTON, TMMODE, "TM Mode", 55, 50, 75, 260, "dub8");
+    SCREENBUTTON(PSOK, COMMANDBUTTON, 2, "OK", 380, 300, 400, 380, "dub10");
+    SCREENBUTTON(PSCANCEL, COMMANDBUTTON, 2, "Cancel", 380, 386, 400, 466, "dub10");
+    SCREENBUTTON(PSDEFAULTS, COMMANDBUTTON, 2, "Defaults", 380, 472, 400, 560, "dub10");
+    SCREENBUTTON(PSTEMODE, RADIOBUTTON, TEMODE, "TE Mode", 30, 50, 50, 260, "dub8");
+    SCREENBUTTON(PSTMMODE, RADIOBUTTON, TMMODE, "TM Mode", 55, 50, 75, 260, "dub8");
 
     // 6. Labels in "dub8".
     DUB8();
@@ -194,8 +169,8 @@ void BUILDSCREEN() {
         DUB8();
         CHARSPACE = narrow ? 1 : 2;
         BOLD = narrow ? 0 : -1;
-        MAKEBUTTONAT(pl.field, RADIOBUTTON, pl.state, pl.label, row, 30, static_cast<int16_t>(row + 20),
-                     260, "dub8");
+        SCREENBUTTON(pl.field, RADIOBUTTON, pl.state, pl.label, row, 30,
+                     static_cast<int16_t>(row + 20), 260, "dub8");
         if (pl.field == EFPHIPLANED) {
             // The radio button's label starts 20 pixels right of the button;
             // phi goes into the blank gap after "plane at".

@@ -45,18 +45,9 @@ void drawpicture(int16_t code) {
 
 void tile(int16_t code) {
     const TILE t = tileof(code);
-    // The whole request each time: drawing the previous picture may have
-    // used the request record.
-    BOT.BUTTONTYPE = AREABUTTON;
-    BOT.STATE = 2;
-    BOT.TEXT.clear();
-    BOT.FONTID.FILENAME = "dub8";
-    BOT.HANDLE = code;
-    BOT.ROW1 = t.TOP;
-    BOT.COL1 = t.LEFT;
-    BOT.ROW2 = static_cast<int16_t>(t.TOP + 100);
-    BOT.COL2 = static_cast<int16_t>(t.LEFT + 100);
-    GUILIB(MAKEBUTTON);
+    // An area button has no colours of its own.
+    MAKEBUTTONAT(code, AREABUTTON, 2, "", t.TOP, t.LEFT, static_cast<int16_t>(t.TOP + 100),
+                 static_cast<int16_t>(t.LEFT + 100), "dub8", {});
 
     FILLEDTHREEDBOX(0, t.TOP, t.LEFT, static_cast<int16_t>(t.TOP + 100),
                     static_cast<int16_t>(t.LEFT + 100), SELCOLOR);

@@ -33,40 +33,26 @@ struct TextSettings {
     }
 };
 
-void push_button(int16_t handle, const std::string& text, int row1, int col1, int row2, int col2,
-                 int16_t back, int16_t light, int16_t dark, int16_t textcolour) {
-    BOT = BUTTONOPENTYPE{};
-    BOT.HANDLE = handle;
-    BOT.STATE = ACTIVE;
-    BOT.TEXT = text;
-    BOT.ROW1 = static_cast<int16_t>(row1);
-    BOT.COL1 = static_cast<int16_t>(col1);
-    BOT.ROW2 = static_cast<int16_t>(row2);
-    BOT.COL2 = static_cast<int16_t>(col2);
-    BOT.BUTTONTYPE = COMMANDBUTTON;
-    BOT.TEXTCOLOR = textcolour;
-    BOT.LIGHTCOLOR = light;
-    BOT.DARKCOLOR = dark;
-    BOT.BACKCOLOR = back;
-    BOT.FONTID.FILENAME = "dub8b";
-    GUILIB(MAKEBUTTON);
+// The window and the button roles of a list-box or message-box request.
+template <class Request>
+COLOURROLES boxroles(const Request& r) {
+    return {r.BOXBACKCOLOR, r.BOXLIGHTCOLOR, r.BOXDARKCOLOR, r.BOXTEXTCOLOR, r.BOXBORDERCOLOR};
+}
+template <class Request>
+COLOURROLES buttonroles(const Request& r) {
+    return {r.BUTBACKCOLOR, r.BUTLIGHTCOLOR, r.BUTDARKCOLOR, r.BUTTEXTCOLOR, 0};
 }
 
-void open_window(int top, int left, int bottom, int right, int16_t back, int16_t light,
-                 int16_t dark, int16_t text, int16_t border) {
-    WOT = WINDOWOPENTYPE{};
-    WOT.HANDLE = WINDOWNEXT();
-    WOT.ROW1 = static_cast<int16_t>(top);
-    WOT.COL1 = static_cast<int16_t>(left);
-    WOT.ROW2 = static_cast<int16_t>(bottom);
-    WOT.COL2 = static_cast<int16_t>(right);
-    WOT.BACKCOLOR = back;
-    WOT.LIGHTCOLOR = light;
-    WOT.DARKCOLOR = dark;
-    WOT.TEXTCOLOR = text;
-    WOT.BORDERCOLOR = border;
-    WOT.SAVEBKGD = 1;
-    GUILIB(MAKEWINDOW);
+void push_button(int16_t handle, const std::string& text, int row1, int col1, int row2, int col2,
+                 const COLOURROLES& roles) {
+    MAKEBUTTONAT(handle, COMMANDBUTTON, ACTIVE, text, int16_t(row1), int16_t(col1), int16_t(row2),
+                 int16_t(col2), "dub8b", roles);
+}
+
+// A box's own window: no title, saving the screen below it.
+void open_window(int top, int left, int bottom, int right, const COLOURROLES& roles) {
+    MAKEWINDOWAT(WINDOWNEXT(), int16_t(top), int16_t(left), int16_t(bottom), int16_t(right), roles,
+                 "", 1);
 }
 
 bool is_separator(const std::string& s) {
@@ -107,40 +93,17 @@ int16_t LISTBOX(const std::vector<std::string>& items) {
     if (right - left < 160) right = left + (scroll ? 168 : 170);
     const int visible = scroll ? v : n;
 
-    open_window(top, left, bottom, right, LBDT.BOXBACKCOLOR, LBDT.BOXLIGHTCOLOR,
-                LBDT.BOXDARKCOLOR, LBDT.BOXTEXTCOLOR, LBDT.BOXBORDERCOLOR);
+    open_window(top, left, bottom, right, boxroles(LBDT));
     const int ct = CLIENTTOP(), cl = CLIENTLEFT(), cb = CLIENTBOTTOM(), cr = CLIENTRIGHT();
     const int cw = cr - cl, ch = cb - ct;
     const GWINDOWENTRY& win = GWINDOW[CURWINDOW];
 
-    push_button(1, "OK", ch - 30, 10, ch - 10, 70, LBDT.BUTBACKCOLOR, LBDT.BUTLIGHTCOLOR,
-                LBDT.BUTDARKCOLOR, LBDT.BUTTEXTCOLOR);
-    push_button(2, "Cancel", ch - 30, cw - 70, ch - 10, cw - 10, LBDT.BUTBACKCOLOR,
-                LBDT.BUTLIGHTCOLOR, LBDT.BUTDARKCOLOR, LBDT.BUTTEXTCOLOR);
-    BOT = BUTTONOPENTYPE{};
-    BOT.HANDLE = 3;
-    BOT.STATE = ACTIVE;
-    BOT.BUTTONTYPE = AREABUTTON;
-    BOT.ROW1 = 1;
-    BOT.COL1 = 1;
-    BOT.ROW2 = static_cast<int16_t>(ch - 45);
-    BOT.COL2 = static_cast<int16_t>(cw - 20);
-    GUILIB(MAKEBUTTON);
-    if (scroll) {
-        BOT = BUTTONOPENTYPE{};
-        BOT.HANDLE = 4;
-        BOT.STATE = ACTIVE;
-        BOT.BUTTONTYPE = VSCROLLBUTTON;
-        BOT.ROW1 = 1;
-        BOT.COL1 = static_cast<int16_t>(cw - 17);
-        BOT.ROW2 = static_cast<int16_t>(ch - 40);
-        BOT.COL2 = static_cast<int16_t>(cw);
-        BOT.BACKCOLOR = win.BACKCOLOR;
-        BOT.LIGHTCOLOR = win.LIGHTCOLOR;
-        BOT.DARKCOLOR = win.DARKCOLOR;
-        BOT.TEXTCOLOR = win.TEXTCOLOR;
-        GUILIB(MAKEBUTTON);
-    }
+    push_button(1, "OK", ch - 30, 10, ch - 10, 70, buttonroles(LBDT));
+    push_button(2, "Cancel", ch - 30, cw - 70, ch - 10, cw - 10, buttonroles(LBDT));
+    MAKEBUTTONAT(3, AREABUTTON, ACTIVE, "", 1, 1, int16_t(ch - 45), int16_t(cw - 20), "", {});
+    if (scroll)
+        MAKEBUTTONAT(4, VSCROLLBUTTON, ACTIVE, "", 1, int16_t(cw - 17), int16_t(ch - 40), int16_t(cw), "",
+                     {win.BACKCOLOR, win.LIGHTCOLOR, win.DARKCOLOR, win.TEXTCOLOR, 0});
 
     const int lr = scroll ? cr - 18 : cr;
     BEVEL(1, int16_t(ct + 1), int16_t(cl + 1), int16_t(cb - 40), int16_t(lr), 1, win.LIGHTCOLOR,
@@ -249,8 +212,7 @@ int16_t MESSAGEBOX(const std::vector<std::string>& lines) {
     const int bh = 5 * n + n * FONTHEIGHT + 60;
     const int top = rnd((480 - bh) / 2.0);
     const int left = rnd((640 - bw) / 2.0) - 16;
-    open_window(top, left, top + bh, left + bw + 16, MBDT.BOXBACKCOLOR, MBDT.BOXLIGHTCOLOR,
-                MBDT.BOXDARKCOLOR, MBDT.BOXTEXTCOLOR, MBDT.BOXBORDERCOLOR);
+    open_window(top, left, top + bh, left + bw + 16, boxroles(MBDT));
     // The etched line runs 55 rows above the window's bottom, like the button
     // rows below it (bh - 45 .. bh - 25), so it falls between text and buttons.
     THREEDLINE(0, HORZ, int16_t(bh - 55), 1, 600);
@@ -260,11 +222,8 @@ int16_t MESSAGEBOX(const std::vector<std::string>& lines) {
     const std::string one = tavik::upto_nul(MBDT.BUTONETEXT).substr(0, 10);
     const std::string two = tavik::upto_nul(MBDT.BUTTWOTEXT).substr(0, 10);
     const int c1 = two.empty() ? (bw - 80) / 2 : 10;
-    push_button(1, one, bh - 45, c1, bh - 25, c1 + 80, MBDT.BUTBACKCOLOR, MBDT.BUTLIGHTCOLOR,
-                MBDT.BUTDARKCOLOR, MBDT.BUTTEXTCOLOR);
-    if (!two.empty())
-        push_button(2, two, bh - 45, bw - 90, bh - 25, bw - 10, MBDT.BUTBACKCOLOR,
-                    MBDT.BUTLIGHTCOLOR, MBDT.BUTDARKCOLOR, MBDT.BUTTEXTCOLOR);
+    push_button(1, one, bh - 45, c1, bh - 25, c1 + 80, buttonroles(MBDT));
+    if (!two.empty()) push_button(2, two, bh - 45, bw - 90, bh - 25, bw - 10, buttonroles(MBDT));
     saved.put_back_effects();
 
     // The buttons loaded their own font; the lines are in the message font.

@@ -8,4 +8,5 @@
 #include "toolkit/editfields.h"
 #include "toolkit/events.h"
 #include "toolkit/fonts.h"
+#include "toolkit/requests.h"
 #include "toolkit/windows.h"
