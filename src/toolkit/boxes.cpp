@@ -61,6 +61,179 @@ bool is_separator(const std::string& s) {
 
 }  // namespace
 
+namespace {
+
+// Where a list box stands and what it shows, worked out before its window
+// opens.
+struct ListLayout {
+    int n = 0;                                     // items offered
+    int top = 0, left = 0, bottom = 0, right = 0;  // the window, screen pixels
+    int v = 0;                                     // rows of a page (HEIGHT held to 2..20)
+    int visible = 0;                               // rows shown: v with a scroll bar, else n
+    int w = 0;                                     // width of the widest item, pixels
+    bool scroll = false;                           // more items than rows: a scroll bar
+    std::vector<std::string> shown;                // items 1..n as drawn
+};
+
+ListLayout list_layout(const std::vector<std::string>& items, int n) {
+    ListLayout l;
+    l.n = n;
+    l.top = LBDT.ROW;
+    l.left = (std::max<int>(LBDT.COL, 8) + 7) / 8 * 8;
+    l.v = std::clamp<int>(LBDT.HEIGHT, 2, 20);
+    l.shown.resize(static_cast<size_t>(n) + 1);
+    size_t longest = 0;
+    for (int i = 1; i <= n; ++i) {
+        l.shown[i] = tavik::upto_nul(items[i]) + " ";
+        longest = std::max(longest, l.shown[i].size());
+    }
+    l.w = 8 * static_cast<int>(longest);
+    l.scroll = l.v < n;
+    if (l.scroll) {
+        l.right = l.left + l.w + 48;
+        l.bottom = l.top + 18 * l.v + 65;
+    } else {
+        l.right = l.left + l.w + 32;
+        l.bottom = l.top + 18 * n + 65;
+        for (int i = 1; i <= n; ++i)
+            if (is_separator(l.shown[i]))
+                l.shown[i] = std::string(static_cast<size_t>(l.w / 8), char(SEPARATORCHAR));
+    }
+    if (l.right - l.left < 160) l.right = l.left + (l.scroll ? 168 : 170);
+    l.visible = l.scroll ? l.v : n;
+    return l;
+}
+
+// The window with "OK", "Cancel", the list's click area and, when needed,
+// the scroll bar, and the sunken frame of the list.
+void open_list(const ListLayout& l) {
+    open_window(l.top, l.left, l.bottom, l.right, boxroles(LBDT));
+    const int ct = CLIENTTOP(), cl = CLIENTLEFT(), cb = CLIENTBOTTOM(), cr = CLIENTRIGHT();
+    const int cw = cr - cl, ch = cb - ct;
+    const GWINDOWENTRY& win = GWINDOW[CURWINDOW];
+
+    push_button(1, "OK", ch - 30, 10, ch - 10, 70, buttonroles(LBDT));
+    push_button(2, "Cancel", ch - 30, cw - 70, ch - 10, cw - 10, buttonroles(LBDT));
+    MAKEBUTTONAT(3, AREABUTTON, ACTIVE, "", 1, 1, int16_t(ch - 45), int16_t(cw - 20), "", {});
+    if (l.scroll)
+        MAKEBUTTONAT(4, VSCROLLBUTTON, ACTIVE, "", 1, int16_t(cw - 17), int16_t(ch - 40), int16_t(cw), "",
+                     {win.BACKCOLOR, win.LIGHTCOLOR, win.DARKCOLOR, win.TEXTCOLOR, 0});
+
+    const int lr = l.scroll ? cr - 18 : cr;
+    BEVEL(1, int16_t(ct + 1), int16_t(cl + 1), int16_t(cb - 40), int16_t(lr), 1, win.LIGHTCOLOR,
+          win.DARKCOLOR);
+    BEVEL(0, int16_t(ct + 2), int16_t(cl + 2), int16_t(cb - 41), int16_t(lr - 1), 1,
+          win.LIGHTCOLOR, win.DARKCOLOR);
+}
+
+// The open list: which items are on the screen, which is selected and
+// highlighted, and the answers to its events.
+class ListView {
+public:
+    explicit ListView(const ListLayout& l)
+        : l_(l), win_(GWINDOW[CURWINDOW]), ct_(CLIENTTOP()), cl_(CLIENTLEFT()), cb_(CLIENTBOTTOM()),
+          cr_(CLIENTRIGHT()) {}
+
+    // Redraws the visible items when the page changed, else only moves the
+    // highlight; a disabled selection is not highlighted.
+    void draw() {
+        if (first_ != drawn_first_) {
+            pc::fill_box(cl_ + 4, ct_ + 4, cr_ - 20, cb_ - 42, win_.BACKCOLOR);
+            for (int k = 1; k <= l_.visible && first_ + k - 1 <= l_.n; ++k) {
+                const int item = first_ + k - 1;
+                const int y = ct_ + 5 + 18 * (k - 1);
+                ROMTEXT(l_.shown[item], int16_t(y + 1), int16_t(cl_ / 8 + 2),
+                        enabled(item) ? LBDT.BOXTEXTCOLOR : win_.DARKCOLOR);
+            }
+            drawn_first_ = first_;
+            lit_ = 0;
+        } else if (lit_) {
+            highlight(lit_, false);
+            lit_ = 0;
+        }
+        if (selected_ - first_ + 1 >= 1 && enabled(selected_)) {
+            highlight(selected_, true);
+            lit_ = selected_;
+        }
+    }
+
+    // One event: the box's answer, or -1 while it stays open.
+    int16_t take(int16_t kind, int16_t button) {
+        if (kind == EVESCAPE) return 0;
+        if (kind != EVBUTTON) return -1;
+        if (button == 1) return static_cast<int16_t>(selected_);
+        if (button == 2) return 0;
+        if (button == 3) return click();
+        if (button == 4) scrolled(EVENT(19));
+        return -1;
+    }
+
+private:
+    bool enabled(int item) const {
+        return !(item >= 1 && static_cast<size_t>(item) <= LBDT.ACTIVEITEMS.size() &&
+                 LBDT.ACTIVEITEMS[static_cast<size_t>(item - 1)] == '0');
+    }
+
+    void highlight(int item, bool on) const {
+        const int row = item - first_ + 1;
+        if (row < 1 || row > l_.visible) return;
+        const int y = ct_ + 5 + 18 * (row - 1);
+        BEVEL(0, int16_t(y), int16_t(cl_ + 5), int16_t(y + 18), int16_t(cl_ + 5 + l_.w), 2,
+              on ? win_.LIGHTCOLOR : win_.BACKCOLOR, on ? win_.DARKCOLOR : win_.BACKCOLOR);
+    }
+
+    // A click on the list: the left button selects, the right one takes the
+    // item last selected with the left.
+    int16_t click() {
+        // Row k of the list starts 5 pixels into the area, 18 pixels per row.
+        const int r = EVENT(17) - 5;
+        if (r < 0) return -1;
+        const int item = first_ + r / 18;
+        if (item > l_.n || item > first_ + l_.visible - 1) return -1;
+        if (WHICHMOUSEBUTTON == 1) {
+            last_clicked_ = item;
+            selected_ = item;
+            if (enabled(item)) draw();
+        } else if (item == last_clicked_) {
+            return static_cast<int16_t>(item);
+        }
+        return -1;
+    }
+
+    // The scroll bar's arrows move a page; the trough does nothing.
+    void scrolled(int code) {
+        const int v = l_.v, n = l_.n;
+        const int before_sel = selected_, before_first = first_;
+        if (code == -2) {
+            first_ += v;
+            if (first_ + v - 1 > n) {
+                first_ = n - v + 1;
+                selected_ = n;
+            } else {
+                selected_ += v;
+            }
+        } else if (code == -1) {
+            first_ -= v;
+            if (first_ < 1) {
+                first_ = 1;
+                selected_ = 1;
+            } else {
+                selected_ -= v;
+            }
+        } else {
+            return;
+        }
+        if (selected_ != before_sel || first_ != before_first) draw();
+    }
+
+    const ListLayout& l_;
+    const GWINDOWENTRY& win_;
+    const int ct_, cl_, cb_, cr_;
+    int first_ = 1, selected_ = 1, lit_ = 0, drawn_first_ = 0, last_clicked_ = 1;
+};
+
+}  // namespace
+
 int16_t LISTBOX(const std::vector<std::string>& items) {
     const int n = std::min<int>(LBDT.ITEMS, static_cast<int>(items.size()) - 1);
     // Nothing to choose from: the same answer as Cancel.
@@ -69,133 +242,16 @@ int16_t LISTBOX(const std::vector<std::string>& items) {
     BOLD = SHADOW = RAISED = 0;
     CHARSPACE = 2;
 
-    const int top = LBDT.ROW;
-    const int left = (std::max<int>(LBDT.COL, 8) + 7) / 8 * 8;
-    const int v = std::clamp<int>(LBDT.HEIGHT, 2, 20);
-    std::vector<std::string> shown(static_cast<size_t>(n) + 1);
-    size_t longest = 0;
-    for (int i = 1; i <= n; ++i) {
-        shown[i] = tavik::upto_nul(items[i]) + " ";
-        longest = std::max(longest, shown[i].size());
-    }
-    const int w = 8 * static_cast<int>(longest);
-    const bool scroll = v < n;
-    int right, bottom;
-    if (scroll) {
-        right = left + w + 48;
-        bottom = top + 18 * v + 65;
-    } else {
-        right = left + w + 32;
-        bottom = top + 18 * n + 65;
-        for (int i = 1; i <= n; ++i)
-            if (is_separator(shown[i])) shown[i] = std::string(static_cast<size_t>(w / 8), char(SEPARATORCHAR));
-    }
-    if (right - left < 160) right = left + (scroll ? 168 : 170);
-    const int visible = scroll ? v : n;
-
-    open_window(top, left, bottom, right, boxroles(LBDT));
-    const int ct = CLIENTTOP(), cl = CLIENTLEFT(), cb = CLIENTBOTTOM(), cr = CLIENTRIGHT();
-    const int cw = cr - cl, ch = cb - ct;
-    const GWINDOWENTRY& win = GWINDOW[CURWINDOW];
-
-    push_button(1, "OK", ch - 30, 10, ch - 10, 70, buttonroles(LBDT));
-    push_button(2, "Cancel", ch - 30, cw - 70, ch - 10, cw - 10, buttonroles(LBDT));
-    MAKEBUTTONAT(3, AREABUTTON, ACTIVE, "", 1, 1, int16_t(ch - 45), int16_t(cw - 20), "", {});
-    if (scroll)
-        MAKEBUTTONAT(4, VSCROLLBUTTON, ACTIVE, "", 1, int16_t(cw - 17), int16_t(ch - 40), int16_t(cw), "",
-                     {win.BACKCOLOR, win.LIGHTCOLOR, win.DARKCOLOR, win.TEXTCOLOR, 0});
-
-    const int lr = scroll ? cr - 18 : cr;
-    BEVEL(1, int16_t(ct + 1), int16_t(cl + 1), int16_t(cb - 40), int16_t(lr), 1, win.LIGHTCOLOR,
-          win.DARKCOLOR);
-    BEVEL(0, int16_t(ct + 2), int16_t(cl + 2), int16_t(cb - 41), int16_t(lr - 1), 1,
-          win.LIGHTCOLOR, win.DARKCOLOR);
-
-    auto enabled = [&](int item) {
-        return !(item >= 1 && static_cast<size_t>(item) <= LBDT.ACTIVEITEMS.size() &&
-                 LBDT.ACTIVEITEMS[static_cast<size_t>(item - 1)] == '0');
-    };
-    auto highlight = [&](int item, int first, bool on) {
-        const int row = item - first + 1;
-        if (row < 1 || row > visible) return;
-        const int y = ct + 5 + 18 * (row - 1);
-        BEVEL(0, int16_t(y), int16_t(cl + 5), int16_t(y + 18), int16_t(cl + 5 + w), 2,
-              on ? win.LIGHTCOLOR : win.BACKCOLOR, on ? win.DARKCOLOR : win.BACKCOLOR);
-    };
-
-    int first = 1, selected = 1, lit = 0, drawn_first = 0, last_clicked = 1;
-    auto draw = [&]() {
-        if (first != drawn_first) {
-            pc::fill_box(cl + 4, ct + 4, cr - 20, cb - 42, win.BACKCOLOR);
-            for (int k = 1; k <= visible && first + k - 1 <= n; ++k) {
-                const int item = first + k - 1;
-                const int y = ct + 5 + 18 * (k - 1);
-                ROMTEXT(shown[item], int16_t(y + 1), int16_t(cl / 8 + 2),
-                        enabled(item) ? LBDT.BOXTEXTCOLOR : win.DARKCOLOR);
-            }
-            drawn_first = first;
-            lit = 0;
-        } else if (lit) {
-            highlight(lit, first, false);
-            lit = 0;
-        }
-        if (selected - first + 1 >= 1 && enabled(selected)) {
-            highlight(selected, first, true);
-            lit = selected;
-        }
-    };
-    draw();
-
+    const ListLayout layout = list_layout(items, n);
+    open_list(layout);
+    ListView view(layout);
+    view.draw();
     int16_t result = -1;
     while (result < 0) {
         GETEVENT(0);
+        // EVENT(0) latches the event that EVENT(1) then reads.
         const int16_t kind = EVENT(0);
-        const int16_t button = EVENT(1);
-        if (kind == EVESCAPE) {
-            result = 0;
-        } else if (kind != EVBUTTON) {
-            continue;
-        } else if (button == 1) {
-            result = static_cast<int16_t>(selected);
-        } else if (button == 2) {
-            result = 0;
-        } else if (button == 3) {
-            // Row k of the list starts 5 pixels into the area, 18 pixels per row.
-            const int r = EVENT(17) - 5;
-            if (r < 0) continue;
-            const int item = first + r / 18;
-            if (item > n || item > first + visible - 1) continue;
-            if (WHICHMOUSEBUTTON == 1) {
-                last_clicked = item;
-                selected = item;
-                if (enabled(item)) draw();
-            } else if (item == last_clicked) {
-                result = static_cast<int16_t>(item);
-            }
-        } else if (button == 4) {
-            const int code = EVENT(19);
-            const int before_sel = selected, before_first = first;
-            if (code == -2) {
-                first += v;
-                if (first + v - 1 > n) {
-                    first = n - v + 1;
-                    selected = n;
-                } else {
-                    selected += v;
-                }
-            } else if (code == -1) {
-                first -= v;
-                if (first < 1) {
-                    first = 1;
-                    selected = 1;
-                } else {
-                    selected -= v;
-                }
-            } else {
-                continue;
-            }
-            if (selected != before_sel || first != before_first) draw();
-        }
+        result = view.take(kind, EVENT(1));
     }
     CLOSEWINDOW();
     saved.restore();
