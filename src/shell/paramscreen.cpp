@@ -69,33 +69,27 @@ void SETTEXT(int16_t handle, const std::string& text) {
     REDRAWEDITFIELD(handle);
 }
 
-void BUILDSCREEN() {
-    // 1. Text settings and the title font.
+// The text settings, the window (drawn unseen: the palette map shows black
+// until the screen is complete) and the command and mode-type buttons.
+void SCREENWINDOW() {
     MOUSEHIDE();
     CHARSPACE = 2;
     BOLD = -1;
     SHADOW = 0;
     // A missing title font is not reported: the previous font stays in use.
     if (LOADFONT("dub12b")) FONTLOADED = -1;
-
-    // 3. The screen stays black while it is drawn.
     pc::set_attribute_map(ALLBLACK);
-
-    // 4. The window.
     DLGWINDOW(WINDOWNEXT(), 8, 8, 469, 629, std::string("Parameters Screen") + '\0', 0);
 
-    // 5. Command and mode-type buttons.
     SCREENBUTTON(PSOK, COMMANDBUTTON, 2, "OK", 380, 300, 400, 380, "dub10");
     SCREENBUTTON(PSCANCEL, COMMANDBUTTON, 2, "Cancel", 380, 386, 400, 466, "dub10");
     SCREENBUTTON(PSDEFAULTS, COMMANDBUTTON, 2, "Defaults", 380, 472, 400, 560, "dub10");
     SCREENBUTTON(PSTEMODE, RADIOBUTTON, TEMODE, "TE Mode", 30, 50, 50, 260, "dub8");
     SCREENBUTTON(PSTMMODE, RADIOBUTTON, TMMODE, "TM Mode", 55, 50, 75, 260, "dub8");
+}
 
-    // 6. Labels in "dub8".
-    DUB8();
-    const int16_t w = AVEWIDTH;
-
-    // 7. Mode indices, spread evenly over the frame.
+// The mode indices shown for the geometry, spread evenly over their frame.
+void MODEFRAME() {
     THREEDBOX(1, 10, 40, 85, 260);
     const int k = (EFP != 0) + (EFM != 0) + (EFNM != 0) + (EFLM != 0);
     const int16_t step = static_cast<int16_t>(std::lround(95.0 / (k + 1)));
@@ -110,11 +104,14 @@ void BUILDSCREEN() {
         MAKEFIELD(ix.field, row, 180, 5);
         row = static_cast<int16_t>(row + step);
     }
+}
 
-    // 8. Dimensions.
+// The dimensions, one row each; `w` is the average character width of
+// "dub8", which places the subscript of the sector angle's phi.
+void DIMENSIONFRAME(int16_t w) {
     THREEDBOX(1, 100, 60, 235, 240);
     PRINT(110, 95, KVT == "CV" ? "cavity dimensions" : "waveguide dimensions");
-    row = 130;
+    int16_t row = 130;
     const struct {
         int16_t field;
         const char* label;
@@ -143,11 +140,13 @@ void BUILDSCREEN() {
         MAKEFIELD(d.field, row, 105, 10);
         row = static_cast<int16_t>(row + 25);
     }
+}
 
-    // 9. Cutting planes: a radio button per plane, its position beside it.
+// The cutting planes: a radio button per plane, its position beside it.
+void PLANEFRAME() {
     THREEDBOX(1, 250, 20, 355, 280);
     PRINT(255, 105, "Plane cutting:");
-    row = 280;
+    int16_t row = 280;
     const struct {
         int16_t field;
         const char* label;
@@ -192,14 +191,18 @@ void BUILDSCREEN() {
         MAKEFIELD(pl.field, row, 150, 10);
         row = static_cast<int16_t>(row + 25);
     }
+}
 
-    // 10. Divisions.
+// The number of divisions, below the planes.
+void DIVISIONSROW() {
     DUB8();
     PRINT(375, 35, "Number of divisions along the");
     PRINT(390, 35, "direction of greatest dimension");
     MAKEFIELD(EFNDIM, 380, 225, 5);
+}
 
-    // 11. Time value, written as omega t over pi.
+// The time value, written as omega t over pi.
+void TIMEFRAME() {
     THREEDBOX(1, 275, 300, 305, 560);
     BOLD = 0;
     SYM8();
@@ -212,8 +215,10 @@ void BUILDSCREEN() {
     PRINT(280, 408, "_");
     PRINT(285, 425, "=");
     MAKEFIELD(EFTIME, 282, 445, 8);
+}
 
-    // 12. Frequencies: the cutoff is shown only.
+// The cutoff or resonant frequency, shown only, and the operating frequency.
+void FREQUENCYFRAME() {
     THREEDBOX(1, 310, 300, 365, 560);
     PRINT(318, 315, KVT == "CV" ? "resonant frequency:" : "cutoff frequency:");
     // The fields hold the whole engineering text, up to " 123.4567 M" (eleven
@@ -224,8 +229,21 @@ void BUILDSCREEN() {
     PRINT(343, 315, "operating frequency:");
     PRINT(343, FREQUNITCOL, "Hz");
     MAKEFIELD(EFF, 341, 445, FREQLENGTH);
+}
 
-    // 13. Values, picture, then show it all at once.
+void BUILDSCREEN() {
+    SCREENWINDOW();
+    // The labels are in "dub8".
+    DUB8();
+    const int16_t w = AVEWIDTH;
+    MODEFRAME();
+    DIMENSIONFRAME(w);
+    PLANEFRAME();
+    DIVISIONSROW();
+    TIMEFRAME();
+    FREQUENCYFRAME();
+
+    // The values and the picture, then the whole screen is shown at once.
     CUTOFF();
     SETFIELDS();
     PICTURE();
