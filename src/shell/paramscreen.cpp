@@ -317,6 +317,12 @@ void SETFIELDS() {
     SETTEXT(EFF, FREQTEXT(F));
 }
 
+int16_t GETFIELDS(const int16_t& field) {
+    const int16_t ok = LEAVEFIELD(field, GETEDITFIELD(field));
+    SETFIELDS();
+    return ok;
+}
+
 void SAVEPARMS() {
     SNM = NM; SP = P; SLM = LM; SAVEDM = M;
     SXINCM = XINCM; SYINCM = YINCM; SZINCM = ZINCM;

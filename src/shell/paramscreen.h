@@ -18,6 +18,11 @@ void CPARMS();
 // Writes every shown parameter into its field and redraws it.
 void SETFIELDS();
 
+// Leaving field `field`: its text is checked and taken (LEAVEFIELD), then
+// every field shows the values in force. -1 when the field and every
+// cross-check passed.
+int16_t GETFIELDS(const int16_t& field);
+
 // Copy the parameter set to or from the saved set.
 void SAVEPARMS();
 void RESTOREPARMS();

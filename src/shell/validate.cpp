@@ -11,9 +11,7 @@
 #include "model/params.h"
 #include "platform/console.h"
 #include "shell/msgroute.h"
-#include "shell/paramscreen.h"
 #include "shell/units.h"
-#include "toolkit/editfields.h"
 #include "shell/loopstate.h"
 
 namespace {
@@ -190,10 +188,9 @@ int16_t SETMODETYPE(int16_t te) {
     return -1;
 }
 
-int16_t GETFIELDS(const int16_t& field) {
-    const int16_t fieldok = FIELDCHECK(field, GETEDITFIELD(field));
+int16_t LEAVEFIELD(const int16_t& field, const std::string& text) {
+    const int16_t fieldok = FIELDCHECK(field, text);
     const int16_t crossok = CROSSCHECKS();
     if (field < EFFC) RECUTOFF();
-    SETFIELDS();
     return (fieldok && crossok) ? -1 : 0;
 }

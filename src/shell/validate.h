@@ -30,10 +30,11 @@ int16_t FIELDCHECK(const int16_t& field, const std::string& text);
 // shows its message. -1 when all pass. Changes no value.
 int16_t CROSSCHECKS();
 
-// Leaving field `field` of the parameter screen: FIELDCHECK on its text, the
-// cross-checks, RECUTOFF when the field lies before the cutoff frequency, then
-// SETFIELDS. -1 when the field and every cross-check passed.
-int16_t GETFIELDS(const int16_t& field);
+// Leaving field `field` of the parameter screen with `text` in it: FIELDCHECK
+// on the text, the cross-checks, and RECUTOFF when the field lies before the
+// cutoff frequency. -1 when the field and every cross-check passed. The
+// screen writes the values back into its fields itself (GETFIELDS).
+int16_t LEAVEFIELD(const int16_t& field, const std::string& text);
 
 // CUTOFF for a value that may have changed: F goes to 1.1 FC only when the
 // cutoff (or resonant) frequency itself changed; otherwise the operating

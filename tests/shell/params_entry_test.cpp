@@ -346,6 +346,36 @@ TEST_F(ParamsEntry, CrossChecksReportEveryFailureInOrder) {
     EXPECT_EQ(CROSSCHECKS(), -1);
 }
 
+// Leaving a field needs no screen: the text is checked and taken, the
+// cross-checks follow, and the cutoff is recomputed only for a field before
+// the cutoff frequency; the operating frequency typed by the user stands
+// while the cutoff does not change.
+TEST_F(ParamsEntry, LeavingAFieldChecksTakesAndRecomputesWithoutAScreen) {
+    choose(2, "WG");
+    const float fc = FC;
+    EXPECT_EQ(LEAVEFIELD(EFACM, "4"), -1);
+    EXPECT_FLOAT_EQ(ACM, 4.0f);
+    EXPECT_NE(FC, fc) << "a wider guide has another cutoff";
+    EXPECT_FLOAT_EQ(F, 1.1f * FC);
+    EXPECT_TRUE(MSGLOG.empty()) << lastmsg();
+
+    ASSERT_LT(FC, 20E9f);
+    ASSERT_EQ(FIELDCHECK(EFF, "20G"), -1);
+    const float typed = F;
+    EXPECT_EQ(LEAVEFIELD(EFNDIM, "40"), -1);
+    EXPECT_EQ(NDIM, 40);
+    EXPECT_FLOAT_EQ(F, typed) << "the cutoff did not change: the typed frequency stands";
+
+    // A refused entry keeps the value; a failing cross-check fails the leave
+    // although the field itself passed.
+    EXPECT_EQ(LEAVEFIELD(EFACM, "0"), 0);
+    EXPECT_FLOAT_EQ(ACM, 4.0f);
+    EXPECT_EQ(lastmsg(), "ERROR:\nunacceptable dimension");
+    XINCM = 9;
+    EXPECT_EQ(LEAVEFIELD(EFNDIM, "40"), 0);
+    EXPECT_EQ(lastmsg(), "ERROR:\ny-z plane beyond dimension");
+}
+
 // ---------------------------------------------------------------- layout
 
 TEST_F(ParamsEntry, FieldNumbersFollowTheLayoutOfEachGeometry) {
