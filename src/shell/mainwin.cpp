@@ -2,6 +2,7 @@
 #include "shell/mainwin.h"
 
 #include <cmath>
+#include <optional>
 
 #include "datafile/datastate.h"
 #include "dialogs/dlgparts.h"
@@ -103,13 +104,8 @@ void titlepanel() {
     WINDOWPRINT(385, 39, Z("TE and TM modes"), TEXTLIGHT, 0);
 }
 
-void buildwindow() {
-    MOUSEHIDE();
-    BOLD = -1;
-    CHARSPACE = 3;
-    DUB10();
-    DLGWINDOW(WINDOWNEXT(), 8, 8, 469, 631, Z("MODALIS"), 0);
-
+// The four menu titles as buttons along the top of the window.
+void menutitles() {
     CHARSPACE = 2;
     BOLD = -1;
     DUB8();
@@ -122,12 +118,18 @@ void buildwindow() {
     ITEM[4] = Z("Print");
     int16_t r1 = 1, left = 6, r2 = 20, right = 394;
     MENULINE(r1, left, r2, right);
+}
 
+// The waveguide/cavity switch in its ridge frame beside the menu titles.
+void structureswitch() {
     THREEDBOX(0, 1, 406, 20, 600);
     radiobutton(MWWAVEGUIDES, "WaveGuides", 412, 506);
     radiobutton(MWCAVITIES, "Cavities", 512, 600);
     setswitch();
+}
 
+// The drop-downs are list boxes in the button colours.
+void dropdowncolours() {
     LBDT.BOXBACKCOLOR = BUTTONBACK;
     LBDT.BOXLIGHTCOLOR = BUTTONHIGH;
     LBDT.BOXDARKCOLOR = BUTTONLOW;
@@ -137,7 +139,17 @@ void buildwindow() {
     LBDT.BUTLIGHTCOLOR = BUTTONHIGH;
     LBDT.BUTDARKCOLOR = BUTTONLOW;
     LBDT.BUTTEXTCOLOR = BUTTONTEXT;
+}
 
+void buildwindow() {
+    MOUSEHIDE();
+    BOLD = -1;
+    CHARSPACE = 3;
+    DUB10();
+    DLGWINDOW(WINDOWNEXT(), 8, 8, 469, 631, Z("MODALIS"), 0);
+    menutitles();
+    structureswitch();
+    dropdowncolours();
     if (CTYPE > 0) {
         DRAWCTYPE(250, 300, 360, 410);
         PRINTPARMS(370, 300, 600, 410);
@@ -177,6 +189,120 @@ void switchstructure(const char* kvt) {
     }
 }
 
+// The menus. Each handler gives the command code that closes the window, or
+// nothing when the window stays.
+
+std::optional<int16_t> filemenu() {
+    const int16_t k = dropdown(MENUPOS[1],
+                               {"Read data", "Write data", SEPARATOR, "Load preferences",
+                                "Save preferences", SEPARATOR, "Quit"},
+                               DRAWFIELD ? "1101101" : "1001101");
+    if (k == 1) {
+        FTITLE = "Read Data from file";
+        NIO = 1;
+        return 4;
+    }
+    if (k == 2 && DRAWFIELD) {
+        FTITLE = "Write Data to file";
+        NIO = 2;
+        return 4;
+    }
+    if (k == 4) {
+        FTITLE = "Load preferences";
+        NIO = 1;
+        return 1;
+    }
+    if (k == 5) {
+        FTITLE = "Save preferences";
+        NIO = 2;
+        return 1;
+    }
+    if (k == 7) return 0;
+    return std::nullopt;
+}
+
+std::optional<int16_t> optionsmenu() {
+    const int16_t k = dropdown(
+        MENUPOS[2], {"Select a geometry", "Change parameters", "Generate field components"},
+        CTYPE != 0 ? "111" : "100");
+    if (k == 1) return 2;
+    if (k == 2 && CTYPE != 0) return 3;
+    if (k == 3 && CTYPE != 0) return 5;
+    return std::nullopt;
+}
+
+std::optional<int16_t> displaymenu() {
+    const int16_t k =
+        dropdown(MENUPOS[3], {"Vector Plot", "Vector & Contour Plot", "Contour Plot"}, "111");
+    if (k >= 1 && k <= 3) PTYPE = k;
+    // Rebuilt in every case, even when the drop-down was closed.
+    return -1;
+}
+
+// Print's "output to": the port list, then the serial settings of a "COM"
+// port whether or not a port was chosen.
+void outputport() {
+    if (NPORTS > 0) {
+        std::vector<std::string> ports(static_cast<size_t>(NPORTS) + 1);
+        for (int i = 1; i <= NPORTS && static_cast<size_t>(i) < PORTLIST.size(); ++i)
+            ports[i] = Z(PORTLIST[i]);
+        LBDT.ROW = 75;
+        LBDT.COL = 0;
+        LBDT.ITEMS = NPORTS;
+        LBDT.HEIGHT = 1;
+        LBDT.ACTIVEITEMS = std::string(static_cast<size_t>(NPORTS), '1');
+        const int16_t p = LISTBOX(ports);
+        if (p >= 1 && p <= NPORTS && static_cast<size_t>(p) < PORTLIST.size()) PORT = PORTLIST[p];
+    }
+    if (PORT.compare(0, 3, "COM") == 0) COMSETUP();
+}
+
+std::optional<int16_t> printmenu() {
+    const int16_t k =
+        dropdown(MENUPOS[4],
+                 {"Electric field", "Magnetic field", "Electric and Magnetic fields", SEPARATOR,
+                  ISCOLOR ? "x Color Postscript" : "  Color Postscript",
+                  ISCOLOR ? "  B&W Postscript" : "x B&W Postscript", "output to " + PORT},
+                 DRAWFIELD ? "1110111" : "0000111");
+    if (k == 1) {
+        EFIELD = -1;
+        HFIELD = 0;
+        return 7;
+    }
+    if (k == 2) {
+        HFIELD = -1;
+        EFIELD = 0;
+        return 7;
+    }
+    if (k == 3) return 8;
+    if (k == 5) ISCOLOR = -1;
+    if (k == 6) ISCOLOR = 0;
+    if (k == 7) outputport();
+    return std::nullopt;
+}
+
+std::optional<int16_t> onbutton(int16_t handle) {
+    switch (handle) {
+        case MWFILE:
+            return filemenu();
+        case MWOPTIONS:
+            return optionsmenu();
+        case MWDISPLAY:
+            return displaymenu();
+        case MWPRINT:
+            return printmenu();
+        case MWWAVEGUIDES:
+            switchstructure("WG");
+            break;
+        case MWCAVITIES:
+            switchstructure("CV");
+            break;
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void DUB8() { needfont("dub8"); }
@@ -202,125 +328,15 @@ void MENULINE(int16_t& row1, int16_t& left, int16_t& row2, int16_t& right) {
 }
 
 int16_t MAINWIN() {
-    int16_t code = 0;
-    bool done = false;
     REDRAWING = -1;
     buildwindow();
     REDRAWING = 0;
-    while (!done) {
+    std::optional<int16_t> code;
+    while (!code) {
         GETEVENT(0);
         if (EVENT(0) != EVBUTTON) continue;
-        switch (EVENT(1)) {
-            case MWFILE: {
-                const int16_t k = dropdown(MENUPOS[1],
-                                           {"Read data", "Write data", SEPARATOR, "Load preferences",
-                                            "Save preferences", SEPARATOR, "Quit"},
-                                           DRAWFIELD ? "1101101" : "1001101");
-                if (k == 1) {
-                    FTITLE = "Read Data from file";
-                    NIO = 1;
-                    code = 4;
-                    done = true;
-                } else if (k == 2 && DRAWFIELD) {
-                    FTITLE = "Write Data to file";
-                    NIO = 2;
-                    code = 4;
-                    done = true;
-                } else if (k == 4) {
-                    FTITLE = "Load preferences";
-                    NIO = 1;
-                    code = 1;
-                    done = true;
-                } else if (k == 5) {
-                    FTITLE = "Save preferences";
-                    NIO = 2;
-                    code = 1;
-                    done = true;
-                } else if (k == 7) {
-                    code = 0;
-                    done = true;
-                }
-                break;
-            }
-            case MWOPTIONS: {
-                const int16_t k = dropdown(MENUPOS[2],
-                                           {"Select a geometry", "Change parameters",
-                                            "Generate field components"},
-                                           CTYPE != 0 ? "111" : "100");
-                if (k == 1) {
-                    code = 2;
-                    done = true;
-                } else if (k == 2 && CTYPE != 0) {
-                    code = 3;
-                    done = true;
-                } else if (k == 3 && CTYPE != 0) {
-                    code = 5;
-                    done = true;
-                }
-                break;
-            }
-            case MWDISPLAY: {
-                const int16_t k = dropdown(MENUPOS[3],
-                                           {"Vector Plot", "Vector & Contour Plot", "Contour Plot"}, "111");
-                if (k >= 1 && k <= 3) PTYPE = k;
-                // Rebuilt in every case, even when the drop-down was closed.
-                code = -1;
-                done = true;
-                break;
-            }
-            case MWPRINT: {
-                const int16_t k = dropdown(
-                    MENUPOS[4],
-                    {"Electric field", "Magnetic field", "Electric and Magnetic fields", SEPARATOR,
-                     ISCOLOR ? "x Color Postscript" : "  Color Postscript",
-                     ISCOLOR ? "  B&W Postscript" : "x B&W Postscript", "output to " + PORT},
-                    DRAWFIELD ? "1110111" : "0000111");
-                if (k == 1) {
-                    EFIELD = -1;
-                    HFIELD = 0;
-                    code = 7;
-                    done = true;
-                } else if (k == 2) {
-                    HFIELD = -1;
-                    EFIELD = 0;
-                    code = 7;
-                    done = true;
-                } else if (k == 3) {
-                    code = 8;
-                    done = true;
-                } else if (k == 5) {
-                    ISCOLOR = -1;
-                } else if (k == 6) {
-                    ISCOLOR = 0;
-                } else if (k == 7) {
-                    if (NPORTS > 0) {
-                        std::vector<std::string> ports(static_cast<size_t>(NPORTS) + 1);
-                        for (int i = 1; i <= NPORTS && static_cast<size_t>(i) < PORTLIST.size(); ++i)
-                            ports[i] = Z(PORTLIST[i]);
-                        LBDT.ROW = 75;
-                        LBDT.COL = 0;
-                        LBDT.ITEMS = NPORTS;
-                        LBDT.HEIGHT = 1;
-                        LBDT.ACTIVEITEMS = std::string(static_cast<size_t>(NPORTS), '1');
-                        const int16_t p = LISTBOX(ports);
-                        if (p >= 1 && p <= NPORTS && static_cast<size_t>(p) < PORTLIST.size())
-                            PORT = PORTLIST[p];
-                    }
-                    // The serial settings follow whether or not a port was chosen.
-                    if (PORT.compare(0, 3, "COM") == 0) COMSETUP();
-                }
-                break;
-            }
-            case MWWAVEGUIDES:
-                switchstructure("WG");
-                break;
-            case MWCAVITIES:
-                switchstructure("CV");
-                break;
-            default:
-                break;
-        }
+        code = onbutton(EVENT(1));
     }
     CLOSEWINDOW();
-    return code;
+    return *code;
 }
