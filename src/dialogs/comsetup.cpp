@@ -164,7 +164,11 @@ std::string PORTDEVICE(const std::string& port) {
     return device;
 }
 
-void COMSETUP() {
+namespace {
+
+// Every table read from the preferences as long as its count says, before
+// anything is drawn.
+void checktables() {
     checklist(BAUDLIST, NBAUDLIST);
     checklist(PARITYLIST, NPARITYLIST);
     checklist(PARITYNAME, NPARITYLIST);
@@ -174,18 +178,37 @@ void COMSETUP() {
     checklist(OPTIONNAME, NOPTIONLIST);
     if (NOPTIONLIST < 0 || NOPTION.size() < static_cast<size_t>(NOPTIONLIST) + 1)
         raise_error(rterr::SUBSCRIPT_OUT_OF_RANGE, "serial option settings shorter than their count");
+}
 
-    RadioGroup baud{2, NBAUDLIST, validchoice(NBAUD, NBAUDLIST)};
-    RadioGroup parity{static_cast<int16_t>(baud.base + NBAUDLIST), NPARITYLIST,
-                      validchoice(NPARITY, NPARITYLIST)};
-    RadioGroup bits{static_cast<int16_t>(parity.base + NPARITYLIST), NBITSLIST, validchoice(NBITS, NBITSLIST)};
-    RadioGroup stop{static_cast<int16_t>(bits.base + NBITSLIST), NSTOPLIST, validchoice(NSTOP, NSTOPLIST)};
-    const int16_t optbase = static_cast<int16_t>(stop.base + NSTOPLIST);
+// The dialog's own copy of the choices: nothing is written to the
+// preferences before OK.
+struct Choices {
+    RadioGroup baud, parity, bits, stop;
+    int16_t optbase = 0;           // the option check boxes are optbase + 1 ..
+    std::vector<int16_t> options;  // settings 1..NOPTIONLIST, 1 off, 2 on
+    bool complete() const {
+        return baud.choice != 0 && parity.choice != 0 && bits.choice != 0 && stop.choice != 0;
+    }
+};
+
+Choices startchoices() {
+    Choices c;
+    c.baud = {2, NBAUDLIST, validchoice(NBAUD, NBAUDLIST)};
+    c.parity = {static_cast<int16_t>(c.baud.base + NBAUDLIST), NPARITYLIST,
+                validchoice(NPARITY, NPARITYLIST)};
+    c.bits = {static_cast<int16_t>(c.parity.base + NPARITYLIST), NBITSLIST,
+              validchoice(NBITS, NBITSLIST)};
+    c.stop = {static_cast<int16_t>(c.bits.base + NBITSLIST), NSTOPLIST,
+              validchoice(NSTOP, NSTOPLIST)};
+    c.optbase = static_cast<int16_t>(c.stop.base + NSTOPLIST);
     // A check box shows only off (1) or on (2); any other stored setting is off.
-    std::vector<int16_t> options(static_cast<size_t>(NOPTIONLIST) + 1, 1);
-    for (int i = 1; i <= NOPTIONLIST; ++i) options[i] = NOPTION[i] == 2 ? 2 : 1;
+    c.options.assign(static_cast<size_t>(NOPTIONLIST) + 1, 1);
+    for (int i = 1; i <= NOPTIONLIST; ++i) c.options[i] = NOPTION[i] == 2 ? 2 : 1;
+    return c;
+}
 
-    MOUSEHIDE();
+// The window, tall enough for the tables, with OK and Cancel.
+void openwindow() {
     DLGWINDOW(WINDOWNEXT(), 50, 50, 310, 410, "COM Port Setup");
     // The pointer is confined to the client area, so a choice below it could
     // never be clicked: when the tables need more rows than the window has
@@ -201,84 +224,103 @@ void COMSETUP() {
     }
     pushbutton(CSOKBUTTON, "OK", 5, 25);
     pushbutton(CSCANCELBUTTON, "Cancel", 30, 50);
-    DIALOGDUB8();
+}
 
+// The five groups, each as frame, heading and buttons.
+void drawgroups(const Choices& c) {
     const auto group = [](int16_t g, const char* title, int16_t row, int16_t col) {
         const CSFRAME f = CSGROUPFRAME(g);
         THREEDBOX(1, f.ROW1, f.COL1, f.ROW2, f.COL2);
         CSHEADING(title, row, col, f);
     };
     group(CSBAUDGROUP, "Baud Rate", 10, 25);
-    onecolumn(baud, BAUDLIST, 30, 10);
+    onecolumn(c.baud, BAUDLIST, 30, 10);
 
     group(CSPARITYGROUP, "Parity", 10, 145);
-    onecolumn(parity, PARITYNAME, 30, 115);
+    onecolumn(c.parity, PARITYNAME, 30, 115);
 
     const int16_t t3 = CSGROUPFRAME(CSBITSGROUP).ROW1;
     group(CSBITSGROUP, "Data Size (bits)", static_cast<int16_t>(t3 + 5), 120);
-    twocolumns(bits, BITSLIST, static_cast<int16_t>(t3 + 25), 115, 175);
+    twocolumns(c.bits, BITSLIST, static_cast<int16_t>(t3 + 25), 115, 175);
 
     group(CSSTOPGROUP, "Stop Bits", 60, 250);
-    twocolumns(stop, STOPLIST, 80, 225, 285);
+    twocolumns(c.stop, STOPLIST, 80, 225, 285);
 
     const int16_t t5 = CSGROUPFRAME(CSOPTIONGROUP).ROW1;
     group(CSOPTIONGROUP, "Options", static_cast<int16_t>(t5 + 5), 260);
     for (int i = 1; i <= NOPTIONLIST; ++i)
-        choicebutton(CHECKBOXBUTTON, static_cast<int16_t>(optbase + i), options[i], OPTIONNAME[i],
-                     static_cast<int16_t>(t5 + 25 + 20 * (i - 1)), 225);
-    MOUSESHOW();
+        choicebutton(CHECKBOXBUTTON, static_cast<int16_t>(c.optbase + i), c.options[i],
+                     OPTIONNAME[i], static_cast<int16_t>(t5 + 25 + 20 * (i - 1)), 225);
+}
 
-    bool done = false, ok = false;
-    while (!done) {
+// A click on a choice: a radio group takes it as its choice, an option
+// check box flips.
+void onchoice(Choices& c, int16_t h) {
+    if (c.baud.holds(h)) {
+        choose(c.baud, h);
+    } else if (c.parity.holds(h)) {
+        choose(c.parity, h);
+    } else if (c.bits.holds(h)) {
+        choose(c.bits, h);
+    } else if (c.stop.holds(h)) {
+        choose(c.stop, h);
+    } else if (h > c.optbase && h <= c.optbase + NOPTIONLIST) {
+        int16_t& s = c.options[h - c.optbase];
+        s = s == 2 ? 1 : 2;
+        BUTTONSETSTATE(h, s);
+    }
+}
+
+// Runs the dialog until OK or Enter (true), Cancel or Escape (false).
+bool runloop(Choices& c) {
+    while (true) {
         GETEVENT(0);
         const int16_t kind = EVENT(0);
         if (kind == EVBUTTON) {
             const int16_t h = EVENT(1);
-            if (h == CSOKBUTTON) {
-                done = ok = true;
-            } else if (h == CSCANCELBUTTON) {
-                done = true;
-            } else if (baud.holds(h)) {
-                choose(baud, h);
-            } else if (parity.holds(h)) {
-                choose(parity, h);
-            } else if (bits.holds(h)) {
-                choose(bits, h);
-            } else if (stop.holds(h)) {
-                choose(stop, h);
-            } else if (h > optbase && h <= optbase + NOPTIONLIST) {
-                int16_t& s = options[h - optbase];
-                s = s == 2 ? 1 : 2;
-                BUTTONSETSTATE(h, s);
-            }
+            if (h == CSOKBUTTON) return true;
+            if (h == CSCANCELBUTTON) return false;
+            onchoice(c, h);
         } else if (kind == EVENTER) {
-            done = ok = true;
+            return true;
         } else if (kind == EVESCAPE) {
-            done = true;
+            return false;
         }
     }
+}
 
+// OK: the choices into the serial preferences, and the device string.
+void storechoices(const Choices& c) {
+    NBAUD = c.baud.choice;
+    BAUD = BAUDLIST[NBAUD];
+    NPARITY = c.parity.choice;
+    PARITY = PARITYLIST[NPARITY];
+    NBITS = c.bits.choice;
+    BITS = BITSLIST[NBITS];
+    NSTOP = c.stop.choice;
+    BSTOP = STOPLIST[NSTOP];
+    // Only the device part is kept, so settings from an earlier OK or from
+    // the preferences file are replaced rather than appended again.
+    PORT = PORTDEVICE(PORT) + ":" + BAUD + "," + PARITY + "," + BITS + "," + BSTOP;
+    for (int i = NOPTIONLIST; i >= 1; --i) {
+        NOPTION[i] = c.options[i];
+        if (c.options[i] == 2) PORT += OPTIONLIST[i];
+    }
+}
+
+}  // namespace
+
+void COMSETUP() {
+    checktables();
+    Choices choices = startchoices();
+    MOUSEHIDE();
+    openwindow();
+    DIALOGDUB8();
+    drawgroups(choices);
+    MOUSESHOW();
+    const bool ok = runloop(choices);
     // A group left without a choice (the preferences named none of its
     // entries) cannot complete the device string; nothing is changed then.
-    if (ok && (baud.choice == 0 || parity.choice == 0 || bits.choice == 0 || stop.choice == 0)) {
-        ok = false;
-    }
-    if (ok) {
-        NBAUD = baud.choice;
-        BAUD = BAUDLIST[NBAUD];
-        NPARITY = parity.choice;
-        PARITY = PARITYLIST[NPARITY];
-        NBITS = bits.choice;
-        BITS = BITSLIST[NBITS];
-        NSTOP = stop.choice;
-        BSTOP = STOPLIST[NSTOP];
-        // Only the device part is kept, so settings from an earlier OK or from
-        // the preferences file are replaced rather than appended again.
-        PORT = PORTDEVICE(PORT) + ":" + BAUD + "," + PARITY + "," + BITS + "," + BSTOP;
-        for (int i = NOPTIONLIST; i >= 1; --i) {
-            NOPTION[i] = options[i];
-            if (options[i] == 2) PORT += OPTIONLIST[i];
-        }
-    }
+    if (ok && choices.complete()) storechoices(choices);
     CLOSEWINDOW();
 }
