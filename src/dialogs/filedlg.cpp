@@ -3,6 +3,7 @@
 #include "dialogs/filedlg.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "dialogs/dialogstate.h"
@@ -238,14 +239,17 @@ bool FOPEN(const std::string& chosen) {
     return true;
 }
 
-int16_t FILEMGR() {
+namespace {
+
+// The start location, noted once, and the folder the dialog opens in: the
+// one the last dialog ended in, or the start folder when it has gone since
+// (instead of failing every time).
+void startfolder() {
     if (TD.empty()) {
         const std::string here = pc::current_dir();
         TD = here.substr(0, 1);
         TP = here.size() > 2 ? here.substr(2) : "\\";
     }
-    // The directory of the last dialog may have gone since; the dialog then
-    // opens in the start directory instead of failing every time.
     if (!CDIR.empty()) {
         try {
             pc::change_drive(CDIR[0]);
@@ -256,8 +260,11 @@ int16_t FILEMGR() {
         gohome();
     }
     if (CDIR.empty()) CDIR = pc::current_dir();
+}
 
-    MOUSEHIDE();
+// The window with its buttons, the name and directory fields, the list
+// frame and its cells.
+void opendialog() {
     const int16_t handle = WINDOWNEXT();
     CHARSPACE = 2;
     BOLD = -1;
@@ -274,28 +281,50 @@ int16_t FILEMGR() {
     WINDOWPRINT(60, 26, "Directory: ", TEXTCOLOR);
     editfield(FDDIRFIELD, NOTACTIVE, dirfieldtext(CDIR), 56, 100);
     FILLEDTHREEDBOX(1, LISTTOP, LISTLEFT, LISTBOTTOM, LISTRIGHT, TEXTBACK);
-    DLGPUSHBUTTON(FDBACKBUTTON, "<<----", FDPAGEROW, 24, FDPAGEROW + 20, 74, "dub8b", NOTACTIVE, TEXTCOLOR);
+    DLGPUSHBUTTON(FDBACKBUTTON, "<<----", FDPAGEROW, 24, FDPAGEROW + 20, 74, "dub8b", NOTACTIVE,
+                  TEXTCOLOR);
     DLGPUSHBUTTON(FDFORWARDBUTTON, "---->>", FDPAGEROW, 530, FDPAGEROW + 20, 580, "dub8b", NOTACTIVE,
                   TEXTCOLOR);
     MAKELISTAREA(CELLTOP, CELLLEFT, CELLBOTTOM, CELLRIGHT, FDFIRSTCELL, FDROWS, FDCOLS);
+}
 
-    GETFILES(GETEDITFIELD(FDNAMEFIELD));
-    int16_t page = 0;
-    FILLDIRECTORYLIST(LISTTOP, LISTLEFT, LISTBOTTOM, LISTRIGHT, FDFIRSTCELL, FDROWS, FDCOLS,
-                      page);
-    MOUSESHOW();
+// The open dialog: the page of the list on the screen, and the answers to
+// its events. A handler gives the dialog's result when it closes it (-1 a
+// file chosen and opened, 0 cancelled), nothing while it stays open.
+class FileDialog {
+public:
+    void firstlist() {
+        GETFILES(GETEDITFIELD(FDNAMEFIELD));
+        page_ = 0;
+        FILLDIRECTORYLIST(LISTTOP, LISTLEFT, LISTBOTTOM, LISTRIGHT, FDFIRSTCELL, FDROWS, FDCOLS,
+                          page_);
+    }
 
-    bool done = false;
-    int16_t result = 0;
-    const auto accept = [&]() {
+    std::optional<int16_t> onbutton(int16_t b) {
+        if (b == FDOKBUTTON) return accept();
+        if (b == FDCANCELBUTTON) return 0;
+        if (b == FDBACKBUTTON) {
+            if (page_ > 0) --page_;
+            redrawlist(page_);
+        } else if (b == FDFORWARDBUTTON) {
+            ++page_;
+            redrawlist(page_);
+        } else if (b >= FDFIRSTCELL && b < FDFIRSTCELL + FDROWS * FDCOLS) {
+            pick(b - FDFIRSTCELL + FDROWS * page_);
+        }
+        return std::nullopt;
+    }
+
+    // OK or Enter on the text of the name field: a mask lists, a name opens.
+    std::optional<int16_t> accept() {
         const std::string text = GETEDITFIELD(FDNAMEFIELD);
         if (text.find_first_of("?*") != std::string::npos) {
             // A mask only filters; nothing is opened. The new list starts
             // at its first page.
-            page = 0;
+            page_ = 0;
             GETFILES(text);
-            redrawlist(page);
-            return;
+            redrawlist(page_);
+            return std::nullopt;
         }
         // A name is opened or, when the user declines to overwrite it, the
         // dialog stays as it is: the page shown is the page the cells pick
@@ -304,50 +333,53 @@ int16_t FILEMGR() {
         if (name.empty()) {
             // No name typed: there is nothing to open.
             pc::beep();
-            return;
+            return std::nullopt;
         }
         FSEL = GETFNAME(name);
-        if (FOPEN(FSEL)) {
-            done = true;
-            result = -1;
-        }
-    };
+        if (FOPEN(FSEL)) return -1;
+        return std::nullopt;
+    }
 
-    while (!done) {
+private:
+    // A cell of the list: a directory is entered with the mask reset, a file
+    // name goes into the name field; an empty cell does nothing.
+    void pick(int index) {
+        if (index >= NFILES) return;
+        if (index < NDIRS) {
+            page_ = 0;
+            GETFILES(NAMES[index] + "\\" + MASKALL);
+            redrawlist(page_);
+            setnamefield(MASKALL);
+        } else {
+            setnamefield(NAMES[index]);
+        }
+    }
+
+    int16_t page_ = 0;
+};
+
+}  // namespace
+
+int16_t FILEMGR() {
+    startfolder();
+    MOUSEHIDE();
+    opendialog();
+    FileDialog dialog;
+    dialog.firstlist();
+    MOUSESHOW();
+
+    std::optional<int16_t> result;
+    while (!result) {
         GETEVENT(FDNAMEFIELD);
         const int16_t kind = EVENT(0);
         if (kind == EVBUTTON) {
-            const int16_t b = EVENT(1);
-            if (b == FDOKBUTTON) {
-                accept();
-            } else if (b == FDCANCELBUTTON) {
-                done = true;
-                result = 0;
-            } else if (b == FDBACKBUTTON) {
-                if (page > 0) --page;
-                redrawlist(page);
-            } else if (b == FDFORWARDBUTTON) {
-                ++page;
-                redrawlist(page);
-            } else if (b >= FDFIRSTCELL && b < FDFIRSTCELL + FDROWS * FDCOLS) {
-                const int index = b - FDFIRSTCELL + FDROWS * page;
-                if (index >= NFILES) continue;  // an empty cell
-                if (index < NDIRS) {
-                    page = 0;
-                    GETFILES(NAMES[index] + "\\" + MASKALL);
-                    redrawlist(page);
-                    setnamefield(MASKALL);
-                } else {
-                    setnamefield(NAMES[index]);
-                }
-            }
+            result = dialog.onbutton(EVENT(1));
         } else if (kind == EVENTER) {
-            accept();
+            result = dialog.accept();
         } else if (kind == EVESCAPE) {
-            done = true;
             result = 0;
         }
     }
     CLOSEWINDOW();
-    return result;
+    return *result;
 }

@@ -27,6 +27,7 @@
 #include "shell/msgroute.h"
 #include "shell/paramscreen.h"
 #include "driver.h"
+#include "programtest.h"
 #include "pngread.h"
 #include "shelltest.h"
 
@@ -211,24 +212,9 @@ TEST(DataFileLoad, UnstoredParametersTakeTheGeometrysDefaults) {
 
 // ---- through the screens -----------------------------------------------------------
 
-class LoadScreen : public ::testing::Test {
+class LoadScreen : public ProgramTest<> {
 protected:
-    void SetUp() override {
-        if (!copy_runtime(dir_.path())) GTEST_SKIP() << "no font files in the runtime folder";
-        layout_ = probe_layout();
-        RESETALL();
-        pc::reset_headless();
-        pc::set_script_end_throws(true);
-    }
-    void TearDown() override {
-        if (pc::in_graphics_mode()) pc::text_mode();
-        pc::close_all();
-    }
-    int run(const std::string& script) {
-        pc::push_script(script);
-        return RUNMODALIS();
-    }
-    std::string file(const char* name) const { return (dir_.path() / name).string(); }
+    // A script line that writes a screenshot into the test's folder.
     std::string shot(const char* name) const { return "shot " + file(name) + "\n"; }
     // Pixels of the main window that differ between two screenshots.
     int differ(const char* a, const char* b) const {
@@ -239,8 +225,6 @@ protected:
             for (int x = 8; x <= 631; ++x) n += ia.at(x, y) != ib.at(x, y);
         return n;
     }
-    TempDir dir_;
-    Layout layout_;
 };
 
 // A baffled cavity written from the screen, then read while a sector

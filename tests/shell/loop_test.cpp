@@ -23,6 +23,7 @@
 #include "display/plotcolours.h"
 #include "shell/plotroles.h"
 #include "driver.h"
+#include "programtest.h"
 #include "pngread.h"
 #include "shelltest.h"
 
@@ -33,34 +34,7 @@ using namespace shelltest;
 const unsigned MSGFACE = palette_rgb(47, 21, 21);   // palette entry 5, the message-box face
 const unsigned WINDOWBLUE = palette_rgb(21, 21, 47); // palette entry 8, the window background
 
-class Loop : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!copy_runtime(dir_.path())) GTEST_SKIP() << "no font files in the runtime folder";
-        layout_ = probe_layout();
-        RESETALL();
-        pc::reset_headless();
-        pc::set_script_end_throws(true);
-    }
-    void TearDown() override {
-        if (pc::in_graphics_mode()) pc::text_mode();
-        pc::close_all();
-    }
-    int run(const std::string& script) {
-        pc::push_script(script);
-        return RUNMODALIS();
-    }
-    std::string file(const char* name) const { return (dir_.path() / name).string(); }
-    // Screenshots kept for review.
-    std::string keep(const char* name) const {
-        const fs::path p = fs::path(MODALIS_BINARY_DIR) / "shots" / "shell";
-        fs::create_directories(p);
-        return (p / name).string();
-    }
-
-    TempDir dir_;
-    Layout layout_;
-};
+class Loop : public ProgramTest<> {};
 
 TEST_F(Loop, LayoutFound) {
     for (int i = 1; i <= 4; ++i) EXPECT_GT(layout_.menu[i].x, 0) << "menu title " << i;

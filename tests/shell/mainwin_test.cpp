@@ -20,6 +20,7 @@
 #include "shell/mainwin.h"
 #include "shell/seltype.h"
 #include "driver.h"
+#include "programtest.h"
 #include "pngread.h"
 #include "shelltest.h"
 #include "toolkit/tavik.h"
@@ -28,29 +29,10 @@ namespace {
 
 using namespace shelltest;
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public ProgramTest<> {
 protected:
-    void SetUp() override {
-        if (!copy_runtime(dir_.path())) GTEST_SKIP() << "no font files in the runtime folder";
-        layout_ = probe_layout();
-        RESETALL();
-        pc::reset_headless();
-        pc::set_script_end_throws(true);
-    }
-    void TearDown() override {
-        if (pc::in_graphics_mode()) pc::text_mode();
-    }
-    int run(const std::string& script) {
-        pc::push_script(script);
-        return RUNMODALIS();
-    }
-    std::string shot(const char* name) const {
-        const fs::path p = fs::path(MODALIS_BINARY_DIR) / "shots" / "shell";
-        fs::create_directories(p);
-        return "shot " + (p / name).string() + "\n";
-    }
-    TempDir dir_;
-    Layout layout_;
+    // A script line that writes a screenshot kept for review.
+    static std::string shot(const char* name) { return "shot " + keep(name) + "\n"; }
 };
 
 TEST_F(MainWindow, DisabledEntriesDoNothing) {

@@ -14,6 +14,7 @@
 #include "shell/mainwin.h"
 #include "shell/plotroles.h"
 #include "driver.h"
+#include "programtest.h"
 #include "shelltest.h"
 
 namespace {
@@ -33,21 +34,13 @@ struct MenuCase {
 };
 void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.what; }
 
-class Menus : public ::testing::TestWithParam<MenuCase> {
+class Menus : public ProgramTest<::testing::TestWithParam<MenuCase>> {
 protected:
     void SetUp() override {
-        if (!copy_runtime(dir_.path())) GTEST_SKIP() << "no font files in the runtime folder";
-        layout_ = probe_layout();
-        RESETALL();
-        pc::reset_headless();
-        pc::set_script_end_throws(true);
+        ProgramTest::SetUp();
+        if (IsSkipped()) return;
         STARTUP();
     }
-    void TearDown() override {
-        if (pc::in_graphics_mode()) pc::text_mode();
-    }
-    TempDir dir_;
-    Layout layout_;
 };
 
 TEST_P(Menus, ReturnsItsCode) {

@@ -1,12 +1,13 @@
-// Reads a PNG screenshot back as 8-bit RGB, so tests can check pixels of
-// the screens they saved.
+// A PNG screenshot read back as 8-bit RGB (through the tests' one PNG
+// reader), so tests can check pixels of the screens they saved.
 #pragma once
 
-#include <png.h>
-
-#include <cstdio>
+#include <cstdint>
+#include <utility>
 #include <string>
 #include <vector>
+
+#include "pngfile.h"
 
 namespace shelltest {
 
@@ -23,18 +24,12 @@ struct Image {
 
 inline Image read_png(const std::string& path) {
     Image img;
-    png_image im{};
-    im.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&im, path.c_str())) return img;
-    im.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> buf(PNG_IMAGE_SIZE(im));
-    if (!png_image_finish_read(&im, nullptr, buf.data(), 0, nullptr)) {
-        png_image_free(&im);
-        return img;
-    }
-    img.width = static_cast<int>(im.width);
-    img.height = static_cast<int>(im.height);
-    img.rgb = std::move(buf);
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    if (!pc::read_png(path, w, h, rgb)) return img;
+    img.width = w;
+    img.height = h;
+    img.rgb = std::move(rgb);
     return img;
 }
 
