@@ -51,7 +51,9 @@
 
 namespace {
 
-// Start-up step being carried out, for the report of an error before the trap.
+// Start-up step being carried out, for the report of an error before the
+// trap: its number counts the steps of start-up in order, from 1 (the
+// toolkit's table sizes) to 20 (the trap), 21 once start-up is done.
 int STARTSTEP = 0;
 
 void twobeeps() {
@@ -70,7 +72,7 @@ std::string hostfolder() {
 
 // ---- [startup] ---------------------------------------------------------------
 
-// Step 1: the font folder and the toolkit's table sizes. Start-up sets them
+// The font folder and the toolkit's table sizes. Start-up sets them
 // before the display check and again with the other tables.
 void toolkitlimits() {
     FONTPATH = ".\\";
@@ -79,7 +81,7 @@ void toolkitlimits() {
     MAXEDITFIELD = 50;
 }
 
-// Step 16: "kvt.ini" of the current directory, or else the user's or the
+// "kvt.ini" of the current directory, or else the user's or the
 // delivered copy (places.h), read and closed by CONFIGMGR.
 void readstartprefs() {
     const std::string name = FINDSTARTPREFS();
@@ -112,11 +114,11 @@ void SETSTARTDIR(const std::string& cd) {
 }
 
 void INITTABLES() {
-    // 1. Font folder and the toolkit's table sizes.
+    // Font folder and the toolkit's table sizes.
     STARTSTEP = 1;
     toolkitlimits();
 
-    // 3. The arrays with their initial bounds.
+    // The arrays with their initial bounds.
     STARTSTEP = 3;
     FIELDVALUE.assign(2, 0.0f);
     EX.REDIM(1, 1);
@@ -133,16 +135,16 @@ void INITTABLES() {
     BAUDLIST.assign(2, std::string());
     PORTLIST.assign(2, std::string());
 
-    // 4. Physical and mathematical constants, then SPHI0D = 360, OMEGAT = 0.25.
+    // Physical and mathematical constants, then SPHI0D = 360, OMEGAT = 0.25.
     STARTSTEP = 4;
     INITCONSTANTS();
 
-    // 5. Display defaults of the plots.
+    // Display defaults of the plots.
     STARTSTEP = 5;
     DRAWFIELD = 0;
     PLOTSTARTDEFAULTS();
 
-    // 6, 7. Contour colours and levels (dark red .. light blue; -1 .. -55 dB).
+    // Contour colours and levels (dark red .. light blue; -1 .. -55 dB).
     STARTSTEP = 6;
     static const int16_t colours[11] = {0, 6, 5, 4, 13, 12, 11, 10, 9, 8, 7};
     static const float levels[11] = {0, -1, -3, -5, -10, -15, -20, -25, -35, -45, -55};
@@ -152,26 +154,26 @@ void INITTABLES() {
     MINMAG = std::pow(10.0f, -55.0f / 20.0f);
     for (int i = 1; i <= 10; ++i) RMINMAG[i] = std::pow(10.0f, MINMAGDB[i] / 20.0f);
 
-    // 8. The boundary-line table at its working size 0..6 by 0..20, empty.
+    // The boundary-line table at its working size 0..6 by 0..20, empty.
     STARTSTEP = 8;
     for (auto& row : BOLINES)
         for (float& v : row) v = 0.0f;
 
-    // 9. The file dialog's entry list, 0..255.
+    // The file dialog's entry list, 0..255.
     STARTSTEP = 9;
     for (auto& n : NAMES) n.clear();
 
-    // 10. Colour roles.
+    // Colour roles.
     STARTSTEP = 10;
     reset_windowcolours();
     PLOTCOLOURROLES();
     PARMTEXTCOLOR = BUTTONTEXT;
 
-    // 11. PostScript page constants and bounding-box texts.
+    // PostScript page constants and bounding-box texts.
     STARTSTEP = 11;
     BOUNDINGBOX();
 
-    // 12. Printing state, geometry, mode type and text effects.
+    // Printing state, geometry, mode type and text effects.
     STARTSTEP = 12;
     PRDUMP = 0;
     XRATIO = 6400;
@@ -183,7 +185,7 @@ void INITTABLES() {
     BOLD = -1;
     SHADOW = 0;
 
-    // 13. Glyphs of the screen fonts and of the Symbol font.
+    // Glyphs of the screen fonts and of the Symbol font.
     STARTSTEP = 13;
     DEGREECHR.assign(1, static_cast<char>(69));
     NOTCHR.assign(1, static_cast<char>(66));
@@ -191,14 +193,14 @@ void INITTABLES() {
     PRDEGREECHR.assign(1, static_cast<char>(176));
     PRSMALLPHICHR.assign(1, static_cast<char>(106));
 
-    // 14. Palette maps.
+    // Palette maps.
     STARTSTEP = 14;
     for (int i = 0; i < 16; ++i) {
         ALLBLACK[i] = 0;
         ALLCOLOR[i] = static_cast<int16_t>(i);
     }
 
-    // 15. Format version of the preferences and data files.
+    // Format version of the preferences and data files.
     STARTSTEP = 15;
     VERSION = 2;
 }
@@ -209,7 +211,7 @@ void STARTUP() {
         STARTSTEP = 1;
         toolkitlimits();
 
-        // 2. Display check.
+        // Display check.
         STARTSTEP = 2;
         std::string reason;
         if (!NODISPLAYREASON.empty()) NODISPLAY(NODISPLAYREASON);
@@ -221,11 +223,11 @@ void STARTUP() {
         readstartprefs();
         CHOOSEFONTFOLDER();
 
-        // 17. Start drive and directory.
+        // Start drive and directory.
         STARTSTEP = 17;
         SETSTARTDIR(pc::current_dir());
 
-        // 18, 19. Graphics, toolkit, palette and mouse.
+        // Graphics, toolkit, palette and mouse.
         STARTSTEP = 18;
         pc::graphics_mode();
         STARTSTEP = 19;
@@ -240,7 +242,7 @@ void STARTUP() {
                      e.code(), e.what(), STARTSTEP, hostfolder().c_str());
         throw ProgramEnd{EXITFATAL};
     }
-    // 20. The error trap: the model reports through message boxes from now on.
+    // The error trap: the model reports through message boxes from now on.
     STARTSTEP = 20;
     INSTALLMODELHOOKS();
     STARTSTEP = 21;

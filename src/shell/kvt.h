@@ -26,14 +26,16 @@ inline constexpr int EXITFATAL = 1;  // no display, missing font, failure during
 // to the caller.
 int RUNMODALIS();
 
-// Start-up steps 1 to 20. Ends the program (ProgramEnd) when there is no
-// display; a run-time error (a missing or damaged "kvt.ini") passes through.
+// Start-up: the tables, the display check, the preferences, the start
+// folder, graphics, toolkit and mouse, then the error trap. Ends the program
+// (ProgramEnd) when there is no display; a run-time error (a missing or
+// damaged "kvt.ini") passes through.
 void STARTUP();
-// Steps 1 to 15: every table and default, nothing read and nothing shown.
+// Every table and default of start-up, nothing read and nothing shown.
 void INITTABLES();
-// Step 17: TD = the drive letter of `cd` (drive form, "C:\WORK\EM"), TP = all
-// but its first two characters, DRIVE = `cd` plus "\" unless it is a drive
-// root of three characters.
+// The start folder: TD = the drive letter of `cd` (drive form,
+// "C:\WORK\EM"), TP = all but its first two characters, DRIVE = `cd` plus
+// "\" unless it is a drive root of three characters.
 void SETSTARTDIR(const std::string& cd);
 // The command loop: WHATTODO = -1, CDIR re-read, then MAINWIN and the command
 // table until Quit. Run-time errors pass through to the trap.
