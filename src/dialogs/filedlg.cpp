@@ -52,16 +52,7 @@ std::string dirfieldtext(const std::string& dir) {
 }
 
 void editfield(int16_t handle, int16_t state, const std::string& text, int16_t row, int16_t col) {
-    EFOT = EDITFIELDOPENTYPE{};
-    EFOT.HANDLE = handle;
-    EFOT.STATE = state;
-    EFOT.TEXT = text;
-    EFOT.ROW = row;
-    EFOT.COL = col;
-    EFOT.FORECOLOR = TEXTCOLOR;
-    EFOT.BACKCOLOR = TEXTBACK;
-    EFOT.LENGTH = FDFIELDLEN;
-    GUILIB(MAKEEDITFIELD);
+    MAKEEDITFIELDAT(handle, state, text, row, col, FDFIELDLEN, FIELDROLES());
 }
 
 // The working location the program started in; everything outside MYCHDIR
@@ -98,16 +89,10 @@ void MAKELISTAREA(int16_t top, int16_t left, int16_t bottom, int16_t right, int1
     const int16_t w = roundhalfeven(static_cast<double>(right - left) / cols);
     for (int16_t c = 0; c < cols; ++c) {
         for (int16_t r = 0; r < rows; ++r) {
-            BOT = BUTTONOPENTYPE{};
-            BOT.HANDLE = static_cast<int16_t>(first + rows * c + r);
-            BOT.STATE = ACTIVE;
-            BOT.ROW1 = static_cast<int16_t>(top + h * r);
-            BOT.ROW2 = static_cast<int16_t>(top + h * (r + 1));
-            BOT.COL1 = static_cast<int16_t>(left + w * c);
-            BOT.COL2 = static_cast<int16_t>(left + w * (c + 1));
-            BOT.BUTTONTYPE = AREABUTTON;
-            BOT.FONTID.FILENAME = "dub10";
-            GUILIB(MAKEBUTTON);
+            MAKEBUTTONAT(static_cast<int16_t>(first + rows * c + r), AREABUTTON, ACTIVE, "",
+                         static_cast<int16_t>(top + h * r), static_cast<int16_t>(left + w * c),
+                         static_cast<int16_t>(top + h * (r + 1)),
+                         static_cast<int16_t>(left + w * (c + 1)), "dub10", {});
         }
     }
 }
