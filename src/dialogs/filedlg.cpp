@@ -277,7 +277,7 @@ void opendialog() {
 // its events. A handler gives the dialog's result when it closes it (-1 a
 // file chosen and opened, 0 cancelled), nothing while it stays open.
 class FileDialog {
-public:
+  public:
     void firstlist() {
         GETFILES(GETEDITFIELD(FDNAMEFIELD));
         page_ = 0;
@@ -325,7 +325,7 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     // A cell of the list: a directory is entered with the mask reset, a file
     // name goes into the name field; an empty cell does nothing.
     void pick(int index) {
