@@ -30,8 +30,8 @@ inline int16_t DORES = 0;
 // drawn unseen), ALLCOLOR shows attribute i as register i. Set at start-up.
 inline int16_t ALLBLACK[16] = {};
 inline int16_t ALLCOLOR[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-// -1 once the graphics screen and the toolkit are up (start-up step 19);
-// before that, messages go to the text screen. Default 0.
+// -1 once start-up has switched to graphics and started the toolkit and the
+// mouse; before that, messages go to the text screen. Default 0.
 inline int16_t SCREENREADY = 0;
 
 // -1 while MAINWIN draws the main window (before its event loop): an error
