@@ -5,7 +5,9 @@
 
 COLOURROLES WINDOWROLES() { return {BACKCOLOR, LIGHTCOLOR, DARKCOLOR, TEXTCOLOR, BORDERCOLOR}; }
 
-COLOURROLES BUTTONROLES(int16_t textcolour) { return {BUTTONBACK, BUTTONHIGH, BUTTONLOW, textcolour, 0}; }
+COLOURROLES BUTTONROLES(int16_t textcolour) {
+    return {BUTTONBACK, BUTTONHIGH, BUTTONLOW, textcolour, 0};
+}
 
 COLOURROLES BUTTONROLES() { return BUTTONROLES(BUTTONTEXT); }
 
@@ -18,7 +20,8 @@ void DLGWINDOW(int16_t handle, int16_t row1, int16_t col1, int16_t row2, int16_t
 
 void DLGPUSHBUTTON(int16_t handle, const std::string& text, int16_t row1, int16_t col1, int16_t row2,
                    int16_t col2, const std::string& font, int16_t state, int16_t textcolour) {
-    MAKEBUTTONAT(handle, COMMANDBUTTON, state, text, row1, col1, row2, col2, font, BUTTONROLES(textcolour));
+    MAKEBUTTONAT(handle, COMMANDBUTTON, state, text, row1, col1, row2, col2, font,
+                 BUTTONROLES(textcolour));
 }
 
 void MSGBOXSETUP(const std::string& first, const std::string& second) {

@@ -62,7 +62,8 @@ int16_t dropdown(int16_t col, const std::vector<std::string>& entries, const std
 // One of the two switch buttons, in the menu line's colours with the
 // window's text colour.
 void radiobutton(int16_t handle, const char* text, int16_t col1, int16_t col2) {
-    MAKEBUTTONAT(handle, RADIOBUTTON, 2, Z(text), 4, col1, 19, col2, "dub8", BUTTONROLES(TEXTCOLOR));
+    MAKEBUTTONAT(handle, RADIOBUTTON, 2, Z(text), 4, col1, 19, col2, "dub8",
+                 BUTTONROLES(TEXTCOLOR));
 }
 
 void setswitch() {

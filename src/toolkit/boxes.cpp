@@ -115,9 +115,11 @@ void open_list(const ListLayout& l) {
     push_button(1, "OK", ch - 30, 10, ch - 10, 70, buttonroles(LBDT));
     push_button(2, "Cancel", ch - 30, cw - 70, ch - 10, cw - 10, buttonroles(LBDT));
     MAKEBUTTONAT(3, AREABUTTON, ACTIVE, "", 1, 1, int16_t(ch - 45), int16_t(cw - 20), "", {});
+    // The scroll bar is drawn in the window's own colours.
+    const COLOURROLES bar{win.BACKCOLOR, win.LIGHTCOLOR, win.DARKCOLOR, win.TEXTCOLOR, 0};
     if (l.scroll)
-        MAKEBUTTONAT(4, VSCROLLBUTTON, ACTIVE, "", 1, int16_t(cw - 17), int16_t(ch - 40), int16_t(cw), "",
-                     {win.BACKCOLOR, win.LIGHTCOLOR, win.DARKCOLOR, win.TEXTCOLOR, 0});
+        MAKEBUTTONAT(4, VSCROLLBUTTON, ACTIVE, "", 1, int16_t(cw - 17), int16_t(ch - 40),
+                     int16_t(cw), "", bar);
 
     const int lr = l.scroll ? cr - 18 : cr;
     BEVEL(1, int16_t(ct + 1), int16_t(cl + 1), int16_t(cb - 40), int16_t(lr), 1, win.LIGHTCOLOR,
@@ -131,8 +133,8 @@ void open_list(const ListLayout& l) {
 class ListView {
 public:
     explicit ListView(const ListLayout& l)
-        : l_(l), win_(GWINDOW[CURWINDOW]), ct_(CLIENTTOP()), cl_(CLIENTLEFT()), cb_(CLIENTBOTTOM()),
-          cr_(CLIENTRIGHT()) {}
+        : l_(l), win_(GWINDOW[CURWINDOW]), ct_(CLIENTTOP()), cl_(CLIENTLEFT()),
+          cb_(CLIENTBOTTOM()), cr_(CLIENTRIGHT()) {}
 
     // Redraws the visible items when the page changed, else only moves the
     // highlight; a disabled selection is not highlighted.
