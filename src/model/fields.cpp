@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "model/bessel.h"
+#include "model/modelist.h"
 #include "model/params.h"
 #include "model/zeros.h"
 
@@ -27,6 +28,8 @@ void SETUPMODE(MODECONST& mc) {
     mc.kind = CTYPE;
     mc.family = (CTYPE <= 2) ? 1 : (CTYPE == 3 || CTYPE == 5 || CTYPE == 7) ? 2 : 3;
     mc.te = (TEMODE == 2);
+    mc.tem = TEMSELECTED();
+    if (mc.tem) mc.te = false;
     mc.cavity = (KVT == "CV");
     mc.a = ACM / 100.0;
     mc.b = BCM / 100.0;
@@ -50,7 +53,7 @@ void SETUPMODE(MODECONST& mc) {
     // XMN is kept as a 32-bit float; the fields use the root refined to
     // double precision so that they vanish on the walls to round-off.
     const int which = (mc.family == 2 ? 0 : 2) + (mc.te ? 1 : 0);
-    const double root = POLISHROOT(which, mc.nu, mc.family == 3 ? mc.b / mc.a : 0.0, XMN);
+    const double root = mc.tem ? 0.0 : POLISHROOT(which, mc.nu, mc.family == 3 ? mc.b / mc.a : 0.0, XMN);
     mc.kc = (mc.family == 2) ? root / mc.a : root / mc.b;
     mc.betac2 = mc.kc * mc.kc;
     if (mc.cavity) {
@@ -61,7 +64,7 @@ void SETUPMODE(MODECONST& mc) {
     }
     mc.K = mc.kz / mc.omgue;
     mc.lcoef = mc.betac2;
-    if (mc.family == 3) {
+    if (mc.family == 3 && !mc.tem) {
         double j, dj, y, dy;
         BESSELJY(mc.nu, mc.kc * mc.b, j, dj, y, dy);
         mc.q = mc.te ? dy / dj : y / j;
@@ -125,6 +128,10 @@ void RECTCOMBINE(const MODECONST& mc, double cx, double sx, double cy, double sy
 }
 
 void RADIAL(const MODECONST& mc, double r, double& R1, double& R2) {
+    if (mc.tem) {
+        R1 = R2 = mc.b / r;
+        return;
+    }
     const double x = mc.kc * r;
     if (mc.family == 2) {
         double j, dj;
@@ -183,6 +190,22 @@ void RADIALTABLE::LOOKUP(const MODECONST& mc, float r, double& R1, double& R2) {
 void CIRCCOMBINE(const MODECONST& mc, double r, double R1, double R2, double cnu, double snu,
                  double zc, double zs, double e[3], double h[3]) {
     const double nu = mc.nu, kc = mc.kc, K = mc.K, w = mc.omgue, mu = mc.mu, eps = mc.eps;
+    if (mc.tem) {
+        // TEM: E_r = K R1, H_phi = R1 / mu, so E_r / H_phi = k_z / (omega eps),
+        // the wave impedance sqrt(mu / eps) where k_z = k (a guide at any
+        // frequency, a cavity at resonance, k_z = l pi / c). The cavity takes
+        // the TM time and end-wall convention: E_r sin(k_z z) S_t, H_phi
+        // cos(k_z z) C_t.
+        e[1] = e[2] = h[0] = h[2] = 0.0;
+        if (!mc.cavity) {
+            e[0] = K * R1 * zc;
+            h[1] = R1 * zc / mu;
+        } else {
+            e[0] = K * R1 * zs * mc.st;
+            h[1] = R1 * zc * mc.ct / mu;
+        }
+        return;
+    }
     if (!mc.te) {
         const bool full = (mc.kind == 3 || mc.kind == 4);
         const double a1 = full ? snu : cnu;

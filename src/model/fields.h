@@ -17,6 +17,7 @@
 struct MODECONST {
     int family = 0;        // 1 rectangular (kinds 1, 2), 2 core-less (3, 5, 7), 3 cored (4, 6, 8)
     bool te = false;       // TE (true) or TM (false)
+    bool tem = false;      // the TEM mode of the coaxial line (te false, kc 0, nu 0)
     bool cavity = false;   // "CV" (true) or "WG" (false)
     int kind = 0;          // CTYPE
     double a = 0, b = 0, c = 0;        // dimensions in metres
@@ -42,7 +43,8 @@ void SETUPMODE(MODECONST& mc);
 // h[0..2] = H_x, H_y, H_z (along -z).
 void RECTFIELDS(const MODECONST& mc, double x, double y, double z, double e[3], double h[3]);
 
-// Radial functions R1, R2 of the circular families at radius r.
+// Radial functions R1, R2 of the circular families at radius r (TEM: both
+// b/r, the 1/r of the coaxial line's transverse fields).
 void RADIAL(const MODECONST& mc, double r, double& R1, double& R2);
 
 // Radial functions per distinct radius. The samples of a circular

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "model/bessel.h"
+#include "model/modelist.h"
 #include "model/numtext.h"
 #include "model/params.h"
 #include "model/sampling.h"
@@ -68,6 +69,17 @@ void CUTOFF() {
         case 8: {
             XC = static_cast<double>(b) / static_cast<double>(a);
             XM = bessel_order_for(CTYPE);
+            if (TEMSELECTED()) {
+                // TEM has no transverse cutoff (k_c = 0): the guide carries it
+                // at any frequency, the cavity resonates at l c0 / (2 c).
+                XM = 0.0f;
+                XMN = 0.0f;
+                FC = cavity ? (LPI / c) / (2.0f * PI * SQEU) : 0.0f;
+                // 1.1 times a cutoff of 0 is no frequency: the guide keeps
+                // the operating frequency it has.
+                if (cavity || !(F > 0.0f)) F = cavity ? FC * 1.1f : TEMDEFAULTF();
+                return;
+            }
             XMN = static_cast<float>(te ? ZDBY(XM, XC, NM) : ZBY(XM, XC, NM));
             const float kc = XMN / b;
             if (cavity)

@@ -32,6 +32,7 @@ void SETDEFAULTS() {
     SKIPYPTS = 5;
     TMMODE = 2;
     TEMODE = 1;
+    TEMMODE = 1;
     // Blank cells of the defaults table leave the field as it is: kinds 5..8
     // keep M, kinds 1..4 keep P, kinds 3..8 keep CUT3 and the x/y cut positions.
     switch (CTYPE) {
@@ -84,7 +85,7 @@ void SETDEFAULTS() {
 }
 
 void RESETPARAMS() {
-    CTYPE = 0; KVT = "WG"; TEMODE = 1; TMMODE = 2;
+    CTYPE = 0; KVT = "WG"; TEMODE = 1; TMMODE = 2; TEMMODE = 1;
     M = 1; NM = 2; P = 1; LM = 1;
     SM = 0.0f; XM = 0.0f; XC = 0.0; XMN = 0.0f;
     ACM = 1.0f; BCM = 2.0f; CCM = 3.0f; SPHI0D = 360.0f;

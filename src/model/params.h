@@ -20,6 +20,7 @@ inline uint8_t CTYPE = 0;          // geometry kind 0..8 (0 none chosen, 1 plate
 inline std::string KVT = "WG";     // "WG" waveguide or "CV" cavity; default "WG"
 inline int16_t TEMODE = 1;         // 2 TE selected, 1 not; default 1
 inline int16_t TMMODE = 2;         // 2 TM selected, 1 not; default 2
+inline int16_t TEMMODE = 1;        // 2 TEM selected (coaxial guide, kind 4, only; TEMODE = TMMODE = 1 then), 1 not; default 1
 
 // ---- Mode indices --------------------------------------------------------
 inline int16_t M = 1;              // first index m (x variation or azimuthal order), >= 0; default 1

@@ -7,6 +7,7 @@
 #include "datafile/fieldflags.h"
 #include "dialogs/dlgparts.h"
 #include "model/freq.h"
+#include "model/modelist.h"
 #include "model/numtext.h"
 #include "model/params.h"
 #include "platform/console.h"
@@ -56,25 +57,9 @@ std::string LAST2(int16_t value) {
 }
 
 int16_t CHKMODE(const int16_t& n, const int16_t& m, const int16_t& p, const int16_t& l) {
-    const bool te = TEMODE == 2;
-    const bool tm = TMMODE == 2;
-    std::string reason;
-    if (n > 5 || m > 5 || p > 5 || l > 5) {
-        reason = "exceeds limits";
-    } else {
-        bool missing = false;
-        if (EFLM != 0 && te && l < 1)
-            missing = true;
-        else if (tm && l < 0)
-            missing = true;
-        else if (CTYPE == 2)
-            missing = te ? ((m == 0 && n == 0) || m < 0 || n < 0) : (m < 1 || n < 1);
-        else if (CTYPE == 3 || CTYPE == 4)
-            missing = m < 0 || n < 1;
-        else if (CTYPE >= 5 && CTYPE <= 8)
-            missing = n < 1 || (te && p < 0) || (tm && p < 1);
-        if (missing) reason = "does not exist";
-    }
+    // The rules live with the mode list, which leaves out what is refused here.
+    const int refusal = MODEREFUSAL(CTYPE, EFLM != 0, CURRENTMODETYPE(), m, n, p, l);
+    const std::string reason = refusal == 1 ? "exceeds limits" : refusal == 2 ? "does not exist" : "";
     if (reason.empty()) return -1;
 
     std::string mode = (CTYPE >= 5 && CTYPE <= 8) ? "p=" + LAST2(p) : "m=" + LAST2(m);

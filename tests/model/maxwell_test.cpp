@@ -30,6 +30,7 @@ struct Case {
     bool te;
     int m, p, n, l;
     float acm, bcm, ccm, sphi0d;
+    bool tem = false;  // the coaxial line's TEM mode (te ignored)
 };
 
 std::string describe(const Case& c);
@@ -37,7 +38,7 @@ std::string describe(const Case& c);
 void PrintTo(const Case& c, std::ostream* os) { *os << describe(c); }
 
 std::string describe(const Case& c) {
-    return testing::PrintToString(c.kind) + " " + c.kvt + (c.te ? " TE" : " TM") + " m=" + std::to_string(c.m) +
+    return testing::PrintToString(c.kind) + " " + c.kvt + (c.tem ? " TEM" : c.te ? " TE" : " TM") + " m=" + std::to_string(c.m) +
            " p=" + std::to_string(c.p) + " n=" + std::to_string(c.n) + " l=" + std::to_string(c.l) +
            " sector=" + std::to_string(static_cast<int>(c.sphi0d));
 }
@@ -53,6 +54,8 @@ protected:
         KVT = c.kvt;
         TEMODE = c.te ? 2 : 1;
         TMMODE = c.te ? 1 : 2;
+        TEMMODE = 1;
+        if (c.tem) TEMODE = TMMODE = 1, TEMMODE = 2;
         M = static_cast<int16_t>(c.m);
         P = static_cast<int16_t>(c.p);
         NM = static_cast<int16_t>(c.n);
@@ -112,6 +115,7 @@ TEST_P(MaxwellTest, FieldsSolveMaxwellAndMeetTheWalls) {
     SetUpCase(c);
     const double a = mc.a, b = mc.b, len = mc.c;
     const double phi0 = SPHI0D * 3.14159265358979 / 180.0;
+    ASSERT_EQ(mc.tem, c.tem);
     const double k = std::sqrt(mc.kz * mc.kz + mc.betac2);
     const double omega = OMEGA;
     const double theta = 0.37;
@@ -252,6 +256,13 @@ std::vector<Case> cases() {
                 out.push_back({8, kvt, te, 0, p, p == 1 ? 2 : 1, 2, 0.5f, 2, 3, 360});
             }
         }
+    // TEM of the coaxial line: guides at two frequencies, cavities of one to
+    // three half waves, a thin and a wide gap.
+    for (float bcm : {0.8f, 2.0f}) {
+        out.push_back({4, "WG", false, 1, 0, 2, 1, 0.5f, bcm, 1.8f, 360, true});
+        out.push_back({4, "WG", false, 3, 0, 4, 1, 0.5f, bcm, 3.0f, 360, true});
+        for (int l : {1, 2, 3}) out.push_back({4, "CV", false, 1, 0, 2, l, 0.5f, bcm, 1.8f, 360, true});
+    }
     return out;
 }
 

@@ -1,0 +1,72 @@
+// The modes of the current structure: which mode types exist, which index
+// sets name a mode, and the list of every mode within the index limits with
+// its cutoff (waveguide) or resonant (cavity) frequency, lowest first.
+//
+// The frequencies come from CUTOFF itself, one run per mode, with the
+// parameter record put back afterwards: the list shows what the parameter
+// screen would show for each mode.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Mode types. TEM needs two conductors that the baffle does not join: only
+// the coaxial line (kind 4) has it.
+inline constexpr int MTTEM = 0;
+inline constexpr int MTTE = 1;
+inline constexpr int MTTM = 2;
+
+// The largest value of every mode index.
+inline constexpr int16_t MODEINDEXLIMIT = 5;
+
+bool TEMEXISTS(int kind);
+// TEM is the current mode: TEMMODE = 2 and the geometry has it.
+bool TEMSELECTED();
+// The current mode type from TEMODE, TMMODE and TEMMODE.
+int CURRENTMODETYPE();
+// Sets TEMODE, TMMODE and TEMMODE for a mode type (exactly one at 2).
+void SETMODETYPEFLAGS(int type);
+
+// The operating frequency a TEM guide starts from when it has no positive
+// one (its cutoff is 0): half the first higher cutoff c0 / (pi (a + b)) of
+// the line, so that only TEM propagates.
+float TEMDEFAULTF();
+
+// Why a mode is refused: 0 it exists, 1 an index exceeds the limits,
+// 2 it does not exist. cavity: the l index is in use.
+int MODEREFUSAL(int kind, bool cavity, int type, int m, int n, int p, int l);
+
+struct MODEROW {
+    int type = MTTE;
+    int16_t m = 0, p = 0, n = 0, l = 0;  // indices; those the geometry does not use hold the current values
+    float fc = 0.0f;                     // cutoff or resonant frequency, Hz (as CUTOFF sets FC)
+    bool propagates = false;             // waveguide: F > fc; cavity: false
+    bool degenerate = false;             // a neighbour's frequency agrees within 1E-6 relative
+};
+
+// Relative agreement of two frequencies that marks modes as degenerate.
+inline constexpr double DEGENERACYTOL = 1e-6;
+
+// Every mode of the current geometry (CTYPE 2..8) and structure KVT within
+// the index limits, refused ones left out, sorted by frequency (ties: TEM,
+// TE, TM, then by indices). The parameter record is left as it was. Root
+// finder warnings raised meanwhile are issued once, after the list is made,
+// with the lines of the first one.
+std::vector<MODEROW> MODELIST();
+
+// "TEM", "TE" or "TM".
+std::string MODETYPENAME(int type);
+// Compact name: type and the indices in use, e.g. "TE10", "TM011", "TEM", "TEM1".
+std::string MODESHORTNAME(const MODEROW& r);
+// The index texts in use for the current geometry and structure, in the
+// order of the legend (m or p, n, then l for a cavity); "-" where an index
+// does not apply (m and n of TEM).
+std::vector<std::string> MODEINDEXTEXTS(const MODEROW& r);
+// The indices in the legend's notation: "m= 1, n= 2", "p= 1, n= 2, l= 1";
+// TEM: "m, n: n/a" and, for a cavity, ", l= 1".
+std::string MODEINDEXLEGEND(const MODEROW& r);
+// Puts a row's mode into the record (type flags and indices); nothing else.
+void SETMODEFROMROW(const MODEROW& r);
+// The row of the current mode (frequency FC, propagation at F).
+MODEROW CURRENTMODEROW();
