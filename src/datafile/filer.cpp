@@ -11,6 +11,7 @@
 #include "datafile/datastate.h"
 #include "datafile/fieldflags.h"
 #include "model/numtext.h"
+#include "model/modelist.h"
 #include "model/params.h"
 #include "model/sampling.h"
 #include "platform/files.h"
@@ -135,7 +136,8 @@ void LOADVAR(int16_t& flag, float& value) {
 
 int SAVEFIELDS() {
     CloseOnExit guard{DATAOUTFILE};
-    write_line(NUMTEXT(static_cast<int>(VERSION)));
+    const bool tem = TEMSELECTED();
+    write_line(NUMTEXT(static_cast<int>(tem ? TEMFILEVERSION : VERSION)));
 
     std::string line;
     ZONEAPPEND(line, NUMTEXT(static_cast<int>(CTYPE)));
@@ -169,7 +171,10 @@ int SAVEFIELDS() {
     };
     ints({CUT1, CUT2, CUT3});
     ints({SKIPXPTS, SKIPYPTS});
-    ints({TMMODE, TEMODE});
+    if (tem)
+        ints({TMMODE, TEMODE, TEMMODE});
+    else
+        ints({TMMODE, TEMODE});
     line.clear();
     ZONEAPPEND(line, NUMTEXT(DX));
     ZONEAPPEND(line, NUMTEXT(DY));
@@ -197,7 +202,9 @@ int SAVEFIELDS() {
 
 int READFIELDS(FIELDRECORD& rec) {
     CloseOnExit guard{DATAINFILE};
-    if (read_int() != VERSION) return 1;
+    const int16_t version = read_int();
+    if (version != VERSION && version != TEMFILEVERSION) return 1;
+    const bool tem = version == TEMFILEVERSION;
 
     FIELDRECORD& d = rec;
     {
@@ -243,9 +250,13 @@ int READFIELDS(FIELDRECORD& rec) {
         d.skipy = checked(to_int16(r[1]), 1, 32767, "vector-plot step");
     }
     {
-        const auto r = read_record(2);
+        const auto r = read_record(tem ? 3 : 2);
         d.tmmode = checked(to_int16(r[0]), 1, 2, "mode selection");
         d.temode = checked(to_int16(r[1]), 1, 2, "mode selection");
+        // A TEM file holds the coaxial line with TEM alone selected.
+        d.temmode = tem ? checked(to_int16(r[2]), 2, 2, "mode selection") : 1;
+        if (tem && (d.ctype != 4 || d.tmmode != 1 || d.temode != 1))
+            raise_error(rterr::SUBSCRIPT_OUT_OF_RANGE, "mode selection");
     }
     {
         const auto r = read_record(2);
@@ -295,7 +306,7 @@ void COMMITFIELDS(FIELDRECORD& d) {
     EFF = d.eff, F = d.f;
     CUT1 = d.cut1, CUT2 = d.cut2, CUT3 = d.cut3;
     SKIPXPTS = d.skipx, SKIPYPTS = d.skipy;
-    TMMODE = d.tmmode, TEMODE = d.temode;
+    TMMODE = d.tmmode, TEMODE = d.temode, TEMMODE = d.temmode;
     DX = d.dx, DY = d.dy;
     EX = std::move(d.ex);
     EY = std::move(d.ey);

@@ -13,7 +13,7 @@
 //     CCM, PHIPLANED, SPHI0D, NDIM, OMEGAT, FC, F
 //   CUT1  CUT2  CUT3
 //   SKIPXPTS  SKIPYPTS
-//   TMMODE  TEMODE
+//   TMMODE  TEMODE          (a TEM file: TMMODE  TEMODE  TEMMODE)
 //   DX  DY
 //   NX*NY sample lines EX EY HX HY PAINTQUAD, j = 1..NY outer, i = 1..NX inner
 // Values on one line start at successive print zones of 14 columns; the
@@ -34,6 +34,13 @@ inline constexpr int PRINTZONE = 14;
 // 100 divisions, which give at most 100 samples per side; anything far
 // beyond that is a damaged file, refused before any memory is taken.
 inline constexpr int MAXGRIDSIDE = 400;
+// Version line of a file that holds the coaxial line's TEM mode. TE and TM
+// files keep VERSION and their layout, so every reader that took them takes
+// them still; a TEM file carries TEMMODE as a third value of the mode line
+// and this version instead, which a reader that knows no TEM refuses as
+// another format rather than showing the fields as a TM mode. The reader
+// here takes both versions.
+inline constexpr int16_t TEMFILEVERSION = 3;
 // The message for a file of another version.
 inline const char* const BADFORMATTEXT = "File is incorrect format";
 
@@ -66,7 +73,7 @@ struct FIELDRECORD {
     int16_t efphiplaned = 0, efsphi0d = 0, efndim = 0, eftime = 0, effc = 0, eff = 0;
     float phiplaned = 0, sphi0d = 0, omegat = 0, fc = 0, f = 0;
     int16_t ndim = 0;
-    int16_t cut1 = 0, cut2 = 0, cut3 = 0, skipx = 0, skipy = 0, tmmode = 0, temode = 0;
+    int16_t cut1 = 0, cut2 = 0, cut3 = 0, skipx = 0, skipy = 0, tmmode = 0, temode = 0, temmode = 1;
     float dx = 0, dy = 0;
     Grid2<float> ex, ey, hx, hy;
     Grid2<int16_t> paint;

@@ -9,6 +9,7 @@
 #include "display/primitives.h"
 #include "model/freq.h"
 #include "model/numtext.h"
+#include "model/modelist.h"
 #include "model/params.h"
 #include "toolkit/fonts.h"
 #include "toolkit/windows.h"
@@ -84,6 +85,8 @@ void PRTFLD2(Cursor& c, float value, float position, const std::string& name, co
 }
 
 std::string modetext() {
+    // TEM has no m and n: the cavity states its half waves only.
+    if (TEMSELECTED()) return KVT == "CV" ? "TEM: l=" + ISTR(LM, 2) : "TEM";
     std::string s = (TEMODE == 2) ? "TE: " : "TM: ";
     switch (CTYPE) {
         case 1: s += "n=" + ISTR(NM, 2); break;

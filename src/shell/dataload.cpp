@@ -20,7 +20,7 @@ namespace {
 // before the file is accepted: the entered parameters, their field numbers,
 // the structure flag and what CUTOFF and AXBY derive from them.
 #define LOADSTATE(X)                                                                                   \
-    X(CTYPE) X(KVT) X(TEMODE) X(TMMODE) X(M) X(NM) X(P) X(LM) X(SM) X(XM) X(XC) X(XMN) X(ACM) X(BCM)   \
+    X(CTYPE) X(KVT) X(TEMODE) X(TMMODE) X(TEMMODE) X(M) X(NM) X(P) X(LM) X(SM) X(XM) X(XC) X(XMN) X(ACM) X(BCM)   \
     X(CCM) X(SPHI0D) X(XINCM) X(YINCM) X(ZINCM) X(PHIPLANED) X(CUT1) X(CUT2) X(CUT3) X(NDIM)          \
     X(SKIPXPTS) X(SKIPYPTS) X(OMEGAT) X(F) X(FC) X(LPI) X(MPI) X(NPI) X(BETAX) X(BETAY) X(BETAX2)      \
     X(BETAY2) X(BETAZ) X(BETAZ2) X(BETAC) X(BETAC2) X(LAMBDAC) X(AX) X(BY) X(XCEN) X(YCEN) X(EFM)      \
@@ -80,7 +80,7 @@ void complete(const FIELDRECORD& d) {
     take(EFTIME, d.eftime, OMEGAT, d.omegat);
     CUT1 = d.cut1, CUT2 = d.cut2, CUT3 = d.cut3;
     SKIPXPTS = d.skipx, SKIPYPTS = d.skipy;
-    TMMODE = d.tmmode, TEMODE = d.temode;
+    TMMODE = d.tmmode, TEMODE = d.temode, TEMMODE = d.temmode;
 }
 
 // The checks that the parameter screen makes on each field and across the

@@ -11,6 +11,7 @@
 #include "display/legend.h"
 #include "display/pictures.h"
 #include "model/freq.h"
+#include "model/modelist.h"
 #include "model/params.h"
 #include "platform/display.h"
 #include "shell/savedparams.h"
@@ -21,6 +22,16 @@
 #include "shell/mainwin.h"
 
 namespace {
+
+// What the m and n fields show for TEM.
+const std::string MODENOTAPPLICABLE = std::string(" n/a") + '\0';
+
+// The mode-type radio buttons from the flags.
+void SHOWMODETYPE() {
+    BUTTONSETSTATE(PSTEMODE, TEMODE);
+    BUTTONSETSTATE(PSTMMODE, TMMODE);
+    if (TEMEXISTS(CTYPE)) BUTTONSETSTATE(PSTEMMODE, TEMMODE);
+}
 
 // Where the picture of the structure goes on the screen.
 void PICTURE() { DRAWCTYPE(300, 10, 560, 270); }
@@ -84,8 +95,15 @@ void SCREENWINDOW() {
     SCREENBUTTON(PSOK, COMMANDBUTTON, 2, "OK", 380, 300, 400, 380, "dub10");
     SCREENBUTTON(PSCANCEL, COMMANDBUTTON, 2, "Cancel", 380, 386, 400, 466, "dub10");
     SCREENBUTTON(PSDEFAULTS, COMMANDBUTTON, 2, "Defaults", 380, 472, 400, 560, "dub10");
-    SCREENBUTTON(PSTEMODE, RADIOBUTTON, TEMODE, "TE Mode", 30, 50, 50, 260, "dub8");
-    SCREENBUTTON(PSTMMODE, RADIOBUTTON, TMMODE, "TM Mode", 55, 50, 75, 260, "dub8");
+    if (TEMEXISTS(CTYPE)) {
+        // Three types share the frame of the two.
+        SCREENBUTTON(PSTEMODE, RADIOBUTTON, TEMODE, "TE Mode", 18, 50, 36, 260, "dub8");
+        SCREENBUTTON(PSTMMODE, RADIOBUTTON, TMMODE, "TM Mode", 40, 50, 58, 260, "dub8");
+        SCREENBUTTON(PSTEMMODE, RADIOBUTTON, TEMMODE, "TEM Mode", 62, 50, 80, 260, "dub8");
+    } else {
+        SCREENBUTTON(PSTEMODE, RADIOBUTTON, TEMODE, "TE Mode", 30, 50, 50, 260, "dub8");
+        SCREENBUTTON(PSTMMODE, RADIOBUTTON, TMMODE, "TM Mode", 55, 50, 75, 260, "dub8");
+    }
 }
 
 // The mode indices shown for the geometry, spread evenly over their frame.
@@ -249,8 +267,7 @@ void BUILDSCREEN() {
     PICTURE();
     pc::set_attribute_map(ALLCOLOR);
     MOUSESHOW();
-    BUTTONSETSTATE(PSTEMODE, TEMODE);
-    BUTTONSETSTATE(PSTMMODE, TMMODE);
+    SHOWMODETYPE();
 }
 
 // The next (dir = +1) or previous (dir = -1) editable field after `current`,
@@ -299,9 +316,13 @@ void CPARMS() {
 }
 
 void SETFIELDS() {
-    SETTEXT(EFM, MYISTR(M));
+    // m and n do not apply to TEM: shown inactive, as not applicable.
+    const bool tem = TEMSELECTED();
+    for (int16_t f : {EFM, EFNM})
+        if (f != 0 && FINDEDITFIELD(f) > 0 && EDITFIELDGETSTATE(f) != (tem ? 1 : 2)) EDITFIELDSETSTATE(f, tem ? 1 : 2);
+    SETTEXT(EFM, tem ? MODENOTAPPLICABLE : MYISTR(M));
     SETTEXT(EFP, MYISTR(P));
-    SETTEXT(EFNM, MYISTR(NM));
+    SETTEXT(EFNM, tem ? MODENOTAPPLICABLE : MYISTR(NM));
     SETTEXT(EFLM, MYISTR(LM));
     SETTEXT(EFNDIM, MYISTR(NDIM));
     SETTEXT(EFACM, MYSTR(ACM, 6, 10));
@@ -328,7 +349,7 @@ void SAVEPARMS() {
     SXINCM = XINCM; SYINCM = YINCM; SZINCM = ZINCM;
     SACM = ACM; SBCM = BCM; SCCM = CCM;
     SPHIPLANED = PHIPLANED; SSPHI0D = SPHI0D;
-    STEMODE = TEMODE; STMMODE = TMMODE;
+    STEMODE = TEMODE; STMMODE = TMMODE; STEMMODE = TEMMODE;
     SCUT1 = CUT1; SCUT2 = CUT2; SCUT3 = CUT3;
     SNDIM = NDIM; SOMEGAT = OMEGAT;
     SF = F; SFC = FC;
@@ -339,7 +360,7 @@ void RESTOREPARMS() {
     XINCM = SXINCM; YINCM = SYINCM; ZINCM = SZINCM;
     ACM = SACM; BCM = SBCM; CCM = SCCM;
     PHIPLANED = SPHIPLANED; SPHI0D = SSPHI0D;
-    TEMODE = STEMODE; TMMODE = STMMODE;
+    TEMODE = STEMODE; TMMODE = STMMODE; TEMMODE = STEMMODE;
     CUT1 = SCUT1; CUT2 = SCUT2; CUT3 = SCUT3;
     NDIM = SNDIM; OMEGAT = SOMEGAT;
     F = SF; FC = SFC;
@@ -375,20 +396,25 @@ void GETCPARMS() {
                 CUTOFF();
                 PICTURE();
                 SETFIELDS();
-                BUTTONSETSTATE(PSTEMODE, TEMODE);
-                BUTTONSETSTATE(PSTMMODE, TMMODE);
+                SHOWMODETYPE();
+            } else if (handle == PSTEMMODE && TEMEXISTS(CTYPE)) {
+                if (SETMODETYPETO(MTTEM)) SETFIELDS();
+                SHOWMODETYPE();
+                if (EDITFIELDGETSTATE(current) != 2) current = NEXTFIELD(current, last, 1);
             } else if (handle == PSTEMODE || handle == PSTMMODE) {
                 // Refused like a typed index when the mode does not exist
                 // with the new type; the buttons show the type in force.
                 const float f = F;
+                const bool wastem = TEMSELECTED();
                 if (SETMODETYPE(handle == PSTEMODE ? -1 : 0)) {
+                    // From TEM the m and n fields come back with their values.
+                    if (wastem) SETFIELDS();
                     // Only the frequencies are rewritten: the text being
                     // typed in the current field is not yet taken.
                     SETTEXT(EFFC, FREQTEXT(FC));
                     if (F != f) SETTEXT(EFF, FREQTEXT(F));
                 }
-                BUTTONSETSTATE(PSTEMODE, TEMODE);
-                BUTTONSETSTATE(PSTMMODE, TMMODE);
+                SHOWMODETYPE();
             } else if (ISPLANE(handle)) {
                 CUT1 = CUT2 = CUT3 = 1;
                 if (handle == EFXINCM || handle == EFPHIPLANED) CUT2 = 2;

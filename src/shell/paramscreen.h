@@ -33,3 +33,5 @@ inline constexpr int16_t PSCANCEL = 52;
 inline constexpr int16_t PSDEFAULTS = 53;
 inline constexpr int16_t PSTEMODE = 54;
 inline constexpr int16_t PSTMMODE = 55;
+// The TEM radio button, shown only where TEM exists (the coaxial line).
+inline constexpr int16_t PSTEMMODE = 56;

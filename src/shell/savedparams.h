@@ -20,6 +20,7 @@ inline float SCCM = 3.0f;          // copy of CCM, cm; default 3
 inline float SPHIPLANED = 60.0f;   // copy of PHIPLANED, degrees; default 60
 inline float SSPHI0D = 360.0f;     // copy of SPHI0D, degrees; default 360
 inline int16_t STEMODE = 1;        // copy of TEMODE, 2 selected / 1 not; default 1
+inline int16_t STEMMODE = 1;       // copy of TEMMODE, 2 selected / 1 not; default 1
 inline int16_t STMMODE = 2;        // copy of TMMODE, 2 selected / 1 not; default 2
 inline int16_t SCUT1 = 1;          // copy of CUT1, 2 / 1; default 1
 inline int16_t SCUT2 = 1;          // copy of CUT2, 2 / 1; default 1
@@ -34,7 +35,7 @@ inline void RESETSAVEDPARAMS() {
     SXINCM = 0.5f; SYINCM = 0.75f; SZINCM = 1.5f;
     SACM = 1.0f; SBCM = 2.0f; SCCM = 3.0f;
     SPHIPLANED = 60.0f; SSPHI0D = 360.0f;
-    STEMODE = 1; STMMODE = 2;
+    STEMODE = 1; STMMODE = 2; STEMMODE = 1;
     SCUT1 = 1; SCUT2 = 1; SCUT3 = 2;
     SNDIM = 60; SOMEGAT = 0.25f;
     SF = 0.0f; SFC = 0.0f;

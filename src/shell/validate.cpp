@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "datafile/datastate.h"
 #include "datafile/fieldflags.h"
 #include "dialogs/dlgparts.h"
 #include "model/freq.h"
@@ -114,6 +115,8 @@ int16_t FIELDCHECK(const int16_t& field, const std::string& text) {
         if (d > 100.0) return SHOWMSG({"Dimension is greater than 100"}), 0;
         if (d < 5.0) return SHOWMSG({"Dimension is less than 5"}), 0;
         NDIM = static_cast<int16_t>(d);
+    } else if ((field == EFNM || field == EFM) && TEMSELECTED()) {
+        // m and n do not apply to TEM: their fields show "n/a" and are kept.
     } else if (field == EFLM || field == EFNM || field == EFP || field == EFM) {
         const int16_t v = ROUNDINDEX(NUMVAL(text.substr(0, text.find('\0'))));
         int16_t n = NM, m = M, p = P, l = LM;
@@ -158,18 +161,39 @@ void RECUTOFF() {
     if (FC == fc && f > FC) F = f;
 }
 
-int16_t SETMODETYPE(int16_t te) {
-    const int16_t te0 = TEMODE, tm0 = TMMODE;
-    TEMODE = te ? 2 : 1;
-    TMMODE = te ? 1 : 2;
+int16_t SETMODETYPE(int16_t te) { return SETMODETYPETO(te ? MTTE : MTTM); }
+
+int16_t SETMODETYPETO(int type) {
+    const int16_t te0 = TEMODE, tm0 = TMMODE, tem0 = TEMMODE;
+    SETMODETYPEFLAGS(type);
     // The indices stand; whether they name a mode depends on the type
-    // (TM needs m, n >= 1 in the rectangular guide, p >= 1 in a sector).
+    // (TM needs m, n >= 1 in the rectangular guide, p >= 1 in a sector; a
+    // TEM cavity l >= 1).
     if (!CHKMODE(NM, M, P, LM)) {
         TEMODE = te0;
         TMMODE = tm0;
+        TEMMODE = tem0;
         return 0;
     }
     RECUTOFF();
+    return -1;
+}
+
+int16_t SETMODEROW(const MODEROW& row) {
+    const int16_t te0 = TEMODE, tm0 = TMMODE, tem0 = TEMMODE;
+    SETMODETYPEFLAGS(row.type);
+    if (!CHKMODE(row.n, row.m, row.p, row.l)) {
+        TEMODE = te0;
+        TMMODE = tm0;
+        TEMMODE = tem0;
+        return 0;
+    }
+    M = row.m;
+    P = row.p;
+    NM = row.n;
+    LM = row.l;
+    RECUTOFF();
+    DRAWFIELD = 0;
     return -1;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "model/modelist.h"
+
 // Shows the message lines of T with one "Continue" button (or writes them to
 // standard error when MSGCONSOLE is set).
 void EMSG();
@@ -46,6 +48,13 @@ void RECUTOFF();
 // that does not exist keeps the previous type and returns 0. Otherwise the
 // cutoff follows the new type (RECUTOFF) and -1 is returned.
 int16_t SETMODETYPE(int16_t te);
+// The same for any mode type (MTTE, MTTM or MTTEM of model/modelist.h).
+int16_t SETMODETYPETO(int type);
+// A whole mode, type and indices, as if typed on the parameter screen: CHKMODE
+// with its message (a refused mode changes nothing and gives 0), then
+// RECUTOFF; the computed fields no longer belong to the parameters
+// (DRAWFIELD = 0). -1 when the mode was taken.
+int16_t SETMODEROW(const MODEROW& row);
 
 // Helpers shared with the batch mode.
 // Text value rounded to the nearest integer (halves to even) and held to the

@@ -1,0 +1,110 @@
+// The mode chart's description and its screen drawing.
+#include "display/modechart.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/frame.h"
+#include "display/plotcolours.h"
+#include "display/primitives.h"
+#include "model/freq.h"
+#include "toolkit/fonts.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+// A step of 1, 2 or 5 times a power of ten that cuts `span` into about
+// `parts` pieces.
+double nicestep(double span, int parts) {
+    const double raw = span / parts;
+    const double p = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double k : {1.0, 2.0, 5.0})
+        if (k * p >= raw) return k * p;
+    return 10.0 * p;
+}
+
+std::string trim(const std::string& s) {
+    const auto a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// "10 G", "2.5 G", "0": the engineering text without its leading blank.
+std::string freqlabel(double v) {
+    if (v <= 0.0) return "0";
+    std::string t;
+    GETUNITS(t, static_cast<float>(v));
+    return trim(t);
+}
+
+}  // namespace
+
+float CHARTTOP(int type) { return type == MTTEM ? 9.0f : type == MTTE ? 8.0f : 7.0f; }
+
+CHARTDESC MODECHARTLINES(const std::vector<MODEROW>& rows, float f, bool waveguide) {
+    CHARTDESC d;
+    double top = 0.0;
+    for (const auto& r : rows) top = std::max(top, static_cast<double>(r.fc));
+    if (waveguide) top = std::max(top, static_cast<double>(f));
+    if (!(top > 0.0)) top = 1.0;
+    const double step = nicestep(top, 5);
+    const double axisend = std::ceil(top * 1.02 / step) * step;
+    d.WX1 = static_cast<float>(-0.04 * axisend);
+    d.WX2 = static_cast<float>(1.04 * axisend);
+    const auto add = [&](CHARTKIND k, double x1, double y1, double x2, double y2, int16_t c, std::string t = {}) {
+        CHARTITEM it;
+        it.KIND = k;
+        it.X1 = static_cast<float>(x1);
+        it.Y1 = static_cast<float>(y1);
+        it.X2 = static_cast<float>(x2);
+        it.Y2 = static_cast<float>(y2);
+        it.COLOUR = c;
+        it.TEXT = std::move(t);
+        d.ITEMS.push_back(std::move(it));
+    };
+    add(CHARTKIND::LINE, 0, CHARTAXISY, axisend, CHARTAXISY, 0);
+    for (int k = 0; k * step <= axisend * (1 + 1e-9); ++k) {
+        const double x = k * step;
+        add(CHARTKIND::LINE, x, CHARTAXISY - 0.4, x, CHARTAXISY, 0);
+        add(CHARTKIND::TEXT, x, 0.3, x, 0.3, 0, freqlabel(x));
+    }
+    add(CHARTKIND::TEXT, axisend, CHARTAXISY + 0.3, axisend, CHARTAXISY + 0.3, 0, "Hz");
+    const int16_t colours[3] = {ARROWCOLOR, WAVEGCOLOR, AXISCOLOR};
+    for (const auto& r : rows)
+        add(CHARTKIND::LINE, r.fc, CHARTAXISY, r.fc, CHARTTOP(r.type), colours[r.type]);
+    // The key of the colours, top left.
+    const char* names[3] = {"TEM", "TE", "TM"};
+    bool present[3] = {false, false, false};
+    for (const auto& r : rows) present[r.type] = true;
+    double kx = 0.08 * axisend;
+    for (int t : {MTTEM, MTTE, MTTM}) {
+        if (!present[t]) continue;
+        add(CHARTKIND::TEXT, kx, 9.3, kx, 9.3, colours[t], names[t]);
+        kx += 0.1 * axisend;
+    }
+    if (waveguide && f > 0.0f) {
+        add(CHARTKIND::DOTTED, f, CHARTAXISY - 0.8, f, 9.4, BDCOL);
+        add(CHARTKIND::TEXT, f, 9.5, f, 9.5, BDCOL, "f");
+    }
+    return d;
+}
+
+void DRAWMODECHART(const CHARTDESC& d, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
+    PANELFILL(0, X1, Y1, X2, Y2, SELCOLOR);
+    MYVIEW(X1, Y1, X2, Y2);
+    MYWINDOW(d.WX1, d.WY1, d.WX2, d.WY2);
+    const VIEWCLIP clip(X1, Y1, X2, Y2);
+    for (const CHARTITEM& it : d.ITEMS) {
+        switch (it.KIND) {
+            case CHARTKIND::LINE: MYLINE(it.X1, it.Y1, it.X2, it.Y2, it.COLOUR); break;
+            case CHARTKIND::DOTTED: DOTLINE(it.X1, it.Y1, it.X2, it.Y2, it.COLOUR); break;
+            case CHARTKIND::TEXT: {
+                const std::string t = it.TEXT + '\0';
+                const int px = MAPX(it.X1) - GETGTEXTLEN(t) / 2;
+                const int py = MAPY(it.Y1) - FONTHEIGHT;
+                DRAWTEXT(t, static_cast<int16_t>(py), static_cast<int16_t>(px), CHARSPACE, it.COLOUR);
+                break;
+            }
+        }
+    }
+}
