@@ -39,6 +39,7 @@
 #include "shell/dataload.h"
 #include "shell/loopstate.h"
 #include "shell/mainwin.h"
+#include "shell/modechart.h"
 #include "shell/msgroute.h"
 #include "shell/paramscreen.h"
 #include "shell/places.h"
@@ -293,6 +294,9 @@ void DOCOMMAND(int16_t code) {
                 CALCEH();
             }
             DRAWFIELD = -1;
+            break;
+        case 6:  // the mode chart; a mode set there discards the fields
+            MODECHART();
             break;
         case 7:  // print the field chosen in the Print menu
             if (DRAWFIELD) PRINTONEFIELD();

@@ -224,11 +224,12 @@ std::optional<int16_t> filemenu() {
 
 std::optional<int16_t> optionsmenu() {
     const int16_t k = dropdown(
-        MENUPOS[2], {"Select a geometry", "Change parameters", "Generate field components"},
-        CTYPE != 0 ? "111" : "100");
+        MENUPOS[2], {"Select a geometry", "Change parameters", "Generate field components", "Mode chart"},
+        CTYPE != 0 ? "1111" : "1000");
     if (k == 1) return 2;
     if (k == 2 && CTYPE != 0) return 3;
     if (k == 3 && CTYPE != 0) return 5;
+    if (k == 4 && CTYPE != 0) return 6;
     return std::nullopt;
 }
 

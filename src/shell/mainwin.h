@@ -23,7 +23,8 @@ inline constexpr int16_t MWCAVITIES = 6;
 
 // Shows the main window, runs its event loop and returns the next command
 // code: 0 quit, 1 preferences file, 2 select geometry, 3 change parameters,
-// 4 data file, 5 generate fields, 7 print one field, 8 print both, -1 redraw.
+// 4 data file, 5 generate fields, 6 mode chart, 7 print one field, 8 print
+// both, -1 redraw.
 // Sets NIO, FTITLE, EFIELD/HFIELD, PTYPE, ISCOLOR, PORT, KVT as the menus say.
 int16_t MAINWIN();
 

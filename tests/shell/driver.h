@@ -75,7 +75,7 @@ inline std::string press(int x, int y) { return at("down", x, y) + "wait 1\nup\n
 
 // Entries of the four drop-downs (File, Options, Display Options, Print).
 inline int entries_of(int title) {
-    static const int n[5] = {0, 7, 3, 3, 7};
+    static const int n[5] = {0, 7, 4, 3, 7};
     return n[title];
 }
 
