@@ -131,7 +131,8 @@ int16_t MODECHART() {
                           (KVT != "CV" || r.l == now.l);
         if (same) s.current = static_cast<int>(i);
     }
-    if (s.current >= 0) s.page = static_cast<int16_t>(s.current / MCROWS);
+    // The list opens at its first page, as the file dialog's; the mode in
+    // force is marked with a star wherever it stands.
     build(s);
 
     int16_t result = 0;

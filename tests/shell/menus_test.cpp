@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"select a geometry", false, false, 2, 1, 2, 0, "", 1},
         MenuCase{"change parameters", true, false, 2, 2, 3, 0, "", 1},
         MenuCase{"generate", true, false, 2, 3, 5, 0, "", 1},
+        MenuCase{"mode chart", true, false, 2, 4, 6, 0, "", 1},
         MenuCase{"display entry", false, false, 3, 1, -1, 0, "", 1},
         MenuCase{"display closed without a choice", false, false, 3, 0, -1, 0, "", 1},
         MenuCase{"print electric", false, true, 4, 1, 7, 0, "", -1},
