@@ -39,7 +39,7 @@ std::string freqlabel(double v) {
 
 }  // namespace
 
-float CHARTTOP(int type) { return type == MTTEM ? 9.0f : type == MTTE ? 8.0f : 7.0f; }
+float CHARTTOP(int type) { return type == MTTEM ? 8.2f : type == MTTE ? 7.6f : 7.0f; }
 
 CHARTDESC MODECHARTLINES(const std::vector<MODEROW>& rows, float f, bool waveguide) {
     CHARTDESC d;
@@ -79,12 +79,12 @@ CHARTDESC MODECHARTLINES(const std::vector<MODEROW>& rows, float f, bool wavegui
     double kx = 0.08 * axisend;
     for (int t : {MTTEM, MTTE, MTTM}) {
         if (!present[t]) continue;
-        add(CHARTKIND::TEXT, kx, 9.3, kx, 9.3, colours[t], names[t]);
+        add(CHARTKIND::TEXT, kx, 8.9, kx, 8.9, colours[t], names[t]);
         kx += 0.1 * axisend;
     }
     if (waveguide && f > 0.0f) {
-        add(CHARTKIND::DOTTED, f, CHARTAXISY - 0.8, f, 9.4, BDCOL);
-        add(CHARTKIND::TEXT, f, 9.5, f, 9.5, BDCOL, "f");
+        add(CHARTKIND::DOTTED, f, CHARTAXISY - 0.8, f, 8.5, BDCOL);
+        add(CHARTKIND::TEXT, f, 8.9, f, 8.9, BDCOL, "f");
     }
     return d;
 }

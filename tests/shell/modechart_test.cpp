@@ -151,6 +151,14 @@ TEST_F(ModeChartScreen, LongListPagesAndTheRowOfTheNextPageIsTaken) {
     EXPECT_FLOAT_EQ(FC, r.fc);
 }
 
+TEST_F(ModeChartScreen, ShotsOfTheScreen) {
+    const fs::path p = fs::path(MODALIS_BINARY_DIR) / "shots" / "shell";
+    fs::create_directories(p);
+    run(geometry(3) + chart() + row(1) + "shot " + (p / "modechart-circular.png").string() + "\n");
+    run(geometry(2) + press(layout_.cavities.x, layout_.cavities.y) + chart() + forward() + "shot " +
+        (p / "modechart-rect-cavity-page2.png").string() + "\n");
+}
+
 TEST_F(ModeChartScreen, CoaxialChartStartsWithTemAndSetsIt) {
     const std::vector<int> before = run(geometry(4));
     const float f = F;
