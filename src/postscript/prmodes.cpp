@@ -39,7 +39,8 @@ bool PRINTMODECHART(const CHARTDESC& d, const std::vector<PRMODELINE>& lines) {
     // The list: two columns of fifteen lines, 11 units apart.
     PRVIEW(150, -12, 510, 172);
     PRWINDOW(0, 0, 360, 184);
-    ROMAN();
+    // The smaller roman font: two columns of a mode each fit across.
+    PRRAW("/Times-Roman SSF");
     MYCOLOR(0);
     const int shown = static_cast<int>(lines.size()) > PRMODEROWS ? PRMODEROWS - 1 : static_cast<int>(lines.size());
     for (int k = 0; k < shown; ++k) {
@@ -48,17 +49,16 @@ bool PRINTMODECHART(const CHARTDESC& d, const std::vector<PRMODELINE>& lines) {
         const float y = 10.0f + 11.5f * static_cast<float>(k % 15);
         PRMOVETO(x, y);
         PRPRINT(l.NAME);
-        PRMOVETO(x + 30, y);
-        PRPRINT(l.INDICES);
-        PRMOVETO(x + 90, y);
+        PRMOVETO(x + 34, y);
         PRPRINT(l.FREQ);
-        PRMOVETO(x + 150, y);
+        PRMOVETO(x + 96, y);
         PRPRINT(l.MARKS);
     }
     if (shown < static_cast<int>(lines.size())) {
         PRMOVETO(180, 10.0f + 11.5f * 14.0f);
         PRPRINT("... and " + std::to_string(lines.size() - static_cast<size_t>(shown)) + " more modes");
     }
+    ROMAN();
     PRPRINTPARMS(355, -130, 505, -20);
     PROWNER(150, -130, 345, -20);
     CLOSEPOST();

@@ -13,9 +13,10 @@
 // bottom), framed.
 void PRMODECHART(const CHARTDESC& d, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
 
-// One line of the printed list, as the screen's list shows it.
+// One line of the printed list: the compact mode name with its indices
+// ("TE011"), the frequency and the marks.
 struct PRMODELINE {
-    std::string NAME, INDICES, FREQ, MARKS;
+    std::string NAME, FREQ, MARKS;
 };
 
 // The whole page: opens the output (false when that was cancelled, nothing

@@ -16,6 +16,7 @@
 #include "display/plotcolours.h"
 #include "model/freq.h"
 #include "model/hooks.h"
+#include "model/modelist.h"
 #include "model/numtext.h"
 #include "model/params.h"
 #include "platform/backend.h"
@@ -32,6 +33,7 @@
 #include "shell/kvt.h"
 #include "shell/loopstate.h"
 #include "shell/mainwin.h"
+#include "shell/modechart.h"
 #include "shell/msgroute.h"
 #include "shell/paramscreen.h"
 #include "shell/places.h"
@@ -48,7 +50,7 @@ const char* const USAGE =
     "  --geometry NAME      rectangular, circular, coaxial, sectoral, sectoral-core,\n"
     "                       baffle, coaxial-baffle (or 2 to 8)\n"
     "  --waveguide | --cavity\n"
-    "  --te | --tm\n"
+    "  --te | --tm | --tem               (TEM: the coaxial geometry only)\n"
     "  --m N  --n N  --p N  --l N        mode indices\n"
     "  --a CM  --b CM  --c CM            dimensions in cm\n"
     "  --sector DEG                      sector angle\n"
@@ -57,6 +59,8 @@ const char* const USAGE =
     "  --frequency F                     operating frequency in Hz (suffixes k M G ...)\n"
     "  --plot vector|both|contour  --color | --bw\n"
     "  --report                          print the computed quantities\n"
+    "  --modes                           print every mode: mode indices fc_hz propagates\n"
+    "  --modes-eps FILE                  the mode chart page\n"
     "  --eps FILE [--field e|h|eh]       the printed page\n"
     "  --data FILE                       write the field data file\n"
     "  --load FILE                       start from a field data file\n"
@@ -77,14 +81,14 @@ struct Refused {};
 struct Options {
     int geometry = 0;  // 0: rectangular unless the data file says otherwise
     std::string kvt;   // "", "WG" or "CV"
-    int te = 0;        // 0 unchanged, 1 TE, 2 TM
+    int te = 0;        // 0 unchanged, 1 TE, 2 TM, 3 TEM
     // typed texts of the parameter fields, by name
     std::map<std::string, std::string> values;
     std::string cutplane;  // the last --plane given
     int ptype = 0;
     int iscolor = 0;  // 0 unchanged, 1 colour, 2 grey
-    bool report = false;
-    std::string eps, field = "eh", data, load, png;
+    bool report = false, modes = false;
+    std::string eps, field = "eh", data, load, png, modeseps;
     bool help = false;
     std::vector<std::string> order;  // parameter option names in the order given
 };
@@ -125,6 +129,8 @@ Options parse(int argc, char** argv) {
             o.te = 1;
         } else if (a == "--tm") {
             o.te = 2;
+        } else if (a == "--tem") {
+            o.te = 3;
         } else if (a == "--m" || a == "--n" || a == "--p" || a == "--l" || a == "--a" || a == "--b" ||
                    a == "--c" || a == "--sector" || a == "--divisions" || a == "--time" ||
                    a == "--frequency") {
@@ -150,6 +156,10 @@ Options parse(int argc, char** argv) {
             o.iscolor = 2;
         } else if (a == "--report") {
             o.report = true;
+        } else if (a == "--modes") {
+            o.modes = true;
+        } else if (a == "--modes-eps") {
+            o.modeseps = value(i, a);
         } else if (a == "--eps") {
             o.eps = value(i, a);
         } else if (a == "--field") {
@@ -169,9 +179,10 @@ Options parse(int argc, char** argv) {
     if (!o.load.empty() && (o.geometry != 0 || !o.kvt.empty() || o.te != 0 || !o.values.empty()))
         throw UsageError{"--load takes the parameters from the file; parameter options cannot be added"};
     // One file written twice in a run would keep only the last output.
-    const std::pair<const char*, const std::string*> outputs[] = {{"--eps", &o.eps}, {"--data", &o.data}, {"--png", &o.png}};
-    for (size_t i = 0; i < 3; ++i)
-        for (size_t k = i + 1; k < 3; ++k)
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--eps", &o.eps}, {"--data", &o.data}, {"--png", &o.png}, {"--modes-eps", &o.modeseps}};
+    for (size_t i = 0; i < std::size(outputs); ++i)
+        for (size_t k = i + 1; k < std::size(outputs); ++k)
             if (!outputs[i].second->empty() && !outputs[k].second->empty() &&
                 samefile(*outputs[i].second, *outputs[k].second))
                 throw UsageError{std::string(outputs[i].first) + " and " + outputs[k].first + " name the same file " +
@@ -214,6 +225,8 @@ void applyvalues(const Options& o) {
     std::vector<Entry> entries;
     for (const auto& [name, text] : o.values) {
         const int16_t f = fieldof(name);
+        if (TEMSELECTED() && (f == EFM || f == EFNM) && f != 0)
+            throw UsageError{optionname(name) + " does not apply to the TEM mode"};
         if (f == 0)
             throw UsageError{optionname(name) + " does not apply to the " +
                              GEOMETRYNAMES[CTYPE] + (KVT == "CV" ? " cavity" : " waveguide")};
@@ -266,12 +279,14 @@ void report() {
     const bool circular = CTYPE >= 3 && CTYPE <= 8;
     std::cout << "geometry = " << GEOMETRYNAMES[CTYPE] << '\n';
     std::cout << "structure = " << (KVT == "CV" ? "cavity" : "waveguide") << '\n';
-    std::cout << "mode = " << (TEMODE == 2 ? "TE" : "TM") << '\n';
-    std::string indices = (CTYPE >= 5 ? num(P) : num(M)) + " " + num(NM);
-    if (KVT == "CV") indices += " " + num(LM);
+    const MODEROW mode = CURRENTMODEROW();
+    const std::vector<std::string> idx = MODEINDEXTEXTS(mode);
+    std::cout << "mode = " << MODETYPENAME(mode.type) << '\n';
+    std::string indices;
+    for (const std::string& t : idx) indices += (indices.empty() ? "" : " ") + t;
     std::cout << "indices = " << indices << '\n';
-    std::cout << (CTYPE >= 5 ? "p = " + num(P) : "m = " + num(M)) << '\n';
-    std::cout << "n = " << num(NM) << '\n';
+    std::cout << (CTYPE >= 5 ? "p = " : "m = ") << idx[0] << '\n';
+    std::cout << "n = " << idx[1] << '\n';
     if (KVT == "CV") std::cout << "l = " << num(LM) << '\n';
     std::cout << "fc_hz = " << num(FC) << '\n';
     std::cout << "f_hz = " << num(F) << '\n';
@@ -281,6 +296,28 @@ void report() {
     std::cout << "nx = " << num(NX) << '\n';
     std::cout << "ny = " << num(NY) << '\n';
     std::cout.flush();
+}
+
+// One line per mode of the structure, lowest frequency first:
+// mode, the indices joined by commas ("-" where one does not apply), the
+// cutoff or resonant frequency in the number form of --report, and "yes" or
+// "no" for a waveguide at the operating frequency ("-" for a cavity).
+void modes() {
+    for (const MODEROW& r : MODELIST()) {
+        std::string indices;
+        for (const std::string& t : MODEINDEXTEXTS(r)) indices += (indices.empty() ? "" : ",") + t;
+        std::cout << MODETYPENAME(r.type) << ' ' << indices << ' ' << num(r.fc) << ' '
+                  << (KVT == "CV" ? "-" : r.propagates ? "yes" : "no") << '\n';
+    }
+    std::cout.flush();
+}
+
+void writemodeseps(const Options& o) {
+    writing(o.modeseps, [&] {
+        PROPENHOOK = nullptr;
+        PRFILENAME = dosname(o.modeseps);
+        PRINTMODECHARTPAGE();
+    });
 }
 
 void writeeps(const Options& o) {
@@ -371,8 +408,9 @@ int run(int argc, char** argv) {
         CPARMS();
         CUTOFF();
         if (o.te) {
-            TEMODE = o.te == 1 ? 2 : 1;
-            TMMODE = o.te == 2 ? 2 : 1;
+            if (o.te == 3 && !TEMEXISTS(CTYPE))
+                throw UsageError{std::string("--tem does not apply to the ") + GEOMETRYNAMES[CTYPE] + " geometry"};
+            SETMODETYPEFLAGS(o.te == 1 ? MTTE : o.te == 2 ? MTTM : MTTEM);
             CUTOFF();
         }
         if (!o.cutplane.empty()) {
@@ -396,9 +434,11 @@ int run(int argc, char** argv) {
     if (!o.eps.empty()) writeeps(o);
     if (!o.data.empty()) writedata(o);
     if (!o.png.empty()) writepng(o);
+    if (!o.modeseps.empty()) writemodeseps(o);
     pc::hold_outputs(false);
     pc::commit_outputs();
     if (o.report) report();
+    if (o.modes) modes();
     return BATCHOK;
 }
 

@@ -121,6 +121,8 @@ MCROWTEXT MODEROWTEXT(const MODEROW& r) {
 }
 
 int16_t MODECHART() {
+    // Only a chosen geometry has modes (the menu entry needs one too).
+    if (CTYPE < 2 || CTYPE > 8) return 0;
     Screen s;
     s.rows = MODELIST();
     MCLASTROWS = s.rows;
@@ -178,12 +180,10 @@ bool PRINTMODECHARTPAGE() {
     for (const auto& r : rows) {
         const MCROWTEXT t = MODEROWTEXT(r);
         PRMODELINE l;
-        l.NAME = t.NAME;
-        l.INDICES = t.INDICES;
+        l.NAME = MODESHORTNAME(r);
         l.FREQ = t.FREQ;
-        l.MARKS = t.PROPAGATION.empty() ? t.DEGENERACY
-                                        : (r.propagates ? "prop." : "cut off") +
-                                              std::string(r.degenerate ? ", degen." : "");
+        l.MARKS = t.PROPAGATION.empty() ? std::string() : r.propagates ? "prop." : "cut off";
+        if (r.degenerate) l.MARKS += l.MARKS.empty() ? "degen." : ", degen.";
         lines.push_back(l);
     }
     return PRINTMODECHART(MODECHARTLINES(rows, F, KVT != "CV"), lines);

@@ -550,4 +550,121 @@ TEST_F(Batch, PreferencesOfTheFolderSetTheStructure) {
     EXPECT_EQ(text(cv, "structure"), "cavity");
 }
 
+// --modes of every geometry's defaults, guide and cavity, against --report of
+// each listed mode (every guide mode; the first ten and every fifth of the
+// long cavity lists): the same frequency text, mode and indices.
+TEST_F(Batch, ModesListTheFrequenciesThatReportGivesForEachMode) {
+    const char* geometries[] = {"rectangular", "circular", "coaxial", "sectoral", "sectoral-core",
+                                "baffle", "coaxial-baffle"};
+    for (const char* g : geometries)
+        for (const char* s : {"--waveguide", "--cavity"}) {
+            const std::string base = std::string("--geometry ") + g + " " + s;
+            SCOPED_TRACE(base);
+            const Result list = run(base + " --modes");
+            ASSERT_EQ(list.status, 0) << list.err;
+            std::istringstream lines(list.out);
+            std::vector<std::vector<std::string>> rows;
+            for (std::string line; std::getline(lines, line);) {
+                std::istringstream words(line);
+                std::vector<std::string> w;
+                for (std::string x; words >> x;) w.push_back(x);
+                ASSERT_EQ(w.size(), 4u) << line;
+                rows.push_back(w);
+            }
+            ASSERT_GT(rows.size(), 20u);
+            // Propagation is judged at the operating frequency of the defaults.
+            const double f0 = number(run(base + " --divisions 5 --report"), "f_hz");
+            double previous = -1;
+            const bool cavity = std::string(s) == "--cavity";
+            for (size_t k = 0; k < rows.size(); ++k) {
+                const auto& w = rows[k];
+                const double fc = std::strtod(w[2].c_str(), nullptr);
+                EXPECT_GE(fc, previous) << "not sorted at " << k;
+                previous = fc;
+                EXPECT_EQ(w[3], cavity ? "-" : (f0 > fc ? "yes" : "no"));
+                if (cavity && k >= 10 && k % 5 != 0) continue;
+                std::vector<std::string> idx;
+                std::stringstream ss(w[1]);
+                for (std::string t; std::getline(ss, t, ',');) idx.push_back(t);
+                ASSERT_EQ(idx.size(), cavity ? 3u : 2u) << w[1];
+                std::string args = base + " --divisions 5 --report";
+                if (w[0] == "TEM") {
+                    args += " --tem";
+                } else {
+                    const bool withp = std::string(g).find("sector") == 0 || std::string(g).find("baffle") != std::string::npos;
+                    args += (w[0] == "TE" ? " --te" : " --tm");
+                    args += (withp ? " --p " : " --m ") + idx[0] + " --n " + idx[1];
+                }
+                if (cavity) args += " --l " + idx[2];
+                const Result r = run(args);
+                SCOPED_TRACE(args);
+                ASSERT_EQ(r.status, 0) << r.err;
+                EXPECT_EQ(text(r, "fc_hz"), w[2]);
+                EXPECT_EQ(text(r, "mode"), w[0]);
+                std::string joined;
+                for (const auto& t : idx) joined += (joined.empty() ? "" : " ") + t;
+                EXPECT_EQ(text(r, "indices"), joined);
+            }
+            // Only the coaxial line lists TEM, and it lists it first.
+            EXPECT_EQ(rows[0][0] == "TEM", std::string(g) == "coaxial");
+        }
+}
+
+TEST_F(Batch, ModeChartPageRendersWithGhostscript) {
+    for (const char* args : {"--geometry rectangular", "--geometry coaxial --tem", "--geometry circular --cavity --bw"}) {
+        SCOPED_TRACE(args);
+        const Result r = run(std::string(args) + " --modes-eps modes.eps");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string eps = slurp(dir_ / "modes.eps");
+        EXPECT_EQ(eps.rfind("%!PS-Adobe", 0), 0u);
+        EXPECT_NE(eps.find("(Mode chart)"), std::string::npos);
+        const gscheck::Outcome gs = gscheck::check_eps(dir_ / "modes.eps", dir_ / "modes.png", 30);
+        EXPECT_TRUE(gs.ok()) << gs.messages;
+        EXPECT_EQ(gs.stack, 0);
+        EXPECT_GT(fs::file_size(dir_ / "modes.png"), 100u);
+        for (const char* f : {"modes.eps", "modes.png", "modes.png.log", "modes.png.stack"}) fs::remove(dir_ / f);
+    }
+    // One file named twice is refused, as for the other outputs.
+    EXPECT_EQ(run("--modes-eps a.eps --eps a.eps").status, 2);
+}
+
+TEST_F(Batch, TemOfTheCoaxialLineAndNowhereElse) {
+    const Result wg = run("--geometry coaxial --tem --frequency 3G --report --data tem.dat --eps tem.eps");
+    ASSERT_EQ(wg.status, 0) << wg.err;
+    EXPECT_EQ(text(wg, "mode"), "TEM");
+    EXPECT_EQ(text(wg, "indices"), "- -");
+    EXPECT_EQ(number(wg, "fc_hz"), 0.0);
+    EXPECT_NEAR(number(wg, "f_hz"), 3E9, 1.0);
+    EXPECT_NEAR(number(wg, "lambda_g_m"), 2.99792458e8 / 3E9, 1E-6);
+    const gscheck::Outcome gs = gscheck::check_eps(dir_ / "tem.eps", dir_ / "tem.png", 30);
+    EXPECT_TRUE(gs.ok()) << gs.messages;
+    EXPECT_NE(slurp(dir_ / "tem.eps").find("(TEM)"), std::string::npos) << "the legend on paper";
+    // A TEM data file says so in its version line; it reads back as TEM.
+    const std::string data = slurp(dir_ / "tem.dat");
+    EXPECT_EQ(data.substr(0, data.find('\r')), " 3");
+    const Result back = run("--load tem.dat --report --data again.dat");
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(text(back, "mode"), "TEM");
+    EXPECT_EQ(slurp(dir_ / "again.dat"), data);
+    // TE and TM files keep version 2.
+    ASSERT_EQ(run("--geometry coaxial --te --data te.dat").status, 0);
+    const std::string te = slurp(dir_ / "te.dat");
+    EXPECT_EQ(te.substr(0, te.find('\r')), " 2");
+
+    const Result cv = run("--geometry coaxial --cavity --tem --l 2 --report");
+    ASSERT_EQ(cv.status, 0) << cv.err;
+    EXPECT_NEAR(number(cv, "fc_hz"), 2 * 2.99792458e8 / (2 * 0.018), 2E-6 * 1.665514E10);
+    EXPECT_EQ(text(cv, "indices"), "- - 2");
+    // l = 0 is no TEM resonance: refused with the screen's message.
+    const Result l0 = run("--geometry coaxial --cavity --tem --l 0");
+    EXPECT_EQ(l0.status, 2);
+    EXPECT_NE(l0.err.find("does not exist"), std::string::npos) << l0.err;
+    for (const char* g : {"rectangular", "circular", "sectoral", "sectoral-core", "baffle", "coaxial-baffle"})
+        EXPECT_EQ(run(std::string("--geometry ") + g + " --tem").status, 2) << g;
+    EXPECT_EQ(run("--geometry coaxial --tem --m 2").status, 2);
+    // Any positive frequency; zero is refused as below cutoff.
+    EXPECT_EQ(run("--geometry coaxial --tem --frequency 1k --report").status, 0);
+    EXPECT_EQ(run("--geometry coaxial --tem --frequency 0").status, 2);
+}
+
 }  // namespace

@@ -194,7 +194,7 @@ TEST_F(Commands, PrintWithoutFieldsDoesNothingAndWithFieldsWritesAPage) {
 
 TEST_F(Commands, UnknownCodesDoNothing) {
     const float f = F;
-    for (int16_t code : {-1, 6, 9, 100}) DOCOMMAND(code);
+    for (int16_t code : {-1, 9, 10, 100}) DOCOMMAND(code);  // 6 is the mode chart
     EXPECT_EQ(DRAWFIELD, 0);
     EXPECT_EQ(F, f);
 }
