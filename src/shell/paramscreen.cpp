@@ -372,6 +372,8 @@ void GETCPARMS() {
     BUILDSCREEN();
     const int16_t last = EFF;
     int16_t current = 1;
+    // With TEM in force m and n are not editable: the first field that is.
+    if (EDITFIELDGETSTATE(current) != 2) current = NEXTFIELD(current, last, 1);
     bool done = false;
     while (!done) {
         if (EFXINCM) BUTTONSETSTATE(EFXINCM, CUT2);

@@ -18,6 +18,7 @@
 #include "datafile/datastate.h"
 #include "datafile/fieldflags.h"
 #include "model/numtext.h"
+#include "model/modelist.h"
 #include "model/params.h"
 #include "platform/files.h"
 #include "platform/runerror.h"
@@ -377,6 +378,11 @@ const Damage kDamages[] = {
     {"CutSelectionThree", [](auto& l) { l[CUTLINE] = " 1 3 1"; }, rterr::SUBSCRIPT_OUT_OF_RANGE},
     {"VectorStepZero", [](auto& l) { l[SKIPLINE] = " 0 5"; }, rterr::SUBSCRIPT_OUT_OF_RANGE},
     {"ModeSelectionZero", [](auto& l) { l[MODELINE] = " 0 2"; }, rterr::SUBSCRIPT_OUT_OF_RANGE},
+    // A TEM file (version 3) holds the coaxial line with TEM alone selected.
+    {"TemVersionForTheCircularGuide", [](auto& l) { l[0] = " 3"; l[MODELINE] = " 1 1 2"; },
+     rterr::SUBSCRIPT_OUT_OF_RANGE},
+    {"TemVersionWithoutTheTemFlag", [](auto& l) { l[0] = " 3"; }, rterr::TYPE_MISMATCH},
+    {"TemFlagInAVersionTwoFile", [](auto& l) { l[MODELINE] = " 1 1 2"; }, rterr::TYPE_MISMATCH},
 };
 
 class DamagedFile : public DataFile, public ::testing::WithParamInterface<Damage> {};
@@ -414,6 +420,37 @@ TEST_P(DamagedFile, RaisesTheRunTimeErrorAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataFile, TemFileCarriesItsOwnVersionAndReadsBack) {
+    setrecord({"", 4, "WG", 5, 3, 'b', 'c'});
+    TEMODE = 1, TMMODE = 1, TEMMODE = 2;
+    save("tem.dat");
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(text("tem.dat"));
+        for (std::string l; std::getline(in, l);) lines.push_back(l.substr(0, l.find('\r')));
+    }
+    EXPECT_EQ(lines.at(0), " 3");
+    EXPECT_EQ(lines.at(MODELINE), cols({" 1", " 1", " 2"}));
+
+    RESETPARAMS();
+    EXPECT_EQ(load("tem.dat"), 0);
+    EXPECT_EQ(TEMMODE, 2);
+    EXPECT_EQ(TEMODE, 1);
+    EXPECT_EQ(TMMODE, 1);
+    EXPECT_TRUE(TEMSELECTED());
+
+    // The same record with TE: version 2, two values, as every earlier file.
+    setrecord({"", 4, "WG", 5, 3, 'b', 'c'});
+    TEMMODE = 1;
+    save("te.dat");
+    EXPECT_EQ(text("te.dat").substr(0, 4), " 2\r\n");
+    RESETPARAMS();
+    TEMMODE = 2;  // left over from an earlier TEM mode
+    EXPECT_EQ(load("te.dat"), 0);
+    EXPECT_EQ(TEMMODE, 1);
+    EXPECT_EQ(TEMODE, 2);
+}
 
 // ---- number text -----------------------------------------------------------------------
 

@@ -10,11 +10,13 @@
 #include "datafile/datastate.h"
 #include "display/legend.h"
 #include "model/freq.h"
+#include "model/hooks.h"
 #include "model/modelist.h"
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "shell/kvt.h"
+#include "shell/loopstate.h"
 #include "shell/mainwin.h"
 #include "shell/modechart.h"
 #include "shell/paramscreen.h"
@@ -149,6 +151,29 @@ TEST_F(ModeChartScreen, LongListPagesAndTheRowOfTheNextPageIsTaken) {
     EXPECT_EQ(NM, r.n);
     EXPECT_EQ(LM, r.l);
     EXPECT_FLOAT_EQ(FC, r.fc);
+}
+
+// Every root of a line without a gap fails: one message box for the whole
+// list. Escape closes it, a second Escape the chart; a second box would
+// leave the chart waiting when the script ends.
+TEST_F(ModeChartScreen, RootFailuresShowOneMessage) {
+    fresh();
+    STARTUP();
+    CTYPE = 4;
+    SETDEFAULTS();
+    CPARMS();
+    CUTOFF();
+    BCM = ACM;
+    const int32_t before = MODELWARNCOUNT;
+    pc::push_script("key Esc\nkey Esc\n");
+    try {
+        DOCOMMAND(6);
+    } catch (const pc::ScriptEnded&) {
+        ADD_FAILURE() << "more than one message, or the chart did not close";
+    }
+    EXPECT_EQ(MODELWARNCOUNT, before + 1);
+    EXPECT_EQ(T.at(3), "Zero was not found");
+    pc::text_mode();
 }
 
 TEST_F(ModeChartScreen, ShotsOfTheScreen) {

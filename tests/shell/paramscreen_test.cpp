@@ -11,6 +11,8 @@
 
 #include "datafile/datastate.h"
 #include "datafile/fieldflags.h"
+#include "display/legend.h"
+#include "model/modelist.h"
 #include "dialogs/windowcolours.h"
 #include "model/freq.h"
 #include "model/params.h"
@@ -695,6 +697,98 @@ TEST_F(ParamScreen, PlaneBeyondTheGuideStaysInsideThePicture) {
     ASSERT_FALSE(run(to_y + retype("5") + "key enter\nkey esc\n" + retype(".75") + "key enter\n"));
     EXPECT_FLOAT_EQ(YINCM, 0.75f);
     EXPECT_TRUE(outside_picture() == before) << "the plane's paint stayed after the correction";
+}
+
+}  // namespace
+
+namespace {
+
+// The coaxial line's TEM radio button lies at window rows 62 to 80, TM's at 40 to 58.
+class TemParamScreen : public ParamScreen {
+protected:
+    std::string tem() const { return click(62 + 4, 50 + 3); }
+    std::string tm() const { return click(40 + 4, 50 + 3); }
+};
+
+TEST_F(TemParamScreen, TemButtonTurnsMAndNIntoNotApplicable) {
+    choose(4, "WG");
+    locate();
+    F = 0.0f;
+    const int16_t m = M, n = NM;
+    ASSERT_FALSE(run(tem()));
+    EXPECT_TRUE(TEMSELECTED());
+    EXPECT_EQ(TEMODE, 1);
+    EXPECT_EQ(TMMODE, 1);
+    EXPECT_EQ(BUTTONGETSTATE(PSTEMMODE), 2);
+    EXPECT_EQ(BUTTONGETSTATE(PSTEMODE), 1);
+    EXPECT_EQ(BUTTONGETSTATE(PSTMMODE), 1);
+    for (int16_t f : {EFM, EFNM}) {
+        EXPECT_EQ(EDITFIELDGETSTATE(f), 1) << f;  // shown, not editable, skipped by Tab
+        EXPECT_EQ(fieldtext(f), " n/a") << f;
+    }
+    EXPECT_EQ(FC, 0.0f);
+    EXPECT_EQ(fieldtext(EFFC), " 0 p");
+    EXPECT_GT(F, 0.0f);
+    screenshot("params_4_WG_TEM.png");
+
+    // OK takes it; the indices stay as they were for a later TE or TM.
+    SetUp();
+    choose(4, "WG");
+    ASSERT_TRUE(run(tem() + click(390, 340)));
+    EXPECT_TRUE(TEMSELECTED());
+    EXPECT_EQ(M, m);
+    EXPECT_EQ(NM, n);
+    EXPECT_EQ(LEGENDLINES().at(0).TEXT, "TEM");
+
+    // Back to TM: m and n are editable and show their values again.
+    SetUp();
+    choose(4, "WG");
+    ASSERT_FALSE(run(tem() + tm()));
+    EXPECT_EQ(TMMODE, 2);
+    EXPECT_EQ(TEMMODE, 1);
+    EXPECT_EQ(EDITFIELDGETSTATE(EFM), 2);
+    EXPECT_EQ(fieldtext(EFM), MYISTR(M).substr(0, MYISTR(M).find('\0')));
+}
+
+TEST_F(TemParamScreen, AnyPositiveFrequencyIsTakenAndCancelBringsTmBack) {
+    choose(4, "WG");
+    locate();
+    // Tab from the first active field (a, as m and n are skipped) to the frequency.
+    std::string toF;
+    for (int i = 0; i < 7; ++i) toF += "key tab\n";
+    ASSERT_FALSE(run(tem() + toF + retype("1k") + "key enter\n"));
+    EXPECT_FLOAT_EQ(F, 1000.0f);
+    EXPECT_TRUE(TEMSELECTED());
+    SetUp();
+    choose(4, "WG");
+    ASSERT_TRUE(run(tem() + click(390, 426)));
+    EXPECT_FALSE(TEMSELECTED());
+    EXPECT_EQ(TMMODE, 2);
+}
+
+TEST_F(TemParamScreen, CavityTemNeedsAHalfWave) {
+    choose(4, "CV");
+    locate();
+    ASSERT_FALSE(run(tem()));
+    EXPECT_TRUE(TEMSELECTED());
+    EXPECT_EQ(EDITFIELDGETSTATE(EFLM), 2);
+    EXPECT_NEAR(FC, 2.99792458e8 / (2 * 0.018), 1E3);
+    // l = 0: refused with the mode message; l stays 1.
+    SetUp();
+    choose(4, "CV");
+    ASSERT_FALSE(run(tem() + click(63 + 4, 190) + retype("0") + "key enter\n" + "key esc\n"));
+    EXPECT_EQ(LM, 1);
+    ASSERT_GE(T.size(), 4u);
+    EXPECT_EQ(T[3], "does not exist");
+}
+
+TEST_F(TemParamScreen, NoTemButtonWhereTemCannotExist) {
+    for (int kind : {2, 3, 5, 6, 7, 8}) {
+        SetUp();
+        choose(kind, "WG");
+        ASSERT_FALSE(run(""));
+        EXPECT_EQ(FINDBUTTON(PSTEMMODE), 0) << kind;
+    }
 }
 
 }  // namespace
