@@ -114,7 +114,8 @@ MCROWTEXT MODEROWTEXT(const MODEROW& r) {
     MCROWTEXT t;
     t.NAME = MODETYPENAME(r.type);
     t.INDICES = MODEINDEXLEGEND(r);
-    t.FREQ = FREQTEXT(r.fc) + "Hz";
+    // A cutoff of 0 (TEM) is no picohertz value.
+    t.FREQ = r.fc > 0.0f ? FREQTEXT(r.fc) + "Hz" : "0 Hz";
     if (KVT != "CV") t.PROPAGATION = r.propagates ? "propagates" : "cut off";
     if (r.degenerate) t.DEGENERACY = "degenerate";
     return t;

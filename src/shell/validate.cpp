@@ -63,9 +63,15 @@ int16_t CHKMODE(const int16_t& n, const int16_t& m, const int16_t& p, const int1
     const std::string reason = refusal == 1 ? "exceeds limits" : refusal == 2 ? "does not exist" : "";
     if (reason.empty()) return -1;
 
-    std::string mode = (CTYPE >= 5 && CTYPE <= 8) ? "p=" + LAST2(p) : "m=" + LAST2(m);
-    mode += ", n=" + LAST2(n);
-    if (KVT == "CV") mode += ", l=" + LAST2(l);
+    std::string mode;
+    if (CURRENTMODETYPE() == MTTEM) {
+        mode = "TEM";  // m and n do not apply
+        if (KVT == "CV") mode += ", l=" + LAST2(l);
+    } else {
+        mode = (CTYPE >= 5 && CTYPE <= 8) ? "p=" + LAST2(p) : "m=" + LAST2(m);
+        mode += ", n=" + LAST2(n);
+        if (KVT == "CV") mode += ", l=" + LAST2(l);
+    }
     SHOWMSG({"mode", mode + '\0', reason});
     return 0;
 }

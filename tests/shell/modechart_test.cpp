@@ -195,6 +195,11 @@ TEST_F(ModeChartScreen, CoaxialChartStartsWithTemAndSetsIt) {
     EXPECT_EQ(F, f);  // the operating frequency of the guide stands
     EXPECT_EQ(LEGENDLINES().at(0).TEXT, "TEM");
     EXPECT_FALSE(legend(after) == legend(before));
+    const MCROWTEXT t = MODEROWTEXT(MCLASTROWS[0]);
+    EXPECT_EQ(t.NAME, "TEM");
+    EXPECT_EQ(t.INDICES, "m, n: n/a");
+    EXPECT_EQ(t.FREQ, "0 Hz");
+    EXPECT_EQ(t.PROPAGATION, "propagates");
 }
 
 }  // namespace

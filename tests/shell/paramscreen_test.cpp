@@ -780,6 +780,7 @@ TEST_F(TemParamScreen, CavityTemNeedsAHalfWave) {
     EXPECT_EQ(LM, 1);
     ASSERT_GE(T.size(), 4u);
     EXPECT_EQ(T[3], "does not exist");
+    EXPECT_EQ(T[2].substr(0, T[2].find('\0')), "TEM, l= 0");
 }
 
 TEST_F(TemParamScreen, NoTemButtonWhereTemCannotExist) {
