@@ -104,6 +104,9 @@ std::string modetext() {
 }
 
 std::string freqtext(float v) {
+    // The cutoff of TEM is 0, which the engineering notation would show in
+    // picohertz.
+    if (v == 0.0f && TEMSELECTED()) return " 0 Hz";
     std::string t;
     GETUNITS(t, v);
     return t + "Hz";

@@ -54,6 +54,7 @@ void PRINT(int16_t row, int16_t col, const std::string& text) {
 }
 
 std::string FREQTEXT(float v) {
+    if (v == 0.0f && TEMSELECTED()) return std::string(" 0") + '\0';  // the TEM cutoff, not picohertz
     std::string t;
     GETUNITS(t, v);
     return t + '\0';

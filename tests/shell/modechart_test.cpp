@@ -194,6 +194,7 @@ TEST_F(ModeChartScreen, CoaxialChartStartsWithTemAndSetsIt) {
     EXPECT_EQ(FC, 0.0f);
     EXPECT_EQ(F, f);  // the operating frequency of the guide stands
     EXPECT_EQ(LEGENDLINES().at(0).TEXT, "TEM");
+    EXPECT_EQ(LEGENDLINES().back().TEXT, "cutoff freq.: 0 Hz");
     EXPECT_FALSE(legend(after) == legend(before));
     const MCROWTEXT t = MODEROWTEXT(MCLASTROWS[0]);
     EXPECT_EQ(t.NAME, "TEM");

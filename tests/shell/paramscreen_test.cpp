@@ -727,7 +727,7 @@ TEST_F(TemParamScreen, TemButtonTurnsMAndNIntoNotApplicable) {
         EXPECT_EQ(fieldtext(f), " n/a") << f;
     }
     EXPECT_EQ(FC, 0.0f);
-    EXPECT_EQ(fieldtext(EFFC), " 0 p");
+    EXPECT_EQ(fieldtext(EFFC), " 0");
     EXPECT_GT(F, 0.0f);
     screenshot("params_4_WG_TEM.png");
 
