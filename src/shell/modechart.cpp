@@ -143,15 +143,20 @@ int16_t MODECHART() {
     while (!done) {
         GETEVENT(0);
         const int16_t kind = EVENT(0);
-        if (kind == EVBUTTON) {
+        const auto accept = [&] {
+            if (s.selected < 0) {
+                done = true;  // nothing chosen: nothing changes
+            } else if (SETMODEROW(s.rows[static_cast<size_t>(s.selected)])) {
+                result = -1;
+                done = true;
+            }
+        };
+        if (kind == EVENTER) {
+            accept();  // Enter takes the row as OK does, as in the file dialog
+        } else if (kind == EVBUTTON) {
             const int16_t b = EVENT(1);
             if (b == MCOKBUTTON) {
-                if (s.selected < 0) {
-                    done = true;  // nothing chosen: nothing changes
-                } else if (SETMODEROW(s.rows[static_cast<size_t>(s.selected)])) {
-                    result = -1;
-                    done = true;
-                }
+                accept();
             } else if (b == MCCANCELBUTTON) {
                 done = true;
             } else if (b == MCBACKBUTTON) {

@@ -2,8 +2,8 @@
 // within the index limits, sorted by cutoff or resonant frequency, one row
 // each (name, indices, frequency, propagation at the operating frequency for
 // a waveguide, degeneracy), paged like the file dialog, over a small chart of
-// the frequencies on a frequency axis. A row clicked and OK set that mode as
-// the parameter screen would; Cancel and Escape change nothing.
+// the frequencies on a frequency axis. A row clicked and OK (or Enter) set
+// that mode as the parameter screen would; Cancel and Escape change nothing.
 #pragma once
 
 #include <cstdint>

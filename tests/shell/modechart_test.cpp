@@ -123,6 +123,15 @@ TEST_F(ModeChartScreen, ChosenRowSetsTheModeAndTheLegendShowsIt) {
     EXPECT_FALSE(legend(after) == legend(before));
 }
 
+TEST_F(ModeChartScreen, EnterTakesTheRowAsOkDoes) {
+    run(geometry(3) + chart() + row(1) + "key Enter\n");
+    ASSERT_GT(MCLASTROWS.size(), 1u);
+    EXPECT_EQ(MODESHORTNAME(MCLASTROWS[1]), "TM01");
+    EXPECT_EQ(TMMODE, 2);
+    EXPECT_EQ(M, 0);
+    EXPECT_EQ(NM, 1);
+}
+
 TEST_F(ModeChartScreen, CancelAndEscapeChangeNothing) {
     const std::vector<int> before = run(geometry(2));
     const float f = F, fc = FC;
