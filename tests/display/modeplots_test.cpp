@@ -9,6 +9,7 @@
 #include "display/frame.h"
 #include "displayfixture.h"
 #include "model/freq.h"
+#include "model/modelist.h"
 
 using displaytest::count_colour;
 using displaytest::DisplayTest;
@@ -190,6 +191,42 @@ TEST_F(ModePlotTest, ArrowsOnScreenFollowTheTextbookPatterns) {
         double expected = row.expected;
         if (row.radial != 0) expected = std::atan2(y, x) + (row.radial > 0 ? 0.0 : PI_D);
         EXPECT_NEAR(std::remainder(dir - expected, 2 * PI_D), 0.0, 0.35) << dir << " vs " << expected;
+    }
+}
+
+// TEM of the coaxial line, guide and cavity: both fields plot on the
+// cross-section, every inside node above the arrow threshold (the 1/r fall
+// from core to wall is 12 dB for the 0.5 / 2 cm line).
+TEST_F(ModePlotTest, TemOfTheCoaxialLinePlotsBothFields) {
+    for (const char* kvt : {"WG", "CV"}) {
+        RESETPARAMS();
+        CTYPE = 4;
+        SETDEFAULTS();
+        KVT = kvt;
+        SETMODETYPEFLAGS(MTTEM);
+        F = 3E9f;
+        CUTOFF();
+        CALCEH();
+        for (bool magnetic : {false, true}) {
+            SCOPED_TRACE(testing::Message() << kvt << (magnetic ? " H" : " E"));
+            EFIELD = magnetic ? 0 : -1;
+            HFIELD = magnetic ? -1 : 0;
+            int inside = 0, above = 0;
+            for (int i = 1; i <= NX; ++i)
+                for (int j = 1; j <= NY; ++j) {
+                    if (PAINTQUAD(i, j) == 0) continue;
+                    ++inside;
+                    above += std::hypot(XCOMP(i, j), YCOMP(i, j)) > MINMAG;
+                }
+            ASSERT_GT(inside, 1000);
+            EXPECT_EQ(above, inside);
+            pc::cls(1);
+            PTYPE = 1;
+            CFL(14, 25, 284, 295);
+            int arrows = 0;
+            for (int k = 1; k <= 9; ++k) arrows += count_colour(MAGCOLOR[k], 30, 69, 300, 339);
+            EXPECT_GT(arrows, 500);
+        }
     }
 }
 
