@@ -5,6 +5,7 @@
 
 #include "datafile/datastate.h"
 #include "dialogs/dlgparts.h"
+#include "dialogs/filedlg.h"
 #include "dialogs/windowcolours.h"
 #include "display/modechart.h"
 #include "display/plotcolours.h"
@@ -85,19 +86,8 @@ void build(Screen& s) {
     WINDOWPRINT(4, COLINDICES, Z("indices"), TEXTCOLOR, 0);
     WINDOWPRINT(4, COLFREQ, Z(wg ? "cutoff freq." : "resonant freq."), TEXTCOLOR, 0);
     if (wg) WINDOWPRINT(4, COLPROP, Z("at " + FREQTEXT(F) + "Hz"), TEXTCOLOR, 0);
-    // One area button per list row, as the file dialog's cells.
-    for (int16_t r = 0; r < MCROWS; ++r) {
-        BOT = BUTTONOPENTYPE{};
-        BOT.HANDLE = static_cast<int16_t>(MCFIRSTROW + r);
-        BOT.STATE = ACTIVE;
-        BOT.ROW1 = static_cast<int16_t>(MCLISTTOP + r * MCROWHEIGHT);
-        BOT.ROW2 = static_cast<int16_t>(MCLISTTOP + (r + 1) * MCROWHEIGHT);
-        BOT.COL1 = MCLISTLEFT;
-        BOT.COL2 = MCLISTRIGHT;
-        BOT.BUTTONTYPE = AREABUTTON;
-        BOT.FONTID.FILENAME = "dub10";
-        GUILIB(MAKEBUTTON);
-    }
+    // One area button per list row: the file dialog's cells in one column.
+    MAKELISTAREA(MCLISTTOP, MCLISTLEFT, MCLISTBOTTOM, MCLISTRIGHT, MCFIRSTROW, MCROWS, 1);
     DLGPUSHBUTTON(MCBACKBUTTON, "<<----", MCBUTTONROW, 24, MCBUTTONROW + 20, 74, "dub8b", NOTACTIVE, TEXTCOLOR);
     DLGPUSHBUTTON(MCFORWARDBUTTON, "---->>", MCBUTTONROW, 530, MCBUTTONROW + 20, 580, "dub8b", NOTACTIVE,
                   TEXTCOLOR);
