@@ -21,22 +21,15 @@
 #include "shell/modechart.h"
 #include "shell/paramscreen.h"
 #include "driver.h"
+#include "programtest.h"
 #include "shelltest.h"
 
 namespace {
 
 using namespace shelltest;
 
-class ModeChartScreen : public ::testing::Test {
+class ModeChartScreen : public ProgramTest<> {
 protected:
-    void SetUp() override {
-        if (!copy_runtime(dir_.path())) GTEST_SKIP() << "no font files in the runtime folder";
-        layout_ = probe_layout();
-        fresh();
-    }
-    void TearDown() override {
-        if (pc::in_graphics_mode()) pc::text_mode();
-    }
     void fresh() {
         RESETALL();
         pc::reset_headless();
@@ -44,7 +37,7 @@ protected:
     }
     // Runs the whole program over the script until it waits for more input;
     // returns the screen then.
-    std::vector<int> run(const std::string& script) {
+    std::vector<int> screenafter(const std::string& script) {
         fresh();
         pc::push_script(script);
         std::vector<int> px;
@@ -81,15 +74,12 @@ protected:
     std::string ok() const { return button(340); }
     std::string cancel() const { return button(426); }
     std::string forward() const { return button(555); }
-
-    TempDir dir_;
-    Layout layout_;
 };
 
 TEST_F(ModeChartScreen, ChosenRowSetsTheModeAndTheLegendShowsIt) {
-    const std::vector<int> before = run(geometry(2));
+    const std::vector<int> before = screenafter(geometry(2));
     // Row 2 of the 1 x 2 cm guide: the first is TE01, then TE10 and TE02.
-    const std::vector<int> after = run(geometry(2) + chart() + row(0) + ok());
+    const std::vector<int> after = screenafter(geometry(2) + chart() + row(0) + ok());
     ASSERT_FALSE(MCLASTROWS.empty());
     EXPECT_EQ(MODESHORTNAME(MCLASTROWS[0]), "TE01");
     EXPECT_EQ(TEMODE, 2);
@@ -124,7 +114,7 @@ TEST_F(ModeChartScreen, ChosenRowSetsTheModeAndTheLegendShowsIt) {
 }
 
 TEST_F(ModeChartScreen, EnterTakesTheRowAsOkDoes) {
-    run(geometry(3) + chart() + row(1) + "key Enter\n");
+    screenafter(geometry(3) + chart() + row(1) + "key Enter\n");
     ASSERT_GT(MCLASTROWS.size(), 1u);
     EXPECT_EQ(MODESHORTNAME(MCLASTROWS[1]), "TM01");
     EXPECT_EQ(TMMODE, 2);
@@ -133,10 +123,10 @@ TEST_F(ModeChartScreen, EnterTakesTheRowAsOkDoes) {
 }
 
 TEST_F(ModeChartScreen, CancelAndEscapeChangeNothing) {
-    const std::vector<int> before = run(geometry(2));
+    const std::vector<int> before = screenafter(geometry(2));
     const float f = F, fc = FC;
     for (const std::string& leave : {cancel(), std::string("key Esc\n")}) {
-        const std::vector<int> after = run(geometry(2) + chart() + row(3) + leave);
+        const std::vector<int> after = screenafter(geometry(2) + chart() + row(3) + leave);
         EXPECT_EQ(TMMODE, 2);
         EXPECT_EQ(TEMODE, 1);
         EXPECT_EQ(M, 1);
@@ -146,13 +136,13 @@ TEST_F(ModeChartScreen, CancelAndEscapeChangeNothing) {
         EXPECT_TRUE(after == before) << "the main window changed";
     }
     // OK without a row chosen changes nothing either.
-    EXPECT_TRUE(run(geometry(2) + chart() + ok()) == before);
+    EXPECT_TRUE(screenafter(geometry(2) + chart() + ok()) == before);
     EXPECT_EQ(M, 1);
 }
 
 TEST_F(ModeChartScreen, LongListPagesAndTheRowOfTheNextPageIsTaken) {
     // The rectangular cavity lists hundreds of modes: the second page's first row.
-    run(geometry(2) + press(layout_.cavities.x, layout_.cavities.y) + chart() + forward() + row(0) + ok());
+    screenafter(geometry(2) + press(layout_.cavities.x, layout_.cavities.y) + chart() + forward() + row(0) + ok());
     ASSERT_GT(MCLASTROWS.size(), static_cast<size_t>(2 * MCROWS));
     const MODEROW& r = MCLASTROWS[MCROWS];
     EXPECT_EQ(CURRENTMODETYPE(), r.type);
@@ -186,17 +176,15 @@ TEST_F(ModeChartScreen, RootFailuresShowOneMessage) {
 }
 
 TEST_F(ModeChartScreen, ShotsOfTheScreen) {
-    const fs::path p = fs::path(MODALIS_BINARY_DIR) / "shots" / "shell";
-    fs::create_directories(p);
-    run(geometry(3) + chart() + row(1) + "shot " + (p / "modechart-circular.png").string() + "\n");
-    run(geometry(2) + press(layout_.cavities.x, layout_.cavities.y) + chart() + forward() + "shot " +
-        (p / "modechart-rect-cavity-page2.png").string() + "\n");
+    screenafter(geometry(3) + chart() + row(1) + "shot " + keep("modechart-circular.png") + "\n");
+    screenafter(geometry(2) + press(layout_.cavities.x, layout_.cavities.y) + chart() + forward() + "shot " +
+                keep("modechart-rect-cavity-page2.png") + "\n");
 }
 
 TEST_F(ModeChartScreen, CoaxialChartStartsWithTemAndSetsIt) {
-    const std::vector<int> before = run(geometry(4));
+    const std::vector<int> before = screenafter(geometry(4));
     const float f = F;
-    const std::vector<int> after = run(geometry(4) + chart() + row(0) + ok());
+    const std::vector<int> after = screenafter(geometry(4) + chart() + row(0) + ok());
     ASSERT_FALSE(MCLASTROWS.empty());
     EXPECT_EQ(MCLASTROWS[0].type, MTTEM);
     EXPECT_TRUE(TEMSELECTED());
