@@ -49,8 +49,10 @@ CHARTDESC MODECHARTLINES(const std::vector<MODEROW>& rows, float f, bool wavegui
     if (!(top > 0.0)) top = 1.0;
     const double step = nicestep(top, 5);
     const double axisend = std::ceil(top * 1.02 / step) * step;
-    d.WX1 = static_cast<float>(-0.04 * axisend);
-    d.WX2 = static_cast<float>(1.04 * axisend);
+    // Room for the labels centred on the first and last ticks and below them.
+    d.WX1 = static_cast<float>(-0.05 * axisend);
+    d.WX2 = static_cast<float>(1.07 * axisend);
+    d.WY1 = -0.5f;
     const auto add = [&](CHARTKIND k, double x1, double y1, double x2, double y2, int16_t c, std::string t = {}) {
         CHARTITEM it;
         it.KIND = k;

@@ -1,7 +1,7 @@
 // The small frequency chart of the mode list: every mode's cutoff or
 // resonant frequency as a line over a frequency axis, the operating
 // frequency marked. It is described once, by MODECHARTLINES, in world units
-// (x in hertz, y from 0 at the bottom to 10 at the top); DRAWMODECHART draws
+// (x in hertz, y from -0.5 at the bottom to 10 at the top); DRAWMODECHART draws
 // the description on screen and the printed page draws the same description
 // on paper.
 #pragma once
@@ -27,7 +27,7 @@ struct CHARTITEM {
 
 struct CHARTDESC {
     float WX1 = 0, WX2 = 1;  // world x of the left and right edges (Hz)
-    float WY1 = 0, WY2 = 10; // world y of the bottom and top edges
+    float WY1 = -0.5f, WY2 = 10; // world y of the bottom and top edges
     std::vector<CHARTITEM> ITEMS;
 };
 

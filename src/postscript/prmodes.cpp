@@ -8,8 +8,11 @@
 
 void PRMODECHART(const CHARTDESC& d, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     PRVIEW(X1, Y1, X2, Y2);
+    // The frame a little inside the viewport, whose clip would take half
+    // of a line along its edges.
+    PRWINDOW(0, 100, 100, 0);
+    PRBOX(0.5f, 0.5f, 99.5f, 99.5f, 0);
     PRWINDOW(d.WX1, d.WY2, d.WX2, d.WY1);
-    PRBOX(d.WX1, d.WY1, d.WX2, d.WY2, 0);
     ROMAN();
     for (const CHARTITEM& it : d.ITEMS) {
         switch (it.KIND) {
