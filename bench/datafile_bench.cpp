@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "datafile/datastate.h"
+#include "records/loop.h"
 #include "datafile/fieldflags.h"
 #include "datafile/filer.h"
 #include "model/params.h"
@@ -23,7 +23,7 @@ std::string benchfile() {
 
 void fullgrid() {
     RESETPARAMS();
-    reset_datastate();
+    RESETLOOP();
     reset_fieldflags();
     CTYPE = 3;
     EFM = 1, EFNM = 2, EFACM = 3, EFCCM = 4, EFZINCM = 5, EFPHIPLANED = 6;

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "dialogs/dialogstate.h"
+#include "records/loop.h"
 #include "dialogs/filedlg.h"
 #include "dialogs/serialprefs.h"
 #include "dialogs/windowcolours.h"
@@ -57,7 +57,7 @@ void BM_OpenFileDialog(benchmark::State& state) {
     pc::graphics_mode();
     TOOLKITRESET();
     reset_windowcolours();
-    reset_dialogstate();
+    RESETLOOP();
     reset_serialprefs();
     FONTPATH = pc::host_to_dos(runtime_folder().string()) + "\\";
     WINDOWINIT();

@@ -13,6 +13,7 @@
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/params.h"
+#include "records/loop.h"
 #include "platform/display.h"
 
 namespace {

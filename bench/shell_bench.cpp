@@ -9,8 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "datafile/datastate.h"
-#include "dialogs/dialogstate.h"
+#include "records/loop.h"
 #include "model/freq.h"
 #include "model/params.h"
 #include "platform/backend.h"
@@ -19,7 +18,6 @@
 #include "shell/configmgr.h"
 #include "shell/kvt.h"
 #include "shell/mainwin.h"
-#include "shell/loopstate.h"
 #include "toolkit/tavik.h"
 
 namespace {

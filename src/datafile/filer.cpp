@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "datafile/datastate.h"
+#include "records/loop.h"
 #include "datafile/fieldflags.h"
 #include "model/numtext.h"
 #include "model/modelist.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "dialogs/dialogstate.h"
+#include "records/loop.h"
 #include "dialogs/dlgparts.h"
 #include "dialogs/windowcolours.h"
 #include "platform/files.h"

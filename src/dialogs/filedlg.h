@@ -4,7 +4,7 @@
 // and opens the chosen file on the number the pending command needs (NIO 1:
 // file 1 for input; 2: file 2 for output; 3: file 5 for PostScript output).
 //
-// It keeps the directory it shows in CDIR (drive form, dialogstate.h); the
+// It keeps the directory it shows in CDIR (drive form, records/loop.h); the
 // process's working directory is always returned to the start location TD,
 // TP outside MYCHDIR, so every path it produces is absolute.
 #pragma once

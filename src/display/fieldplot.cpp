@@ -10,6 +10,7 @@
 #include "display/primitives.h"
 #include "model/numtext.h"
 #include "model/params.h"
+#include "records/loop.h"
 #include "platform/display.h"
 #include "toolkit/fonts.h"
 

@@ -1,5 +1,6 @@
 // Defaults, start-up constants and reset of the problem-parameter record.
 #include "model/params.h"
+#include "records/loop.h"
 
 #include <cmath>
 
@@ -85,28 +86,11 @@ void SETDEFAULTS() {
 }
 
 void RESETPARAMS() {
-    CTYPE = 0; KVT = "WG"; TEMODE = 1; TMMODE = 2; TEMMODE = 1;
-    M = 1; NM = 2; P = 1; LM = 1;
-    SM = 0.0f; XM = 0.0f; XC = 0.0; XMN = 0.0f;
-    ACM = 1.0f; BCM = 2.0f; CCM = 3.0f; SPHI0D = 360.0f;
-    XINCM = 0.5f; YINCM = 0.75f; ZINCM = 1.5f; PHIPLANED = 60.0f;
-    XIN = 0.0f; YIN = 0.0f; ZIN = 0.0f;
-    CUT1 = 1; CUT2 = 1; CUT3 = 2;
-    NDIM = 60; NX = 1; NY = 1; DX = 0.0f; DY = 0.0f;
-    SKIPXPTS = 5; SKIPYPTS = 5;
-    AX = 0.0f; BY = 0.0f; XCEN = 0.0f; YCEN = 0.0f;
-    F = 0.0f; FC = 0.0f; OMEGA = 0.0f; OMGUE = 0.0f; WUEPS = 0.0f;
-    LAMBDA = 0.0f; LAMBDAC = 0.0f; LAMBDAG = 0.0f; BETAAIR = 0.0f;
-    BETA = 0.0f; BETA2 = 0.0f;
-    BETAX = 0.0f; BETAY = 0.0f; BETAZ = 0.0f;
-    BETAX2 = 0.0f; BETAY2 = 0.0f; BETAZ2 = 0.0f;
-    BETAC = 0.0f; BETAC2 = 0.0f;
-    MPI = 0.0f; NPI = 0.0f; LPI = 0.0f;
-    MAXDE = 1.0f; MAXDH = 1.0f;
+    PARAMS_RECORD(RECORD_ASSIGN)
     EX.REDIM(1, 1); EY.REDIM(1, 1); HX.REDIM(1, 1); HY.REDIM(1, 1);
     PAINTQUAD.REDIM(1, 1);
     FIELDVALUE.assign(2, 0.0f);
-    EFIELD = -1; HFIELD = 0;
+    FIELD_CHOICE_RECORD(RECORD_ASSIGN)
     UNITS = " ";
     INITCONSTANTS();
 }

@@ -21,6 +21,7 @@
 #include "model/fields.h"
 #include "model/hooks.h"
 #include "model/params.h"
+#include "records/loop.h"
 
 namespace {
 

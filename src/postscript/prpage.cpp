@@ -8,6 +8,7 @@
 #include "display/plotcolours.h"
 #include "model/numtext.h"
 #include "model/params.h"
+#include "records/loop.h"
 #include "postscript/prgraph.h"
 
 namespace {

@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "datafile/datastate.h"
+#include "records/loop.h"
 #include "datafile/fieldflags.h"
 #include "datafile/filer.h"
-#include "dialogs/dialogstate.h"
 #include "display/plotcolours.h"
 #include "model/freq.h"
 #include "model/hooks.h"
@@ -31,7 +30,6 @@
 #include "shell/configmgr.h"
 #include "shell/dataload.h"
 #include "shell/kvt.h"
-#include "shell/loopstate.h"
 #include "shell/mainwin.h"
 #include "shell/modechart.h"
 #include "shell/msgroute.h"

@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "datafile/datastate.h"
-#include "dialogs/dialogstate.h"
+#include "records/loop.h"
 #include "dialogs/serialprefs.h"
 #include "display/plotcolours.h"
 #include "model/numtext.h"
@@ -15,7 +14,6 @@
 #include "platform/files.h"
 #include "platform/runerror.h"
 #include "postscript/psstate.h"
-#include "shell/loopstate.h"
 #include "shell/portlist.h"
 #include "shell/validate.h"
 

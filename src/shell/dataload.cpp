@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "datafile/datastate.h"
+#include "records/loop.h"
 #include "datafile/fieldflags.h"
 #include "datafile/filer.h"
 #include "model/freq.h"

@@ -10,10 +10,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "datafile/datastate.h"
+#include "records/loop.h"
 #include "datafile/fieldflags.h"
 #include "datafile/filer.h"
-#include "dialogs/dialogstate.h"
 #include "dialogs/dlgparts.h"
 #include "dialogs/filedlg.h"
 #include "dialogs/serialprefs.h"
@@ -37,7 +36,6 @@
 #include "postscript/psstate.h"
 #include "shell/configmgr.h"
 #include "shell/dataload.h"
-#include "shell/loopstate.h"
 #include "shell/mainwin.h"
 #include "shell/modechart.h"
 #include "shell/msgroute.h"
@@ -471,12 +469,10 @@ void RESETALL() {
     PROPENHOOK = nullptr;
     BADFONTHOOK = nullptr;
     FOPENTARGETHOOK = nullptr;
-    reset_dialogstate();
     reset_serialprefs();
-    reset_datastate();
     reset_fieldflags();
     RESETPORTLIST();
-    RESETLOOPSTATE();
+    RESETLOOP();
     RESETMAINWIN();
     RESETMSGROUTE();
     RESETSAVEDPARAMS();

@@ -20,7 +20,7 @@
 #include "platform/input.h"
 #include "shell/batch.h"
 #include "shell/kvt.h"
-#include "shell/loopstate.h"
+#include "records/loop.h"
 
 namespace {
 

@@ -4,10 +4,9 @@
 #include <cmath>
 #include <optional>
 
-#include "datafile/datastate.h"
+#include "records/loop.h"
 #include "dialogs/dlgparts.h"
 #include "dialogs/comsetup.h"
-#include "dialogs/dialogstate.h"
 #include "dialogs/serialprefs.h"
 #include "dialogs/windowcolours.h"
 #include "display/fieldplot.h"
@@ -18,7 +17,6 @@
 #include "platform/display.h"
 #include "postscript/psstate.h"
 #include "shell/kvt.h"
-#include "shell/loopstate.h"
 #include "shell/paramscreen.h"
 #include "display/plotcolours.h"
 #include "shell/plotroles.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "datafile/datastate.h"
+#include "records/loop.h"
 #include "datafile/fieldflags.h"
 #include "dialogs/dlgparts.h"
 #include "dialogs/windowcolours.h"
@@ -18,7 +18,6 @@
 #include "shell/units.h"
 #include "shell/validate.h"
 #include "toolkit/tavik.h"
-#include "shell/loopstate.h"
 #include "shell/mainwin.h"
 
 namespace {

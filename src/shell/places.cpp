@@ -5,11 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "dialogs/dialogstate.h"
+#include "records/loop.h"
 #include "dialogs/filedlg.h"
 #include "platform/files.h"
 #include "platform/runerror.h"
-#include "shell/loopstate.h"
 #include "toolkit/tavik.h"
 
 namespace fs = std::filesystem;

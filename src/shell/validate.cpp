@@ -14,7 +14,7 @@
 #include "platform/console.h"
 #include "shell/msgroute.h"
 #include "shell/units.h"
-#include "shell/loopstate.h"
+#include "records/loop.h"
 
 namespace {
 

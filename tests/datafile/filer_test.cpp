@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "datafile/datastate.h"
+#include "records/loop.h"
 #include "datafile/fieldflags.h"
 #include "model/numtext.h"
 #include "model/modelist.h"
@@ -102,7 +102,7 @@ class DataFile : public ::testing::Test {
 protected:
     void SetUp() override {
         RESETPARAMS();
-        reset_datastate();
+        RESETLOOP();
         reset_fieldflags();
         pc::close_all();
         char tmpl[] = "/tmp/modalis_datafile_XXXXXX";

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "dialogs/dialogstate.h"
+#include "records/loop.h"
 #include "dialogs/filedlg.h"
 #include "dialogs/serialprefs.h"
 #include "dialogs/windowcolours.h"
@@ -31,7 +31,7 @@ void DialogTest::SetUp() {
     pc::graphics_mode();
     TOOLKITRESET();
     reset_windowcolours();
-    reset_dialogstate();
+    RESETLOOP();
     reset_serialprefs();
     BADFONTHOOK = nullptr;
     FONTPATH = pc::host_to_dos(MODALIS_RUNTIME_DIR) + "\\";

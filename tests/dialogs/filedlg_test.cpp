@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "dialogfixture.h"
-#include "dialogs/dialogstate.h"
+#include "records/loop.h"
 #include "dialogs/windowcolours.h"
 #include "platform/backend.h"
 #include "platform/display.h"

@@ -7,6 +7,7 @@
 
 #include "display/frame.h"
 #include "displayfixture.h"
+#include "records/loop.h"
 
 using displaytest::count_colour;
 using displaytest::DisplayTest;

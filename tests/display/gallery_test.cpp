@@ -11,6 +11,7 @@
 #include "display/pictures.h"
 #include "displayfixture.h"
 #include "model/freq.h"
+#include "records/loop.h"
 
 using displaytest::count_colour;
 using displaytest::DisplayTest;

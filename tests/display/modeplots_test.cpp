@@ -10,6 +10,7 @@
 #include "displayfixture.h"
 #include "model/freq.h"
 #include "model/modelist.h"
+#include "records/loop.h"
 
 using displaytest::count_colour;
 using displaytest::DisplayTest;

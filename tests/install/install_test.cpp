@@ -13,10 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dialogstate.h"
+#include "records/loop.h"
 #include "driver.h"
 #include "platform/files.h"
-#include "shell/loopstate.h"
 #include "shell/places.h"
 #include "shelltest.h"
 

@@ -6,6 +6,7 @@
 #include "model/sampling.h"
 #include "model_fixture.h"
 #include "platform/runerror.h"
+#include "records/loop.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/params.h"
+#include "records/loop.h"
 #include "platform/files.h"
 #include "postscript/prgraph.h"
 #include "postscript/prpage.h"

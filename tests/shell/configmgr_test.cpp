@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "datafile/datastate.h"
-#include "dialogs/dialogstate.h"
+#include "records/loop.h"
 #include "dialogs/serialprefs.h"
 #include "model/params.h"
 #include "platform/files.h"
@@ -16,7 +15,6 @@
 #include "postscript/psstate.h"
 #include "shell/configmgr.h"
 #include "shell/kvt.h"
-#include "shell/loopstate.h"
 #include "display/plotcolours.h"
 #include "shell/plotroles.h"
 #include "shell/portlist.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "datafile/datastate.h"
+#include "records/loop.h"
 #include "datafile/fieldflags.h"
 #include "datafile/filer.h"
 #include "model/freq.h"
@@ -23,7 +23,6 @@
 #include "platform/runerror.h"
 #include "shell/dataload.h"
 #include "shell/kvt.h"
-#include "shell/loopstate.h"
 #include "shell/msgroute.h"
 #include "shell/paramscreen.h"
 #include "driver.h"

@@ -8,8 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "datafile/datastate.h"
-#include "dialogs/dialogstate.h"
+#include "records/loop.h"
 #include "dialogs/serialprefs.h"
 #include "dialogs/windowcolours.h"
 #include "model/freq.h"
@@ -19,7 +18,6 @@
 #include "platform/files.h"
 #include "postscript/psstate.h"
 #include "shell/kvt.h"
-#include "shell/loopstate.h"
 #include "display/plotcolours.h"
 #include "shell/plotroles.h"
 #include "driver.h"

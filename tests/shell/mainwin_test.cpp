@@ -6,10 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "datafile/datastate.h"
+#include "records/loop.h"
 #include "datafile/fieldflags.h"
 #include "display/frame.h"
-#include "dialogs/dialogstate.h"
 #include "dialogs/serialprefs.h"
 #include "dialogs/windowcolours.h"
 #include "model/params.h"

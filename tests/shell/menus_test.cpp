@@ -4,8 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "datafile/datastate.h"
-#include "dialogs/dialogstate.h"
+#include "records/loop.h"
 #include "model/freq.h"
 #include "model/params.h"
 #include "platform/backend.h"

@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "datafile/datastate.h"
+#include "records/loop.h"
 #include "datafile/fieldflags.h"
 #include "dialogs/windowcolours.h"
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/params.h"
 #include "platform/input.h"
-#include "shell/loopstate.h"
 #include "shell/msgroute.h"
 #include "shell/paramscreen.h"
 #include "shell/savedparams.h"
@@ -29,9 +28,8 @@ protected:
         RESETPARAMS();
         RESETHOOKS();
         reset_fieldflags();
-        reset_datastate();
         RESETSAVEDPARAMS();
-        RESETLOOPSTATE();
+        RESETLOOP();
         RESETMSGROUTE();
         MSGCONSOLE = -1;
     }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "datafile/datastate.h"
+#include "records/loop.h"
 #include "datafile/fieldflags.h"
 #include "display/legend.h"
 #include "model/modelist.h"
@@ -21,7 +21,6 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "shell/kvt.h"
-#include "shell/loopstate.h"
 #include "shell/paramscreen.h"
 #include "shell/units.h"
 #include "toolkit/tavik.h"

@@ -14,7 +14,7 @@
 #include "driver.h"
 #include "platform/files.h"
 #include "pngread.h"
-#include "shell/loopstate.h"
+#include "records/loop.h"
 #include "shelltest.h"
 #include "smalldisk.h"
 #include "toolkit/tavik.h"

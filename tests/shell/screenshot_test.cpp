@@ -10,7 +10,7 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "shell/kvt.h"
-#include "shell/loopstate.h"
+#include "records/loop.h"
 #include "shell/mainwin.h"
 #include "driver.h"
 #include "pngread.h"

@@ -6,8 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "datafile/datastate.h"
-#include "dialogs/dialogstate.h"
+#include "records/loop.h"
 #include "dialogs/windowcolours.h"
 #include "display/legend.h"
 #include "display/levels.h"
@@ -18,7 +17,6 @@
 #include "platform/input.h"
 #include "postscript/psstate.h"
 #include "shell/kvt.h"
-#include "shell/loopstate.h"
 #include "display/plotcolours.h"
 #include "shell/plotroles.h"
 #include "shelltest.h"

@@ -13,7 +13,7 @@
 #include "platform/runerror.h"
 #include "postscript/psstate.h"
 #include "shell/kvt.h"
-#include "shell/loopstate.h"
+#include "records/loop.h"
 #include "driver.h"
 #include "shelltest.h"
 #include "toolkit/tavik.h"
