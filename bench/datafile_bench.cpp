@@ -9,7 +9,7 @@
 #include <string>
 
 #include "records/loop.h"
-#include "datafile/fieldflags.h"
+#include "records/paramfields.h"
 #include "datafile/filer.h"
 #include "model/params.h"
 #include "platform/files.h"
@@ -24,7 +24,7 @@ std::string benchfile() {
 void fullgrid() {
     RESETPARAMS();
     RESETLOOP();
-    reset_fieldflags();
+    RESETPARAMFIELDS();
     CTYPE = 3;
     EFM = 1, EFNM = 2, EFACM = 3, EFCCM = 4, EFZINCM = 5, EFPHIPLANED = 6;
     EFNDIM = 7, EFTIME = 8, EFFC = 9, EFF = 10;

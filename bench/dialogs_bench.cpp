@@ -12,8 +12,7 @@
 
 #include "records/loop.h"
 #include "dialogs/filedlg.h"
-#include "dialogs/serialprefs.h"
-#include "dialogs/windowcolours.h"
+#include "records/prefs.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -56,9 +55,9 @@ void BM_OpenFileDialog(benchmark::State& state) {
     pc::close_all();
     pc::graphics_mode();
     TOOLKITRESET();
-    reset_windowcolours();
+    RESETWINDOWCOLOURS();
     RESETLOOP();
-    reset_serialprefs();
+    RESETSERIALPREFS();
     FONTPATH = pc::host_to_dos(runtime_folder().string()) + "\\";
     WINDOWINIT();
     COLORINIT();

@@ -8,7 +8,7 @@
 #include "display/frame.h"
 #include "display/levels.h"
 #include "display/pictures.h"
-#include "display/plotcolours.h"
+#include "records/prefs.h"
 #include "display/primitives.h"
 #include "model/freq.h"
 #include "model/hooks.h"

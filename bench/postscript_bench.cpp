@@ -12,7 +12,7 @@
 
 #include "display/boundary.h"
 #include "display/levels.h"
-#include "display/plotcolours.h"
+#include "records/prefs.h"
 #include "model/params.h"
 #include "postscript/prgraph.h"
 #include "postscript/prpage.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "records/loop.h"
-#include "datafile/fieldflags.h"
+#include "records/paramfields.h"
 #include "model/numtext.h"
 #include "model/modelist.h"
 #include "model/params.h"

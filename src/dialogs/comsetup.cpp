@@ -7,8 +7,7 @@
 
 #include "dialogs/dlgparts.h"
 #include "dialogs/filedlg.h"
-#include "dialogs/serialprefs.h"
-#include "dialogs/windowcolours.h"
+#include "records/prefs.h"
 #include "platform/runerror.h"
 #include "toolkit/tavik.h"
 

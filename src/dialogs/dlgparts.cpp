@@ -1,6 +1,6 @@
 #include "dialogs/dlgparts.h"
 
-#include "dialogs/windowcolours.h"
+#include "records/prefs.h"
 #include "toolkit/tavik.h"
 
 COLOURROLES WINDOWROLES() { return {BACKCOLOR, LIGHTCOLOR, DARKCOLOR, TEXTCOLOR, BORDERCOLOR}; }

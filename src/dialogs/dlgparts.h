@@ -1,6 +1,6 @@
 // Pieces every modal window of the program builds the same way: the window
 // itself, its push buttons and the message box, all in the colour roles of
-// windowcolours.h. The dialogs use them, and so does the shell for its
+// records/prefs.h. The dialogs use them, and so does the shell for its
 // message boxes.
 #pragma once
 

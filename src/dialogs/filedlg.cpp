@@ -8,7 +8,7 @@
 
 #include "records/loop.h"
 #include "dialogs/dlgparts.h"
-#include "dialogs/windowcolours.h"
+#include "records/prefs.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/runerror.h"

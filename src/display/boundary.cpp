@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "display/plotcolours.h"
+#include "records/prefs.h"
 #include "display/primitives.h"
 #include "model/params.h"
 

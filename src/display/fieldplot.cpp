@@ -6,7 +6,7 @@
 #include "display/boundary.h"
 #include "display/frame.h"
 #include "display/levels.h"
-#include "display/plotcolours.h"
+#include "records/prefs.h"
 #include "display/primitives.h"
 #include "model/numtext.h"
 #include "model/params.h"

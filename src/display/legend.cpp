@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "datafile/fieldflags.h"
+#include "records/paramfields.h"
 #include "display/frame.h"
-#include "display/plotcolours.h"
+#include "records/prefs.h"
 #include "display/primitives.h"
 #include "model/freq.h"
 #include "model/numtext.h"

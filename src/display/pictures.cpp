@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "display/frame.h"
-#include "display/plotcolours.h"
+#include "records/prefs.h"
 #include "display/primitives.h"
 #include "model/params.h"
 #include "platform/display.h"

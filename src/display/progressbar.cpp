@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "display/frame.h"
-#include "display/plotcolours.h"
+#include "records/prefs.h"
 #include "display/primitives.h"
 #include "model/hooks.h"
 #include "model/params.h"

@@ -51,7 +51,7 @@ void ChannelSink::abandon() { pc::abandon_file(PSCHANNEL); }
 void PRUSESINK(PsSink* sink) { test_sink = sink; }
 
 void RESETPOSTSCRIPT() {
-    ISCOLOR = -1;
+    PRINT_PREFS(RECORD_ASSIGN)
     PRDUMP = 0;
     XRATIO = 6400;
     YRATIO = 4800;

@@ -5,7 +5,7 @@
 #include "display/boundary.h"
 #include "display/fieldplot.h"
 #include "display/levels.h"
-#include "display/plotcolours.h"
+#include "records/prefs.h"
 #include "model/numtext.h"
 #include "model/params.h"
 #include "records/loop.h"

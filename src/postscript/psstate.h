@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <string>
 
+#include "records/prefs.h"  // ISCOLOR, the colour or grey choice of the preferences
+
 // ---- Output choice and document state ------------------------------------
-inline int16_t ISCOLOR = -1;       // non-zero colour output, 0 grey output (set from the preferences); default -1
 inline int16_t PRDUMP = 0;         // -1 while a document is open, 0 otherwise; default 0
 
 // ---- Drawing space and bounding box ---------------------------------------

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "records/loop.h"
-#include "datafile/fieldflags.h"
+#include "records/paramfields.h"
 #include "datafile/filer.h"
-#include "display/plotcolours.h"
+#include "records/prefs.h"
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/modelist.h"

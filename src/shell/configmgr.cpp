@@ -6,15 +6,13 @@
 #include <vector>
 
 #include "records/loop.h"
-#include "dialogs/serialprefs.h"
-#include "display/plotcolours.h"
+#include "records/prefs.h"
 #include "model/numtext.h"
 #include "model/params.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/runerror.h"
 #include "postscript/psstate.h"
-#include "shell/portlist.h"
 #include "shell/validate.h"
 
 // ---- reader ------------------------------------------------------------------

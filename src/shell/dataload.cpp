@@ -5,7 +5,7 @@
 #include <string>
 
 #include "records/loop.h"
-#include "datafile/fieldflags.h"
+#include "records/paramfields.h"
 #include "datafile/filer.h"
 #include "model/freq.h"
 #include "model/params.h"

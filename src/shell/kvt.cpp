@@ -11,12 +11,11 @@
 #include <cstdio>
 
 #include "records/loop.h"
-#include "datafile/fieldflags.h"
+#include "records/paramfields.h"
 #include "datafile/filer.h"
 #include "dialogs/dlgparts.h"
 #include "dialogs/filedlg.h"
-#include "dialogs/serialprefs.h"
-#include "dialogs/windowcolours.h"
+#include "records/prefs.h"
 #include "display/boundary.h"
 #include "display/frame.h"
 #include "display/legend.h"
@@ -42,7 +41,6 @@
 #include "shell/paramscreen.h"
 #include "shell/places.h"
 #include "shell/plotroles.h"
-#include "shell/portlist.h"
 #include "shell/savedparams.h"
 #include "shell/seltype.h"
 #include "shell/validate.h"
@@ -164,7 +162,7 @@ void INITTABLES() {
 
     // Colour roles.
     STARTSTEP = 10;
-    reset_windowcolours();
+    RESETWINDOWCOLOURS();
     PLOTCOLOURROLES();
     PARMTEXTCOLOR = BUTTONTEXT;
 
@@ -463,14 +461,14 @@ void RESETALL() {
     RESETFRAME();
     RESETLEVELS();
     PLOTRESET();
-    reset_windowcolours();
+    RESETWINDOWCOLOURS();
     RESETLEGEND();
     RESETPOSTSCRIPT();
     PROPENHOOK = nullptr;
     BADFONTHOOK = nullptr;
     FOPENTARGETHOOK = nullptr;
-    reset_serialprefs();
-    reset_fieldflags();
+    RESETSERIALPREFS();
+    RESETPARAMFIELDS();
     RESETPORTLIST();
     RESETLOOP();
     RESETMAINWIN();

@@ -7,8 +7,7 @@
 #include "records/loop.h"
 #include "dialogs/dlgparts.h"
 #include "dialogs/comsetup.h"
-#include "dialogs/serialprefs.h"
-#include "dialogs/windowcolours.h"
+#include "records/prefs.h"
 #include "display/fieldplot.h"
 #include "display/legend.h"
 #include "display/pictures.h"
@@ -18,9 +17,7 @@
 #include "postscript/psstate.h"
 #include "shell/kvt.h"
 #include "shell/paramscreen.h"
-#include "display/plotcolours.h"
 #include "shell/plotroles.h"
-#include "shell/portlist.h"
 #include "toolkit/tavik.h"
 
 namespace {

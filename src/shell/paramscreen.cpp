@@ -5,9 +5,9 @@
 #include <string>
 
 #include "records/loop.h"
-#include "datafile/fieldflags.h"
+#include "records/paramfields.h"
 #include "dialogs/dlgparts.h"
-#include "dialogs/windowcolours.h"
+#include "records/prefs.h"
 #include "display/legend.h"
 #include "display/pictures.h"
 #include "model/freq.h"
@@ -291,7 +291,7 @@ bool ISPLANE(int16_t handle) {
 }  // namespace
 
 void CPARMS() {
-    reset_fieldflags();
+    RESETPARAMFIELDS();
     if (CTYPE < 2 || CTYPE > 8) return;  // parallel plates have no layout
     int16_t next = 1;
     auto take = [&next](int16_t& ef) { ef = next++; };

@@ -1,7 +1,7 @@
 #include "shell/plotroles.h"
 
 #include "display/frame.h"
-#include "display/plotcolours.h"
+#include "records/prefs.h"
 
 void PLOTSTARTDEFAULTS() {
     DOTPATTERN = 0xAAAA;  // alternate pixels: dotted lines

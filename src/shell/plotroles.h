@@ -1,5 +1,5 @@
 // The start-up assignments of the plot settings and plot colour roles (the
-// record itself is display/plotcolours.h).
+// record itself is records/prefs.h).
 #pragma once
 // Start-up: the plot defaults (dot pattern, boundary, frame, arrow and grid
 // colours), then, with the other colour roles, the plot and picture roles.

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "dialogs/dlgparts.h"
-#include "dialogs/windowcolours.h"
+#include "records/prefs.h"
 #include "display/frame.h"
 #include "display/pictures.h"
 #include "model/params.h"
 #include "shell/mainwin.h"
 #include "shell/paramscreen.h"
-#include "display/plotcolours.h"
 #include "shell/plotroles.h"
 #include "toolkit/tavik.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <iostream>
 
-#include "datafile/datastate.h"
-#include "datafile/fieldflags.h"
+#include "records/loop.h"
+#include "records/paramfields.h"
 #include "dialogs/dlgparts.h"
 #include "model/freq.h"
 #include "model/modelist.h"

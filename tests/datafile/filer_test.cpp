@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "records/loop.h"
-#include "datafile/fieldflags.h"
+#include "records/paramfields.h"
 #include "model/numtext.h"
 #include "model/modelist.h"
 #include "model/params.h"
@@ -103,7 +103,7 @@ protected:
     void SetUp() override {
         RESETPARAMS();
         RESETLOOP();
-        reset_fieldflags();
+        RESETPARAMFIELDS();
         pc::close_all();
         char tmpl[] = "/tmp/modalis_datafile_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -161,7 +161,7 @@ TEST_P(RoundTrip, RestoresEveryParameterAndSampleToThePrintedPrecision) {
     // Scramble everything the file holds, keep KVT as a different structure.
     const std::string kvt = std::string(c.kvt) == "WG" ? "CV" : "WG";
     RESETPARAMS();
-    reset_fieldflags();
+    RESETPARAMFIELDS();
     KVT = kvt;
     CTYPE = 0;
     fillgrids(3, 2);
@@ -403,7 +403,7 @@ TEST_P(DamagedFile, RaisesTheRunTimeErrorAndChangesNothing) {
 
     // A different record in memory, which must survive.
     RESETPARAMS();
-    reset_fieldflags();
+    RESETPARAMFIELDS();
     setrecord({"", 2, "WG", 4, 2, 'c', 'b'});
     ACM = 9.5f, EFP = 4, P = 2, DRAWFIELD = 0;
     const std::string before = snapshot();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogfixture.h"
-#include "dialogs/serialprefs.h"
+#include "records/prefs.h"
 #include "platform/backend.h"
 #include "toolkit/tavik.h"
 

@@ -9,8 +9,7 @@
 
 #include "records/loop.h"
 #include "dialogs/filedlg.h"
-#include "dialogs/serialprefs.h"
-#include "dialogs/windowcolours.h"
+#include "records/prefs.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -30,9 +29,9 @@ void DialogTest::SetUp() {
     pc::close_all();
     pc::graphics_mode();
     TOOLKITRESET();
-    reset_windowcolours();
+    RESETWINDOWCOLOURS();
     RESETLOOP();
-    reset_serialprefs();
+    RESETSERIALPREFS();
     BADFONTHOOK = nullptr;
     FONTPATH = pc::host_to_dos(MODALIS_RUNTIME_DIR) + "\\";
     WINDOWINIT();

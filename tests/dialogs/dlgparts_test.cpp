@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialogfixture.h"
-#include "dialogs/windowcolours.h"
+#include "records/prefs.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "toolkit/tavik.h"

@@ -16,7 +16,7 @@
 
 #include "dialogfixture.h"
 #include "records/loop.h"
-#include "dialogs/windowcolours.h"
+#include "records/prefs.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/files.h"

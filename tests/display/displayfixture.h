@@ -16,7 +16,7 @@
 #include "display/frame.h"
 #include "display/levels.h"
 #include "display/pictures.h"
-#include "display/plotcolours.h"
+#include "records/prefs.h"
 #include "model/hooks.h"
 #include "model/params.h"
 #include "platform/display.h"

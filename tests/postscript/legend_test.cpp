@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "datafile/fieldflags.h"
+#include "records/paramfields.h"
 #include "display/legend.h"
 #include "model/freq.h"
 #include "model/params.h"
@@ -68,7 +68,7 @@ class Legend : public ::testing::Test {
 protected:
     void SetUp() override {
         RESETPARAMS();
-        reset_fieldflags();
+        RESETPARAMFIELDS();
         RESETLEGEND();
         F = 1.65e10f;
         FC = 1.5e10f;

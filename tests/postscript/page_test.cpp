@@ -11,11 +11,11 @@
 #include <regex>
 #include <sstream>
 
-#include "datafile/fieldflags.h"
+#include "records/paramfields.h"
 #include "display/boundary.h"
 #include "display/legend.h"
 #include "display/levels.h"
-#include "display/plotcolours.h"
+#include "records/prefs.h"
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/params.h"
@@ -29,7 +29,7 @@ namespace {
 
 // The parameter-screen fields each geometry shows.
 void fields_for(uint8_t ctype) {
-    reset_fieldflags();
+    RESETPARAMFIELDS();
     EFACM = 1;
     EFCCM = 2;
     EFZINCM = 3;

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "datafile/fieldflags.h"
+#include "records/paramfields.h"
 #include "display/frame.h"
 #include "display/legend.h"
-#include "display/plotcolours.h"
+#include "records/prefs.h"
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
@@ -65,7 +65,7 @@ std::vector<std::pair<int, int>> row_bands(int c, int x1, int y1, int x2, int y2
 
 TEST(ScreenLegend, PanelLinesAndColours) {
     RESETPARAMS();
-    reset_fieldflags();
+    RESETPARAMFIELDS();
     RESETLEGEND();
     RESETPLOTCOLOURS();
     RESETFRAME();
@@ -153,7 +153,7 @@ namespace {
 // when the fonts are not assembled.
 bool open_main_window() {
     RESETPARAMS();
-    reset_fieldflags();
+    RESETPARAMFIELDS();
     RESETLEGEND();
     RESETPLOTCOLOURS();
     RESETFRAME();

@@ -8,16 +8,14 @@
 #include <vector>
 
 #include "records/loop.h"
-#include "dialogs/serialprefs.h"
+#include "records/prefs.h"
 #include "model/params.h"
 #include "platform/files.h"
 #include "platform/runerror.h"
 #include "postscript/psstate.h"
 #include "shell/configmgr.h"
 #include "shell/kvt.h"
-#include "display/plotcolours.h"
 #include "shell/plotroles.h"
-#include "shell/portlist.h"
 #include "shelltest.h"
 
 namespace {

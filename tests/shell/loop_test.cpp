@@ -9,8 +9,7 @@
 #include <string>
 
 #include "records/loop.h"
-#include "dialogs/serialprefs.h"
-#include "dialogs/windowcolours.h"
+#include "records/prefs.h"
 #include "model/freq.h"
 #include "model/params.h"
 #include "platform/backend.h"
@@ -18,7 +17,6 @@
 #include "platform/files.h"
 #include "postscript/psstate.h"
 #include "shell/kvt.h"
-#include "display/plotcolours.h"
 #include "shell/plotroles.h"
 #include "driver.h"
 #include "programtest.h"

@@ -7,10 +7,9 @@
 #include <string>
 
 #include "records/loop.h"
-#include "datafile/fieldflags.h"
+#include "records/paramfields.h"
 #include "display/frame.h"
-#include "dialogs/serialprefs.h"
-#include "dialogs/windowcolours.h"
+#include "records/prefs.h"
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"

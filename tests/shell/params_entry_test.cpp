@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "records/loop.h"
-#include "datafile/fieldflags.h"
-#include "dialogs/windowcolours.h"
+#include "records/paramfields.h"
+#include "records/prefs.h"
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/params.h"
@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         RESETPARAMS();
         RESETHOOKS();
-        reset_fieldflags();
+        RESETPARAMFIELDS();
         RESETSAVEDPARAMS();
         RESETLOOP();
         RESETMSGROUTE();

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "records/loop.h"
-#include "datafile/fieldflags.h"
+#include "records/paramfields.h"
+#include "records/prefs.h"
 #include "display/legend.h"
 #include "model/modelist.h"
-#include "dialogs/windowcolours.h"
 #include "model/freq.h"
 #include "model/params.h"
 #include "platform/backend.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "records/loop.h"
-#include "dialogs/windowcolours.h"
+#include "records/prefs.h"
 #include "display/legend.h"
 #include "display/levels.h"
 #include "model/params.h"
@@ -17,7 +17,6 @@
 #include "platform/input.h"
 #include "postscript/psstate.h"
 #include "shell/kvt.h"
-#include "display/plotcolours.h"
 #include "shell/plotroles.h"
 #include "shelltest.h"
 #include "toolkit/tavik.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dialogs/windowcolours.h"
+#include "records/prefs.h"
 #include "model/hooks.h"
 #include "platform/backend.h"
 #include "platform/display.h"

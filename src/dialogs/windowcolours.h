@@ -1,4 +1,0 @@
-// The window colour roles the dialogs draw with (one definition, in the toolkit).
-#pragma once
-
-#include "toolkit/windowcolours.h"
