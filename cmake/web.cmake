@@ -75,7 +75,6 @@ function(_modalis_web_build)
   # The built-in 8 x 16 character set, as the native build generated it.
   add_library(modalis_romfont STATIC ${romfont})
   target_link_libraries(modalis_romfont PRIVATE modalis_options)
-  target_link_libraries(modalis_toolkit PUBLIC modalis_romfont)
 
   set(common
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536

@@ -15,7 +15,7 @@
 #include "model/params.h"
 #include "model/sampling.h"
 #include "platform/files.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 
 namespace {
 

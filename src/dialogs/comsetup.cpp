@@ -8,7 +8,7 @@
 #include "dialogs/dlgparts.h"
 #include "dialogs/filedlg.h"
 #include "records/prefs.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 #include "toolkit/tavik.h"
 
 namespace {

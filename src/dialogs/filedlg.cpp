@@ -11,7 +11,7 @@
 #include "records/prefs.h"
 #include "platform/files.h"
 #include "platform/input.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 #include "toolkit/tavik.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/display.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "model/hooks.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "model/params.h"
 #include "model/sampling.h"
 #include "model/zeros.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 
 namespace {
 

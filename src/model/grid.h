@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/runerror.h"
+#include "base/runerror.h"
 
 template <class T>
 class Grid2 {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/console.h"
+#include "base/console.h"
 
 void MODELWARN(const std::vector<std::string>& lines) {
     ++MODELWARNCOUNT;

@@ -19,7 +19,7 @@
 
 #include "platform/files.h"
 #include "platform/filesys.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 #include "platform/serial.h"
 
 namespace pc {

@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "platform/filesys.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 
 namespace pc {
 namespace detail {

@@ -14,7 +14,7 @@
 
 #include "platform/displaystate.h"
 #include "platform/filesys.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 
 namespace pc::png {
 namespace {

@@ -21,7 +21,7 @@
 
 #include "platform/files.h"
 #include "platform/filesys.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 
 namespace pc {
 namespace detail {

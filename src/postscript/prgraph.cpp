@@ -8,7 +8,7 @@
 #include "model/params.h"
 #include "platform/files.h"
 #include "platform/input.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/png.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 #include "postscript/prgraph.h"
 #include "postscript/prpage.h"
 #include "postscript/psstate.h"

@@ -11,7 +11,7 @@
 #include "model/params.h"
 #include "platform/display.h"
 #include "platform/files.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 #include "postscript/psstate.h"
 #include "shell/validate.h"
 

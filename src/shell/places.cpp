@@ -8,7 +8,7 @@
 #include "records/loop.h"
 #include "dialogs/filedlg.h"
 #include "platform/files.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 #include "toolkit/tavik.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include "model/modelist.h"
 #include "model/numtext.h"
 #include "model/params.h"
-#include "platform/console.h"
+#include "base/console.h"
 #include "shell/msgroute.h"
 #include "shell/units.h"
 #include "records/loop.h"

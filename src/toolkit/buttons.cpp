@@ -4,7 +4,7 @@
 
 #include "platform/display.h"
 #include "platform/input.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 #include "toolkit/internal.h"
 #include "toolkit/tavik.h"
 

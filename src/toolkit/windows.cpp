@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/input.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 #include "toolkit/tavik.h"
 #include "toolkit/internal.h"
 

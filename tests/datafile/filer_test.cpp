@@ -21,7 +21,7 @@
 #include "model/modelist.h"
 #include "model/params.h"
 #include "platform/files.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 
 namespace fs = std::filesystem;
 

@@ -20,7 +20,7 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/files.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 #include "toolkit/tavik.h"
 
 namespace {

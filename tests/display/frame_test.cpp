@@ -1,7 +1,7 @@
 #include "display/frame.h"
 
 #include "displayfixture.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 
 using displaytest::DisplayTest;
 

@@ -3,7 +3,7 @@
 
 #include "model/bessel.h"
 #include "model_fixture.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 
 namespace {
 

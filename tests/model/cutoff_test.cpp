@@ -8,7 +8,7 @@
 
 #include "model/freq.h"
 #include "model_fixture.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 
 namespace {
 

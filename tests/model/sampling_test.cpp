@@ -5,7 +5,7 @@
 #include "model/freq.h"
 #include "model/sampling.h"
 #include "model_fixture.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 #include "records/loop.h"
 
 namespace {

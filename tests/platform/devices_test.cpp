@@ -13,8 +13,8 @@
 #include <sstream>
 
 #include "platform/files.h"
+#include "base/runerror.h"
 #include "platform/filesys.h"
-#include "platform/runerror.h"
 #include "platform/serial.h"
 #include "tempdir.h"
 

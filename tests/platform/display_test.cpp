@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 #include "pngfile.h"
 #include "tempdir.h"
 

@@ -12,7 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/filesys.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 #include "tempdir.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "platform/files.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 #include "smalldisk.h"
 #include "tempdir.h"
 
@@ -353,7 +353,7 @@ TEST_F(Saving, HeldOutputsReplaceTheirFilesTogetherOrNotAtAll) {
 
 }  // namespace
 
-#include "platform/console.h"
+#include "base/console.h"
 
 namespace {
 

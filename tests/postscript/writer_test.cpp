@@ -10,7 +10,7 @@
 #include "model/params.h"
 #include "platform/files.h"
 #include "platform/input.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 #include "postscript/prgraph.h"
 #include "pstest_support.h"
 

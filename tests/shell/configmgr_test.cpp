@@ -11,7 +11,7 @@
 #include "records/prefs.h"
 #include "model/params.h"
 #include "platform/files.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 #include "postscript/psstate.h"
 #include "shell/configmgr.h"
 #include "shell/kvt.h"

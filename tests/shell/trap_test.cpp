@@ -10,7 +10,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/input.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 #include "postscript/psstate.h"
 #include "shell/kvt.h"
 #include "records/loop.h"

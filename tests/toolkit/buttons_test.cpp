@@ -1,6 +1,6 @@
 // Buttons: table rules, states, drawing and the refusal of bad requests.
 #include "fixture.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 
 class Buttons : public Toolkit {
 protected:

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "fixture.h"
-#include "platform/runerror.h"
+#include "base/runerror.h"
 
 class Fields : public Toolkit {
 protected:

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/runerror.h"
+#include "base/runerror.h"
 
 TEST_F(Toolkit, VersionText) { EXPECT_EQ(WHATVERSION(), "TAVIK  1.02O"); }
 

@@ -1,7 +1,8 @@
 // Text for a terminal. The program's texts are in code page 437, the
 // character set of its fonts (the rule of a warning is character 196, the
-// degree sign 248); a terminal reads UTF-8. Header-only, so that the model's
-// default warning output can use it without the rest of the platform layer.
+// degree sign 248); a terminal reads UTF-8. Header-only, in the bottom layer,
+// so that the model's default warning output can use it without the platform
+// layer.
 #pragma once
 
 #include <cstdint>
