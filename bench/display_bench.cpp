@@ -6,7 +6,7 @@
 #include "display/boundary.h"
 #include "display/fieldplot.h"
 #include "display/frame.h"
-#include "display/levels.h"
+#include "plotgeom/levels.h"
 #include "display/pictures.h"
 #include "records/prefs.h"
 #include "display/primitives.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "display/boundary.h"
-#include "display/levels.h"
+#include "plotgeom/levels.h"
 #include "records/prefs.h"
 #include "model/params.h"
 #include "postscript/prgraph.h"

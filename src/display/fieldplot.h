@@ -2,48 +2,15 @@
 // arrows, coloured contour cells of the magnitude in dB, or both, with the
 // outline of the walls on top; and the colour legend beside it.
 //
-// The computations (frame, arrow shape, cell level) are separate from the
-// pixel drawing so that the printed page builds the same picture from them.
+// The computations (frame, arrow shape, cell level) are screen-free, in
+// plotgeom/fieldgeom.h, so that the printed page builds the same picture
+// from them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-// Horizontal and vertical component of the selected field at node (i, j):
-// EX/EY while EFIELD is true, HX/HY while HFIELD is true (HFIELD wins).
-float XCOMP(int i, int j);
-float YCOMP(int i, int j);
-
-// Square world window around the sampled region, and the arrow thinning.
-struct FIELDFRAME {
-    int16_t SX = 1, SY = 1;  // arrow at every SX-th column and SY-th row
-    float MARGIN = 0;        // 0.495 * min(|DX|, |DY|), metres
-    float L0 = 0;            // arrow scale MARGIN * SX: an arrow of magnitude 1 is 2*L0 long
-    double WX1 = 0, WY1 = 0, WX2 = 1, WY2 = 1;  // the window: XIN-m .. XIN+m+W, YIN-m .. YIN+m+W
-};
-// From PTYPE, SKIPXPTS, SKIPYPTS, DX, DY, AX, BY, XIN, YIN. A zero spacing or
-// extent still yields a window of positive size.
-FIELDFRAME FIELDFRAMEOF();
-
-// One arrow centred on its node: shaft from the tail (X1, Y1) to the tip
-// (X2, Y2); two head strokes from the tip to (HX1, HY1) and (HX2, HY2).
-struct ARROWSHAPE {
-    float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-    float HX1 = 0, HY1 = 0, HX2 = 0, HY2 = 0;
-};
-// The arrow of field (ex, ey) at node (x, y) with scale L0. Returns false (no
-// arrow) when the magnitude is not above MINMAG. Half length
-// L = (3/4) L0 mag + L0/4; head strokes L/2 long at 150 degrees to the shaft.
-bool ARROWGEOMETRY(float x, float y, float ex, float ey, float L0, ARROWSHAPE& a);
-
-// Contour cell (i, j), i and j from 0, with nodes (i, j), (i+1, j),
-// (i+1, j+1), (i, j+1): false when a corner lies beyond the grid or outside
-// the guide (PAINTQUAD 0); otherwise true with the level of the mean corner
-// magnitude. Nodes on a wall or one step inside it that the sampling leaves
-// out (the samplers stop one step short of the far walls and skip index 0)
-// do not keep a cell unpainted; such a cell takes the mean of its sampled
-// corners, so that the cells reach the outline.
-bool CELLLEVEL(int i, int j, int16_t& level);
+#include "plotgeom/fieldgeom.h"
 
 // Draws the selected field into the rectangle (X1, Y1)-(X2, Y2), pixels
 // relative to the main window's client area. Leaves the frame set to the plot

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "display/boundary.h"
-#include "display/fieldplot.h"
-#include "display/levels.h"
+#include "plotgeom/boundary.h"
+#include "plotgeom/fieldgeom.h"
+#include "plotgeom/levels.h"
 #include "records/prefs.h"
 #include "model/numtext.h"
 #include "model/params.h"

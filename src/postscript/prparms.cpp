@@ -4,7 +4,7 @@
 // glyph positions are computed here.
 #include <string>
 
-#include "display/legend.h"
+#include "plotgeom/legendlines.h"
 #include "postscript/prgraph.h"
 #include "postscript/prpage.h"
 

@@ -19,7 +19,7 @@
 #include "display/boundary.h"
 #include "display/frame.h"
 #include "display/legend.h"
-#include "display/levels.h"
+#include "plotgeom/levels.h"
 #include "display/progressbar.h"
 #include "model/freq.h"
 #include "model/hooks.h"

@@ -14,7 +14,7 @@
 
 #include "display/boundary.h"
 #include "display/frame.h"
-#include "display/levels.h"
+#include "plotgeom/levels.h"
 #include "display/pictures.h"
 #include "records/prefs.h"
 #include "model/hooks.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "records/paramfields.h"
-#include "display/legend.h"
+#include "plotgeom/legendlines.h"
 #include "model/freq.h"
 #include "model/params.h"
 

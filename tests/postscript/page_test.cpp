@@ -12,9 +12,9 @@
 #include <sstream>
 
 #include "records/paramfields.h"
-#include "display/boundary.h"
-#include "display/legend.h"
-#include "display/levels.h"
+#include "plotgeom/boundary.h"
+#include "plotgeom/legendlines.h"
+#include "plotgeom/levels.h"
 #include "records/prefs.h"
 #include "model/freq.h"
 #include "model/hooks.h"

@@ -9,7 +9,7 @@
 #include "records/loop.h"
 #include "records/prefs.h"
 #include "display/legend.h"
-#include "display/levels.h"
+#include "plotgeom/levels.h"
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"

@@ -1,4 +1,4 @@
-#include "display/levels.h"
+#include "plotgeom/levels.h"
 
 #include <cmath>
 
