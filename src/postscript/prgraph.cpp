@@ -52,16 +52,7 @@ void PRUSESINK(PsSink* sink) { test_sink = sink; }
 
 void RESETPOSTSCRIPT() {
     PRINT_PREFS(RECORD_ASSIGN)
-    PRDUMP = 0;
-    XRATIO = 6400;
-    YRATIO = 4800;
-    XPIXWIDTH = 5;
-    DPI = 72;
-    PRPAGEKIND = 1;
-    PRVIEWX1 = PRVIEWY1 = PRVIEWX2 = PRVIEWY2 = 0;
-    PRWINXO = PRWINYO = 0.0;
-    PRWINXS = 1.0;
-    PRWINYS = -1.0;
+    PSWRITER_RECORD(RECORD_ASSIGN)
     PROPENHOOK = nullptr;
     PRFILENAME = "MODALIS.EPS";
     test_sink = nullptr;

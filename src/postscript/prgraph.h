@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "postscript/psstate.h"
+#include "records/pswriter.h"
 
 // ---- Output sink ------------------------------------------------------------
 // Where the document's lines go. put_line receives one line without its line

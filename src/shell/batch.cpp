@@ -26,7 +26,7 @@
 #include "base/runerror.h"
 #include "postscript/prgraph.h"
 #include "postscript/prpage.h"
-#include "postscript/psstate.h"
+#include "records/pswriter.h"
 #include "shell/configmgr.h"
 #include "shell/dataload.h"
 #include "shell/kvt.h"

@@ -12,7 +12,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "base/runerror.h"
-#include "postscript/psstate.h"
+#include "records/pswriter.h"
 #include "shell/validate.h"
 
 // ---- reader ------------------------------------------------------------------

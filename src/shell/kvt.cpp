@@ -32,7 +32,7 @@
 #include "base/runerror.h"
 #include "postscript/prgraph.h"
 #include "postscript/prpage.h"
-#include "postscript/psstate.h"
+#include "records/pswriter.h"
 #include "shell/configmgr.h"
 #include "shell/dataload.h"
 #include "shell/mainwin.h"

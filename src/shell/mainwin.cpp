@@ -14,7 +14,7 @@
 #include "model/freq.h"
 #include "model/params.h"
 #include "platform/display.h"
-#include "postscript/psstate.h"
+#include "records/pswriter.h"
 #include "shell/kvt.h"
 #include "shell/paramscreen.h"
 #include "shell/plotroles.h"

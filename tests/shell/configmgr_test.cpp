@@ -12,7 +12,7 @@
 #include "model/params.h"
 #include "platform/files.h"
 #include "base/runerror.h"
-#include "postscript/psstate.h"
+#include "records/pswriter.h"
 #include "shell/configmgr.h"
 #include "shell/kvt.h"
 #include "shell/plotroles.h"

@@ -15,7 +15,7 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/files.h"
-#include "postscript/psstate.h"
+#include "records/pswriter.h"
 #include "shell/kvt.h"
 #include "shell/plotroles.h"
 #include "driver.h"

@@ -13,7 +13,7 @@
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "postscript/psstate.h"
+#include "records/pswriter.h"
 #include "shell/kvt.h"
 #include "shell/mainwin.h"
 #include "shell/seltype.h"

@@ -15,7 +15,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/input.h"
-#include "postscript/psstate.h"
+#include "records/pswriter.h"
 #include "shell/kvt.h"
 #include "shell/plotroles.h"
 #include "shelltest.h"

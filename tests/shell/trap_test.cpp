@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "base/runerror.h"
-#include "postscript/psstate.h"
+#include "records/pswriter.h"
 #include "shell/kvt.h"
 #include "records/loop.h"
 #include "driver.h"
