@@ -4,7 +4,7 @@
 
 #include "postscript/prgraph.h"
 #include "postscript/prpage.h"
-#include "postscript/psstate.h"
+#include "records/pswriter.h"
 
 void PRMODECHART(const CHARTDESC& d, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     PRVIEW(X1, Y1, X2, Y2);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "display/modechart.h"
+#include "plotgeom/modechartlines.h"
 
 // The chart description in the page rectangle (page units, x1 left, y1
 // bottom), framed.

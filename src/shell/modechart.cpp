@@ -3,17 +3,15 @@
 
 #include <algorithm>
 
-#include "datafile/datastate.h"
+#include "records/loop.h"
 #include "dialogs/dlgparts.h"
 #include "dialogs/filedlg.h"
-#include "dialogs/windowcolours.h"
+#include "records/prefs.h"
 #include "display/modechart.h"
-#include "display/plotcolours.h"
 #include "model/freq.h"
 #include "model/params.h"
 #include "platform/display.h"
 #include "postscript/prmodes.h"
-#include "shell/loopstate.h"
 #include "shell/mainwin.h"
 #include "shell/validate.h"
 #include "toolkit/tavik.h"

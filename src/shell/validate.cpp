@@ -14,7 +14,6 @@
 #include "base/console.h"
 #include "shell/msgroute.h"
 #include "shell/units.h"
-#include "records/loop.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "datafile/datastate.h"
+#include "records/loop.h"
 #include "display/legend.h"
 #include "model/freq.h"
 #include "model/hooks.h"
@@ -16,7 +16,6 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "shell/kvt.h"
-#include "shell/loopstate.h"
 #include "shell/mainwin.h"
 #include "shell/modechart.h"
 #include "shell/paramscreen.h"
