@@ -34,6 +34,7 @@
 namespace pc {
 namespace {
 
+using detail::letter_scan;
 using detail::QueuedKey;
 
 struct Action {
@@ -80,16 +81,6 @@ int parse_int(const std::string& tok, int lineno, const std::string& line) {
     } catch (const std::logic_error&) {
         bad(lineno, "bad number in \"" + line + "\"");
     }
-}
-
-// BIOS scan codes of the letter keys, for Alt+letter.
-int letter_scan(char c) {
-    static const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    static const int first[] = {16, 30, 44};
-    for (int r = 0; r < 3; ++r)
-        for (int i = 0; rows[r][i]; ++i)
-            if (rows[r][i] == c) return first[r] + i;
-    return 0;
 }
 
 // A key name as the script writes it: Enter, Tab, ShiftTab, Esc, Backspace,

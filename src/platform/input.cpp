@@ -21,6 +21,48 @@ void clip_mouse() {
     MOUSE_Y = y;
 }
 
+void push_key(int ch, int scan, int mods) {
+    if (KEYBUF.size() >= KEYBUF_MAX) return;
+    KEYBUF.push_back(QueuedKey{Key{ch, scan}, mods});
+}
+
+bool push_char(uint32_t cp, int mods) {
+    if (cp < 32 || cp >= 256 || cp == 127) return false;
+    push_key(static_cast<int>(cp), 0, mods);
+    return true;
+}
+
+int letter_scan(char c) {
+    static const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    static const int first[] = {16, 30, 44};
+    for (int r = 0; r < 3; ++r)
+        for (int i = 0; rows[r][i]; ++i)
+            if (rows[r][i] == c) return first[r] + i;
+    return 0;
+}
+
+uint32_t next_utf8(const unsigned char*& p, bool& whole) {
+    uint32_t cp = 0;
+    int extra = 0;
+    if (*p < 0x80) {
+        cp = *p;
+    } else if ((*p & 0xE0) == 0xC0) {
+        cp = *p & 0x1F;
+        extra = 1;
+    } else if ((*p & 0xF0) == 0xE0) {
+        cp = *p & 0x0F;
+        extra = 2;
+    } else {
+        cp = *p & 0x07;
+        extra = 3;
+    }
+    ++p;
+    int i = 0;
+    for (; i < extra && (*p & 0xC0) == 0x80; ++i, ++p) cp = (cp << 6) | (*p & 0x3F);
+    whole = i == extra;
+    return cp;
+}
+
 void activate(Backend& b) {
     if (&backend() != &b) backend().stop();
     ACTIVE_BACKEND = &b;

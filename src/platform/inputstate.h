@@ -2,6 +2,7 @@
 // input.cpp and the backends. Internal to the platform layer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 
@@ -48,5 +49,18 @@ inline constexpr uint32_t POLLS_PER_TICK = 8;
 inline uint32_t POLL_COUNT = 0;          // headless polls since reset; default 0
 
 void clip_mouse();  // keeps MOUSE_X/MOUSE_Y inside the limits
+
+// --- keys from a window system (the SDL window and the browser page) --------------------
+inline constexpr size_t KEYBUF_MAX = 64;  // a full buffer drops keys, as the BIOS does
+void push_key(int ch, int scan, int mods);
+// A typed character: Latin-1 characters keep their code; others have no PC
+// character and are not queued (false).
+bool push_char(uint32_t cp, int mods);
+// BIOS scan code of a lower-case letter key, for Alt+letter; 0 for others.
+int letter_scan(char c);
+// The code point of the UTF-8 sequence at `p`, which moves past the lead byte
+// and the continuation bytes that follow it, at most as many as the lead
+// byte announces; `whole` is false when fewer follow.
+uint32_t next_utf8(const unsigned char*& p, bool& whole);
 
 }  // namespace pc::detail

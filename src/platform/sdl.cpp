@@ -96,10 +96,10 @@ bool load_library(std::string& reason) {
 
 namespace pc {
 namespace {
+using detail::letter_scan;
+using detail::push_key;
 
 using Clock = std::chrono::steady_clock;
-
-constexpr size_t KEYBUF_MAX = 64;
 
 // The pointer: an arrow with its hot spot at the top-left pixel.
 // 'X' outline (black), '.' body (white), ' ' transparent.
@@ -257,20 +257,6 @@ void set_pointer_from_window(int wx, int wy) {
     L.live_y = detail::MOUSE_Y;
 }
 
-void push_key(int ch, int scan, int mods) {
-    if (detail::KEYBUF.size() >= KEYBUF_MAX) return;  // a full buffer drops keys, as the BIOS does
-    detail::KEYBUF.push_back(detail::QueuedKey{Key{ch, scan}, mods});
-}
-
-int letter_scan(char c) {
-    static const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    static const int first[] = {16, 30, 44};
-    for (int r = 0; r < 3; ++r)
-        for (int i = 0; rows[r][i]; ++i)
-            if (rows[r][i] == c) return first[r] + i;
-    return 0;
-}
-
 void on_key_down(const SDL_KeyboardEvent& k) {
     const int mods = map_mods(static_cast<SDL_Keymod>(k.keysym.mod));
     const bool shift = mods & (SHIFT_LEFT | SHIFT_RIGHT);
@@ -343,27 +329,10 @@ void on_text(const char* utf8) {
     // Alt (AltGr) types characters on many layouts.
     const SDL_Keymod m = SDL_GetModState();
     if ((m & KMOD_CTRL) || (m & KMOD_LALT)) return;
+    const int mods = map_mods(m);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
-    while (*p) {
-        uint32_t cp = 0;
-        int extra = 0;
-        if (*p < 0x80) {
-            cp = *p;
-        } else if ((*p & 0xE0) == 0xC0) {
-            cp = *p & 0x1F;
-            extra = 1;
-        } else if ((*p & 0xF0) == 0xE0) {
-            cp = *p & 0x0F;
-            extra = 2;
-        } else {
-            cp = *p & 0x07;
-            extra = 3;
-        }
-        ++p;
-        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p) cp = (cp << 6) | (*p & 0x3F);
-        // Latin-1 characters keep their code; others have no PC character.
-        if (cp >= 32 && cp < 256 && cp != 127) push_key(static_cast<int>(cp), 0, map_mods(m));
-    }
+    bool whole = false;
+    while (*p) detail::push_char(detail::next_utf8(p, whole), mods);
 }
 
 void handle(const SDL_Event& ev) {

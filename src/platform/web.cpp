@@ -88,10 +88,11 @@ EM_JS(void, modalis_js_file_written, (const char* path), {
 
 namespace pc {
 namespace {
+using detail::letter_scan;
+using detail::push_key;
 
 constexpr int POLL_GAP_MS = 4;      // the browser's shortest timer step
 constexpr int YIELD_EVERY_MS = 50;  // a long drawing or computation still lets the page paint
-constexpr size_t KEYBUF_MAX = 64;
 constexpr size_t UNSEEN_MAX = 32;
 
 // The pointer: an arrow with its hot spot at the top-left pixel (the SDL
@@ -129,44 +130,13 @@ int mods_of(EM_BOOL shift, EM_BOOL ctrl, EM_BOOL alt) {
     return (shift ? SHIFT_LEFT : 0) | (ctrl ? SHIFT_CTRL : 0) | (alt ? SHIFT_ALT : 0);
 }
 
-void push_key(int ch, int scan, int mods) {
-    if (detail::KEYBUF.size() >= KEYBUF_MAX) return;  // a full buffer drops keys, as the BIOS does
-    detail::KEYBUF.push_back(detail::QueuedKey{Key{ch, scan}, mods});
-}
-
-int letter_scan(char c) {
-    static const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    static const int first[] = {16, 30, 44};
-    for (int r = 0; r < 3; ++r)
-        for (int i = 0; rows[r][i]; ++i)
-            if (rows[r][i] == c) return first[r] + i;
-    return 0;
-}
-
 // One UTF-8 character as a code point; 0 when `s` holds more than one.
 uint32_t single_char(const char* s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s);
     if (!*p) return 0;
-    uint32_t cp = 0;
-    int extra = 0;
-    if (*p < 0x80) {
-        cp = *p;
-    } else if ((*p & 0xE0) == 0xC0) {
-        cp = *p & 0x1F;
-        extra = 1;
-    } else if ((*p & 0xF0) == 0xE0) {
-        cp = *p & 0x0F;
-        extra = 2;
-    } else {
-        cp = *p & 0x07;
-        extra = 3;
-    }
-    ++p;
-    for (int i = 0; i < extra; ++i, ++p) {
-        if ((*p & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (*p & 0x3F);
-    }
-    return *p ? 0 : cp;
+    bool whole = false;
+    const uint32_t cp = detail::next_utf8(p, whole);
+    return whole && !*p ? cp : 0;
 }
 
 // The key as a PC key; true when the program takes it (the browser then
@@ -221,12 +191,7 @@ bool on_key_down(const EmscriptenKeyboardEvent& e) {
         return true;
     }
     if (ctrl != alt || e.metaKey) return false;  // the browser's own shortcuts
-    // Latin-1 characters keep their code; others have no PC character.
-    if (cp >= 32 && cp < 256 && cp != 127) {
-        push_key(static_cast<int>(cp), 0, mods);
-        return true;
-    }
-    return false;
+    return detail::push_char(cp, mods);
 }
 
 EM_BOOL key_down_cb(int, const EmscriptenKeyboardEvent* e, void*) {
