@@ -16,18 +16,12 @@
 #include "base/runerror.h"
 #include "platform/filesys.h"
 #include "platform/serial.h"
+#include "errorof.h"
 #include "tempdir.h"
 
 namespace {
 
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const RunError& e) {
-        return e.code();
-    }
-    return 0;
-}
+using testutil::error_of;
 
 class NumberedFiles : public ::testing::Test {
 protected:

@@ -8,25 +8,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "platform/files.h"
 #include "platform/filesys.h"
 #include "base/runerror.h"
+#include "errorof.h"
 #include "tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const RunError& e) {
-        return e.code();
-    }
-    return 0;
-}
+using testutil::error_of;
 
 TEST(PathMapping, DriveFormToHostAndBack) {
     testutil::ScopedEnv root("MODALIS_ROOT", std::nullopt);

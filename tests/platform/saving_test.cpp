@@ -17,20 +17,14 @@
 #include "platform/files.h"
 #include "base/runerror.h"
 #include "smalldisk.h"
+#include "errorof.h"
 #include "tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const RunError& e) {
-        return e.code();
-    }
-    return 0;
-}
+using testutil::error_of;
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
