@@ -48,6 +48,19 @@ struct Folder {
     }
 };
 
+// The program started headless with the fields of the rectangular
+// waveguide's defaults generated, as the main window then draws them.
+void fields_of_rectangular_guide() {
+    RESETALL();
+    pc::start_headless();
+    pc::reset_headless();
+    STARTUP();
+    CTYPE = 2;
+    SETDEFAULTS();
+    CUTOFF();
+    DOCOMMAND(5);
+}
+
 void BM_PreferencesRoundTrip(benchmark::State& state) {
     Folder f;
     RESETALL();
@@ -64,14 +77,7 @@ BENCHMARK(BM_PreferencesRoundTrip);
 
 void BM_MainWindowWithPlots(benchmark::State& state) {
     Folder f;
-    RESETALL();
-    pc::start_headless();
-    pc::reset_headless();
-    STARTUP();
-    CTYPE = 2;
-    SETDEFAULTS();
-    CUTOFF();
-    DOCOMMAND(5);
+    fields_of_rectangular_guide();
     for (auto _ : state) {
         pc::reset_headless();
         pc::set_script_end_throws(true);
@@ -90,14 +96,7 @@ BENCHMARK(BM_MainWindowWithPlots)->Unit(benchmark::kMillisecond);
 // rectangular waveguide, written as a PNG file.
 void BM_ScreenshotMainWindow(benchmark::State& state) {
     Folder f;
-    RESETALL();
-    pc::start_headless();
-    pc::reset_headless();
-    STARTUP();
-    CTYPE = 2;
-    SETDEFAULTS();
-    CUTOFF();
-    DOCOMMAND(5);
+    fields_of_rectangular_guide();
     pc::set_script_end_throws(true);
     try {
         MAINWIN();
