@@ -21,6 +21,7 @@
 #include "model/params.h"
 #include "platform/display.h"
 #include "toolkit/fonts.h"
+#include "toolkit/requests.h"
 #include "toolkit/windows.h"
 
 namespace displaytest {
@@ -38,6 +39,14 @@ inline void load_block_font() {
     CHARSPACE = 1;
     FONTNAME = "BLOCK";
     FONTLOADED = -1;
+}
+
+// The main window as the program makes it: rows 8..469, columns 8..631,
+// titled in the font loaded last (the 10-point font puts its row 0 at the
+// plot frame's row offset 44).
+inline void open_main_window(int16_t handle) {
+    MAKEWINDOWAT(handle, 8, 8, 469, 631, COLOURROLES{.BACKCOLOR = 8, .LIGHTCOLOR = 7, .DARKCOLOR = 9, .BORDERCOLOR = 3},
+                 "MODALIS", 0);
 }
 
 // The program's 16-colour palette (6-bit levels), for renderings that are

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "toolkit/fonts.h"
 #include "toolkit/windows.h"
+#include "displayfixture.h"
 
 namespace {
 
@@ -81,18 +82,7 @@ TEST(ScreenLegend, PanelLinesAndColours) {
     // The main window as the program makes it: rows 8..469, titled in the
     // 10-point font, so that its row 0 is the frame's row offset 44.
     ASSERT_NE(LOADFONT("dub10"), 0);
-    WOT = WINDOWOPENTYPE{};
-    WOT.HANDLE = WINDOWNEXT();
-    WOT.ROW1 = 8;
-    WOT.COL1 = 8;
-    WOT.ROW2 = 469;
-    WOT.COL2 = 631;
-    WOT.BACKCOLOR = 8;
-    WOT.LIGHTCOLOR = 7;
-    WOT.DARKCOLOR = 9;
-    WOT.BORDERCOLOR = 3;
-    WOT.TITLE = "MODALIS";
-    GUILIB(MAKEWINDOW);
+    displaytest::open_main_window(WINDOWNEXT());
     ASSERT_EQ(ORIGINROW(), IYOFF);
     ASSERT_EQ(CLIENTLEFT(), IXOFF);
     ASSERT_EQ(count_in(4, 0, 0, 639, 479), 0);
@@ -166,18 +156,7 @@ bool open_main_window() {
     if (LOADFONT("dub8") == 0 || LOADFONT("sym8") == 0 || LOADFONT("math8") == 0 ||
         LOADFONT("dub10") == 0)
         return false;
-    WOT = WINDOWOPENTYPE{};
-    WOT.HANDLE = WINDOWNEXT();
-    WOT.ROW1 = 8;
-    WOT.COL1 = 8;
-    WOT.ROW2 = 469;
-    WOT.COL2 = 631;
-    WOT.BACKCOLOR = 8;
-    WOT.LIGHTCOLOR = 7;
-    WOT.DARKCOLOR = 9;
-    WOT.BORDERCOLOR = 3;
-    WOT.TITLE = "MODALIS";
-    GUILIB(MAKEWINDOW);
+    displaytest::open_main_window(WINDOWNEXT());
     return true;
 }
 
