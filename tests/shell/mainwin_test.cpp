@@ -165,34 +165,21 @@ TEST_F(MainWindow, SwitchShowsTheChoiceThatIsOff) {
 // at once: the window is as it was before fields were generated, pixel for
 // pixel (the legend already shows the new structure in both).
 TEST_F(MainWindow, StructureSwitchBlanksThePlots) {
-    const auto screen = [this](const std::string& script) {
-        SetUp();
-        pc::push_script(script);
-        std::vector<int> px;
-        try {
-            RUNMODALIS();
-            ADD_FAILURE() << "the program did not wait for input";
-        } catch (const pc::ScriptEnded&) {
-            for (int y = 0; y < pc::SCREEN_H; ++y)
-                for (int x = 0; x < pc::SCREEN_W; ++x) px.push_back(pc::point(x, y));
-        }
-        pc::text_mode();
-        return px;
-    };
     const std::string rectangular = menu(layout_, 2, 1) + tile(layout_, 2);
     const std::string generate = menu(layout_, 2, 3);
     const std::string cavities = press(layout_.cavities.x, layout_.cavities.y);
     const std::string waveguides = press(layout_.waveguides.x, layout_.waveguides.y);
 
-    const std::vector<int> plots = screen(rectangular + generate);
-    const std::vector<int> bare_cavity = screen(rectangular + cavities);
+    const std::vector<int> plots = screen_after(rectangular + generate);
+    const std::vector<int> bare_cavity = screen_after(rectangular + cavities);
     ASSERT_NE(plots, bare_cavity);
-    const std::vector<int> switched = screen(rectangular + generate + cavities + shot("switched-to-cavity.png"));
+    const std::vector<int> switched =
+        screen_after(rectangular + generate + cavities + shot("switched-to-cavity.png"));
     EXPECT_EQ(DRAWFIELD, 0);
     EXPECT_TRUE(switched == bare_cavity) << "the old plots are still on the screen";
 
     // Back to waveguides, and the selected button pressed again: blank too.
-    const std::vector<int> bare_guide = screen(rectangular);
-    EXPECT_TRUE(screen(rectangular + generate + cavities + waveguides) == bare_guide);
-    EXPECT_TRUE(screen(rectangular + generate + waveguides) == bare_guide);
+    const std::vector<int> bare_guide = screen_after(rectangular);
+    EXPECT_TRUE(screen_after(rectangular + generate + cavities + waveguides) == bare_guide);
+    EXPECT_TRUE(screen_after(rectangular + generate + waveguides) == bare_guide);
 }

@@ -29,32 +29,6 @@ using namespace shelltest;
 
 class ModeChartScreen : public ProgramTest<> {
 protected:
-    void fresh() {
-        RESETALL();
-        pc::reset_headless();
-        pc::set_script_end_throws(true);
-    }
-    // Runs the whole program over the script until it waits for more input;
-    // returns the screen then.
-    std::vector<int> screenafter(const std::string& script) {
-        fresh();
-        pc::push_script(script);
-        std::vector<int> px;
-        try {
-            RUNMODALIS();
-            ADD_FAILURE() << "the program did not wait for input";
-        } catch (const pc::ScriptEnded&) {
-            px = screen();
-        }
-        pc::text_mode();
-        return px;
-    }
-    static std::vector<int> screen() {
-        std::vector<int> px;
-        for (int y = 0; y < pc::SCREEN_H; ++y)
-            for (int x = 0; x < pc::SCREEN_W; ++x) px.push_back(pc::point(x, y));
-        return px;
-    }
     // The legend panel of the main window (window-relative 370..600, 300..410).
     std::vector<int> legend(const std::vector<int>& px) const {
         std::vector<int> out;
@@ -76,9 +50,9 @@ protected:
 };
 
 TEST_F(ModeChartScreen, ChosenRowSetsTheModeAndTheLegendShowsIt) {
-    const std::vector<int> before = screenafter(geometry(2));
+    const std::vector<int> before = screen_after(geometry(2));
     // Row 2 of the 1 x 2 cm guide: the first is TE01, then TE10 and TE02.
-    const std::vector<int> after = screenafter(geometry(2) + chart() + row(0) + ok());
+    const std::vector<int> after = screen_after(geometry(2) + chart() + row(0) + ok());
     ASSERT_FALSE(MCLASTROWS.empty());
     EXPECT_EQ(MODESHORTNAME(MCLASTROWS[0]), "TE01");
     EXPECT_EQ(TEMODE, 2);
@@ -113,7 +87,7 @@ TEST_F(ModeChartScreen, ChosenRowSetsTheModeAndTheLegendShowsIt) {
 }
 
 TEST_F(ModeChartScreen, EnterTakesTheRowAsOkDoes) {
-    screenafter(geometry(3) + chart() + row(1) + "key Enter\n");
+    screen_after(geometry(3) + chart() + row(1) + "key Enter\n");
     ASSERT_GT(MCLASTROWS.size(), 1u);
     EXPECT_EQ(MODESHORTNAME(MCLASTROWS[1]), "TM01");
     EXPECT_EQ(TMMODE, 2);
@@ -122,10 +96,10 @@ TEST_F(ModeChartScreen, EnterTakesTheRowAsOkDoes) {
 }
 
 TEST_F(ModeChartScreen, CancelAndEscapeChangeNothing) {
-    const std::vector<int> before = screenafter(geometry(2));
+    const std::vector<int> before = screen_after(geometry(2));
     const float f = F, fc = FC;
     for (const std::string& leave : {cancel(), std::string("key Esc\n")}) {
-        const std::vector<int> after = screenafter(geometry(2) + chart() + row(3) + leave);
+        const std::vector<int> after = screen_after(geometry(2) + chart() + row(3) + leave);
         EXPECT_EQ(TMMODE, 2);
         EXPECT_EQ(TEMODE, 1);
         EXPECT_EQ(M, 1);
@@ -135,13 +109,13 @@ TEST_F(ModeChartScreen, CancelAndEscapeChangeNothing) {
         EXPECT_TRUE(after == before) << "the main window changed";
     }
     // OK without a row chosen changes nothing either.
-    EXPECT_TRUE(screenafter(geometry(2) + chart() + ok()) == before);
+    EXPECT_TRUE(screen_after(geometry(2) + chart() + ok()) == before);
     EXPECT_EQ(M, 1);
 }
 
 TEST_F(ModeChartScreen, LongListPagesAndTheRowOfTheNextPageIsTaken) {
     // The rectangular cavity lists hundreds of modes: the second page's first row.
-    screenafter(geometry(2) + press(layout_.cavities.x, layout_.cavities.y) + chart() + forward() + row(0) + ok());
+    screen_after(geometry(2) + press(layout_.cavities.x, layout_.cavities.y) + chart() + forward() + row(0) + ok());
     ASSERT_GT(MCLASTROWS.size(), static_cast<size_t>(2 * MCROWS));
     const MODEROW& r = MCLASTROWS[MCROWS];
     EXPECT_EQ(CURRENTMODETYPE(), r.type);
@@ -175,15 +149,15 @@ TEST_F(ModeChartScreen, RootFailuresShowOneMessage) {
 }
 
 TEST_F(ModeChartScreen, ShotsOfTheScreen) {
-    screenafter(geometry(3) + chart() + row(1) + "shot " + keep("modechart-circular.png") + "\n");
-    screenafter(geometry(2) + press(layout_.cavities.x, layout_.cavities.y) + chart() + forward() + "shot " +
+    screen_after(geometry(3) + chart() + row(1) + "shot " + keep("modechart-circular.png") + "\n");
+    screen_after(geometry(2) + press(layout_.cavities.x, layout_.cavities.y) + chart() + forward() + "shot " +
                 keep("modechart-rect-cavity-page2.png") + "\n");
 }
 
 TEST_F(ModeChartScreen, CoaxialChartStartsWithTemAndSetsIt) {
-    const std::vector<int> before = screenafter(geometry(4));
+    const std::vector<int> before = screen_after(geometry(4));
     const float f = F;
-    const std::vector<int> after = screenafter(geometry(4) + chart() + row(0) + ok());
+    const std::vector<int> after = screen_after(geometry(4) + chart() + row(0) + ok());
     ASSERT_FALSE(MCLASTROWS.empty());
     EXPECT_EQ(MCLASTROWS[0].type, MTTEM);
     EXPECT_TRUE(TEMSELECTED());

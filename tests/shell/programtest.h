@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "driver.h"
 #include "platform/backend.h"
@@ -25,9 +26,7 @@ protected:
     void SetUp() override {
         if (!copy_runtime(dir_.path())) GTEST_SKIP() << "no font files in the runtime folder";
         layout_ = probe_layout();
-        RESETALL();
-        pc::reset_headless();
-        pc::set_script_end_throws(true);
+        fresh();
     }
     void TearDown() override {
         if (pc::in_graphics_mode()) pc::text_mode();
@@ -37,6 +36,34 @@ protected:
     int run(const std::string& script) {
         pc::push_script(script);
         return RUNMODALIS();
+    }
+    // Fresh program state for the next run, with the layout as probed.
+    static void fresh() {
+        RESETALL();
+        pc::reset_headless();
+        pc::set_script_end_throws(true);
+    }
+    // The screen's pixels, row by row.
+    static std::vector<int> screen() {
+        std::vector<int> px;
+        for (int y = 0; y < pc::SCREEN_H; ++y)
+            for (int x = 0; x < pc::SCREEN_W; ++x) px.push_back(pc::point(x, y));
+        return px;
+    }
+    // Runs the program from fresh state over `script` until it waits for
+    // more input; the screen then.
+    static std::vector<int> screen_after(const std::string& script) {
+        fresh();
+        pc::push_script(script);
+        std::vector<int> px;
+        try {
+            RUNMODALIS();
+            ADD_FAILURE() << "the program did not wait for input";
+        } catch (const pc::ScriptEnded&) {
+            px = screen();
+        }
+        pc::text_mode();
+        return px;
     }
     // A file in the test's folder.
     std::string file(const char* name) const { return (dir_.path() / name).string(); }
