@@ -29,6 +29,17 @@ struct PlotCase {
     float acm, bcm, ccm;
 };
 
+// Pixels in the arrows' colours of the vector plot of the current grids, drawn
+// on a cleared screen in the main window's first plot frame.
+int vector_plot_arrows() {
+    pc::cls(1);
+    PTYPE = 1;
+    CFL(14, 25, 284, 295);
+    int arrows = 0;
+    for (int k = 1; k <= 9; ++k) arrows += count_colour(MAGCOLOR[k], 30, 69, 300, 339);
+    return arrows;
+}
+
 class ModePlotTest : public DisplayTest {
 protected:
     void compute(const PlotCase& c) {
@@ -99,12 +110,7 @@ TEST_F(ModePlotTest, DefaultModeOfEveryGeometryPlotsBothFields) {
         ASSERT_GT(inside, 0);
         EXPECT_GT(largest, 0.02f);
         EXPECT_GT(above, 3 * inside / 4) << above << " of " << inside << " nodes, largest " << largest;
-        pc::cls(1);
-        PTYPE = 1;
-        CFL(14, 25, 284, 295);
-        int arrows = 0;
-        for (int k = 1; k <= 9; ++k) arrows += count_colour(MAGCOLOR[k], 30, 69, 300, 339);
-        EXPECT_GT(arrows, 500);
+        EXPECT_GT(vector_plot_arrows(), 500);
     };
     for (int kind = 2; kind <= 8; ++kind)
         for (const char* kvt : {"WG", "CV"}) {
@@ -221,12 +227,7 @@ TEST_F(ModePlotTest, TemOfTheCoaxialLinePlotsBothFields) {
                 }
             ASSERT_GT(inside, 1000);
             EXPECT_EQ(above, inside);
-            pc::cls(1);
-            PTYPE = 1;
-            CFL(14, 25, 284, 295);
-            int arrows = 0;
-            for (int k = 1; k <= 9; ++k) arrows += count_colour(MAGCOLOR[k], 30, 69, 300, 339);
-            EXPECT_GT(arrows, 500);
+            EXPECT_GT(vector_plot_arrows(), 500);
         }
     }
 }
