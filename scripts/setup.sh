@@ -10,7 +10,7 @@ set -euo pipefail
 # brings its own node dependency; chromium runs the page in the tests.
 PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libpng-dev libfreetype-dev zlib1g-dev
+  libsdl2-dev libgif-dev libpng-dev libfreetype-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-100dpi xfonts-base console-setup-linux
   ghostscript xvfb xauth

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -180,6 +181,21 @@ int beep_count() { return BEEPS; }
 
 uint32_t clock_ticks() {
     return backend().clock_ticks();
+}
+
+uint64_t clock_ms() {
+    if (backend().kind() == BackendKind::Headless) return VCLOCK_UNITS / UNITS_PER_MS;
+    static const auto start = std::chrono::steady_clock::now();
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+void set_paced(bool on) { PACED = on; }
+
+void wait_until_ms(uint64_t t) {
+    if (backend().kind() == BackendKind::Headless) return;
+    const uint64_t now = clock_ms();
+    if (t > now) backend().delay(static_cast<int>(std::min<uint64_t>(t - now, 10000)));
 }
 
 void idle() { poll(PollKind::Idle); }

@@ -65,6 +65,19 @@ int beep_count();  // beeps so far (tests, --beeps)
 // reset_headless() and advances only by `wait N` (N ticks), by delay_ms
 // (18.2 ticks a second) and by one tick every 8 polls, so runs repeat exactly.
 uint32_t clock_ticks();
+// Milliseconds since start-up on the same clock as clock_ticks, for timing
+// finer than a tick (the frames of an animation): with the SDL backend real
+// time, headless the virtual clock (one tick is 1000/18.2 ms).
+uint64_t clock_ms();
+// Paced waiting, for a loop that shows frames on the clock. While paced,
+// polls take in what is pending and never sleep (the SDL backend's polls
+// otherwise sleep to the next tick), and wait_until_ms(t) lets time pass
+// up to clock_ms() == t with the window kept alive (input arriving meanwhile
+// waits for the next poll). With the headless backend wait_until_ms does
+// nothing: time there is the script's (its waits and its polls), so the
+// script decides when the next frame is due.
+void set_paced(bool on);
+void wait_until_ms(uint64_t t);
 // Lets input arrive and time pass once; used by every polled wait.
 void idle();
 // Waits `ms` milliseconds. With the SDL backend a real sleep that keeps the

@@ -48,6 +48,9 @@ inline constexpr uint64_t UNITS_PER_MS = 182;
 inline constexpr uint32_t POLLS_PER_TICK = 8;
 inline uint32_t POLL_COUNT = 0;          // headless polls since reset; default 0
 
+// Polls take in what is pending without sleeping (set_paced); default false.
+inline bool PACED = false;
+
 void clip_mouse();  // keeps MOUSE_X/MOUSE_Y inside the limits
 
 // --- keys from a window system (the SDL window and the browser page) --------------------

@@ -695,7 +695,8 @@ void Sdl::poll(detail::PollKind kind) {
     using namespace detail;
     HELD_MODS = 0;  // the states of the key read last count until the next poll
     // Something already waits to be reported: no need to sleep for more.
-    const bool ready = !KEYBUF.empty() || (kind == PollKind::Mouse && !L.unseen.empty());
+    // A paced caller sleeps by itself (wait_until_ms).
+    const bool ready = !KEYBUF.empty() || (kind == PollKind::Mouse && !L.unseen.empty()) || PACED;
     pump(ready ? 0 : ms_to_next_tick());
     if (S.closed) throw WindowClosed();
     if (kind == PollKind::Mouse) report_buttons();

@@ -346,3 +346,25 @@ TEST(Date, FollowsSourceDateEpoch) {
 }
 
 }  // namespace
+
+namespace {
+
+// The millisecond clock is the virtual one: only the script's waits, delays
+// and polls move it; a paced wait leaves the time to the script.
+TEST_F(Headless, MillisecondClockFollowsTheScriptAndPacedWaitsLeaveItAlone) {
+    EXPECT_EQ(pc::clock_ms(), 0u);
+    pc::set_paced(true);
+    pc::wait_until_ms(5000);
+    EXPECT_EQ(pc::clock_ms(), 0u) << "headless, the script decides when time passes";
+    pc::push_script("wait 2\nwait 3\n");
+    pc::idle();
+    EXPECT_EQ(pc::clock_ms(), 109u) << "two ticks of 1000/18.2 ms";
+    pc::idle();
+    EXPECT_EQ(pc::clock_ms(), 274u);
+    EXPECT_EQ(pc::clock_ticks(), 5u);
+    pc::delay_ms(30);
+    EXPECT_EQ(pc::clock_ms(), 304u);
+    pc::set_paced(false);
+}
+
+}  // namespace
