@@ -6,6 +6,8 @@
 //   [trap]      SYSERRHANDLER, MYERRHANDLER, the model's hooks
 //   [ending]    THEEND, BADFONTLOAD, NODISPLAY, RUNMODALIS
 #include "shell/kvt.h"
+#include "shell/animate.h"
+#include "shell/readout.h"
 
 #include <cmath>
 #include <cstdio>
@@ -472,6 +474,8 @@ void RESETALL() {
     RESETPORTLIST();
     RESETLOOP();
     RESETMAINWIN();
+    RESETREADOUT();
+    RESETANIMATE();
     RESETMSGROUTE();
     RESETSAVEDPARAMS();
     MISSINGFONT.clear();

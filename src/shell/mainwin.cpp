@@ -15,9 +15,11 @@
 #include "model/params.h"
 #include "platform/display.h"
 #include "records/pswriter.h"
+#include "shell/animate.h"
 #include "shell/kvt.h"
 #include "shell/paramscreen.h"
 #include "shell/plotroles.h"
+#include "shell/readout.h"
 #include "toolkit/tavik.h"
 
 namespace {
@@ -229,8 +231,12 @@ std::optional<int16_t> optionsmenu() {
 }
 
 std::optional<int16_t> displaymenu() {
-    const int16_t k =
-        dropdown(MENUPOS[3], {"Vector Plot", "Vector & Contour Plot", "Contour Plot"}, "111");
+    const int16_t k = dropdown(MENUPOS[3], {"Vector Plot", "Vector & Contour Plot", "Contour Plot", "Animate"},
+                               DRAWFIELD ? "1111" : "1110");
+    if (k == 4) {
+        ANIMATE();  // in the window as it stands, which stays
+        return std::nullopt;
+    }
     if (k >= 1 && k <= 3) PTYPE = k;
     // Rebuilt in every case, even when the drop-down was closed.
     return -1;
@@ -302,6 +308,9 @@ std::optional<int16_t> onbutton(int16_t handle) {
 
 }  // namespace
 
+void DRAWFIELDPLOTS() { drawplots(); }
+void DRAWLEGEND() { PRINTPARMS(370, 300, 600, 410); }
+
 void DUB8() { needfont("dub8"); }
 void MATH8() { needfont("math8"); }
 void SYM8() { needfont("sym8"); }
@@ -328,11 +337,28 @@ int16_t MAINWIN() {
     REDRAWING = -1;
     buildwindow();
     REDRAWING = 0;
+    // The value under the pointer: shown at once where the pointer was last
+    // seen, then told of every move, and only while this window's loop runs
+    // (also when it ends by an error).
+    struct PointerWatch {
+        ~PointerWatch() { POINTERWINDOW = 0; }
+    } watch;
+    POINTERWINDOW = CURWINDOW;
+    POINTERROW = MOUSEROW;
+    POINTERCOL = MOUSECOL;
+    RESETREADOUT();
+    SHOWREADOUT(POINTERROW, POINTERCOL);
     std::optional<int16_t> code;
     while (!code) {
         GETEVENT(0);
-        if (EVENT(0) != EVBUTTON) continue;
-        code = onbutton(EVENT(1));
+        const int16_t kind = EVENT(0);
+        // Where the pointer is at this event (a click moves it there too),
+        // before a drop-down covers the window.
+        SHOWREADOUT(MOUSEROW, MOUSECOL);
+        if (kind == ANIMKEY || kind == ANIMKEY + ('a' - 'A')) ANIMATE();
+        if (kind == EVBUTTON) code = onbutton(EVENT(1));
+        // Where the pointer is now, whatever the drop-downs saw on the way.
+        if (!code) SHOWREADOUT(MOUSEROW, MOUSECOL);
     }
     CLOSEWINDOW();
     return *code;

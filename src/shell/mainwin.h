@@ -28,6 +28,12 @@ inline constexpr int16_t MWCAVITIES = 6;
 // Sets NIO, FTITLE, EFIELD/HFIELD, PTYPE, ISCOLOR, PORT, KVT as the menus say.
 int16_t MAINWIN();
 
+// The two field plots with their captions and the colour scale, and the
+// parameter legend, drawn where the main window draws them (the animation
+// redraws them frame by frame).
+void DRAWFIELDPLOTS();
+void DRAWLEGEND();
+
 // Lays out the ITEM titles as command buttons 1..MENUITEMS between columns
 // left and right, rows row1..row2, and records each title's left x in MENUPOS.
 void MENULINE(int16_t& row1, int16_t& left, int16_t& row2, int16_t& right);

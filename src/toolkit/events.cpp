@@ -16,6 +16,9 @@ void RESETEVENTS() {
     HOTSPOTLIMIT = static_cast<int16_t>(MAXBUTTON + MAXEDITFIELD);
     MOUSEPRESENT = 0;
     MOUSEFIRST = -1;
+    POINTERWINDOW = 0;
+    POINTERROW = POINTERCOL = -1;
+    MOUSEROW = MOUSECOL = -1;
 }
 
 void MOUSEDRIVER(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
@@ -67,6 +70,8 @@ void MOUSEPOLL(int16_t& row, int16_t& col, int16_t& left, int16_t& right) {
     MOUSEDRIVER(ax, bx, cx, dx);
     row = dx;
     col = cx;
+    MOUSEROW = row;
+    MOUSECOL = col;
     left = bx == 1 ? int16_t(-1) : int16_t(0);
     right = bx == 2 ? int16_t(-1) : int16_t(0);
 }
@@ -255,6 +260,13 @@ void GETEVENT(int16_t field) {
     }
     for (;;) {
         if (tavik::mouse_step()) return;
+        if (POINTERWINDOW != 0 && current()->HANDLE == POINTERWINDOW && field == 0 &&
+            (MOUSEROW != POINTERROW || MOUSECOL != POINTERCOL)) {
+            POINTERROW = MOUSEROW;
+            POINTERCOL = MOUSECOL;
+            EVENTPENDING.KIND = EVPOINTER;
+            return;
+        }
         if (field != 0 || !pc::key_waiting()) continue;
         const int key = tavik::read_key();
         int16_t kind;

@@ -16,6 +16,15 @@ inline constexpr int16_t EVTAB = 4;
 inline constexpr int16_t EVSHIFTTAB = 5;
 inline constexpr int16_t EVESCAPE = 6;
 
+// The pointer moved: a kind outside every key code, reported only in the
+// window POINTERWINDOW names (0: none), when GETEVENT(0) finds the pointer
+// elsewhere than where it last reported it (POINTERROW, POINTERCOL, screen
+// pixels, which the window sets when it starts to watch, usually to where
+// the last poll found the pointer: MOUSEROW, MOUSECOL). A window that shows
+// what lies under the pointer asks for it; every other loop never sees this
+// kind.
+inline constexpr int16_t EVPOINTER = -1000;
+
 struct EVENTRECORD {
     int16_t KIND = 0;       // event kind
     int16_t BUTTON = 0;     // clicked button handle
@@ -42,6 +51,11 @@ inline std::vector<HOTSPOT> HOTSPOTS;     // rebuilt by every GETEVENT
 inline int16_t HOTSPOTLIMIT = 100;        // MAXBUTTON + MAXEDITFIELD, set by WINDOWINIT
 inline int16_t MOUSEPRESENT = 0;          // non-zero after a reset that found a mouse
 inline int16_t MOUSEFIRST = -1;           // -1 until the first MOUSEDRIVER call
+inline int16_t POINTERWINDOW = 0;         // handle of the window told of pointer moves; default 0 (none)
+inline int16_t POINTERROW = -1;           // screen row last reported with EVPOINTER; default -1
+inline int16_t POINTERCOL = -1;           // screen column last reported with EVPOINTER; default -1
+inline int16_t MOUSEROW = -1;             // screen row where the last MOUSEPOLL found the pointer; default -1
+inline int16_t MOUSECOL = -1;             // screen column where the last MOUSEPOLL found the pointer; default -1
 
 void RESETEVENTS();  // clears the event record and the mouse flags
 

@@ -232,10 +232,10 @@ protected:
 TEST_F(LoadScreen, ReadDataShowsTheScreenOfTheGeneratedFields) {
     const std::string script = menu(layout_, 2, 1) + tile(layout_, 7) +
                                press(layout_.cavities.x, layout_.cavities.y) + menu(layout_, 2, 3) +
-                               shot("generated.png") + menu(layout_, 1, 2) + file_name("cv.dat") +
+                               park() + shot("generated.png") + menu(layout_, 1, 2) + file_name("cv.dat") +
                                menu(layout_, 2, 1) + tile(layout_, 6) +
                                press(layout_.waveguides.x, layout_.waveguides.y) + menu(layout_, 2, 3) +
-                               menu(layout_, 1, 1) + file_name("cv.dat") + shot("read.png") + menu(layout_, 1, 7);
+                               menu(layout_, 1, 1) + file_name("cv.dat") + park() + shot("read.png") + menu(layout_, 1, 7);
     ASSERT_EQ(run(script), 0);
     EXPECT_EQ(KVT, "CV");
     EXPECT_EQ(CTYPE, 7);
@@ -255,10 +255,10 @@ TEST_F(LoadScreen, RefusedFileAndFifoLeaveTheWindowAsItWas) {
         pc::reset_headless();
         pc::set_script_end_throws(true);
     }
-    const std::string script = menu(layout_, 2, 1) + tile(layout_, 2) + menu(layout_, 2, 3) + shot("before.png") +
+    const std::string script = menu(layout_, 2, 1) + tile(layout_, 2) + menu(layout_, 2, 3) + park() + shot("before.png") +
                                menu(layout_, 1, 1) + file_name("huge.dat") + shot("message.png") + "key Esc\n" +
-                               shot("after.png") + menu(layout_, 1, 1) + file_name("pipe.dat") +
-                               shot("fifo.png") + "key Esc\n" + shot("afterfifo.png") + menu(layout_, 1, 7);
+                               park() + shot("after.png") + menu(layout_, 1, 1) + file_name("pipe.dat") +
+                               shot("fifo.png") + "key Esc\n" + park() + shot("afterfifo.png") + menu(layout_, 1, 7);
     ASSERT_EQ(run(script), 0);
     EXPECT_EQ(CTYPE, 2);
     EXPECT_EQ(NM, 2);

@@ -73,9 +73,14 @@ inline std::string at(const char* verb, int x, int y) {
 // "up" is taken, so the press is seen whichever poll takes it.
 inline std::string press(int x, int y) { return at("down", x, y) + "wait 1\nup\n"; }
 
+// Moves the pointer off the field plots (onto the geometry picture), so
+// that the line of the value under the pointer is empty: for shots of the
+// main window that are compared with shots taken with the pointer elsewhere.
+inline std::string park() { return at("move", 320, 440); }
+
 // Entries of the four drop-downs (File, Options, Display Options, Print).
 inline int entries_of(int title) {
-    static const int n[5] = {0, 7, 4, 3, 7};
+    static const int n[5] = {0, 7, 4, 4, 7};
     return n[title];
 }
 

@@ -175,8 +175,8 @@ TEST_F(Program, TypicalUseEndToEnd) {
     s += menu(layout_, 4, 3) + file_name("both.eps");
     // Write the field data, read it back: the same plots.
     s += menu(layout_, 1, 2) + file_name("f.dat");
-    s += shot("08-before-read.png");
-    s += menu(layout_, 1, 1) + file_name("f.dat") + shot("09-after-read.png");
+    s += park() + shot("08-before-read.png");
+    s += menu(layout_, 1, 1) + file_name("f.dat") + park() + shot("09-after-read.png");
     // Preferences out and in again.
     s += menu(layout_, 1, 5) + file_name("p.ini");
     s += menu(layout_, 1, 4) + file_name("p.ini");
@@ -184,7 +184,7 @@ TEST_F(Program, TypicalUseEndToEnd) {
     s += menu(layout_, 2, 2) + shot("10-parameters.png") + "key Esc\n";
     // A run-time error and back.
     s += menu(layout_, 1, 1) + file_name("missing.dat") + shot("11-error.png") + "key Esc\n";
-    s += shot("12-after-error.png");
+    s += park() + shot("12-after-error.png");
     s += menu(layout_, 1, 7);
 
     const RunResult r = run_program(d, s);

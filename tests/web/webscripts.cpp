@@ -51,8 +51,8 @@ std::string typical(const Layout& l) {
 // preferences saved under a name of their own, for the reload.
 std::string failed_load(const Layout& l) {
     std::string s;
-    s += menu(l, 2, 1) + tile(l, 2) + menu(l, 2, 3) + "shot before.png\n";
-    s += menu(l, 1, 1) + file_name("bad.dat") + "shot refused.png\n" + "key Esc\n" + "shot after.png\n";
+    s += menu(l, 2, 1) + tile(l, 2) + menu(l, 2, 3) + park() + "shot before.png\n";
+    s += menu(l, 1, 1) + file_name("bad.dat") + "shot refused.png\n" + "key Esc\n" + park() + "shot after.png\n";
     s += menu(l, 3, 3) + menu(l, 1, 5) + file_name("saved.ini") + "shot saved.png\n";
     s += menu(l, 1, 7);
     return s;
