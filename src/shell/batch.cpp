@@ -1,6 +1,7 @@
 #include "shell/batch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/gif.h"
 #include "platform/input.h"
 #include "platform/png.h"
 #include "base/runerror.h"
@@ -63,9 +65,13 @@ const char* const USAGE =
     "  --data FILE                       write the field data file\n"
     "  --load FILE                       start from a field data file\n"
     "  --png FILE                        the main window after the computation\n"
+    "  --animate N --gif FILE            the main window over one period, N frames (1 to 120)\n"
     "  --help\n";
 
 // Kind 1 is never offered but may come from a data file.
+// Frames of the animated picture at most: each is a whole screen in memory.
+constexpr int MAXGIFFRAMES = 120;
+
 const char* const GEOMETRYNAMES[] = {"none",    "parallel-plates", "rectangular",   "circular",
                                      "coaxial", "sectoral",        "sectoral-core", "baffle",
                                      "coaxial-baffle"};
@@ -86,7 +92,8 @@ struct Options {
     int ptype = 0;
     int iscolor = 0;  // 0 unchanged, 1 colour, 2 grey
     bool report = false, modes = false;
-    std::string eps, field = "eh", data, load, png, modeseps;
+    std::string eps, field = "eh", data, load, png, modeseps, gif;
+    int animate = 0;  // frames of the animated picture
     bool help = false;
     std::vector<std::string> order;  // parameter option names in the order given
 };
@@ -170,15 +177,28 @@ Options parse(int argc, char** argv) {
             o.load = value(i, a);
         } else if (a == "--png") {
             o.png = value(i, a);
+        } else if (a == "--gif") {
+            o.gif = value(i, a);
+        } else if (a == "--animate") {
+            const std::string v = value(i, a);
+            int n = 0;
+            for (char c : v) {
+                if (c < '0' || c > '9' || n > 1000) throw UsageError{"--animate takes a count of frames, not " + v};
+                n = n * 10 + (c - '0');
+            }
+            if (n < 1 || n > MAXGIFFRAMES) throw UsageError{"--animate takes 1 to 120 frames, not " + v};
+            o.animate = n;
         } else {
             throw UsageError{"unknown option " + a};
         }
     }
     if (!o.load.empty() && (o.geometry != 0 || !o.kvt.empty() || o.te != 0 || !o.values.empty()))
         throw UsageError{"--load takes the parameters from the file; parameter options cannot be added"};
+    if (o.animate != 0 && o.gif.empty()) throw UsageError{"--animate needs --gif FILE"};
+    if (!o.gif.empty() && o.animate == 0) throw UsageError{"--gif needs --animate N"};
     // One file written twice in a run would keep only the last output.
     const std::pair<const char*, const std::string*> outputs[] = {
-        {"--eps", &o.eps}, {"--data", &o.data}, {"--png", &o.png}, {"--modes-eps", &o.modeseps}};
+        {"--eps", &o.eps}, {"--data", &o.data}, {"--png", &o.png}, {"--modes-eps", &o.modeseps}, {"--gif", &o.gif}};
     for (size_t i = 0; i < std::size(outputs); ++i)
         for (size_t k = i + 1; k < std::size(outputs); ++k)
             if (!outputs[i].second->empty() && !outputs[k].second->empty() &&
@@ -247,8 +267,9 @@ void applyvalues(const Options& o) {
     if (!CHKMODE(NM, M, P, LM)) throw Refused{};
 }
 
-// The file number of the picture of the main window.
+// The file numbers of the picture and of the animated picture of the main window.
 constexpr int PNGOUTFILE = 3;
+constexpr int GIFOUTFILE = 4;
 
 // The drive-form name of a path given on the command line.
 std::string dosname(const std::string& path) { return pc::host_to_dos(fs::absolute(path).string()); }
@@ -349,7 +370,7 @@ void loaddata(const Options& o) {
 // The main window as the screen shows it after Generate field components,
 // drawn into the headless framebuffer. Its event loop ends at once, as no
 // input is queued.
-void writepng(const Options& o) {
+void drawmainwindow() {
     CHOOSEFONTFOLDER();
     pc::set_script_end_throws(true);
     pc::graphics_mode();
@@ -361,11 +382,41 @@ void writepng(const Options& o) {
         MAINWIN();
     } catch (const pc::ScriptEnded&) {
     }
+}
+
+void writepng(const Options& o) {
+    drawmainwindow();
     const std::vector<uint8_t> bytes = pc::png::screen_png();
     writing(o.png, [&] {
         pc::open_file(PNGOUTFILE, dosname(o.png), pc::OpenMode::Output);
         pc::write_text(PNGOUTFILE, std::string(bytes.begin(), bytes.end()));
         pc::close_file(PNGOUTFILE);
+    });
+}
+
+// The main window over one period: frame k as --png shows it at omega t =
+// 2 pi k / N, the frames looping with a delay that plays a period in about
+// two seconds. The fields and omega t are put back afterwards.
+void writegif(const Options& o) {
+    const float typed = OMEGAT;
+    std::vector<pc::gif::Frame> frames;
+    frames.reserve(static_cast<size_t>(o.animate));
+    for (int k = 0; k < o.animate; ++k) {
+        OMEGAT = static_cast<float>(2.0 * k / o.animate);
+        CALCEH();
+        drawmainwindow();
+        frames.push_back(pc::gif::screen_frame());
+    }
+    pc::Rgb8 palette[16];
+    pc::gif::screen_palette(palette);
+    const int delay = std::max(2, static_cast<int>(std::lround(200.0 / o.animate)));
+    const std::vector<uint8_t> bytes = pc::gif::encode_animation(pc::SCREEN_W, pc::SCREEN_H, frames, palette, delay);
+    OMEGAT = typed;
+    CALCEH();
+    writing(o.gif, [&] {
+        pc::open_file(GIFOUTFILE, dosname(o.gif), pc::OpenMode::Output);
+        pc::write_text(GIFOUTFILE, std::string(bytes.begin(), bytes.end()));
+        pc::close_file(GIFOUTFILE);
     });
 }
 
@@ -433,6 +484,7 @@ int run(int argc, char** argv) {
     if (!o.data.empty()) writedata(o);
     if (!o.png.empty()) writepng(o);
     if (!o.modeseps.empty()) writemodeseps(o);
+    if (!o.gif.empty()) writegif(o);
     pc::hold_outputs(false);
     pc::commit_outputs();
     if (o.report) report();

@@ -2,7 +2,9 @@
 // status, standard output and standard error, and the files it writes.
 #include <gtest/gtest.h>
 
+#include "giffile.h"
 #include "gscheck.h"
+#include "pngfile.h"
 #include "smalldisk.h"
 
 #include <sys/stat.h>
@@ -194,6 +196,14 @@ TEST_F(Batch, UsageErrorsExitWithStatusTwo) {
         {"--eps same.eps --data same.eps", "--eps and --data name the same file"},
         {"--data d.dat --png ./sub/../d.dat", "--data and --png name the same file"},
         {"--eps link.eps --png target.png", "--eps and --png name the same file"},
+        {"--animate 4", "--animate needs --gif FILE"},
+        {"--gif a.gif", "--gif needs --animate N"},
+        {"--animate 0 --gif a.gif", "--animate takes 1 to 120 frames"},
+        {"--animate 121 --gif a.gif", "--animate takes 1 to 120 frames"},
+        {"--animate 99999999999999 --gif a.gif", "--animate takes a count of frames"},
+        {"--animate -3 --gif a.gif", "--animate takes a count of frames"},
+        {"--animate 4x --gif a.gif", "--animate takes a count of frames"},
+        {"--animate 4 --gif target.png --png target.png", "--png and --gif name the same file"},
     };
     std::ofstream(dir_ / "target.png") << "old";
     fs::create_symlink("target.png", dir_ / "link.eps");
@@ -329,6 +339,41 @@ TEST_F(Batch, PngShowsTheWholeScreen) {
     EXPECT_EQ(strayfiles({"screen.png"}), 0);
 }
 
+TEST_F(Batch, AnimatedGifHoldsTheScreenAtEachInstantOfOnePeriod) {
+    // A travelling TE10 wave in the x-z plane: frame k of N is the --png of
+    // omega t = 2 pi k / N; the frames loop, a period in about two seconds.
+    const std::string mode = "--geometry rectangular --te --m 1 --n 0 --plane y=0.5 --plot both ";
+    const int n = 8;
+    const Result r = run(mode + "--time 0.3 --animate 8 --gif wave.gif --png typed.png");
+    ASSERT_EQ(r.status, 0) << r.err;
+    pc::GifFile gif;
+    ASSERT_TRUE(pc::read_gif((dir_ / "wave.gif").string(), gif));
+    EXPECT_EQ(gif.width, 640);
+    EXPECT_EQ(gif.height, 480);
+    ASSERT_EQ(gif.rgb.size(), static_cast<size_t>(n));
+    EXPECT_EQ(gif.loops, 0) << "loops for ever";
+    for (int d : gif.delays) EXPECT_EQ(d, 25) << "8 frames of 25 hundredths: two seconds";
+    const char* times[] = {"0", ".25", ".5", ".75", "1", "1.25", "1.5", "1.75"};
+    for (int k = 0; k < n; ++k) {
+        SCOPED_TRACE(k);
+        const Result p = run(mode + "--time " + times[k] + " --png frame.png");
+        ASSERT_EQ(p.status, 0) << p.err;
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgb;
+        ASSERT_TRUE(pc::read_png((dir_ / "frame.png").string(), w, h, rgb));
+        EXPECT_TRUE(rgb == gif.rgb[static_cast<size_t>(k)]) << "frame " << k << " is the screen at its instant";
+        if (k > 0) {
+            EXPECT_FALSE(gif.rgb[static_cast<size_t>(k)] == gif.rgb[0]) << "the wave moves";
+        }
+    }
+    // The other outputs keep the instant that was typed.
+    int w = 0, h = 0;
+    std::vector<uint8_t> typed;
+    ASSERT_TRUE(pc::read_png((dir_ / "typed.png").string(), w, h, typed));
+    EXPECT_TRUE(typed != gif.rgb[0] && typed != gif.rgb[1]);
+    EXPECT_EQ(strayfiles({"wave.gif", "typed.png", "frame.png"}), 0);
+}
+
 TEST_F(Batch, FailedOutputLeavesNoFileBehind) {
     const Result r = run("--eps nosuchdir/page.eps");
     EXPECT_EQ(r.status, 1);
@@ -350,6 +395,7 @@ TEST_F(Batch, FailedRunLeavesNoEarlierOutputAndNamesTheUsersFile) {
         {"--eps out/a.eps --data /nonexistent/x.dat", "/nonexistent/x.dat"},
         {"--eps out/a.eps --png out/b.png --data out/old.dat/x", "out/old.dat/x"},
         {"--data out/old.dat --eps out/c.eps --png /nonexistent/p.png", "/nonexistent/p.png"},
+        {"--png out/d.png --animate 3 --gif /nonexistent/a.gif", "/nonexistent/a.gif"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
