@@ -1,0 +1,79 @@
+// One frame of the animation: the fields computed at the next omega t and
+// both plots and the legend drawn again, for a rectangular, a circular and a
+// coaxial guide at 100 divisions, each plot type. A frame must stay well
+// under 83 ms for twelve frames a second.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "records/loop.h"
+#include "model/freq.h"
+#include "model/params.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "shell/animate.h"
+#include "shell/kvt.h"
+#include "shell/mainwin.h"
+#include "shell/paramscreen.h"
+#include "records/prefs.h"
+#include "toolkit/tavik.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path runtime_dir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "runtime"; }
+
+struct Folder {
+    fs::path previous = fs::current_path();
+    fs::path path;
+    Folder() {
+        std::string t = (fs::temp_directory_path() / "modalis-bench-XXXXXX").string();
+        if (!mkdtemp(t.data())) std::abort();
+        path = t;
+        for (const auto& e : fs::directory_iterator(runtime_dir()))
+            if (e.path().extension() == ".FNT" || e.path().filename() == "kvt.ini")
+                fs::copy_file(e.path(), path / e.path().filename());
+        fs::current_path(path);
+    }
+    ~Folder() {
+        fs::current_path(previous);
+        fs::remove_all(path);
+    }
+};
+
+// Arguments: geometry code (2 rectangular, 3 circular, 4 coaxial), plot type.
+void BM_AnimationFrame(benchmark::State& state) {
+    Folder f;
+    RESETALL();
+    pc::start_headless();
+    pc::reset_headless();
+    STARTUP();
+    CTYPE = static_cast<uint8_t>(state.range(0));
+    SETDEFAULTS();
+    CPARMS();
+    CUTOFF();
+    NDIM = 100;
+    PTYPE = static_cast<int16_t>(state.range(1));
+    DOCOMMAND(5);
+    pc::set_script_end_throws(true);
+    try {
+        MAINWIN();
+    } catch (const pc::ScriptEnded&) {
+    }
+    int k = 0;
+    const float start = OMEGAT;
+    for (auto _ : state) ANIMFRAME(ANIMPHASE(start, ++k));
+    state.counters["samples"] = static_cast<double>(NX) * NY;
+    WINDOWINIT();
+    pc::text_mode();
+}
+BENCHMARK(BM_AnimationFrame)
+    ->ArgNames({"geometry", "plot"})
+    ->ArgsProduct({{2, 3, 4}, {1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
