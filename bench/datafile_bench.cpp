@@ -12,7 +12,7 @@
 #include "records/paramfields.h"
 #include "datafile/filer.h"
 #include "model/params.h"
-#include "platform/files.h"
+#include "files/files.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "records/prefs.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "toolkit/tavik.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "platform/input.h"
 #include "platform/png.h"
 

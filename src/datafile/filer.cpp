@@ -14,7 +14,7 @@
 #include "model/modelist.h"
 #include "model/params.h"
 #include "model/sampling.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "base/runerror.h"
 
 namespace {

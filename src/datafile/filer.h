@@ -45,7 +45,7 @@ inline constexpr int16_t TEMFILEVERSION = 3;
 inline const char* const BADFORMATTEXT = "File is incorrect format";
 
 // Writes the current record and grids to file 2 and closes it. Returns 0.
-// A write failure raises the run-time error of the platform layer; file 2 is
+// A write failure raises the run-time error of the file layer; file 2 is
 // closed either way.
 int SAVEFIELDS();
 

@@ -9,7 +9,7 @@
 #include "records/loop.h"
 #include "dialogs/dlgparts.h"
 #include "records/prefs.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "platform/input.h"
 #include "base/runerror.h"
 #include "toolkit/tavik.h"

@@ -1,12 +1,9 @@
-// Mouse driver, keyboard, beeper, clock and date over the active backend.
+// Mouse driver, keyboard, beeper and clock over the active backend.
 #include "platform/input.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/inputstate.h"
@@ -170,7 +167,7 @@ void set_insert_lock(bool on) {
         LOCKS &= ~SHIFT_INSERT_LOCK;
 }
 
-// --- beeper, clock, date ------------------------------------------------------------------
+// --- beeper, clock ------------------------------------------------------------------
 
 void beep() {
     ++BEEPS;
@@ -203,29 +200,6 @@ void idle() { poll(PollKind::Idle); }
 void delay_ms(int ms) {
     if (ms <= 0) return;
     backend().delay(ms);
-}
-
-std::string date_text() {
-    std::time_t t = std::time(nullptr);
-    bool utc = false;
-    if (const char* sde = std::getenv("SOURCE_DATE_EPOCH"); sde && *sde) {
-        // Reproducible builds: a decimal count of seconds since 1970 in UTC.
-        char* end = nullptr;
-        errno = 0;
-        const long long v = std::strtoll(sde, &end, 10);
-        if (errno == 0 && end && *end == '\0' && v >= 0) {
-            t = static_cast<std::time_t>(v);
-            utc = true;
-        }
-    }
-    std::tm tm{};
-    if (utc)
-        gmtime_r(&t, &tm);
-    else
-        localtime_r(&t, &tm);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
-    return buf;
 }
 
 }  // namespace pc

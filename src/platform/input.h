@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace pc {
 
@@ -57,7 +56,7 @@ inline constexpr int SHIFT_RIGHT = 0x01, SHIFT_LEFT = 0x02, SHIFT_CTRL = 0x04, S
 int shift_state();
 void set_insert_lock(bool on);
 
-// --- beeper, clock, date --------------------------------------------------------
+// --- beeper, clock ----------------------------------------------------------------
 void beep();
 int beep_count();  // beeps so far (tests, --beeps)
 // Clock ticks since start-up, about 18.2 per second (the PC timer). With the
@@ -84,7 +83,4 @@ void idle();
 // window alive (events taken in, the screen presented); headless it only
 // advances the virtual clock and takes no scripted action.
 void delay_ms(int ms);
-// The current date as "MM-DD-YYYY"; honours SOURCE_DATE_EPOCH.
-std::string date_text();
-
 }  // namespace pc

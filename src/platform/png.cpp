@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/displaystate.h"
-#include "platform/filesys.h"
+#include "files/filesys.h"
 #include "base/runerror.h"
 
 namespace pc::png {
@@ -256,9 +256,9 @@ std::vector<uint8_t> screen_png() {
 
 namespace pc {
 
-// Written as every output is (saving.cpp): beside the target and put in its
-// place only when complete, through a link to the file it names, directly
-// to a device.
+// Written as every output is (files/saving.cpp): beside the target and put
+// in its place only when complete, through a link to the file it names,
+// directly to a device.
 bool write_png(const std::string& path) {
     const std::vector<uint8_t> bytes = png::screen_png();
     detail::OutputFile f;

@@ -34,7 +34,7 @@
 #include "platform/backends.h"
 #include "platform/display.h"
 #include "platform/displaystate.h"
-#include "platform/filesys.h"
+#include "files/filesys.h"
 #include "platform/input.h"
 #include "platform/inputstate.h"
 

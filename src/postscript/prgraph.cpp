@@ -6,8 +6,8 @@
 
 #include "model/numtext.h"
 #include "model/params.h"
-#include "platform/files.h"
-#include "platform/input.h"
+#include "files/files.h"
+#include "files/date.h"
 #include "base/runerror.h"
 
 namespace {

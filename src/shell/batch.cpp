@@ -21,7 +21,7 @@
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "platform/gif.h"
 #include "platform/input.h"
 #include "platform/png.h"

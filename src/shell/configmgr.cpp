@@ -10,7 +10,7 @@
 #include "model/numtext.h"
 #include "model/params.h"
 #include "platform/display.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "base/runerror.h"
 #include "records/pswriter.h"
 #include "shell/validate.h"

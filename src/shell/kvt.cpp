@@ -29,7 +29,7 @@
 #include "model/params.h"
 #include "base/console.h"
 #include "platform/display.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "platform/input.h"
 #include "base/runerror.h"
 #include "postscript/prgraph.h"

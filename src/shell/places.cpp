@@ -7,7 +7,7 @@
 
 #include "records/loop.h"
 #include "dialogs/filedlg.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "base/runerror.h"
 #include "toolkit/tavik.h"
 

@@ -3,7 +3,7 @@
 
 
 #include "platform/display.h"
-#include "platform/files.h"
+#include "files/files.h"
 
 void RESETFONTS() {
     for (auto& o : FARRAYOFFSET) o = 0;

@@ -20,7 +20,7 @@
 #include "model/numtext.h"
 #include "model/modelist.h"
 #include "model/params.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "base/runerror.h"
 
 namespace fs = std::filesystem;

@@ -19,7 +19,7 @@
 #include "records/prefs.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "base/runerror.h"
 #include "toolkit/tavik.h"
 

@@ -15,7 +15,7 @@
 
 #include "records/loop.h"
 #include "driver.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "shell/places.h"
 #include "shelltest.h"
 

@@ -12,10 +12,10 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/files.h"
+#include "files/files.h"
 #include "base/runerror.h"
-#include "platform/filesys.h"
-#include "platform/serial.h"
+#include "files/filesys.h"
+#include "files/serial.h"
 #include "errorof.h"
 #include "tempdir.h"
 

@@ -1,5 +1,5 @@
 // Drive-form paths, the current directory, existence tests and directory
-// search over real files in a temporary folder.
+// search over real files in a temporary folder; the date.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -9,8 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/files.h"
-#include "platform/filesys.h"
+#include "files/date.h"
+#include "files/files.h"
+#include "files/filesys.h"
 #include "base/runerror.h"
 #include "errorof.h"
 #include "tempdir.h"
@@ -208,6 +209,22 @@ TEST(Wildcards, DosMatchRules) {
         {"F*E", "FILE", true},       {"F*E", "FILES", false},   {"*", "", true},
     };
     for (const Case& c : cases) EXPECT_EQ(pc::dos_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST(Date, FollowsSourceDateEpoch) {
+    {
+        testutil::ScopedEnv env("SOURCE_DATE_EPOCH", "1766188800");  // 2025-12-20 00:00 UTC
+        EXPECT_EQ(pc::date_text(), "12-20-2025");
+    }
+    {
+        testutil::ScopedEnv env("SOURCE_DATE_EPOCH", "0");
+        EXPECT_EQ(pc::date_text(), "01-01-1970");
+    }
+    testutil::ScopedEnv env("SOURCE_DATE_EPOCH", "garbage");
+    const std::string today = pc::date_text();  // falls back to the clock: only the form is fixed
+    ASSERT_EQ(today.size(), 10u);
+    EXPECT_EQ(today[2], '-');
+    EXPECT_EQ(today[5], '-');
 }
 
 }  // namespace

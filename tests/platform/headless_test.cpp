@@ -329,22 +329,6 @@ TEST_F(Headless, BeepsAreCounted) {
     EXPECT_EQ(pc::beep_count(), 0);
 }
 
-TEST(Date, FollowsSourceDateEpoch) {
-    {
-        testutil::ScopedEnv env("SOURCE_DATE_EPOCH", "1766188800");  // 2025-12-20 00:00 UTC
-        EXPECT_EQ(pc::date_text(), "12-20-2025");
-    }
-    {
-        testutil::ScopedEnv env("SOURCE_DATE_EPOCH", "0");
-        EXPECT_EQ(pc::date_text(), "01-01-1970");
-    }
-    testutil::ScopedEnv env("SOURCE_DATE_EPOCH", "garbage");
-    const std::string today = pc::date_text();  // falls back to the clock: only the form is fixed
-    ASSERT_EQ(today.size(), 10u);
-    EXPECT_EQ(today[2], '-');
-    EXPECT_EQ(today[5], '-');
-}
-
 }  // namespace
 
 namespace {

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/files.h"
+#include "files/files.h"
 #include "base/runerror.h"
 #include "smalldisk.h"
 #include "errorof.h"

@@ -20,7 +20,7 @@
 #include "model/hooks.h"
 #include "model/params.h"
 #include "records/loop.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "postscript/prgraph.h"
 #include "postscript/prpage.h"
 #include "pstest_support.h"

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "model/params.h"
-#include "platform/files.h"
-#include "platform/input.h"
+#include "files/files.h"
+#include "files/date.h"
 #include "base/runerror.h"
 #include "postscript/prgraph.h"
 #include "pstest_support.h"

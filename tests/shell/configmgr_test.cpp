@@ -10,7 +10,7 @@
 #include "records/loop.h"
 #include "records/prefs.h"
 #include "model/params.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "base/runerror.h"
 #include "records/pswriter.h"
 #include "shell/configmgr.h"

@@ -19,7 +19,7 @@
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "base/runerror.h"
 #include "shell/dataload.h"
 #include "shell/kvt.h"

@@ -14,7 +14,7 @@
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "records/pswriter.h"
 #include "shell/kvt.h"
 #include "shell/plotroles.h"

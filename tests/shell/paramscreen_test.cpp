@@ -18,7 +18,7 @@
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "platform/input.h"
 #include "shell/kvt.h"
 #include "shell/paramscreen.h"

@@ -10,7 +10,7 @@
 #include "driver.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "shell/kvt.h"
 #include "shelltest.h"
 

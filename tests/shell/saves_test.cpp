@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "driver.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "pngread.h"
 #include "records/loop.h"
 #include "shelltest.h"

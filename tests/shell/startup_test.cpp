@@ -13,7 +13,7 @@
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "platform/input.h"
 #include "records/pswriter.h"
 #include "shell/kvt.h"

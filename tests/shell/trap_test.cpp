@@ -8,7 +8,7 @@
 #include "model/hooks.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "platform/input.h"
 #include "base/runerror.h"
 #include "records/pswriter.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/files.h"
+#include "files/files.h"
 
 std::string font_folder() { return pc::host_to_dos(MODALIS_RUNTIME_DIR) + "\\"; }
 

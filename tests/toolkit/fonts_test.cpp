@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "fixture.h"
-#include "platform/files.h"
+#include "files/files.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Helpers shared by the path mapping and the numbered files. Internal to
-// the platform layer.
+// the file side and to the screen side that stands on it (screenshots are
+// written as every output is; the browser backend keeps the drive).
 #pragma once
 
 #include <sys/types.h>

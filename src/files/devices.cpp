@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/filesys.h"
+#include "files/files.h"
+#include "files/filesys.h"
 #include "base/runerror.h"
-#include "platform/serial.h"
+#include "files/serial.h"
 
 namespace pc {
 namespace {

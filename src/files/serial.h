@@ -1,6 +1,6 @@
 // Serial line settings in the form that follows a COM device name
 // ("9600,N,8,1,RS,CS500"), and their translation to termios. Internal to the
-// platform layer; declared here so the translation can be tested on its own
+// file side; declared here so the translation can be tested on its own
 // (a pseudo-terminal keeps only part of the settings).
 #pragma once
 

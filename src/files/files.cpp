@@ -1,7 +1,7 @@
 // Drive-form paths on the host file system: one drive, C:, whose root is
 // the host's "/" (or $MODALIS_ROOT); names are found case-insensitively
 // when the exact spelling does not exist.
-#include "platform/files.h"
+#include "files/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,7 +18,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "platform/filesys.h"
+#include "files/filesys.h"
 #include "base/runerror.h"
 
 namespace pc {

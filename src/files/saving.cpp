@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/filesys.h"
+#include "files/files.h"
+#include "files/filesys.h"
 #include "base/runerror.h"
 
 namespace pc {
