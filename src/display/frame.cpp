@@ -20,15 +20,6 @@ int16_t round_pixel(double v) {
 
 }  // namespace
 
-void RESETFRAME() {
-    IXOFF = 16;
-    IYOFF = 44;
-    DOTPATTERN = 0xAAAA;
-    GRAPHX = 0;
-    GRAPHY = 0;
-    MYVIEW(0, 0, 600, 425);
-}
-
 void MYVIEW(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     IXOFF = 16;
     IYOFF = 44;

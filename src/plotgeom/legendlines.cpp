@@ -9,16 +9,6 @@
 #include "model/params.h"
 #include "records/paramfields.h"
 
-void RESETLEGEND() {
-    SMALLPHICHR = std::string(1, static_cast<char>(106));
-    NOTCHR = std::string(1, static_cast<char>(66));
-    DEGREECHR = std::string(1, static_cast<char>(69));
-    PRSMALLPHICHR = std::string(1, static_cast<char>(106));
-    PRDEGREECHR = std::string(1, static_cast<char>(176));
-    PRNOTCHR = std::string(1, static_cast<char>(176));
-    PARMTEXTCOLOR = 0;
-}
-
 // ---- Number texts -------------------------------------------------------------------
 
 std::string ISTR(int16_t n, int16_t w) {

@@ -12,17 +12,23 @@
 #include <string>
 #include <vector>
 
-// ---- Glyphs of the special characters ---------------------------------------
-inline std::string SMALLPHICHR = std::string(1, static_cast<char>(106));   // phi in the screen symbol font ("j"); fixed
-inline std::string NOTCHR = std::string(1, static_cast<char>(66));         // subscript nought in the screen mathematics font ("B"); fixed
-inline std::string DEGREECHR = std::string(1, static_cast<char>(69));      // degree sign in the screen mathematics font ("E"); fixed
-inline std::string PRSMALLPHICHR = std::string(1, static_cast<char>(106)); // phi in the PostScript Symbol font; fixed
-inline std::string PRDEGREECHR = std::string(1, static_cast<char>(176));   // degree sign in the PostScript Symbol font; fixed
-inline std::string PRNOTCHR = std::string(1, static_cast<char>(176));      // subscript nought on paper (the degree sign lowered); fixed
-inline int16_t PARMTEXTCOLOR = 0;  // legend text colour: the toolkit's button-text colour, copied in by the start-up code, 0..15; default 0
+#include "records/record.h"
 
-// Puts the values above back to their defaults. Tests call it first.
-void RESETLEGEND();
+// ---- Glyphs of the special characters, and the text colour ------------------
+#define LEGEND_RECORD(FIELD)                                                       \
+    FIELD(std::string, SMALLPHICHR, std::string(1, static_cast<char>(106)))   /* phi in the screen symbol font ("j"); fixed */ \
+    FIELD(std::string, NOTCHR, std::string(1, static_cast<char>(66)))         /* subscript nought in the screen mathematics font ("B"); fixed */ \
+    FIELD(std::string, DEGREECHR, std::string(1, static_cast<char>(69)))      /* degree sign in the screen mathematics font ("E"); fixed */ \
+    FIELD(std::string, PRSMALLPHICHR, std::string(1, static_cast<char>(106))) /* phi in the PostScript Symbol font; fixed */ \
+    FIELD(std::string, PRDEGREECHR, std::string(1, static_cast<char>(176)))   /* degree sign in the PostScript Symbol font; fixed */ \
+    FIELD(std::string, PRNOTCHR, std::string(1, static_cast<char>(176)))      /* subscript nought on paper (the degree sign lowered); fixed */ \
+    FIELD(int16_t, PARMTEXTCOLOR, 0)  /* legend text colour: the toolkit's button-text colour, copied in by the start-up code, 0..15 */ \
+    /* end of the record */
+
+LEGEND_RECORD(RECORD_DEFINE)
+
+// Puts the values above back to their initial values. Tests call it first.
+inline void RESETLEGEND() { LEGEND_RECORD(RECORD_ASSIGN) }
 
 // ---- Number texts ---------------------------------------------------------------
 // The last min(w, length) characters of the integer's text (leading blank for

@@ -53,8 +53,7 @@ void PRUSESINK(PsSink* sink) { test_sink = sink; }
 void RESETPOSTSCRIPT() {
     PRINT_PREFS(RECORD_ASSIGN)
     PSWRITER_RECORD(RECORD_ASSIGN)
-    PROPENHOOK = nullptr;
-    PRFILENAME = "MODALIS.EPS";
+    PSOUTPUT_RECORD(RECORD_ASSIGN)
     test_sink = nullptr;
     out = nullptr;
     BOUNDINGBOX();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "records/pswriter.h"
+#include "records/record.h"
 
 // ---- Output sink ------------------------------------------------------------
 // Where the document's lines go. put_line receives one line without its line
@@ -62,8 +63,12 @@ void PRUSESINK(PsSink* sink);
 // Without a hook the document goes to the named file PRFILENAME.
 enum class PsOpen { Opened, Named, Cancelled };
 using PsOpenHook = PsOpen (*)(std::string& name);
-inline PsOpenHook PROPENHOOK = nullptr;   // installed by the shell; default none
-inline std::string PRFILENAME = "MODALIS.EPS";  // file written when no hook is installed; default "MODALIS.EPS"
+#define PSOUTPUT_RECORD(FIELD)                                                      \
+    FIELD(PsOpenHook, PROPENHOOK, nullptr)         /* installed by the shell; none at first */ \
+    FIELD(std::string, PRFILENAME, "MODALIS.EPS")  /* file written when no hook is installed */ \
+    /* end of the record */
+
+PSOUTPUT_RECORD(RECORD_DEFINE)
 
 // The line that follows "%%Creators: " in the header.
 inline constexpr const char* PRCREDITS = "the MODALIS authors";

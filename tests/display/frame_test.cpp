@@ -64,6 +64,31 @@ TEST_F(FrameTest, HalfwayCoordinatesRoundToTheEvenPixel) {
     }
 }
 
+// The frame record's initial values are the standard view with the identity
+// window: a reset after a picture leaves what MYVIEW(0, 0, 600, 425) sets.
+TEST_F(FrameTest, ResetGivesTheStandardViewAndClearsThePictureState) {
+    MYVIEW(10, 20, 30, 40);
+    MYWINDOW(5, 5, 10, 10);
+    ISCUT = -1;
+    CIRCS[3] = 77;
+    DOTPATTERN = 0x00FF;
+    GRAPHX = 123;
+    GRAPHY = 45;
+    RESETFRAME();
+    EXPECT_EQ(DOTPATTERN, 0xAAAA);
+    EXPECT_EQ(GRAPHX, 0);
+    EXPECT_EQ(GRAPHY, 0);
+    EXPECT_EQ(ISCUT, 0);
+    for (int k = 0; k <= 8; ++k) EXPECT_EQ(CIRCS[k], 0);
+    const int16_t view[] = {VIEWX1, VIEWY1, VIEWX2, VIEWY2, IXOFF, IYOFF};
+    const double window[] = {WINXO, WINYO, WINXS, WINYS};
+    MYVIEW(0, 0, 600, 425);
+    const int16_t standard_view[] = {VIEWX1, VIEWY1, VIEWX2, VIEWY2, IXOFF, IYOFF};
+    const double standard_window[] = {WINXO, WINYO, WINXS, WINYS};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(view[k], standard_view[k]) << k;
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(window[k], standard_window[k]) << k;
+}
+
 TEST_F(FrameTest, ViewResetsWindowAndHiddenRegion) {
     MYVIEW(0, 0, 100, 100);
     MYWINDOW(5, 5, 10, 10);
