@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "records/record.h"
+#include "base/record.h"
 
 // ---- Frame record -------------------------------------------------------
 // The initial view is the standard one, (0,0)-(600,425) of the drawing

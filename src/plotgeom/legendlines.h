@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "records/record.h"
+#include "base/record.h"
 
 // ---- Glyphs of the special characters, and the text colour ------------------
 #define LEGEND_RECORD(FIELD)                                                       \

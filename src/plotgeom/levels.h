@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "records/record.h"
+#include "base/record.h"
 
 #define LEVELS_RECORD(FIELD, ARRAY)                                                           \
     ARRAY(float, MINMAGDB, 11, {0, -1, -3, -5, -10, -15, -20, -25, -35, -45, -55}) /* thresholds in dB, 1..10 used, descending; fixed */ \

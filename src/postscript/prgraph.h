@@ -13,7 +13,7 @@
 #include <string>
 
 #include "records/pswriter.h"
-#include "records/record.h"
+#include "base/record.h"
 
 // ---- Output sink ------------------------------------------------------------
 // Where the document's lines go. put_line receives one line without its line

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "records/record.h"
+#include "base/record.h"
 
 // Size of the file dialog's entry list; the counts are 8-bit, so a listing
 // stops at 255 names.

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "records/record.h"
+#include "base/record.h"
 
 #define PARAMFIELDS_RECORD(FIELD) \
     FIELD(int16_t, EFM, 0)           /* mode index m, 0..16 */ \

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "records/record.h"
+#include "base/record.h"
 
 // Each entry: type, name, initial value (the value RESETPARAMS gives), then
 // range, unit and meaning. The constants start at their literal values;

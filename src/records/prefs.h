@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "records/record.h"
+#include "base/record.h"
 
 using TextList = std::vector<std::string>;
 using FlagList = std::vector<int16_t>;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "records/prefs.h"  // ISCOLOR, the colour or grey choice of the preferences
-#include "records/record.h"
+#include "base/record.h"
 
 #define PSWRITER_RECORD(FIELD) \
     /* ---- Output choice and document state */ \

@@ -5,23 +5,6 @@
 #include "platform/display.h"
 #include "files/files.h"
 
-void RESETFONTS() {
-    for (auto& o : FARRAYOFFSET) o = 0;
-    FARRAY.clear();
-    FONTHEIGHT = 0;
-    AVEWIDTH = 0;
-    FONTNAME.clear();
-    FONTLOADED = 0;
-    CHARSPACE = 0;
-    BOLD = 0;
-    SHADOW = 0;
-    RAISED = 0;
-    SHADOWCOLOR = 0;
-    RAISEDCOLOR = 15;
-    FONTREADS = 0;
-    FONTPATH = ".\\";
-}
-
 namespace {
 
 // The text as the toolkit sees it: up to its first NUL.

@@ -30,9 +30,7 @@ void draw_window(const GWINDOWENTRY& w, int16_t row1, int16_t col1, int16_t row2
 }  // namespace
 
 void TOOLKITRESET() {
-    MAXWINDOW = 5;
-    MAXBUTTON = 50;
-    MAXEDITFIELD = 50;
+    TOOLKIT_LIMITS(RECORD_ASSIGN)
     WOT = WINDOWOPENTYPE{};
     BOT = BUTTONOPENTYPE{};
     EFOT = EDITFIELDOPENTYPE{};

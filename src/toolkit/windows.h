@@ -11,12 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "base/record.h"
 #include "platform/display.h"
 
 // --- limits, set by the application before WINDOWINIT ---------------------------
-inline int16_t MAXWINDOW = 5;      // windows, handles 1..MAXWINDOW; default 5
-inline int16_t MAXBUTTON = 50;     // buttons of all windows together; default 50
-inline int16_t MAXEDITFIELD = 50;  // edit fields of all windows together; default 50
+#define TOOLKIT_LIMITS(FIELD)                                                      \
+    FIELD(int16_t, MAXWINDOW, 5)      /* windows, handles 1..MAXWINDOW */         \
+    FIELD(int16_t, MAXBUTTON, 50)     /* buttons of all windows together */       \
+    FIELD(int16_t, MAXEDITFIELD, 50)  /* edit fields of all windows together */   \
+    /* end of the record */
+
+TOOLKIT_LIMITS(RECORD_DEFINE)
 
 inline constexpr int16_t MAKEWINDOW = 1;     // GUILIB request codes
 inline constexpr int16_t MAKEBUTTON = 2;

@@ -1,4 +1,5 @@
-// Field tables of the records (see README.md in this folder).
+// Field tables of the records (see src/records/README.md) and of the state
+// that a subsystem keeps for itself (the plot frame, the toolkit's fonts).
 //
 // A record header lists its fields once, in a table macro whose every entry
 // is FIELD(type, NAME, initial value) or ARRAY(type, NAME, size, {values}),
