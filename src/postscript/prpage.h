@@ -21,7 +21,7 @@ void PROWNER(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
 void PRPRINTPARMS(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
 
 // Texts of the title block, one per line, centred.
-inline constexpr const char* PROWNERLINES[5] = {"MODALIS", "Version " MODALIS_VERSION, "Written by the MODALIS authors",
+inline constexpr const char* PROWNERLINES[5] = {"MODALIS", ("Version " MODALIS_VERSION), "Written by the MODALIS authors",
                                                 "Department of Electrical Engineering",
                                                 "Guided Waves Teaching Laboratory"};
 
