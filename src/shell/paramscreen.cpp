@@ -344,7 +344,23 @@ int16_t GETFIELDS(const int16_t& field) {
     return ok;
 }
 
+namespace {
+
+// What CUTOFF derives from the mode and the dimensions. Cancel brings it back
+// with the values it was derived from: the TEM button and every dimension or
+// index left on the screen rerun CUTOFF, and Generate computes the fields
+// from these values without running it again (an order and root of 0 left by
+// TEM would reach the Bessel functions of a TE or TM mode).
+struct DERIVEDMODE {
+    float lpi, mpi, npi, betax, betay, betax2, betay2, betaz, betaz2, betac, betac2, lambdac, sm, xm, xmn;
+    double xc;
+};
+DERIVEDMODE SDERIVED{};
+
+}  // namespace
+
 void SAVEPARMS() {
+    SDERIVED = {LPI, MPI, NPI, BETAX, BETAY, BETAX2, BETAY2, BETAZ, BETAZ2, BETAC, BETAC2, LAMBDAC, SM, XM, XMN, XC};
     SNM = NM; SP = P; SLM = LM; SAVEDM = M;
     SXINCM = XINCM; SYINCM = YINCM; SZINCM = ZINCM;
     SACM = ACM; SBCM = BCM; SCCM = CCM;
@@ -364,6 +380,10 @@ void RESTOREPARMS() {
     CUT1 = SCUT1; CUT2 = SCUT2; CUT3 = SCUT3;
     NDIM = SNDIM; OMEGAT = SOMEGAT;
     F = SF; FC = SFC;
+    const DERIVEDMODE& d = SDERIVED;
+    LPI = d.lpi; MPI = d.mpi; NPI = d.npi; BETAX = d.betax; BETAY = d.betay;
+    BETAX2 = d.betax2; BETAY2 = d.betay2; BETAZ = d.betaz; BETAZ2 = d.betaz2; BETAC = d.betac;
+    BETAC2 = d.betac2; LAMBDAC = d.lambdac; SM = d.sm; XM = d.xm; XMN = d.xmn; XC = d.xc;
 }
 
 void GETCPARMS() {

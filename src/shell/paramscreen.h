@@ -23,7 +23,8 @@ void SETFIELDS();
 // cross-check passed.
 int16_t GETFIELDS(const int16_t& field);
 
-// Copy the parameter set to or from the saved set.
+// Copy the parameter set to or from the saved set (RESTOREPARMS brings back
+// the values CUTOFF derived for the saved set too).
 void SAVEPARMS();
 void RESTOREPARMS();
 

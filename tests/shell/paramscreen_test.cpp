@@ -792,3 +792,54 @@ TEST_F(TemParamScreen, NoTemButtonWhereTemCannotExist) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cancel and Escape bring back the values CUTOFF derives from the mode and
+// the dimensions (Bessel order, root, radius ratio), not only the typed
+// ones: Generate computes from them without running CUTOFF again.
+TEST_F(TemParamScreen, CancelBringsBackTheDerivedModeValues) {
+    struct Case {
+        const char* what;
+        int ctype;
+        const char* kvt;
+        int edit;  // 0 the TEM button, 1 the first dimension retyped
+        bool cancel;  // Cancel (true) or Escape
+    };
+    const Case cases[] = {
+        {"TEM then Cancel", 4, "WG", 0, true},
+        {"TEM then Escape, cavity", 4, "CV", 0, false},
+        {"inner radius then Cancel", 4, "WG", 1, true},
+        {"radius then Escape, sector", 5, "WG", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        choose(c.ctype, c.kvt);
+        CALCEH();
+        const float de = MAXDE, dh = MAXDH, xm = XM, xmn = XMN, sm = SM, fc = FC, f = F;
+        const double xc = XC;
+        locate();
+        std::string script;
+        if (c.edit == 0) {
+            script = tem();
+        } else {
+            const int tabs = EFACM - 1;  // from the first field to the first dimension
+            for (int i = 0; i < tabs; ++i) script += "key tab\n";
+            script += retype(std::to_string(ACM * 0.8f)) + "key tab\n";
+        }
+        script += c.cancel ? click(390, 426) : "key esc\n";
+        ASSERT_TRUE(run(script));
+        EXPECT_EQ(XM, xm);
+        EXPECT_EQ(XMN, xmn);
+        EXPECT_EQ(SM, sm);
+        EXPECT_EQ(XC, xc);
+        EXPECT_EQ(FC, fc);
+        EXPECT_EQ(F, f);
+        CALCEH();
+        EXPECT_EQ(MAXDE, de);
+        EXPECT_EQ(MAXDH, dh);
+    }
+}
+
+}  // namespace
