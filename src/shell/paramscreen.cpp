@@ -270,6 +270,15 @@ void BUILDSCREEN() {
     SHOWMODETYPE();
 }
 
+// SETFIELDS for a mode-type button: the m and n fields change their state
+// and text, but the text being typed in the current field is not yet taken
+// and stays there, to be taken when the field is left.
+void SETFIELDSKEEPING(int16_t current) {
+    const std::string typed = GETEDITFIELD(current);
+    SETFIELDS();
+    if (EDITFIELDGETSTATE(current) == 2) SETTEXT(current, typed);
+}
+
 // The next (dir = +1) or previous (dir = -1) editable field after `current`,
 // wrapping between 1 and last.
 int16_t NEXTFIELD(int16_t current, int16_t last, int dir) {
@@ -420,7 +429,7 @@ void GETCPARMS() {
                 SETFIELDS();
                 SHOWMODETYPE();
             } else if (handle == PSTEMMODE && TEMEXISTS(CTYPE)) {
-                if (SETMODETYPETO(MTTEM)) SETFIELDS();
+                if (SETMODETYPETO(MTTEM)) SETFIELDSKEEPING(current);
                 SHOWMODETYPE();
                 if (EDITFIELDGETSTATE(current) != 2) current = NEXTFIELD(current, last, 1);
             } else if (handle == PSTEMODE || handle == PSTMMODE) {
@@ -430,7 +439,7 @@ void GETCPARMS() {
                 const bool wastem = TEMSELECTED();
                 if (SETMODETYPE(handle == PSTEMODE ? -1 : 0)) {
                     // From TEM the m and n fields come back with their values.
-                    if (wastem) SETFIELDS();
+                    if (wastem) SETFIELDSKEEPING(current);
                     // Only the frequencies are rewritten: the text being
                     // typed in the current field is not yet taken.
                     SETTEXT(EFFC, FREQTEXT(FC));

@@ -843,3 +843,33 @@ TEST_F(TemParamScreen, CancelBringsBackTheDerivedModeValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dimension being typed when a mode-type button is clicked is not yet
+// taken; it stays in its field and is taken when the field is left, as
+// with the TE and TM buttons of a guide without TEM.
+TEST_F(TemParamScreen, TextBeingTypedSurvivesTheModeTypeButtons) {
+    choose(4, "WG");
+    locate();
+    const float typed = ACM * 0.8f;
+    std::string to_a;
+    for (int i = 0; i < EFACM - 1; ++i) to_a += "key tab\n";
+    struct Case {
+        const char* what;
+        std::string buttons;
+    };
+    const Case cases[] = {
+        {"to TEM", tem()},
+        {"to TEM and back to TM", tem() + retype(std::to_string(typed)) + tm()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        choose(4, "WG");
+        ASSERT_FALSE(run(to_a + retype(std::to_string(typed)) + c.buttons + "key enter\n"));
+        EXPECT_FLOAT_EQ(ACM, typed);
+    }
+}
+
+}  // namespace
