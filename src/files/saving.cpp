@@ -15,7 +15,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,11 +41,29 @@ std::string base_of(const std::string& p) {
     return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
+// The number of this process's descriptor that `p` names through its fd
+// folder ("/proc/self/fd/1", "/dev/fd/1", reached from "/dev/stdout"), or -1.
+// Such a link's text is no path ("pipe:[4711]"), and even where it names a
+// file, that file was opened by the shell as the user asked (">>" appends).
+int own_descriptor(const std::string& p) {
+    const size_t slash = p.find_last_of('/');
+    const std::string digits = p.substr(slash + 1);
+    if (slash == std::string::npos || digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    char real[PATH_MAX];
+    if (!::realpath(folder_of(p).c_str(), real)) return -1;
+    if (std::string(real) != "/proc/" + std::to_string(::getpid()) + "/fd") return -1;
+    return std::stoi(digits);
+}
+
 // Follows symbolic links from `p` to the path that finally stands for it;
 // `st` describes what is there, `exists` is false when nothing is (a new
-// file, or a link to a name not yet made).
-std::string follow_links(const std::string& p, const std::string& name, struct stat& st, bool& exists) {
+// file, or a link to a name not yet made). `fd` is set to the descriptor
+// when a link names one of this process's own (own_descriptor).
+std::string follow_links(const std::string& p, const std::string& name, struct stat& st, bool& exists, int& fd) {
     std::string cur = p;
+    fd = -1;
     for (int hops = 0; hops < 40; ++hops) {
         if (::lstat(cur.c_str(), &st) != 0) {
             const int err = errno;
@@ -55,6 +75,10 @@ std::string follow_links(const std::string& p, const std::string& name, struct s
             return cur;
         }
         if (!S_ISLNK(st.st_mode)) {
+            exists = true;
+            return cur;
+        }
+        if ((fd = own_descriptor(cur)) >= 0) {
             exists = true;
             return cur;
         }
@@ -94,8 +118,25 @@ OutputFile open_output(const std::string& host, const std::string& name) {
     }
     struct stat st {};
     bool exists = false;
-    const std::string target = follow_links(path, name, st, exists);
+    int own = -1;
+    const std::string target = follow_links(path, name, st, exists, own);
     OutputFile f;
+    if (own >= 0) {
+        // Written down the descriptor itself, where it stands and with its
+        // flags (append, non-blocking), as the program's own output would be.
+        const int fl = ::fcntl(own, F_GETFL);
+        if (fl < 0) raise_error(error_from_errno(errno, rterr::FILE_NOT_FOUND), name);
+        if ((fl & O_ACCMODE) == O_RDONLY) raise_error(rterr::PERMISSION_DENIED, name + " is open for reading");
+        f.fd = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
+        if (f.fd < 0) raise_error(error_from_errno(errno, rterr::PATH_ACCESS_ERROR), name);
+        if (::fstat(f.fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+            ::close(f.fd);
+            raise_error(rterr::PATH_ACCESS_ERROR, name);
+        }
+        f.dev = st.st_dev;
+        f.ino = st.st_ino;
+        return f;
+    }
     if (exists && S_ISDIR(st.st_mode)) raise_error(rterr::PATH_ACCESS_ERROR, name + " is a directory");
     if (exists && !S_ISREG(st.st_mode)) {
         // A device or FIFO takes the data itself. Without a reader a FIFO

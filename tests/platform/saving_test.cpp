@@ -186,6 +186,41 @@ TEST_F(Saving, FifoIsWrittenThroughAndOneWithoutReaderRefusedAtOnce) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "still a FIFO";
 }
 
+TEST_F(Saving, DescriptorOfTheProgramIsWrittenThroughAsItWasOpened) {
+    // "/dev/stdout" and its kin name a descriptor the program holds: a pipe
+    // to another program, or a file the shell opened (">>" appends). The
+    // text goes down that descriptor; nothing is put in the file's place.
+    int pipefd[2];
+    ASSERT_EQ(::pipe(pipefd), 0);
+    spit(at("log.txt"), "earlier lines\n");
+    const int logfd = ::open(at("log.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(logfd, 0);
+    struct stat logbefore {};
+    ASSERT_EQ(::fstat(logfd, &logbefore), 0);
+    for (const std::string folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        SCOPED_TRACE(folder);
+        if (!fs::exists(folder)) continue;
+        EXPECT_EQ(error_of([&] { save(folder + std::to_string(pipefd[1]), "down the pipe"); }), 0);
+        pc::abandon_file(2);
+        char buf[64] = {};
+        const int flags = ::fcntl(pipefd[0], F_GETFL);
+        ::fcntl(pipefd[0], F_SETFL, flags | O_NONBLOCK);
+        const ssize_t n = ::read(pipefd[0], buf, sizeof buf);
+        ::fcntl(pipefd[0], F_SETFL, flags);
+        EXPECT_EQ(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0), "down the pipe");
+        EXPECT_EQ(error_of([&] { save(folder + std::to_string(logfd), "appended\n"); }), 0);
+        pc::abandon_file(2);
+    }
+    EXPECT_EQ(slurp(at("log.txt")).rfind("earlier lines\nappended\n", 0), 0u) << "the old lines stay";
+    struct stat logafter {};
+    ASSERT_EQ(::stat(at("log.txt").c_str(), &logafter), 0);
+    EXPECT_EQ(logafter.st_ino, logbefore.st_ino) << "the shell's file is the one written";
+    EXPECT_EQ(hidden(dir.path()), 0);
+    ::close(logfd);
+    ::close(pipefd[0]);
+    ::close(pipefd[1]);
+}
+
 TEST_F(Saving, AbandonedOrRefusedOutputLeavesTheOldFileWhole) {
     spit(at("keep.dat"), "old contents");
     pc::open_file(2, dos(at("keep.dat")), pc::OpenMode::Output);
