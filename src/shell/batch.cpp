@@ -1,6 +1,7 @@
 #include "shell/batch.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -499,13 +500,25 @@ void dropoutputs() {
     pc::discard_outputs();
 }
 
+// What a run printed (a report, the mode list, the usage) must have reached
+// the standard output: a redirection onto a full disk is a failed run.
+int reached(int status) {
+    std::cout.flush();
+    if (std::cout) return status;
+    const int err = errno;
+    std::cout.clear();
+    const int code = (err == ENOSPC || err == EDQUOT || err == EFBIG) ? rterr::DISK_FULL : rterr::DEVICE_IO_ERROR;
+    std::cerr << "modalis: " << ERRORLINE(code) << "(" << RunError(code, "standard output").what() << ")\n";
+    return BATCHRUNERROR;
+}
+
 }  // namespace
 
 const char* BATCHUSAGE() { return USAGE; }
 
 int BATCHMAIN(int argc, char** argv) {
     try {
-        return run(argc, argv);
+        return reached(run(argc, argv));
     } catch (const UsageError& e) {
         dropoutputs();
         std::cerr << "modalis: " << e.text << '\n' << USAGE;

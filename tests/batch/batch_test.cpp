@@ -466,6 +466,31 @@ TEST_F(Batch, OutputsWriteThroughWhatStandsAtThePath) {
     }
 }
 
+TEST_F(Batch, StandardOutputIsAnOutputLikeTheOthers) {
+    // Named as a file, the standard output is written down the pipe the
+    // program was given, and the file a shell opened for appending keeps
+    // what it held.
+    const std::string prog = "'" MODALIS_RUNTIME_DIR "/modalis' --batch ";
+    const std::string cd = "cd '" + dir_.string() + "' && ";
+    ASSERT_EQ(std::system((cd + prog + "--eps /dev/stdout 2>err.txt | cat >piped.eps").c_str()), 0);
+    EXPECT_EQ(slurp(dir_ / "err.txt"), "");
+    EXPECT_EQ(slurp(dir_ / "piped.eps").rfind("%!PS-Adobe", 0), 0u);
+    std::ofstream(dir_ / "log.txt") << "earlier\n";
+    int rc = std::system((cd + prog + "--data /dev/stdout >>log.txt 2>err.txt").c_str());
+    EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 0) << slurp(dir_ / "err.txt");
+    EXPECT_EQ(slurp(dir_ / "log.txt").rfind("earlier\n 2", 0), 0u);
+    // What cannot be written there is a failure, not a quiet success.
+    struct stat dev {};
+    if (::stat("/dev/full", &dev) == 0 && S_ISCHR(dev.st_mode)) {
+        for (const std::string args : {"--report", "--modes", "--help"}) {
+            SCOPED_TRACE(args);
+            rc = std::system((cd + prog + args + " >/dev/full 2>err.txt").c_str());
+            EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 1);
+            EXPECT_NE(slurp(dir_ / "err.txt").find("# 61"), std::string::npos) << slurp(dir_ / "err.txt");
+        }
+    }
+}
+
 TEST_F(Batch, FullDiskKeepsTheOldFilesAndExitsWithDiskFull) {
     // The small tmpfs as root, and the file-size limit in every case.
     for (const bool mount : {true, false}) {
