@@ -5,7 +5,7 @@
 #   make web   installs what is missing and builds the page build/web/modalis.html
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench package web clean
+.PHONY: setup build run test bench package web format format-check clean
 
 setup:
 	bash scripts/setup.sh
@@ -32,6 +32,13 @@ web: setup
 	cmake --preset web
 	cmake --build build/web -j $(JOBS)
 	@echo "The page: build/web/modalis.html (open it in a browser; it needs no server)"
+
+# Every C++ file follows .clang-format: `make format` formats the tree, CI checks it.
+format:
+	bash scripts/check-format.sh --fix
+
+format-check: setup
+	bash scripts/check-format.sh
 
 bench: build
 	build/release/bench/modalis_bench

@@ -9,23 +9,25 @@
 #include <filesystem>
 #include <string>
 
-#include "records/loop.h"
 #include "model/freq.h"
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "records/loop.h"
+#include "records/prefs.h"
 #include "shell/animate.h"
 #include "shell/kvt.h"
 #include "shell/mainwin.h"
 #include "shell/paramscreen.h"
-#include "records/prefs.h"
 #include "toolkit/tavik.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path runtime_dir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "runtime"; }
+fs::path runtime_dir() {
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "runtime";
+}
 
 struct Folder {
     fs::path previous = fs::current_path();

@@ -1,7 +1,6 @@
 // Whole batch runs in-process: start-up of the tables, the field computation
 // at 100 divisions, and the printed page and the screen picture written.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -41,7 +40,8 @@ void runin(benchmark::State& state, const std::vector<std::string>& args) {
     fs::current_path(old);
 }
 
-const std::string OUT = (fs::temp_directory_path() / ("modalis_bench_" + std::to_string(getpid()))).string();
+const std::string OUT =
+    (fs::temp_directory_path() / ("modalis_bench_" + std::to_string(getpid()))).string();
 
 void BM_BatchCompute(benchmark::State& state) {
     runin(state, {"--geometry", "circular", "--divisions", "100"});

@@ -8,16 +8,17 @@
 #include <cstdio>
 #include <string>
 
+#include "datafile/filer.h"
+#include "files/files.h"
+#include "model/params.h"
 #include "records/loop.h"
 #include "records/paramfields.h"
-#include "datafile/filer.h"
-#include "model/params.h"
-#include "files/files.h"
 
 namespace {
 
 std::string benchfile() {
-    static const std::string path = pc::host_to_dos("/tmp/modalis_bench_" + std::to_string(getpid()) + ".dat");
+    static const std::string path =
+        pc::host_to_dos("/tmp/modalis_bench_" + std::to_string(getpid()) + ".dat");
     return path;
 }
 

@@ -2,7 +2,6 @@
 // what the user waits for before the first listing shows. A large folder
 // should cost little more than a small one, since only 255 names are shown.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,12 +9,12 @@
 #include <fstream>
 #include <string>
 
-#include "records/loop.h"
 #include "dialogs/filedlg.h"
-#include "records/prefs.h"
+#include "files/files.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "files/files.h"
+#include "records/loop.h"
+#include "records/prefs.h"
 #include "toolkit/tavik.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include "display/boundary.h"
 #include "display/fieldplot.h"
 #include "display/frame.h"
-#include "plotgeom/levels.h"
 #include "display/pictures.h"
-#include "records/prefs.h"
 #include "display/primitives.h"
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/params.h"
-#include "records/loop.h"
 #include "platform/display.h"
+#include "plotgeom/levels.h"
+#include "records/loop.h"
+#include "records/prefs.h"
 
 namespace {
 
@@ -95,4 +95,9 @@ void BM_HiddenArcByRadius(benchmark::State& state) {
         benchmark::DoNotOptimize(pc::framebuffer());
     }
 }
-BENCHMARK(BM_HiddenArcByRadius)->Arg(320)->Arg(30000)->Arg(1000000)->Arg(1000000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HiddenArcByRadius)
+    ->Arg(320)
+    ->Arg(30000)
+    ->Arg(1000000)
+    ->Arg(1000000000)
+    ->Unit(benchmark::kMicrosecond);

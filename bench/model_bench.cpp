@@ -106,7 +106,8 @@ void BM_CALCEH(benchmark::State& state) {
     state.counters["ns_sample"] = n > 0 ? 1e9 * t_calceh / n : 0.0;
     state.counters["ns_ref"] = n > 0 ? 1e9 * t_ref / n : 0.0;
     state.counters["ratio"] = t_ref > 0 ? t_calceh / t_ref : 0.0;
-    state.SetLabel(std::string(KVT) + (longitudinal ? " long" : " cross") + " kind " + std::to_string(kind));
+    state.SetLabel(std::string(KVT) + (longitudinal ? " long" : " cross") + " kind " +
+                   std::to_string(kind));
 }
 
 BENCHMARK(BM_CALCEH)
@@ -164,7 +165,8 @@ void BM_LibraryBessel(benchmark::State& state) {
     for (double x = 0.05; x < 8.0; x += 0.0137) xs.push_back(x);
     double s = 0.0;
     for (auto _ : state)
-        for (const double x : xs) s += std::cyl_bessel_j(nu, x) + (y ? std::cyl_neumann(nu, x) : 0.0);
+        for (const double x : xs)
+            s += std::cyl_bessel_j(nu, x) + (y ? std::cyl_neumann(nu, x) : 0.0);
     benchmark::DoNotOptimize(s);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * xs.size()));
 }

@@ -24,8 +24,9 @@ void BM_ModeList(benchmark::State& state) {
         benchmark::DoNotOptimize(rows.data());
     }
     state.counters["modes"] = static_cast<double>(modes);
-    state.counters["per_mode"] = benchmark::Counter(static_cast<double>(modes) * static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_mode"] =
+        benchmark::Counter(static_cast<double>(modes) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_ModeList)->ArgsProduct({{2, 3, 4, 5, 6, 7, 8}, {0, 1}})->Unit(benchmark::kMillisecond);

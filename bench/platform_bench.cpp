@@ -2,7 +2,6 @@
 // the directory search: the costs every screen redraw and every event loop
 // iteration pays.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,9 +9,9 @@
 #include <numbers>
 #include <string>
 
+#include "files/files.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "files/files.h"
 #include "platform/input.h"
 #include "platform/png.h"
 
@@ -88,7 +87,8 @@ BENCHMARK(BM_RgbImage);
 void BM_WritePng(benchmark::State& st) {
     screen();
     for (int y = 0; y < 480; y += 8) pc::line(0, y, 639, 479 - y, y & 15);
-    const std::string path = (std::filesystem::temp_directory_path() / "modalis-bench-shot.png").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "modalis-bench-shot.png").string();
     for (auto _ : st) benchmark::DoNotOptimize(pc::write_png(path));
     std::filesystem::remove(path);
 }
@@ -103,7 +103,8 @@ void BM_EncodeScreenPng(benchmark::State& st) {
     if (st.range(0) == 2) {
         uint32_t v = 1;
         uint8_t* fb = pc::framebuffer_mut();
-        for (int i = 0; i < 640 * 480; ++i) fb[i] = static_cast<uint8_t>((v = v * 1664525u + 1013904223u) >> 28);
+        for (int i = 0; i < 640 * 480; ++i)
+            fb[i] = static_cast<uint8_t>((v = v * 1664525u + 1013904223u) >> 28);
     }
     size_t bytes = 0;
     for (auto _ : st) bytes = pc::png::screen_png().size();
@@ -126,9 +127,11 @@ void BM_HeadlessPollPair(benchmark::State& st) {
 BENCHMARK(BM_HeadlessPollPair);
 
 void BM_FindFiles(benchmark::State& st) {
-    const auto dir = std::filesystem::temp_directory_path() / ("modalis-bench-dir-" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("modalis-bench-dir-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    for (int i = 0; i < st.range(0); ++i) std::ofstream(dir / ("FIELD" + std::to_string(i) + (i % 2 ? ".DAT" : ".txt")));
+    for (int i = 0; i < st.range(0); ++i)
+        std::ofstream(dir / ("FIELD" + std::to_string(i) + (i % 2 ? ".DAT" : ".txt")));
     const std::string pattern = dir.string() + "/*.DAT";
     for (auto _ : st) benchmark::DoNotOptimize(pc::find_files(pattern, pc::ATTR_DIRECTORY));
     std::filesystem::remove_all(dir);

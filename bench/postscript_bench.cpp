@@ -11,11 +11,11 @@
 #include <string>
 
 #include "display/boundary.h"
-#include "plotgeom/levels.h"
-#include "records/prefs.h"
 #include "model/params.h"
+#include "plotgeom/levels.h"
 #include "postscript/prgraph.h"
 #include "postscript/prpage.h"
+#include "records/prefs.h"
 
 namespace {
 
@@ -81,7 +81,11 @@ void BM_OneFieldPage(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
     RESETPOSTSCRIPT();
 }
-BENCHMARK(BM_OneFieldPage)->Args({60, 1})->Args({60, 2})->Args({100, 3})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneFieldPage)
+    ->Args({60, 1})
+    ->Args({60, 2})
+    ->Args({100, 3})
+    ->Unit(benchmark::kMillisecond);
 
 // Write system calls this process has made so far (the kernel's own count,
 // "syscw" in /proc/self/io); -1 where the host does not give it.
@@ -121,11 +125,16 @@ void BM_OneFieldPageToFile(benchmark::State& state) {
     }
     const auto bytes = std::filesystem::file_size(host);
     state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
-    state.counters["writes"] = benchmark::Counter(static_cast<double>(writes), benchmark::Counter::kAvgIterations);
+    state.counters["writes"] =
+        benchmark::Counter(static_cast<double>(writes), benchmark::Counter::kAvgIterations);
     state.counters["bytes"] = static_cast<double>(bytes);
     RESETPOSTSCRIPT();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_OneFieldPageToFile)->Args({60, 1})->Args({100, 2})->Args({100, 3})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneFieldPageToFile)
+    ->Args({60, 1})
+    ->Args({100, 2})
+    ->Args({100, 3})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

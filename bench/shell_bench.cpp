@@ -9,12 +9,12 @@
 #include <fstream>
 #include <string>
 
-#include "records/loop.h"
+#include "files/files.h"
 #include "model/freq.h"
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "files/files.h"
+#include "records/loop.h"
 #include "shell/configmgr.h"
 #include "shell/kvt.h"
 #include "shell/mainwin.h"

@@ -14,7 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-100dpi xfonts-base console-setup-linux
   ghostscript xvfb xauth
-  dpkg-dev binutils desktop-file-utils groff-base man-db
+  dpkg-dev binutils desktop-file-utils groff-base man-db clang-format
   emscripten chromium
 )
 

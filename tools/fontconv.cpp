@@ -120,7 +120,8 @@ public:
         const FT_Bitmap& bm = g->bitmap;
         const auto on = [&bm](unsigned x, unsigned y) {
             const unsigned char* src = bm.buffer + static_cast<long>(y) * bm.pitch;
-            if (bm.pixel_mode == FT_PIXEL_MODE_MONO) return ((src[x >> 3] >> (7 - (x & 7))) & 1) != 0;
+            if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
+                return ((src[x >> 3] >> (7 - (x & 7))) & 1) != 0;
             return src[x] >= 128;
         };
         // Ink extent: columns and rows that hold a set pixel.
@@ -157,7 +158,8 @@ public:
                 const int r = top + (y - y0);
                 const int c = x - x0;
                 if (r < 0 || r >= height) continue;
-                rows[static_cast<size_t>(r) * stride + c / 8] |= static_cast<uint8_t>(0x80 >> (c % 8));
+                rows[static_cast<size_t>(r) * stride + c / 8] |=
+                    static_cast<uint8_t>(0x80 >> (c % 8));
             }
         out.push_back(static_cast<uint8_t>(width));
         out.insert(out.end(), rows.begin(), rows.end());
@@ -170,7 +172,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) die("usage: modalis_fontconv OUT.FNT BASE.pcf.gz [--first-charmap] [--glyph CODE FONT SRC DROP]...");
+    if (argc < 3)
+        die("usage: modalis_fontconv OUT.FNT BASE.pcf.gz [--first-charmap] [--glyph CODE FONT SRC "
+            "DROP]...");
     const std::string out_path = argv[1];
     const std::string base_path = argv[2];
     bool first_charmap = false;
@@ -226,7 +230,8 @@ int main(int argc, char** argv) {
     file.push_back(0);
 
     std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
     if (!out) die("cannot write " + out_path);
     return 0;
 }

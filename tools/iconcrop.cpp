@@ -3,16 +3,16 @@
 //   modalis_iconcrop IN.png OUT.png LEFT TOP SIDE SIZE
 //
 // IN is a PNG without interlace: 8-bit RGB or RGBA, or a palette image of
-// 1, 2, 4 or 8 bits a pixel (the program's screenshots are 4-bit palette); the square of SIDE pixels at (LEFT, TOP) is
-// averaged down (or repeated up) to SIZE x SIZE and written as an RGB PNG.
+// 1, 2, 4 or 8 bits a pixel (the program's screenshots are 4-bit palette); the square of SIDE
+// pixels at (LEFT, TOP) is averaged down (or repeated up) to SIZE x SIZE and written as an RGB PNG.
 // Each output pixel is the mean of the source pixels whose index range
 // [floor(i SIDE / SIZE), floor((i + 1) SIDE / SIZE)) it covers.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -52,10 +52,12 @@ Image decode(const std::vector<uint8_t>& f) {
             im.h = static_cast<int>(be32(c + 4));
             depth = c[8];
             ctype = c[9];
-            const bool palette_ok = ctype == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8);
+            const bool palette_ok =
+                ctype == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8);
             if (c[12] != 0 || !(palette_ok || ((ctype == 2 || ctype == 6) && depth == 8)))
                 fail("only 8-bit RGB or RGBA, or palette PNG, without interlace");
-            if (im.w <= 0 || im.h <= 0 || im.w > 8192 || im.h > 8192) fail("image size out of range");
+            if (im.w <= 0 || im.h <= 0 || im.w > 8192 || im.h > 8192)
+                fail("image size out of range");
         } else if (type == "PLTE") {
             palette.assign(c, c + n);
         } else if (type == "IDAT") {
@@ -67,7 +69,8 @@ Image decode(const std::vector<uint8_t>& f) {
     }
     if (ctype < 0) fail("no header");
     const int bpp = ctype == 2 ? 3 : ctype == 6 ? 4 : 1;
-    const size_t stride = ctype == 3 ? (static_cast<size_t>(im.w) * depth + 7) / 8 : static_cast<size_t>(im.w) * bpp;
+    const size_t stride =
+        ctype == 3 ? (static_cast<size_t>(im.w) * depth + 7) / 8 : static_cast<size_t>(im.w) * bpp;
     std::vector<uint8_t> raw((stride + 1) * im.h);
     uLongf len = raw.size();
     if (uncompress(raw.data(), &len, idat.data(), idat.size()) != Z_OK || len != raw.size())
@@ -82,16 +85,25 @@ Image decode(const std::vector<uint8_t>& f) {
                       c = i >= size_t(bpp) ? prev[i - bpp] : 0;
             int add = 0;
             switch (filter) {
-                case 0: break;
-                case 1: add = a; break;
-                case 2: add = b; break;
-                case 3: add = (a + b) / 2; break;
+                case 0:
+                    break;
+                case 1:
+                    add = a;
+                    break;
+                case 2:
+                    add = b;
+                    break;
+                case 3:
+                    add = (a + b) / 2;
+                    break;
                 case 4: {
-                    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b),
+                              pc = std::abs(p - c);
                     add = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
                     break;
                 }
-                default: fail("bad row filter");
+                default:
+                    fail("bad row filter");
             }
             line[i] = static_cast<uint8_t>(line[i] + add);
         }
@@ -117,7 +129,8 @@ void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
     const size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    const uint32_t crc = static_cast<uint32_t>(crc32(0, &out[start], static_cast<uInt>(out.size() - start)));
+    const uint32_t crc =
+        static_cast<uint32_t>(crc32(0, &out[start], static_cast<uInt>(out.size() - start)));
     for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(crc >> s));
 }
 
@@ -156,10 +169,13 @@ int main(int argc, char** argv) {
     if (argc != 7) fail("usage: modalis_iconcrop IN.png OUT.png LEFT TOP SIDE SIZE");
     std::ifstream in(argv[1], std::ios::binary);
     if (!in) fail(std::string("cannot read ") + argv[1]);
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     const Image src = decode(file);
-    const int left = number(argv[3]), top = number(argv[4]), side = number(argv[5]), size = number(argv[6]);
-    if (side < 1 || size < 1 || left + side > src.w || top + side > src.h) fail("square outside the image");
+    const int left = number(argv[3]), top = number(argv[4]), side = number(argv[5]),
+              size = number(argv[6]);
+    if (side < 1 || size < 1 || left + side > src.w || top + side > src.h)
+        fail("square outside the image");
     Image out;
     out.w = out.h = size;
     out.rgb.resize(static_cast<size_t>(size) * size * 3);
@@ -171,9 +187,11 @@ int main(int argc, char** argv) {
                 long sum = 0;
                 for (int y = y0; y < y1; ++y)
                     for (int x = x0; x < x1; ++x)
-                        sum += src.rgb[((static_cast<size_t>(top + y)) * src.w + left + x) * 3 + ch];
+                        sum +=
+                            src.rgb[((static_cast<size_t>(top + y)) * src.w + left + x) * 3 + ch];
                 const long n = long(y1 - y0) * (x1 - x0);
-                out.rgb[(static_cast<size_t>(j) * size + i) * 3 + ch] = static_cast<uint8_t>((sum + n / 2) / n);
+                out.rgb[(static_cast<size_t>(j) * size + i) * 3 + ch] =
+                    static_cast<uint8_t>((sum + n / 2) / n);
             }
         }
     }

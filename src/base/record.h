@@ -16,8 +16,8 @@
 #define RECORD_DEFINE(type, name, ...) inline type name = __VA_ARGS__;
 #define RECORD_ASSIGN(type, name, ...) name = __VA_ARGS__;
 #define RECORD_DEFINE_ARRAY(type, name, size, ...) inline type name[size] = __VA_ARGS__;
-#define RECORD_ASSIGN_ARRAY(type, name, size, ...)                               \
-    {                                                                            \
-        static constexpr type initial_[size] = __VA_ARGS__;                      \
-        std::copy(std::begin(initial_), std::end(initial_), std::begin(name));   \
+#define RECORD_ASSIGN_ARRAY(type, name, size, ...)                             \
+    {                                                                          \
+        static constexpr type initial_[size] = __VA_ARGS__;                    \
+        std::copy(std::begin(initial_), std::end(initial_), std::begin(name)); \
     }

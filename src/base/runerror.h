@@ -60,28 +60,50 @@ inline constexpr int PATH_NOT_FOUND = 76;
 // Short English description of an error number (for logs and batch output).
 inline const char* describe(int code) {
     switch (code) {
-        case ILLEGAL_FUNCTION_CALL: return "illegal function call";
-        case NUMERIC_OVERFLOW: return "overflow";
-        case OUT_OF_MEMORY: return "out of memory";
-        case SUBSCRIPT_OUT_OF_RANGE: return "subscript out of range";
-        case DIVISION_BY_ZERO: return "division by zero";
-        case TYPE_MISMATCH: return "type mismatch";
-        case LINE_BUFFER_OVERFLOW: return "line buffer overflow";
-        case DEVICE_TIMEOUT: return "device timeout";
-        case DEVICE_FAULT: return "device fault";
-        case BAD_FILE_NUMBER: return "bad file name or number";
-        case FILE_NOT_FOUND: return "file not found";
-        case FILE_ALREADY_OPEN: return "file already open";
-        case DEVICE_IO_ERROR: return "device I/O error";
-        case DISK_FULL: return "disk full";
-        case INPUT_PAST_END: return "input past end of file";
-        case BAD_FILE_NAME: return "bad file name";
-        case DEVICE_UNAVAILABLE: return "device unavailable";
-        case PERMISSION_DENIED: return "permission denied";
-        case DISK_NOT_READY: return "disk not ready";
-        case PATH_ACCESS_ERROR: return "path/file access error";
-        case PATH_NOT_FOUND: return "path not found";
-        default: return "unknown error";
+        case ILLEGAL_FUNCTION_CALL:
+            return "illegal function call";
+        case NUMERIC_OVERFLOW:
+            return "overflow";
+        case OUT_OF_MEMORY:
+            return "out of memory";
+        case SUBSCRIPT_OUT_OF_RANGE:
+            return "subscript out of range";
+        case DIVISION_BY_ZERO:
+            return "division by zero";
+        case TYPE_MISMATCH:
+            return "type mismatch";
+        case LINE_BUFFER_OVERFLOW:
+            return "line buffer overflow";
+        case DEVICE_TIMEOUT:
+            return "device timeout";
+        case DEVICE_FAULT:
+            return "device fault";
+        case BAD_FILE_NUMBER:
+            return "bad file name or number";
+        case FILE_NOT_FOUND:
+            return "file not found";
+        case FILE_ALREADY_OPEN:
+            return "file already open";
+        case DEVICE_IO_ERROR:
+            return "device I/O error";
+        case DISK_FULL:
+            return "disk full";
+        case INPUT_PAST_END:
+            return "input past end of file";
+        case BAD_FILE_NAME:
+            return "bad file name";
+        case DEVICE_UNAVAILABLE:
+            return "device unavailable";
+        case PERMISSION_DENIED:
+            return "permission denied";
+        case DISK_NOT_READY:
+            return "disk not ready";
+        case PATH_ACCESS_ERROR:
+            return "path/file access error";
+        case PATH_NOT_FOUND:
+            return "path not found";
+        default:
+            return "unknown error";
     }
 }
 
@@ -104,7 +126,8 @@ inline std::string excerpt(const std::string& token) {
 class RunError : public std::runtime_error {
 public:
     explicit RunError(int code, const std::string& detail = {})
-        : std::runtime_error(std::string(rterr::describe(code)) + (detail.empty() ? "" : ": " + detail)),
+        : std::runtime_error(std::string(rterr::describe(code)) +
+                             (detail.empty() ? "" : ": " + detail)),
           code_(code) {}
     int code() const { return code_; }
 

@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "records/loop.h"
-#include "records/paramfields.h"
-#include "model/numtext.h"
+#include "base/runerror.h"
+#include "files/files.h"
 #include "model/modelist.h"
+#include "model/numtext.h"
 #include "model/params.h"
 #include "model/sampling.h"
-#include "files/files.h"
-#include "base/runerror.h"
+#include "records/loop.h"
+#include "records/paramfields.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ struct CloseOnExit {
     ~CloseOnExit() { pc::abandon_file(number); }
 };
 
-void write_line(const std::string& line) { pc::write_text(DATAOUTFILE, line + "\r\n"); }
+void write_line(const std::string& line) {
+    pc::write_text(DATAOUTFILE, line + "\r\n");
+}
 
 // One record of the file: the next line that is not blank, split at blanks,
 // tabs and commas into exactly `count` numbers.
@@ -64,12 +66,17 @@ int16_t to_int16(double v) {
 }
 
 float to_float(double v) {
-    if (std::fabs(v) > static_cast<double>(FLT_MAX)) raise_error(rterr::NUMERIC_OVERFLOW, "number out of range");
+    if (std::fabs(v) > static_cast<double>(FLT_MAX))
+        raise_error(rterr::NUMERIC_OVERFLOW, "number out of range");
     return static_cast<float>(v);
 }
 
-int16_t read_int() { return to_int16(read_record(1)[0]); }
-float read_float() { return to_float(read_record(1)[0]); }
+int16_t read_int() {
+    return to_int16(read_record(1)[0]);
+}
+float read_float() {
+    return to_float(read_record(1)[0]);
+}
 
 int16_t checked(int16_t v, int lo, int hi, const char* what) {
     if (v < lo || v > hi) raise_error(rterr::SUBSCRIPT_OUT_OF_RANGE, what);
@@ -106,11 +113,13 @@ double PARSENUMBER(const std::string& token) {
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
         size_t expdigits = 0;
         while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++expdigits;
-        if (expdigits == 0) raise_error(rterr::TYPE_MISMATCH, "not a number: " + rterr::excerpt(token));
+        if (expdigits == 0)
+            raise_error(rterr::TYPE_MISMATCH, "not a number: " + rterr::excerpt(token));
     }
     if (i != t.size()) raise_error(rterr::TYPE_MISMATCH, "not a number: " + rterr::excerpt(token));
     const double v = std::strtod(t.c_str(), nullptr);
-    if (!std::isfinite(v)) raise_error(rterr::NUMERIC_OVERFLOW, "number out of range: " + rterr::excerpt(token));
+    if (!std::isfinite(v))
+        raise_error(rterr::NUMERIC_OVERFLOW, "number out of range: " + rterr::excerpt(token));
     return v;
 }
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/runerror.h"
 #include "dialogs/dlgparts.h"
 #include "dialogs/filedlg.h"
 #include "records/prefs.h"
-#include "base/runerror.h"
 #include "toolkit/tavik.h"
 
 namespace {
@@ -29,8 +29,8 @@ void checklist(const std::vector<std::string>& list, int16_t count) {
 }
 
 // A radio button or check box: only its label and mark have a colour.
-void choicebutton(int16_t type, int16_t handle, int16_t state, const std::string& label, int16_t row,
-                  int16_t col) {
+void choicebutton(int16_t type, int16_t handle, int16_t state, const std::string& label,
+                  int16_t row, int16_t col) {
     MAKEBUTTONAT(handle, type, state, label, row, col, row, col, "dub8", {.TEXTCOLOR = TEXTCOLOR});
 }
 
@@ -39,10 +39,13 @@ void pushbutton(int16_t handle, const std::string& text, int16_t row1, int16_t r
     DLGPUSHBUTTON(handle, text, row1, 220, row2, 340, "dub10", ACTIVE, BUTTONTEXT);
 }
 
-int16_t radiostate(const RadioGroup& g, int i) { return i == g.choice ? ACTIVE : NOTACTIVE; }
+int16_t radiostate(const RadioGroup& g, int i) {
+    return i == g.choice ? ACTIVE : NOTACTIVE;
+}
 
 // A group in one column from `row`, 20 pixels apart.
-void onecolumn(const RadioGroup& g, const std::vector<std::string>& labels, int16_t row, int16_t col) {
+void onecolumn(const RadioGroup& g, const std::vector<std::string>& labels, int16_t row,
+               int16_t col) {
     for (int i = 1; i <= g.count; ++i)
         choicebutton(RADIOBUTTON, static_cast<int16_t>(g.base + i), radiostate(g, i), labels[i],
                      static_cast<int16_t>(row + 20 * (i - 1)), col);
@@ -50,11 +53,12 @@ void onecolumn(const RadioGroup& g, const std::vector<std::string>& labels, int1
 
 // A group down the first column; for an even count the second half starts
 // again at the first row in the second column.
-void twocolumns(const RadioGroup& g, const std::vector<std::string>& labels, int16_t row, int16_t col1,
-                int16_t col2) {
+void twocolumns(const RadioGroup& g, const std::vector<std::string>& labels, int16_t row,
+                int16_t col1, int16_t col2) {
     int16_t r = row, c = col1;
     for (int i = 1; i <= g.count; ++i) {
-        choicebutton(RADIOBUTTON, static_cast<int16_t>(g.base + i), radiostate(g, i), labels[i], r, c);
+        choicebutton(RADIOBUTTON, static_cast<int16_t>(g.base + i), radiostate(g, i), labels[i], r,
+                     c);
         if (g.count % 2 == 0 && i == g.count / 2) {
             r = row;
             c = col2;
@@ -73,7 +77,9 @@ void choose(RadioGroup& g, int16_t h) {
 }
 
 // The index of a choice, or 0 when the preferences named none in the list.
-int16_t validchoice(int16_t n, int16_t count) { return n >= 1 && n <= count ? n : 0; }
+int16_t validchoice(int16_t n, int16_t count) {
+    return n >= 1 && n <= count ? n : 0;
+}
 
 }  // namespace
 
@@ -110,14 +116,20 @@ CSFRAME CSGROUPFRAME(int16_t group) {
     const int stopbottom = framebottom(80 + 10 * NSTOPLIST, 80, NSTOPLIST, true);
     const int t5 = stopbottom + 5;  // 5 below the stop-bit frame
     switch (group) {
-        case CSBAUDGROUP: return box(5, 5, framebottom(30 + 20 * NBAUDLIST, 30, NBAUDLIST, false), 100);
-        case CSPARITYGROUP: return box(5, 110, framebottom(30 + 20 * NPARITYLIST, 30, NPARITYLIST, false), 210);
+        case CSBAUDGROUP:
+            return box(5, 5, framebottom(30 + 20 * NBAUDLIST, 30, NBAUDLIST, false), 100);
+        case CSPARITYGROUP:
+            return box(5, 110, framebottom(30 + 20 * NPARITYLIST, 30, NPARITYLIST, false), 210);
         case CSBITSGROUP:
-            return box(t3, 110, framebottom(t3 + 25 + 10 * NBITSLIST, t3 + 25, NBITSLIST, true), 210);
-        case CSSTOPGROUP: return box(55, 220, stopbottom, 340);
+            return box(t3, 110, framebottom(t3 + 25 + 10 * NBITSLIST, t3 + 25, NBITSLIST, true),
+                       210);
+        case CSSTOPGROUP:
+            return box(55, 220, stopbottom, 340);
         case CSOPTIONGROUP:
-            return box(t5, 220, framebottom(t5 + 25 + 20 * NOPTIONLIST, t5 + 25, NOPTIONLIST, false), 340);
-        default: return box(0, 0, 0, 0);
+            return box(t5, 220,
+                       framebottom(t5 + 25 + 20 * NOPTIONLIST, t5 + 25, NOPTIONLIST, false), 340);
+        default:
+            return box(0, 0, 0, 0);
     }
 }
 
@@ -152,7 +164,8 @@ void CSHEADING(const std::string& text, int16_t row, int16_t col, const CSFRAME&
 
 int16_t CSCONTENTBOTTOM() {
     int bottom = 0;
-    for (int16_t g = CSBAUDGROUP; g <= CSOPTIONGROUP; ++g) bottom = std::max<int>(bottom, CSGROUPFRAME(g).ROW2);
+    for (int16_t g = CSBAUDGROUP; g <= CSOPTIONGROUP; ++g)
+        bottom = std::max<int>(bottom, CSGROUPFRAME(g).ROW2);
     // Room for the frames' outer bevel and a small margin.
     return static_cast<int16_t>(bottom + 4);
 }
@@ -176,7 +189,8 @@ void checktables() {
     checklist(OPTIONLIST, NOPTIONLIST);
     checklist(OPTIONNAME, NOPTIONLIST);
     if (NOPTIONLIST < 0 || NOPTION.size() < static_cast<size_t>(NOPTIONLIST) + 1)
-        raise_error(rterr::SUBSCRIPT_OUT_OF_RANGE, "serial option settings shorter than their count");
+        raise_error(rterr::SUBSCRIPT_OUT_OF_RANGE,
+                    "serial option settings shorter than their count");
 }
 
 // The dialog's own copy of the choices: nothing is written to the

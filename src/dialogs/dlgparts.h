@@ -26,8 +26,9 @@ void DLGWINDOW(int16_t handle, int16_t row1, int16_t col1, int16_t row2, int16_t
 
 // A command button in the button colour roles, with its own text colour,
 // font and state.
-void DLGPUSHBUTTON(int16_t handle, const std::string& text, int16_t row1, int16_t col1, int16_t row2,
-                   int16_t col2, const std::string& font, int16_t state, int16_t textcolour);
+void DLGPUSHBUTTON(int16_t handle, const std::string& text, int16_t row1, int16_t col1,
+                   int16_t row2, int16_t col2, const std::string& font, int16_t state,
+                   int16_t textcolour);
 
 // Fills MBDT afresh: the message-box and button colour roles, the "dub10"
 // font and the two button labels (`second` empty: one button only).

@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "records/loop.h"
+#include "base/runerror.h"
 #include "dialogs/dlgparts.h"
-#include "records/prefs.h"
 #include "files/files.h"
 #include "platform/input.h"
-#include "base/runerror.h"
+#include "records/loop.h"
+#include "records/prefs.h"
 #include "toolkit/tavik.h"
 
 namespace {
@@ -24,7 +24,9 @@ const std::string MASKALL = "*.*";
 
 // Integer rounding as the program does it everywhere: to the nearest
 // integer, halves to the even neighbour.
-int16_t roundhalfeven(double v) { return static_cast<int16_t>(std::nearbyint(v)); }
+int16_t roundhalfeven(double v) {
+    return static_cast<int16_t>(std::nearbyint(v));
+}
 
 std::string padded(const std::string& s, size_t width) {
     std::string r = s;
@@ -41,7 +43,9 @@ std::string fieldword(const std::string& text) {
     return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-bool isroot(const std::string& dir) { return dir.size() <= 3; }
+bool isroot(const std::string& dir) {
+    return dir.size() <= 3;
+}
 
 // The directory as the display-only field shows it: the field has 40 cells
 // and does not clip, so a longer path is shown by its last 37 characters
@@ -64,8 +68,7 @@ void gohome() {
 
 void redrawlist(int16_t page) {
     MOUSEHIDE();
-    FILLDIRECTORYLIST(LISTTOP, LISTLEFT, LISTBOTTOM, LISTRIGHT, FDFIRSTCELL, FDROWS, FDCOLS,
-                      page);
+    FILLDIRECTORYLIST(LISTTOP, LISTLEFT, LISTBOTTOM, LISTRIGHT, FDFIRSTCELL, FDROWS, FDCOLS, page);
     MOUSESHOW();
 }
 
@@ -217,9 +220,15 @@ bool FOPEN(const std::string& chosen) {
         if (MSGBOXSHOW(lines, "Yes", "No") != 1) return false;
     }
     switch (NIO) {
-        case 1: pc::open_file(1, path, pc::OpenMode::Input); break;
-        case 2: pc::open_file(2, path, pc::OpenMode::Output); break;
-        default: pc::open_file(5, path, pc::OpenMode::Output); break;
+        case 1:
+            pc::open_file(1, path, pc::OpenMode::Input);
+            break;
+        case 2:
+            pc::open_file(2, path, pc::OpenMode::Output);
+            break;
+        default:
+            pc::open_file(5, path, pc::OpenMode::Output);
+            break;
     }
     return true;
 }
@@ -268,8 +277,8 @@ void opendialog() {
     FILLEDTHREEDBOX(1, LISTTOP, LISTLEFT, LISTBOTTOM, LISTRIGHT, TEXTBACK);
     DLGPUSHBUTTON(FDBACKBUTTON, "<<----", FDPAGEROW, 24, FDPAGEROW + 20, 74, "dub8b", NOTACTIVE,
                   TEXTCOLOR);
-    DLGPUSHBUTTON(FDFORWARDBUTTON, "---->>", FDPAGEROW, 530, FDPAGEROW + 20, 580, "dub8b", NOTACTIVE,
-                  TEXTCOLOR);
+    DLGPUSHBUTTON(FDFORWARDBUTTON, "---->>", FDPAGEROW, 530, FDPAGEROW + 20, 580, "dub8b",
+                  NOTACTIVE, TEXTCOLOR);
     MAKELISTAREA(CELLTOP, CELLLEFT, CELLBOTTOM, CELLRIGHT, FDFIRSTCELL, FDROWS, FDCOLS);
 }
 
@@ -277,7 +286,7 @@ void opendialog() {
 // its events. A handler gives the dialog's result when it closes it (-1 a
 // file chosen and opened, 0 cancelled), nothing while it stays open.
 class FileDialog {
-  public:
+public:
     void firstlist() {
         GETFILES(GETEDITFIELD(FDNAMEFIELD));
         page_ = 0;
@@ -325,7 +334,7 @@ class FileDialog {
         return std::nullopt;
     }
 
-  private:
+private:
     // A cell of the list: a directory is entered with the mask reset, a file
     // name goes into the name field; an empty cell does nothing.
     void pick(int index) {

@@ -22,7 +22,7 @@ inline constexpr int16_t FDNAMEFIELD = 1;      // edit field: file name or mask
 inline constexpr int16_t FDDIRFIELD = 2;       // edit field: CDIR, display only
 inline constexpr int16_t FDROWS = 12;
 inline constexpr int16_t FDCOLS = 3;
-inline constexpr int16_t FDFIELDLEN = 40;      // characters of both edit fields
+inline constexpr int16_t FDFIELDLEN = 40;  // characters of both edit fields
 // Outer rectangle of the window on the screen, and its client left edge.
 inline constexpr int16_t FDWINTOP = 8, FDWINLEFT = 8, FDWINBOTTOM = 469, FDWINRIGHT = 629;
 inline constexpr int16_t FDCLIENTLEFT = FDWINLEFT + 8;

@@ -5,13 +5,13 @@
 
 #include "display/boundary.h"
 #include "display/frame.h"
-#include "plotgeom/levels.h"
-#include "records/prefs.h"
 #include "display/primitives.h"
 #include "model/numtext.h"
 #include "model/params.h"
-#include "records/loop.h"
 #include "platform/display.h"
+#include "plotgeom/levels.h"
+#include "records/loop.h"
+#include "records/prefs.h"
 #include "toolkit/fonts.h"
 
 namespace {
@@ -54,7 +54,8 @@ void draw_arrows(const FIELDFRAME& fr) {
             const float ex = XCOMP(i, j), ey = YCOMP(i, j);
             ARROWSHAPE a;
             if (!ARROWGEOMETRY(XIN + i * DX, YIN + j * DY, ex, ey, fr.L0, a)) continue;
-            const int16_t c = PTYPE == 1 ? MAGCOLOR[MAGLEVEL(std::sqrt(ex * ex + ey * ey))] : ARROWCOLOR;
+            const int16_t c =
+                PTYPE == 1 ? MAGCOLOR[MAGLEVEL(std::sqrt(ex * ex + ey * ey))] : ARROWCOLOR;
             MYLINE(a.X1, a.Y1, a.X2, a.Y2, c);
             MYLINE(a.X2, a.Y2, a.HX1, a.HY1, c);
             MYLINE(a.X2, a.Y2, a.HX2, a.HY2, c);
@@ -96,8 +97,8 @@ void BARCODE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
             // BARTITLEOVERHANG pixels left of the legend.
             const int lead = (BOLD || RAISED) ? 1 : 0;
             const int col = std::max<int>(MAPX(1) - AVEWIDTH / 2, VIEWX1 - BARTITLEOVERHANG + lead);
-            DRAWTEXT(BARLABEL(k) + nul, static_cast<int16_t>(MAPY(k) - FONTHEIGHT / 2), static_cast<int16_t>(col),
-                     CHARSPACE, TEXTCOLOR);
+            DRAWTEXT(BARLABEL(k) + nul, static_cast<int16_t>(MAPY(k) - FONTHEIGHT / 2),
+                     static_cast<int16_t>(col), CHARSPACE, TEXTCOLOR);
         }
     }
     BARTITLE("dB mag." + nul);
@@ -119,9 +120,9 @@ void BARTITLE(const std::string& title) {
     const int room = VIEWX2 - VIEWX1 + 1;
     struct Form {
         int spacing = 0;
-        bool plain = true;     // drawn without bold, shadow and raised copies
-        int lead = 0;          // pixels left of the pen: a bold or raised copy
-        int width = 0;         // leftmost to rightmost pixel
+        bool plain = true;  // drawn without bold, shadow and raised copies
+        int lead = 0;       // pixels left of the pen: a bold or raised copy
+        int width = 0;      // leftmost to rightmost pixel
     };
     const auto measure = [&](int s, bool plain) {
         Form f;
@@ -144,10 +145,12 @@ void BARTITLE(const std::string& title) {
                 found = true;
             }
         }
-    const int left = form.width <= room ? VIEWX1 : VIEWX1 + static_cast<int>(std::floor((room - form.width) / 2.0));
+    const int left = form.width <= room
+                         ? VIEWX1
+                         : VIEWX1 + static_cast<int>(std::floor((room - form.width) / 2.0));
     if (form.plain) BOLD = SHADOW = RAISED = 0;
-    DRAWTEXT(title, static_cast<int16_t>(MAPY(12) - FONTHEIGHT / 2), static_cast<int16_t>(left + form.lead),
-             static_cast<int16_t>(form.spacing), TEXTCOLOR);
+    DRAWTEXT(title, static_cast<int16_t>(MAPY(12) - FONTHEIGHT / 2),
+             static_cast<int16_t>(left + form.lead), static_cast<int16_t>(form.spacing), TEXTCOLOR);
     BOLD = bold;
     SHADOW = shadow;
     RAISED = raised;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/display.h"
 #include "base/runerror.h"
+#include "platform/display.h"
 
 namespace {
 
@@ -39,7 +39,9 @@ VIEWCLIP::VIEWCLIP(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     pc::set_clip(X1 + IXOFF, Y1 + IYOFF, X2 + IXOFF, Y2 + IYOFF);
 }
 
-VIEWCLIP::~VIEWCLIP() { pc::reset_clip(); }
+VIEWCLIP::~VIEWCLIP() {
+    pc::reset_clip();
+}
 
 void MYWINDOW(double X1, double Y1, double X2, double Y2) {
     if (X2 == X1 || Y2 == Y1 || !std::isfinite(X2 - X1) || !std::isfinite(Y2 - Y1))
@@ -50,6 +52,12 @@ void MYWINDOW(double X1, double Y1, double X2, double Y2) {
     WINYS = (static_cast<double>(VIEWY1) - VIEWY2) / (Y2 - Y1);
 }
 
-int16_t MAPX(double x) { return round_pixel(WINXS * (x - WINXO) + VIEWX1); }
-int16_t MAPY(double y) { return round_pixel(WINYS * (y - WINYO) + VIEWY2); }
-int16_t MAPLEN(double len) { return round_pixel(WINXS * len); }
+int16_t MAPX(double x) {
+    return round_pixel(WINXS * (x - WINXO) + VIEWX1);
+}
+int16_t MAPY(double y) {
+    return round_pixel(WINYS * (y - WINYO) + VIEWY2);
+}
+int16_t MAPLEN(double len) {
+    return round_pixel(WINXS * len);
+}

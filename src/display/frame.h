@@ -18,28 +18,34 @@
 // The initial view is the standard one, (0,0)-(600,425) of the drawing
 // window's client area, with the identity window (what MYVIEW(0, 0, 600, 425)
 // sets).
-#define FRAME_RECORD(FIELD, ARRAY)                                                \
-    FIELD(int16_t, VIEWX1, 16)     /* screen column of the view's left edge, 0..639 */ \
-    FIELD(int16_t, VIEWY1, 44)     /* screen row of the view's top edge, 0..479 */ \
-    FIELD(int16_t, VIEWX2, 616)    /* screen column of the view's right edge, 0..639 */ \
-    FIELD(int16_t, VIEWY2, 469)    /* screen row of the view's bottom edge, 0..479 */ \
-    FIELD(double, WINXO, 0.0)      /* world x at the view's left edge, world units */ \
-    FIELD(double, WINYO, 0.0)      /* world y at the view's bottom edge, world units */ \
-    FIELD(double, WINXS, 1.0)      /* pixels per world unit along x, > 0 */ \
-    FIELD(double, WINYS, -1.0)     /* pixels per world unit along y, < 0 (y up) */ \
-    FIELD(int16_t, IXOFF, 16)      /* screen column of the drawing window's client origin (8 border + 8) */ \
-    FIELD(int16_t, IYOFF, 44)      /* screen row of the drawing window's client origin (8 border + 36) */ \
-    FIELD(int16_t, ISCUT, 0)       /* hidden region of the sector picture active: -1 yes, 0 no */ \
-    ARRAY(int16_t, CIRCS, 9, {})   /* hidden-region record, 1..8 used (see BIGPIE) */ \
-    FIELD(uint16_t, DOTPATTERN, 0xAAAA) /* 16-bit line style of DOTLINE and the baffle hatching, bit 15 first */ \
-    FIELD(int16_t, GRAPHX, 0)      /* screen column of the current graphics position (end of the last line) */ \
-    FIELD(int16_t, GRAPHY, 0)      /* screen row of the current graphics position */ \
+#define FRAME_RECORD(FIELD, ARRAY)                                                              \
+    FIELD(int16_t, VIEWX1, 16)  /* screen column of the view's left edge, 0..639 */             \
+    FIELD(int16_t, VIEWY1, 44)  /* screen row of the view's top edge, 0..479 */                 \
+    FIELD(int16_t, VIEWX2, 616) /* screen column of the view's right edge, 0..639 */            \
+    FIELD(int16_t, VIEWY2, 469) /* screen row of the view's bottom edge, 0..479 */              \
+    FIELD(double, WINXO, 0.0)   /* world x at the view's left edge, world units */              \
+    FIELD(double, WINYO, 0.0)   /* world y at the view's bottom edge, world units */            \
+    FIELD(double, WINXS, 1.0)   /* pixels per world unit along x, > 0 */                        \
+    FIELD(double, WINYS, -1.0)  /* pixels per world unit along y, < 0 (y up) */                 \
+    FIELD(int16_t, IXOFF,                                                                       \
+          16) /* screen column of the drawing window's client origin (8 border + 8) */          \
+    FIELD(int16_t, IYOFF,                                                                       \
+          44) /* screen row of the drawing window's client origin (8 border + 36) */            \
+    FIELD(int16_t, ISCUT, 0)     /* hidden region of the sector picture active: -1 yes, 0 no */ \
+    ARRAY(int16_t, CIRCS, 9, {}) /* hidden-region record, 1..8 used (see BIGPIE) */             \
+    FIELD(uint16_t, DOTPATTERN,                                                                 \
+          0xAAAA) /* 16-bit line style of DOTLINE and the baffle hatching, bit 15 first */      \
+    FIELD(int16_t, GRAPHX,                                                                      \
+          0) /* screen column of the current graphics position (end of the last line) */        \
+    FIELD(int16_t, GRAPHY, 0) /* screen row of the current graphics position */                 \
     /* end of the record */
 
 FRAME_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
 
 // Puts the frame record back to its initial values above. Tests call it first.
-inline void RESETFRAME() { FRAME_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY) }
+inline void RESETFRAME() {
+    FRAME_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
+}
 
 // View (X1, Y1)-(X2, Y2) in pixels relative to the drawing window's client
 // area; resets the window to the identity (one world unit = one pixel, y up,

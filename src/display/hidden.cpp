@@ -59,14 +59,19 @@ bool covered(double wx, double wy, double t) {
     const double disc = sum * sum - 2.0 * (wx * wx + wy * wy - pie.r * pie.r);
     if (!(disc > 0.0)) return false;
     const double root = std::sqrt(disc);
-    const double slo = std::max(0.0, (sum - root) / 2.0), shi = std::min(t - margin, (sum + root) / 2.0);
+    const double slo = std::max(0.0, (sum - root) / 2.0),
+                 shi = std::min(t - margin, (sum + root) / 2.0);
     for (double s = std::ceil(slo / step) * step; s < shi; s += step)
         if (inside_pie(wx - s, wy - s, margin)) return true;
     return false;
 }
 
-double pixel_to_world_x(int px) { return (px - VIEWX1) / WINXS + WINXO; }
-double pixel_to_world_y(int py) { return (py - VIEWY2) / WINYS + WINYO; }
+double pixel_to_world_x(int px) {
+    return (px - VIEWX1) / WINXS + WINXO;
+}
+double pixel_to_world_y(int py) {
+    return (py - VIEWY2) / WINYS + WINYO;
+}
 
 }  // namespace
 
@@ -145,7 +150,8 @@ void CIRCLEH(float XC, float YC, float R, float A1, float A2, int16_t colourA, i
         // moves no farther than the arc length, so the angle may advance by
         // that distance over the radius before the arc can reach the screen:
         // an arc far off the screen costs a few steps, whatever its radius.
-        const double off = std::max({-0.5 - fx, fx - (pc::SCREEN_W - 0.5), -0.5 - fy, fy - (pc::SCREEN_H - 0.5)});
+        const double off =
+            std::max({-0.5 - fx, fx - (pc::SCREEN_W - 0.5), -0.5 - fy, fy - (pc::SCREEN_H - 0.5)});
         if (off > 0.0) {
             a += std::max(step, off / rpix);
             continue;
@@ -168,9 +174,11 @@ void BAFFLE(float R0, float R1, float YE, int16_t colourA, int16_t colourB) {
     const int hfirst = std::max(0, cy - (pc::SCREEN_H - 1)), hlast = std::min(top, cy);
     for (int h = hfirst; h <= hlast; ++h) {
         const int row = cy - h;
-        const int x = cx + r0 + h;        // inner edge, rising at 45 degrees
-        const int outer = x + r1 - r0;    // outer edge
-        const int xe = (h <= r1) ? cx + static_cast<int>(std::sqrt(static_cast<double>(r1) * r1 - static_cast<double>(h) * h)) : x;
+        const int x = cx + r0 + h;      // inner edge, rising at 45 degrees
+        const int outer = x + r1 - r0;  // outer edge
+        const int xe = (h <= r1) ? cx + static_cast<int>(std::sqrt(static_cast<double>(r1) * r1 -
+                                                                   static_cast<double>(h) * h))
+                                 : x;
         if (x < xe) {
             // Seen through the front opening up to the rim, behind the wall beyond it.
             pc::line(x + 1, row, xe, row, colourB, hatch);

@@ -12,7 +12,9 @@
 
 namespace {
 
-std::string z(const std::string& s) { return s + std::string(1, '\0'); }
+std::string z(const std::string& s) {
+    return s + std::string(1, '\0');
+}
 
 // Prints one glyph from another font and comes back to the 8-point font.
 void glyph(const char* font, int16_t x, int16_t y, const std::string& ch, int16_t colour) {
@@ -38,9 +40,15 @@ void PRINTPARMS(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     for (const LEGENDITEM& it : LEGENDLINES()) {
         const int16_t Y = static_cast<int16_t>(it.ROW * DYP);
         switch (it.KIND) {
-            case LEGENDKIND::MODE: MYVPRINT(2, Y, z(it.TEXT), ink); break;
-            case LEGENDKIND::DIM: MYVPRINT(it.COLUMN == 0 ? 0 : 100, Y, z(it.TEXT), 0); break;
-            case LEGENDKIND::DIMPLANE: MYVPRINT(4, Y, z(it.TEXT), 0); break;
+            case LEGENDKIND::MODE:
+                MYVPRINT(2, Y, z(it.TEXT), ink);
+                break;
+            case LEGENDKIND::DIM:
+                MYVPRINT(it.COLUMN == 0 ? 0 : 100, Y, z(it.TEXT), 0);
+                break;
+            case LEGENDKIND::DIMPLANE:
+                MYVPRINT(4, Y, z(it.TEXT), 0);
+                break;
             case LEGENDKIND::SECTOR: {
                 // The 8-point font is proportional: the symbols go where the
                 // texts before them end, measured in that font, not at a fixed
@@ -51,10 +59,12 @@ void PRINTPARMS(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
                 MYVPRINT(AVEWIDTH, Y, z(s), ink);
                 const std::string value = it.S.substr(0, it.S.find_last_not_of(' ') + 1);
                 const int16_t degree_x = static_cast<int16_t>(AVEWIDTH + GETGTEXTLEN(value));
-                const int16_t phi_x = static_cast<int16_t>(AVEWIDTH + GETGTEXTLEN(it.S + ", plane "));
+                const int16_t phi_x =
+                    static_cast<int16_t>(AVEWIDTH + GETGTEXTLEN(it.S + ", plane "));
                 const int16_t end_x = static_cast<int16_t>(AVEWIDTH + GETGTEXTLEN(s));
                 glyph("sym8", 0, static_cast<int16_t>(Y - 2), SMALLPHICHR, ink);
-                const int16_t nought_x = static_cast<int16_t>(2 * AVEWIDTH);  // AVEWIDTH of the 8-point font again
+                const int16_t nought_x =
+                    static_cast<int16_t>(2 * AVEWIDTH);  // AVEWIDTH of the 8-point font again
                 glyph("math8", nought_x, static_cast<int16_t>(Y + 2), NOTCHR, ink);
                 glyph("math8", degree_x, static_cast<int16_t>(Y - 2), DEGREECHR, ink);
                 if (!it.T.empty()) {
@@ -83,7 +93,9 @@ void PRINTPARMS(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
                 glyph("sym8", static_cast<int16_t>(q + GETGTEXTLEN("t=" + it.S)), Y, "p", ink);
                 break;
             }
-            case LEGENDKIND::FREQ: MYVPRINT(0, Y, z(it.TEXT), ink); break;
+            case LEGENDKIND::FREQ:
+                MYVPRINT(0, Y, z(it.TEXT), ink);
+                break;
         }
     }
     BOLD = savedbold;

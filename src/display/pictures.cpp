@@ -9,10 +9,10 @@
 #include <functional>
 
 #include "display/frame.h"
-#include "records/prefs.h"
 #include "display/primitives.h"
 #include "model/params.h"
 #include "platform/display.h"
+#include "records/prefs.h"
 
 namespace {
 
@@ -20,7 +20,9 @@ constexpr double PI_D = 3.141592653589793;
 constexpr double TWO_PI = 2.0 * PI_D;
 const float SQ2 = std::sqrt(2.0f);
 
-void line(float x1, float y1, float x2, float y2, int16_t c) { MYLINE(x1, y1, x2, y2, c); }
+void line(float x1, float y1, float x2, float y2, int16_t c) {
+    MYLINE(x1, y1, x2, y2, c);
+}
 
 void quad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, bool trap,
           int16_t c) {
@@ -32,7 +34,9 @@ void quad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, 
         MYFILLPOLY(X, Y, c);
 }
 
-void letter(float x, float y, const char* text, int16_t c) { MYPRINT(x, y, std::string(text) + '\0', c); }
+void letter(float x, float y, const char* text, int16_t c) {
+    MYPRINT(x, y, std::string(text) + '\0', c);
+}
 
 // The x and y axes with their arrowheads, from `low` to 100.
 void xy_axes(float low) {
@@ -65,7 +69,8 @@ void classified_arc(float cx, float cy, float rad, double a1, double a2,
         // Off the screen the angle may advance by the distance to the screen
         // over the radius (the arc length it takes to get there), so an arc
         // far outside costs a few steps whatever its radius.
-        const double off = std::max({-0.5 - fx, fx - (pc::SCREEN_W - 0.5), -0.5 - fy, fy - (pc::SCREEN_H - 0.5)});
+        const double off =
+            std::max({-0.5 - fx, fx - (pc::SCREEN_W - 0.5), -0.5 - fy, fy - (pc::SCREEN_H - 0.5)});
         if (off > 0.0) {
             a += std::max(step, off / rpix);
             continue;
@@ -94,13 +99,16 @@ void polyline_to(const float* xs, const float* ys, int n, int16_t c) {
 
 // Offset along the depth diagonal of a cross-section cut at CV of a body of
 // length C drawn d deep.
-float cut_offset(float d, float C, float CV) { return C > 0 ? d * std::fabs(CV) / C : 0.0f; }
+float cut_offset(float d, float C, float CV) {
+    return C > 0 ? d * std::fabs(CV) / C : 0.0f;
+}
 
 // The phi-plane cut at CV degrees of a round body of radii r..R, d deep.
 void phi_cut(float r, float R, float d, float CV) {
     const float phi = static_cast<float>(CV * PI_D / 180.0);
     const float cs = std::cos(phi), sn = std::sin(phi);
-    quad(r * cs, r * sn, r * cs + d, r * sn + d, R * cs + d, R * sn + d, R * cs, R * sn, false, CUTCOLOR);
+    quad(r * cs, r * sn, r * cs + d, r * sn + d, R * cs + d, R * sn + d, R * cs, R * sn, false,
+         CUTCOLOR);
 }
 
 void axis_letters() {
@@ -263,7 +271,8 @@ void SECTORAL(float A, float B, float PHI, float C, int16_t CUT, float CV, int16
     if (!(S > 0.0f)) S = 1.0f;
     const float k = 45.0f / S;
     const float R = B * k, r = std::max(0.0f, A * k), d = d0 * k;
-    const float phi0 = static_cast<float>(std::clamp(static_cast<double>(PHI), 0.0, 360.0) * PI_D / 180.0);
+    const float phi0 =
+        static_cast<float>(std::clamp(static_cast<double>(PHI), 0.0, 360.0) * PI_D / 180.0);
     const float c0 = std::cos(phi0), s0 = std::sin(phi0);
     if (SHOWPARMS)
         MYWINDOW(-60, -60, 120, 120);
@@ -271,7 +280,8 @@ void SECTORAL(float A, float B, float PHI, float C, int16_t CUT, float CV, int16
         MYWINDOW(-50, -50, 100, 100);
 
     if (SHOWPARMS) {
-        if (CUT == 1) MYFILLEDPIES(cut_offset(d, C, CV), cut_offset(d, C, CV), r, R, phi0, CUTCOLOR);
+        if (CUT == 1)
+            MYFILLEDPIES(cut_offset(d, C, CV), cut_offset(d, C, CV), r, R, phi0, CUTCOLOR);
         if (CUT == 2) phi_cut(r, R, d, CV);
         axis_letters();
     }
@@ -361,10 +371,10 @@ void DRAWCTYPE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     PANELFILL(0, X1, Y1, X2, Y2, SELCOLOR);
     // A cutting plane placed beyond the structure maps far outside the
     // picture: the panel inside its frame is all the picture may paint.
-    const VIEWCLIP clip(static_cast<int16_t>(X1 + 1), static_cast<int16_t>(Y1 + 1), static_cast<int16_t>(X2 - 1),
-                        static_cast<int16_t>(Y2 - 1));
-    MYVIEW(static_cast<int16_t>(X1 + 10), static_cast<int16_t>(Y1 + 10), static_cast<int16_t>(X2 - 10),
-           static_cast<int16_t>(Y2 - 10));
+    const VIEWCLIP clip(static_cast<int16_t>(X1 + 1), static_cast<int16_t>(Y1 + 1),
+                        static_cast<int16_t>(X2 - 1), static_cast<int16_t>(Y2 - 1));
+    MYVIEW(static_cast<int16_t>(X1 + 10), static_cast<int16_t>(Y1 + 10),
+           static_cast<int16_t>(X2 - 10), static_cast<int16_t>(Y2 - 10));
     int16_t cut = 0;
     float pos = 0.0f;
     const bool rectangular = CTYPE == 1 || CTYPE == 2;
@@ -379,15 +389,32 @@ void DRAWCTYPE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
         pos = YINCM;
     }
     switch (CTYPE) {
-        case 1: PARPLATES(-1, cut); break;
-        case 2: RECTANGLE(BCM, ACM, CCM, -1, cut, pos); break;
-        case 3: COAXIAL(0, ACM, CCM, -1, cut, pos, 0); break;
-        case 4: COAXIAL(ACM, BCM, CCM, -1, cut, pos, 0); break;
-        case 5: SECTORAL(0, ACM, SPHI0D, CCM, cut, pos, -1); break;
-        case 6: SECTORAL(ACM, BCM, SPHI0D, CCM, cut, pos, -1); break;
-        case 7: COAXIAL(0, ACM, CCM, -1, cut, pos, -1); break;
-        case 8: COAXIAL(ACM, BCM, CCM, -1, cut, pos, -1); break;
-        default: break;
+        case 1:
+            PARPLATES(-1, cut);
+            break;
+        case 2:
+            RECTANGLE(BCM, ACM, CCM, -1, cut, pos);
+            break;
+        case 3:
+            COAXIAL(0, ACM, CCM, -1, cut, pos, 0);
+            break;
+        case 4:
+            COAXIAL(ACM, BCM, CCM, -1, cut, pos, 0);
+            break;
+        case 5:
+            SECTORAL(0, ACM, SPHI0D, CCM, cut, pos, -1);
+            break;
+        case 6:
+            SECTORAL(ACM, BCM, SPHI0D, CCM, cut, pos, -1);
+            break;
+        case 7:
+            COAXIAL(0, ACM, CCM, -1, cut, pos, -1);
+            break;
+        case 8:
+            COAXIAL(ACM, BCM, CCM, -1, cut, pos, -1);
+            break;
+        default:
+            break;
     }
     MYVIEW(0, 0, 600, 425);
 }

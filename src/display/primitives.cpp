@@ -68,7 +68,9 @@ void fill_convex(const int* xs, const int* ys, int n, int colour) {
                 hi = std::max(hi, x);
             }
         }
-        if (lo <= hi) pc::hspan(static_cast<int>(std::ceil(lo - 1e-9)), static_cast<int>(std::floor(hi + 1e-9)), y, colour);
+        if (lo <= hi)
+            pc::hspan(static_cast<int>(std::ceil(lo - 1e-9)),
+                      static_cast<int>(std::floor(hi + 1e-9)), y, colour);
     }
     for (int k = 0; k < n; ++k) pc::line(xs[k], ys[k], xs[(k + 1) % n], ys[(k + 1) % n], colour);
 }
@@ -127,7 +129,8 @@ void MYFILLEDCIRCS(float XC, float YC, float R1, float R2, int16_t colour) {
     // the inner one the smallest x with x^2 + d^2 >= r1^2, so the ring holds
     // exactly the pixels whose distance from the centre lies in [r1, r2].
     // Rows that cannot reach the screen are skipped.
-    const long dmax = std::min<long>(r2, std::max<long>(std::labs(cy), std::labs(cy - (pc::SCREEN_H - 1))));
+    const long dmax =
+        std::min<long>(r2, std::max<long>(std::labs(cy), std::labs(cy - (pc::SCREEN_H - 1))));
     for (long d = 0; d <= dmax; ++d) {
         const long xo = isqrt_floor(r2 * r2 - d * d);
         const long xi = (r1 > d) ? isqrt_ceil(r1 * r1 - d * d) : 0;
@@ -170,7 +173,8 @@ void MYFILLEDPIES(float XC, float YC, float R1, float R2, float A, int16_t colou
                 run = x;
                 in_run = true;
             } else if (!inside && in_run) {
-                pc::hspan(static_cast<int>(cx + run), static_cast<int>(cx + x - 1), static_cast<int>(cy + d), colour);
+                pc::hspan(static_cast<int>(cx + run), static_cast<int>(cx + x - 1),
+                          static_cast<int>(cy + d), colour);
                 in_run = false;
             }
         }
@@ -203,5 +207,6 @@ void MYPRINT(float X, float Y, const std::string& text, int16_t colour) {
 }
 
 void MYVPRINT(int16_t IX, int16_t IY, const std::string& text, int16_t colour) {
-    DRAWTEXT(text, static_cast<int16_t>(IY + VIEWY1), static_cast<int16_t>(IX + VIEWX1), CHARSPACE, colour);
+    DRAWTEXT(text, static_cast<int16_t>(IY + VIEWY1), static_cast<int16_t>(IX + VIEWX1), CHARSPACE,
+             colour);
 }

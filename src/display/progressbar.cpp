@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "display/frame.h"
-#include "records/prefs.h"
 #include "display/primitives.h"
 #include "model/hooks.h"
 #include "model/params.h"
+#include "records/prefs.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "base/runerror.h"
 #include "files/files.h"
 #include "files/filesys.h"
-#include "base/runerror.h"
 #include "files/serial.h"
 
 namespace pc {
@@ -71,12 +71,14 @@ std::string upper(std::string s) {
 }
 
 void check_number(int number) {
-    if (number < 1 || number > MAX_NUMBER) raise_error(rterr::BAD_FILE_NUMBER, "file number " + std::to_string(number));
+    if (number < 1 || number > MAX_NUMBER)
+        raise_error(rterr::BAD_FILE_NUMBER, "file number " + std::to_string(number));
 }
 
 Slot& open_slot(int number) {
     check_number(number);
-    if (!g_slots[number]) raise_error(rterr::BAD_FILE_NUMBER, "file #" + std::to_string(number) + " is not open");
+    if (!g_slots[number])
+        raise_error(rterr::BAD_FILE_NUMBER, "file #" + std::to_string(number) + " is not open");
     return *g_slots[number];
 }
 
@@ -85,8 +87,8 @@ Slot& open_slot(int number) {
 struct DeviceName {
     bool is_device = false;
     bool serial = false;
-    int unit = 0;              // COM1 -> 1
-    std::string settings;      // text after "COMn:"
+    int unit = 0;          // COM1 -> 1
+    std::string settings;  // text after "COMn:"
     bool has_settings = false;
 };
 
@@ -116,31 +118,51 @@ DeviceName parse_device(const std::string& name) {
 }
 
 std::string device_host_path(const DeviceName& d) {
-    const std::string var = std::string(d.serial ? "MODALIS_COM" : "MODALIS_LPT") + std::to_string(d.unit);
+    const std::string var =
+        std::string(d.serial ? "MODALIS_COM" : "MODALIS_LPT") + std::to_string(d.unit);
     if (const char* v = std::getenv(var.c_str()); v && *v) return v;
-    return d.serial ? "/dev/ttyS" + std::to_string(d.unit - 1) : "/dev/lp" + std::to_string(d.unit - 1);
+    return d.serial ? "/dev/ttyS" + std::to_string(d.unit - 1)
+                    : "/dev/lp" + std::to_string(d.unit - 1);
 }
 
 speed_t baud_constant(long baud) {
     switch (baud) {
-        case 50: return B50;
-        case 75: return B75;
-        case 110: return B110;
-        case 134: return B134;
-        case 150: return B150;
-        case 200: return B200;
-        case 300: return B300;
-        case 600: return B600;
-        case 1200: return B1200;
-        case 1800: return B1800;
-        case 2400: return B2400;
-        case 4800: return B4800;
-        case 9600: return B9600;
-        case 19200: return B19200;
-        case 38400: return B38400;
-        case 57600: return B57600;
-        case 115200: return B115200;
-        default: return 0;
+        case 50:
+            return B50;
+        case 75:
+            return B75;
+        case 110:
+            return B110;
+        case 134:
+            return B134;
+        case 150:
+            return B150;
+        case 200:
+            return B200;
+        case 300:
+            return B300;
+        case 600:
+            return B600;
+        case 1200:
+            return B1200;
+        case 1800:
+            return B1800;
+        case 2400:
+            return B2400;
+        case 4800:
+            return B4800;
+        case 9600:
+            return B9600;
+        case 19200:
+            return B19200;
+        case 38400:
+            return B38400;
+        case 57600:
+            return B57600;
+        case 115200:
+            return B115200;
+        default:
+            return 0;
     }
 }
 
@@ -220,7 +242,8 @@ LineSettings parse_line_settings(const std::string& name, const std::string& tex
 
 void set_line_termios(termios& t, const LineSettings& ls) {
     // Raw 8-bit line: no echo, no signals, no output processing.
-    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | INPCK);
+    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                        IXON | IXOFF | INPCK);
     t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
@@ -230,13 +253,22 @@ void set_line_termios(termios& t, const LineSettings& ls) {
     t.c_cflag |= CLOCAL | CREAD;
     t.c_cflag |= ls.data == 5 ? CS5 : ls.data == 6 ? CS6 : ls.data == 7 ? CS7 : CS8;
     switch (ls.parity) {
-        case 'E': t.c_cflag |= PARENB; break;
-        case 'O': t.c_cflag |= PARENB | PARODD; break;
+        case 'E':
+            t.c_cflag |= PARENB;
+            break;
+        case 'O':
+            t.c_cflag |= PARENB | PARODD;
+            break;
 #ifdef CMSPAR
-        case 'M': t.c_cflag |= PARENB | PARODD | CMSPAR; break;
-        case 'S': t.c_cflag |= PARENB | CMSPAR; break;
+        case 'M':
+            t.c_cflag |= PARENB | PARODD | CMSPAR;
+            break;
+        case 'S':
+            t.c_cflag |= PARENB | CMSPAR;
+            break;
 #endif
-        default: break;
+        default:
+            break;
     }
     if (ls.parity_check && ls.parity != 'N') t.c_iflag |= INPCK;
     if (ls.stop == 2) t.c_cflag |= CSTOPB;
@@ -256,9 +288,11 @@ using detail::LineSettings;
 
 void apply_settings(int fd, const std::string& name, const LineSettings& ls) {
     termios t{};
-    if (::tcgetattr(fd, &t) != 0) return;  // not a terminal (a plain file stands in): nothing to set
+    if (::tcgetattr(fd, &t) != 0)
+        return;  // not a terminal (a plain file stands in): nothing to set
     detail::set_line_termios(t, ls);
-    if (::tcsetattr(fd, TCSANOW, &t) != 0) raise_error(rterr::DEVICE_IO_ERROR, name + ": line settings refused");
+    if (::tcsetattr(fd, TCSANOW, &t) != 0)
+        raise_error(rterr::DEVICE_IO_ERROR, name + ": line settings refused");
     if (ls.rts_low) {
         int bits = TIOCM_RTS;
         (void)::ioctl(fd, TIOCMBIC, &bits);  // lines without modem control ignore it
@@ -281,10 +315,13 @@ void write_all(Slot& s, const char* data, size_t len) {
             const int r = ::poll(&p, 1, s.write_timeout_ms);
             if (r == 0) raise_error(rterr::DEVICE_TIMEOUT, s.name);
             if (r < 0 && errno != EINTR) raise_error(rterr::DEVICE_IO_ERROR, s.name);
-            if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) raise_error(rterr::DEVICE_FAULT, s.name);
+            if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
+                raise_error(rterr::DEVICE_FAULT, s.name);
             continue;
         }
-        raise_error(n == 0 ? rterr::DEVICE_IO_ERROR : detail::error_from_errno(errno, rterr::DEVICE_IO_ERROR), s.name);
+        raise_error(n == 0 ? rterr::DEVICE_IO_ERROR
+                           : detail::error_from_errno(errno, rterr::DEVICE_IO_ERROR),
+                    s.name);
     }
 }
 
@@ -336,21 +373,25 @@ bool fill(Slot& s) {
     }
 }
 
-void install(int number, std::unique_ptr<Slot> s) { g_slots[number] = std::move(s); }
+void install(int number, std::unique_ptr<Slot> s) {
+    g_slots[number] = std::move(s);
+}
 
 void open_device(int number, const std::string& name, const DeviceName& d, OpenMode mode) {
     if (!d.serial && mode == OpenMode::Input)
         raise_error(rterr::ILLEGAL_FUNCTION_CALL, name + ": a printer port cannot be read");
     if (!d.serial && d.has_settings) bad_setting(name, "a printer port takes no settings");
     LineSettings ls;
-    if (d.serial && d.has_settings) ls = detail::parse_line_settings(name, d.settings);  // before touching the device
+    if (d.serial && d.has_settings)
+        ls = detail::parse_line_settings(name, d.settings);  // before touching the device
     const std::string host = device_host_path(d);
     int flags = (mode == OpenMode::Input ? O_RDONLY : O_WRONLY) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
     if (mode == OpenMode::Append) flags |= O_APPEND;
     const int fd = ::open(host.c_str(), flags);
     if (fd < 0) {
         const int err = errno;
-        const int code = (err == EACCES || err == EPERM) ? rterr::PERMISSION_DENIED : rterr::DEVICE_UNAVAILABLE;
+        const int code =
+            (err == EACCES || err == EPERM) ? rterr::PERMISSION_DENIED : rterr::DEVICE_UNAVAILABLE;
         raise_error(code, name + " (" + host + "): " + std::strerror(err));
     }
     auto s = std::make_unique<Slot>();
@@ -375,7 +416,8 @@ void open_device(int number, const std::string& name, const DeviceName& d, OpenM
 void open_host_output(int number, const std::string& name, const std::string& host) {
     detail::OutputFile f = detail::open_output(host, name);
     for (const auto& other : g_slots)
-        if (other && other->kind == SlotKind::File && !f.target.empty() && other->out.target == f.target) {
+        if (other && other->kind == SlotKind::File && !f.target.empty() &&
+            other->out.target == f.target) {
             detail::drop_output(f);
             raise_error(rterr::FILE_ALREADY_OPEN, name);
         }
@@ -400,9 +442,15 @@ void open_host_file(int number, const std::string& name, OpenMode mode) {
         // An input is opened without blocking, so that a FIFO with no writer
         // cannot hold the program in open(); what is not a regular file is
         // refused below, and the flag is cleared before reading.
-        case OpenMode::Input: flags |= O_RDONLY | O_NONBLOCK; break;
-        case OpenMode::Output: flags |= O_WRONLY | O_CREAT; break;
-        case OpenMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+        case OpenMode::Input:
+            flags |= O_RDONLY | O_NONBLOCK;
+            break;
+        case OpenMode::Output:
+            flags |= O_WRONLY | O_CREAT;
+            break;
+        case OpenMode::Append:
+            flags |= O_WRONLY | O_CREAT | O_APPEND;
+            break;
     }
     // Refuse a second opening of one file unless both are for reading, so
     // that two numbers never write over each other.
@@ -410,7 +458,8 @@ void open_host_file(int number, const std::string& name, OpenMode mode) {
     if (::stat(host.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) raise_error(rterr::PATH_ACCESS_ERROR, name + " is a directory");
         for (const auto& other : g_slots)
-            if (other && other->kind == SlotKind::File && other->dev == st.st_dev && other->ino == st.st_ino &&
+            if (other && other->kind == SlotKind::File && other->dev == st.st_dev &&
+                other->ino == st.st_ino &&
                 (mode != OpenMode::Input || other->mode != OpenMode::Input))
                 raise_error(rterr::FILE_ALREADY_OPEN, name);
     }
@@ -425,7 +474,9 @@ void open_host_file(int number, const std::string& name, OpenMode mode) {
         if (err == ENOENT) {
             // Missing folder rather than missing file?
             const size_t slash = host.find_last_of('/');
-            const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+            const std::string dir = slash == std::string::npos ? "."
+                                    : slash == 0               ? "/"
+                                                               : host.substr(0, slash);
             struct stat ds;
             if (::stat(dir.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode)) code = rterr::PATH_NOT_FOUND;
         }
@@ -466,7 +517,8 @@ void open_host_file(int number, const std::string& name, OpenMode mode) {
 void open_file(int number, const std::string& dos_name, OpenMode mode) {
     check_number(number);
     if (g_slots[number]) raise_error(rterr::FILE_ALREADY_OPEN, "file #" + std::to_string(number));
-    if (dos_name.empty() || dos_name.find('\0') != std::string::npos) raise_error(rterr::BAD_FILE_NAME, dos_name);
+    if (dos_name.empty() || dos_name.find('\0') != std::string::npos)
+        raise_error(rterr::BAD_FILE_NAME, dos_name);
     const DeviceName d = parse_device(dos_name);
     if (d.is_device)
         open_device(number, dos_name, d, mode);
@@ -498,7 +550,8 @@ void close_file(int number) {
     if (!s->out.temp.empty()) {
         s->out.fd = s->fd;
         s->fd = -1;
-        detail::end_output(s->out, s->name);  // raises when the new file cannot take the old one's place
+        detail::end_output(s->out,
+                           s->name);  // raises when the new file cannot take the old one's place
         return;
     }
     if (s->fd >= 0) ::close(s->fd);
@@ -531,12 +584,15 @@ void close_all() {
     for (int i = 1; i <= MAX_NUMBER; ++i) abandon_file(i);
 }
 
-bool is_open(int number) { return number >= 1 && number <= MAX_NUMBER && g_slots[number] != nullptr; }
+bool is_open(int number) {
+    return number >= 1 && number <= MAX_NUMBER && g_slots[number] != nullptr;
+}
 
 void write_text(int number, const std::string& text) {
     Slot& s = open_slot(number);
     if (s.mode == OpenMode::Input)
-        raise_error(rterr::BAD_FILE_NUMBER, "file #" + std::to_string(number) + " is open for input");
+        raise_error(rterr::BAD_FILE_NUMBER,
+                    "file #" + std::to_string(number) + " is open for input");
     if (s.kind == SlotKind::StringSink) {
         s.text += text;
         return;
@@ -569,22 +625,24 @@ void write_text(int number, const std::string& text) {
 std::string read_line(int number) {
     Slot& s = open_slot(number);
     if (s.mode != OpenMode::Input)
-        raise_error(rterr::BAD_FILE_NUMBER, "file #" + std::to_string(number) + " is open for output");
+        raise_error(rterr::BAD_FILE_NUMBER,
+                    "file #" + std::to_string(number) + " is open for output");
     if (!fill(s)) raise_error(rterr::INPUT_PAST_END, s.name);
     std::string line;
     for (;;) {
         if (!fill(s)) break;
         const char* begin = s.buf.data() + s.pos;
         const char* end = s.buf.data() + s.buf.size();
-        const char* nl = static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(end - begin)));
+        const char* nl =
+            static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(end - begin)));
         const size_t take = static_cast<size_t>((nl ? nl : end) - begin);
         // A line is refused as soon as it is longer than any line of the
         // program's files can be (the carriage return before the line feed
         // counts), before the rest of it is read into memory.
         if (line.size() + take > MAXLINE + 1) {
             s.pos = s.buf.size();
-            raise_error(rterr::LINE_BUFFER_OVERFLOW, s.name + ": line longer than " + std::to_string(MAXLINE) +
-                                                         " characters");
+            raise_error(rterr::LINE_BUFFER_OVERFLOW,
+                        s.name + ": line longer than " + std::to_string(MAXLINE) + " characters");
         }
         line.append(begin, begin + take);
         if (nl) {
@@ -595,8 +653,8 @@ std::string read_line(int number) {
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > MAXLINE)
-        raise_error(rterr::LINE_BUFFER_OVERFLOW, s.name + ": line longer than " + std::to_string(MAXLINE) +
-                                                     " characters");
+        raise_error(rterr::LINE_BUFFER_OVERFLOW,
+                    s.name + ": line longer than " + std::to_string(MAXLINE) + " characters");
     return line;
 }
 
@@ -618,7 +676,8 @@ void open_string_sink(int number) {
 }
 
 std::string string_sink_text(int number) {
-    if (number >= 1 && number <= MAX_NUMBER && g_slots[number] && g_slots[number]->kind == SlotKind::StringSink)
+    if (number >= 1 && number <= MAX_NUMBER && g_slots[number] &&
+        g_slots[number]->kind == SlotKind::StringSink)
         return g_slots[number]->text;
     const auto it = g_sinks.find(number);
     return it == g_sinks.end() ? std::string() : it->second;

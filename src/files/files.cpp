@@ -18,8 +18,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "files/filesys.h"
 #include "base/runerror.h"
+#include "files/filesys.h"
 
 namespace pc {
 namespace detail {
@@ -100,32 +100,43 @@ std::string resolve_host(const std::string& host) {
 
 int error_from_errno(int err, int not_found) {
     switch (err) {
-        case ENOENT: return not_found;
-        case ENOTDIR: return rterr::PATH_NOT_FOUND;
+        case ENOENT:
+            return not_found;
+        case ENOTDIR:
+            return rterr::PATH_NOT_FOUND;
         case EACCES:
         case EPERM:
-        case EROFS: return rterr::PERMISSION_DENIED;
+        case EROFS:
+            return rterr::PERMISSION_DENIED;
         case ENOSPC:
 #ifdef EDQUOT
         case EDQUOT:
 #endif
-        case EFBIG: return rterr::DISK_FULL;
-        case EIO: return rterr::DEVICE_IO_ERROR;
+        case EFBIG:
+            return rterr::DISK_FULL;
+        case EIO:
+            return rterr::DEVICE_IO_ERROR;
         case EISDIR:
         case EEXIST:
         case EMFILE:
         case ENFILE:
-        case ETXTBSY: return rterr::PATH_ACCESS_ERROR;
+        case ETXTBSY:
+            return rterr::PATH_ACCESS_ERROR;
         case ENAMETOOLONG:
         case EINVAL:
-        case ELOOP: return rterr::BAD_FILE_NAME;
+        case ELOOP:
+            return rterr::BAD_FILE_NAME;
         case ENXIO:
         case ENODEV:
-        case EBUSY: return rterr::DEVICE_UNAVAILABLE;
+        case EBUSY:
+            return rterr::DEVICE_UNAVAILABLE;
         case ETIMEDOUT:
-        case EAGAIN: return rterr::DEVICE_TIMEOUT;
-        case ENOMEM: return rterr::OUT_OF_MEMORY;
-        default: return rterr::DEVICE_IO_ERROR;
+        case EAGAIN:
+            return rterr::DEVICE_TIMEOUT;
+        case ENOMEM:
+            return rterr::OUT_OF_MEMORY;
+        default:
+            return rterr::DEVICE_IO_ERROR;
     }
 }
 
@@ -159,7 +170,8 @@ std::string host_to_dos(const std::string& host_path) {
         if (root != "/") {
             if (p == root)
                 p = "/";
-            else if (p.size() > root.size() && p.compare(0, root.size(), root) == 0 && p[root.size()] == '/')
+            else if (p.size() > root.size() && p.compare(0, root.size(), root) == 0 &&
+                     p[root.size()] == '/')
                 p = p.substr(root.size());
         }
         std::replace(p.begin(), p.end(), '/', '\\');
@@ -169,7 +181,9 @@ std::string host_to_dos(const std::string& host_path) {
     return p;
 }
 
-std::string host_path(const std::string& dos_path) { return resolve_host(dos_to_host(dos_path)); }
+std::string host_path(const std::string& dos_path) {
+    return resolve_host(dos_to_host(dos_path));
+}
 
 std::string current_dir() {
     std::string buf(PATH_MAX + 1, '\0');
@@ -186,10 +200,13 @@ void change_dir(const std::string& dos_path) {
     }
     if (p.empty()) raise_error(rterr::PATH_NOT_FOUND, "empty directory name");
     const std::string host = host_path(p);
-    if (::chdir(host.c_str()) != 0) raise_error(detail::error_from_errno(errno, rterr::PATH_NOT_FOUND), dos_path);
+    if (::chdir(host.c_str()) != 0)
+        raise_error(detail::error_from_errno(errno, rterr::PATH_NOT_FOUND), dos_path);
 }
 
-char current_drive() { return 'C'; }
+char current_drive() {
+    return 'C';
+}
 
 void change_drive(char drive) {
     if (std::toupper(static_cast<unsigned char>(drive)) != 'C')
@@ -219,7 +236,8 @@ bool read_whole_file(const std::string& dos_path, std::vector<uint8_t>& bytes, s
     if (fd < 0) return false;
     struct stat st;
     std::vector<uint8_t> out;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= max_bytes;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<uint64_t>(st.st_size) <= max_bytes;
     uint8_t buf[65536];
     while (ok) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -229,8 +247,10 @@ bool read_whole_file(const std::string& dos_path, std::vector<uint8_t>& bytes, s
             ok = false;
             break;
         }
-        if (out.size() + static_cast<size_t>(n) > max_bytes) ok = false;  // grew while being read
-        else out.insert(out.end(), buf, buf + n);
+        if (out.size() + static_cast<size_t>(n) > max_bytes)
+            ok = false;  // grew while being read
+        else
+            out.insert(out.end(), buf, buf + n);
     }
     ::close(fd);
     if (ok) bytes = std::move(out);
@@ -281,7 +301,9 @@ bool comes_before(std::string_view akey, std::string_view aname, const Found& b)
     const int c = akey.compare(b.key);
     return c != 0 ? c < 0 : aname < std::string_view(b.entry.name);
 }
-bool before(const Found& a, const Found& b) { return comes_before(a.key, a.entry.name, b); }
+bool before(const Found& a, const Found& b) {
+    return comes_before(a.key, a.entry.name, b);
+}
 
 // The first `keep` entries in name order of those offered, found while the
 // folder is read: once `keep` are held they form a heap whose top is the
@@ -297,7 +319,8 @@ struct Selection {
     void add(Found&& f) {
         if (held.size() < keep) {
             held.push_back(std::move(f));
-            if (held.size() == keep && keep != SIZE_MAX) std::make_heap(held.begin(), held.end(), before);
+            if (held.size() == keep && keep != SIZE_MAX)
+                std::make_heap(held.begin(), held.end(), before);
             return;
         }
         std::pop_heap(held.begin(), held.end(), before);
@@ -325,8 +348,8 @@ struct Selection {
 // unknown kind, and, with `details`, a regular file for its size and
 // read-only bit. When the folder cannot be searched, every entry is asked
 // for, as a stat of its entries would fail (they are left out then).
-void read_folder(const std::string& pattern, const std::string& dir, const std::string& name_mask, int attr,
-                 bool details, bool mask_dirs, Selection& dirs, Selection& others) {
+void read_folder(const std::string& pattern, const std::string& dir, const std::string& name_mask,
+                 int attr, bool details, bool mask_dirs, Selection& dirs, Selection& others) {
     const std::string mask = detail::lower(name_mask.empty() ? "*.*" : name_mask);
     std::string host = ".";
     if (!dir.empty()) {
@@ -347,16 +370,19 @@ void read_folder(const std::string& pattern, const std::string& dir, const std::
         if (name == "." || name == "..") continue;
         key.assign(name);
         for (char& c : key)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');  // the C locale's tolower
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');  // the C locale's tolower
         const bool matches = match_lowered(mask, key);
         if (!matches && mask_dirs) continue;
         unsigned char type = searchable ? e->d_type : static_cast<unsigned char>(DT_UNKNOWN);
         // A name that comes after everything held is passed over unless it
         // may be a directory held elsewhere.
-        if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN && !others.wants(key, name)) continue;
+        if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN && !others.wants(key, name))
+            continue;
         struct stat st;
         if (type == DT_LNK || type == DT_UNKNOWN || (type == DT_REG && details)) {
-            if (::stat((base + e->d_name).c_str(), &st) != 0) continue;  // dangling link or vanished entry
+            if (::stat((base + e->d_name).c_str(), &st) != 0)
+                continue;  // dangling link or vanished entry
             type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_FIFO;
         }
         if (!matches && type != DT_DIR) continue;
@@ -418,7 +444,8 @@ std::vector<DirEntry> list_folder(const std::string& dir, const std::string& mas
     read_folder(dir + mask, dir, mask, ATTR_DIRECTORY, false, false, dirs, files);
     std::vector<DirEntry> out = dirs.sorted();
     std::vector<DirEntry> rest = files.sorted(limit - out.size());
-    out.insert(out.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+    out.insert(out.end(), std::make_move_iterator(rest.begin()),
+               std::make_move_iterator(rest.end()));
     return out;
 }
 

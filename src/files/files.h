@@ -38,16 +38,16 @@
 namespace pc {
 
 // --- path mapping -----------------------------------------------------------
-std::string dos_to_host(const std::string& dos_path);  // "C:\A\B.TXT" -> "/A/B.TXT"
-std::string host_to_dos(const std::string& host_path); // "/a/b" -> "C:\a\b"
+std::string dos_to_host(const std::string& dos_path);   // "C:\A\B.TXT" -> "/A/B.TXT"
+std::string host_to_dos(const std::string& host_path);  // "/a/b" -> "C:\a\b"
 
 // Current directory in drive form ("C:\WORK\EM", root "C:\").
 std::string current_dir();
 // Changes directory (absolute, drive-qualified or relative). Raises
 // PATH_NOT_FOUND when it does not exist.
 void change_dir(const std::string& dos_path);
-char current_drive();                // 'C'
-void change_drive(char drive);       // only C exists; others raise DEVICE_UNAVAILABLE
+char current_drive();           // 'C'
+void change_drive(char drive);  // only C exists; others raise DEVICE_UNAVAILABLE
 bool file_exists(const std::string& dos_path);
 
 // Directory search by pattern ("*.DAT", "A?.*") and attribute.
@@ -79,7 +79,8 @@ std::string host_path(const std::string& dos_path);
 // Reads a whole file (binary). Returns false when it cannot be read, when it
 // is not a regular file (it is opened without blocking, so a FIFO cannot
 // hold the caller) or when it holds more than max_bytes.
-bool read_whole_file(const std::string& dos_path, std::vector<uint8_t>& bytes, size_t max_bytes = 1u << 24);
+bool read_whole_file(const std::string& dos_path, std::vector<uint8_t>& bytes,
+                     size_t max_bytes = 1u << 24);
 
 // --- numbered files -----------------------------------------------------------
 enum class OpenMode { Input, Output, Append };

@@ -21,9 +21,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/runerror.h"
 #include "files/files.h"
 #include "files/filesys.h"
-#include "base/runerror.h"
 
 namespace pc {
 namespace detail {
@@ -61,7 +61,8 @@ int own_descriptor(const std::string& p) {
 // `st` describes what is there, `exists` is false when nothing is (a new
 // file, or a link to a name not yet made). `fd` is set to the descriptor
 // when a link names one of this process's own (own_descriptor).
-std::string follow_links(const std::string& p, const std::string& name, struct stat& st, bool& exists, int& fd) {
+std::string follow_links(const std::string& p, const std::string& name, struct stat& st,
+                         bool& exists, int& fd) {
     std::string cur = p;
     fd = -1;
     for (int hops = 0; hops < 40; ++hops) {
@@ -70,7 +71,8 @@ std::string follow_links(const std::string& p, const std::string& name, struct s
             if (err != ENOENT) raise_error(error_from_errno(err, rterr::PATH_NOT_FOUND), name);
             struct stat ds;
             const std::string dir = folder_of(cur);
-            if (::stat(dir.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode)) raise_error(rterr::PATH_NOT_FOUND, name);
+            if (::stat(dir.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode))
+                raise_error(rterr::PATH_NOT_FOUND, name);
             exists = false;
             return cur;
         }
@@ -112,7 +114,8 @@ OutputFile open_output(const std::string& host, const std::string& name) {
     std::string path = host;
     if (path.empty() || path[0] != '/') {
         std::string cwd(PATH_MAX + 1, '\0');
-        if (!::getcwd(cwd.data(), cwd.size())) raise_error(error_from_errno(errno, rterr::PATH_NOT_FOUND), name);
+        if (!::getcwd(cwd.data(), cwd.size()))
+            raise_error(error_from_errno(errno, rterr::PATH_NOT_FOUND), name);
         cwd.resize(std::strlen(cwd.c_str()));
         path = (cwd == "/" ? "" : cwd) + "/" + path;
     }
@@ -126,7 +129,8 @@ OutputFile open_output(const std::string& host, const std::string& name) {
         // flags (append, non-blocking), as the program's own output would be.
         const int fl = ::fcntl(own, F_GETFL);
         if (fl < 0) raise_error(error_from_errno(errno, rterr::FILE_NOT_FOUND), name);
-        if ((fl & O_ACCMODE) == O_RDONLY) raise_error(rterr::PERMISSION_DENIED, name + " is open for reading");
+        if ((fl & O_ACCMODE) == O_RDONLY)
+            raise_error(rterr::PERMISSION_DENIED, name + " is open for reading");
         f.fd = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
         if (f.fd < 0) raise_error(error_from_errno(errno, rterr::PATH_ACCESS_ERROR), name);
         if (::fstat(f.fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -137,7 +141,8 @@ OutputFile open_output(const std::string& host, const std::string& name) {
         f.ino = st.st_ino;
         return f;
     }
-    if (exists && S_ISDIR(st.st_mode)) raise_error(rterr::PATH_ACCESS_ERROR, name + " is a directory");
+    if (exists && S_ISDIR(st.st_mode))
+        raise_error(rterr::PATH_ACCESS_ERROR, name + " is a directory");
     if (exists && !S_ISREG(st.st_mode)) {
         // A device or FIFO takes the data itself. Without a reader a FIFO
         // refuses at once (device unavailable) instead of blocking.
@@ -162,7 +167,8 @@ OutputFile open_output(const std::string& host, const std::string& name) {
         f.dev = st.st_dev;
         f.ino = st.st_ino;
         // Owner first: changing it clears the set-id bits that the mode restores.
-        if (::fchown(f.fd, st.st_uid, st.st_gid) != 0) (void)::fchown(f.fd, static_cast<uid_t>(-1), st.st_gid);
+        if (::fchown(f.fd, st.st_uid, st.st_gid) != 0)
+            (void)::fchown(f.fd, static_cast<uid_t>(-1), st.st_gid);
         (void)::fchmod(f.fd, st.st_mode & 07777);
     } else {
         (void)::fchmod(f.fd, 0666 & ~current_umask());
@@ -184,7 +190,9 @@ void write_output(OutputFile& f, const uint8_t* data, size_t n, const std::strin
             if (::poll(&p, 1, 10000) == 0) raise_error(rterr::DEVICE_TIMEOUT, name);
             continue;
         }
-        raise_error(k == 0 ? rterr::DEVICE_IO_ERROR : error_from_errno(errno, rterr::DEVICE_IO_ERROR), name);
+        raise_error(
+            k == 0 ? rterr::DEVICE_IO_ERROR : error_from_errno(errno, rterr::DEVICE_IO_ERROR),
+            name);
     }
 }
 
@@ -240,7 +248,9 @@ void end_output(OutputFile& f, const std::string& name) {
 
 }  // namespace detail
 
-void hold_outputs(bool on) { detail::g_holding = on; }
+void hold_outputs(bool on) {
+    detail::g_holding = on;
+}
 
 void commit_outputs() {
     std::vector<detail::Held> held = std::move(detail::g_held);

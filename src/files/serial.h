@@ -11,15 +11,15 @@
 namespace pc::detail {
 
 struct LineSettings {
-    long baud = 300;          // bits per second, one of the termios rates 50..115200; default 300
-    char parity = 'E';        // N, E, O, S (space), M (mark); default E
-    int data = 7;             // data bits 5..8; default 7
-    int stop = 1;             // 1 or 2 (1.5 is taken as 2); default 1, 2 at 110 baud and below
-    bool rts_low = false;     // RS: hold RTS low; default off
-    bool handshake = false;   // CSn with n > 0: RTS/CTS flow control; default off
+    long baud = 300;            // bits per second, one of the termios rates 50..115200; default 300
+    char parity = 'E';          // N, E, O, S (space), M (mark); default E
+    int data = 7;               // data bits 5..8; default 7
+    int stop = 1;               // 1 or 2 (1.5 is taken as 2); default 1, 2 at 110 baud and below
+    bool rts_low = false;       // RS: hold RTS low; default off
+    bool handshake = false;     // CSn with n > 0: RTS/CTS flow control; default off
     bool parity_check = false;  // PE: check parity on input; default off
-    bool lf = false;          // LF: a line feed after each lone carriage return; default off
-    int timeout_ms = 10000;   // write timeout from CSn/DSn (n > 0), ms; default 10000
+    bool lf = false;            // LF: a line feed after each lone carriage return; default off
+    int timeout_ms = 10000;     // write timeout from CSn/DSn (n > 0), ms; default 10000
 };
 
 // Parses the settings text; raises BAD_FILE_NAME naming `device` on a bad field.

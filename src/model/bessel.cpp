@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "model/hooks.h"
 #include "base/runerror.h"
+#include "model/hooks.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ constexpr double kSmall = 1e-200;
 // Gamma(1 + t), t >= 0, by the Lanczos approximation (g = 7, nine terms;
 // relative error about 1E-15), used where GAM's 3E-7 would limit accuracy.
 double gamma1p(double t) {
-    static const double c[9] = {0.99999999999980993,  676.5203681218851,   -1259.1392167224028,
-                                771.32342877765313,   -176.61502916214059, 12.507343278686905,
+    static const double c[9] = {0.99999999999980993,  676.5203681218851,     -1259.1392167224028,
+                                771.32342877765313,   -176.61502916214059,   12.507343278686905,
                                 -0.13857109526572012, 9.9843695780195716e-6, 1.5056327351493116e-7};
     const double z = t;  // Gamma(z + 1)
     double s = c[0];
@@ -80,11 +80,11 @@ struct Weights {
 };
 
 struct OrderConst {
-    double f = -1.0;           // the fractional part; -1 marks an empty slot
-    double gam = 1.0;          // Gamma(1 + f)
-    double gamq = 1.0;         // Gamma(1 + (1 - f)) for the orders -f, 1 - f
-    double cf = 1.0, sf = 0.0; // cos(f pi), sin(f pi)
-    Weights wf, wq;            // sum-rule weights for f and for 1 - f
+    double f = -1.0;            // the fractional part; -1 marks an empty slot
+    double gam = 1.0;           // Gamma(1 + f)
+    double gamq = 1.0;          // Gamma(1 + (1 - f)) for the orders -f, 1 - f
+    double cf = 1.0, sf = 0.0;  // cos(f pi), sin(f pi)
+    Weights wf, wq;             // sum-rule weights for f and for 1 - f
     // Integer order: c0[m] = (-1)^m / m for Y_0 (A&S 9.1.88) and
     // c1[q] = (-1)^q (2q + 1)/(q (q + 1)) for Y_1 (A&S 9.1.89).
     std::vector<double> c0, c1;
@@ -100,7 +100,8 @@ struct OrderConst {
         if (c1.empty()) c1.push_back(0.0);
         while (static_cast<int>(c1.size()) <= qtop) {
             const int q = static_cast<int>(c1.size());
-            c1.push_back(((q % 2) ? -1.0 : 1.0) * (2.0 * q + 1.0) / (static_cast<double>(q) * (q + 1)));
+            c1.push_back(((q % 2) ? -1.0 : 1.0) * (2.0 * q + 1.0) /
+                         (static_cast<double>(q) * (q + 1)));
         }
         return c1.data();
     }
@@ -132,9 +133,9 @@ OrderConst& order_const(double f) {
 
 // Result of one backward pass over the orders f + k.
 struct Pass {
-    double jn = 0, jn1 = 0;   // J_{f+j}, J_{f+j+1}
-    double j0 = 0, j1 = 0;    // J_f, J_{f+1}
-    double s0 = 0, s1 = 0;    // Neumann sums for Y_0 and Y_1 (integer pass with sums only)
+    double jn = 0, jn1 = 0;  // J_{f+j}, J_{f+j+1}
+    double j0 = 0, j1 = 0;   // J_f, J_{f+1}
+    double s0 = 0, s1 = 0;   // Neumann sums for Y_0 and Y_1 (integer pass with sums only)
 };
 
 // Start of the backward recurrence for order f + j at x: far enough above
@@ -185,9 +186,14 @@ Pass miller(double f, const double* w, const double* c0, const double* c1, int n
         a = c;
         b = d;
         if (std::fabs(b) > kBig || std::fabs(a) > kBig) {
-            a *= kSmall; b *= kSmall; sum *= kSmall;
-            r.jn *= kSmall; r.jn1 *= kSmall; r.j1 *= kSmall;
-            r.s0 *= kSmall; r.s1 *= kSmall;
+            a *= kSmall;
+            b *= kSmall;
+            sum *= kSmall;
+            r.jn *= kSmall;
+            r.jn1 *= kSmall;
+            r.j1 *= kSmall;
+            r.s0 *= kSmall;
+            r.s1 *= kSmall;
         }
     }
     r.j0 = b;
@@ -195,9 +201,16 @@ Pass miller(double f, const double* w, const double* c0, const double* c1, int n
 }
 
 void scale_pass(Pass& r, double scale, int j) {
-    r.jn *= scale; r.jn1 *= scale; r.j0 *= scale; r.j1 *= scale;
-    r.s0 *= scale; r.s1 *= scale;
-    if (j == 0) { r.jn = r.j0; r.jn1 = r.j1; }
+    r.jn *= scale;
+    r.jn1 *= scale;
+    r.j0 *= scale;
+    r.j1 *= scale;
+    r.s0 *= scale;
+    r.s1 *= scale;
+    if (j == 0) {
+        r.jn = r.j0;
+        r.jn1 = r.j1;
+    }
 }
 
 // J_mu(x), Y_mu(x) for large x by Hankel's asymptotic expansion
@@ -217,10 +230,18 @@ void hankel(double mu, double x, double& J, double& Y) {
         last = a;
         // term = a_k(mu)/x^k; P takes the even k with sign (-1)^(k/2), Q the odd.
         switch (k % 4) {
-            case 1: q += term; break;
-            case 2: p -= term; break;
-            case 3: q -= term; break;
-            default: p += term; break;
+            case 1:
+                q += term;
+                break;
+            case 2:
+                p -= term;
+                break;
+            case 3:
+                q -= term;
+                break;
+            default:
+                p += term;
+                break;
         }
         if (a < 1e-17) break;
     }
@@ -259,9 +280,15 @@ void jy_pos(double nu, double x, bool want_y, double& jn, double& jn1, double& y
         for (int k = 1; k <= j; ++k) {
             const double t = 2.0 * (f + k) / x;
             const double j2 = t * j1 - j0, y2 = t * y1 - y0;
-            j0 = j1; j1 = j2; y0 = y1; y1 = y2;
+            j0 = j1;
+            j1 = j2;
+            y0 = y1;
+            y1 = y2;
         }
-        jn = j0; jn1 = j1; yn = y0; yn1 = y1;
+        jn = j0;
+        jn1 = j1;
+        yn = y0;
+        yn1 = y1;
         return;
     }
     if (isint) {
@@ -316,11 +343,11 @@ void jy_pos(double nu, double x, bool want_y, double& jn, double& jn1, double& y
         scale_pass(q, hx / pf / oc.gamq / sum, 0);  // (x/2)^(1-f) / Gamma(2 - f)
     }
     const double tx = 2.0 / x;
-    const double jmf = gq * tx * q.j0 - q.j1;      // J_{-f}
-    const double jmf1 = -f * tx * jmf - q.j0;      // J_{-f-1}
+    const double jmf = gq * tx * q.j0 - q.j1;  // J_{-f}
+    const double jmf1 = -f * tx * jmf - q.j0;  // J_{-f-1}
     const double cf = oc.cf, sf = oc.sf;
-    double y0 = (p.j0 * cf - jmf) / sf;            // Y_f
-    double y1 = (p.j1 * cf + jmf1) / sf;           // Y_{f+1}
+    double y0 = (p.j0 * cf - jmf) / sf;   // Y_f
+    double y1 = (p.j1 * cf + jmf1) / sf;  // Y_{f+1}
     for (int k = 1; k <= j; ++k) {
         const double y2 = (f + k) * tx * y1 - y0;
         y0 = y1;
@@ -342,15 +369,21 @@ void warn_zero(const char* what) {
 }  // namespace
 
 void BJYN(double x, int n, double& J, double& Y) {
-    if (!(x > 0.0) || n < 0) raise_error(rterr::ILLEGAL_FUNCTION_CALL, "BJYN needs x > 0 and n >= 0");
+    if (!(x > 0.0) || n < 0)
+        raise_error(rterr::ILLEGAL_FUNCTION_CALL, "BJYN needs x > 0 and n >= 0");
     double j1, y1;
     jy_pos(static_cast<double>(n), x, true, J, j1, Y, y1);
 }
 
 double GAM(double t) {
     // Abramowitz and Stegun 6.1.36, |error| <= 3E-7 on 0 <= t <= 1.
-    return 1.0 + t * (-0.577191652 + t * (0.988205891 + t * (-0.897056937 + t * (0.918206857 +
-           t * (-0.756704078 + t * (0.482199394 + t * (-0.193527818 + t * 0.035868343)))))));
+    return 1.0 +
+           t * (-0.577191652 +
+                t * (0.988205891 +
+                     t * (-0.897056937 +
+                          t * (0.918206857 +
+                               t * (-0.756704078 +
+                                    t * (0.482199394 + t * (-0.193527818 + t * 0.035868343)))))));
 }
 
 double ABSL(double nu, double x) {
@@ -412,7 +445,8 @@ double DYV(double nu, double x) {
 }
 
 void BESSELJY(double nu, double x, double& J, double& DJ, double& Y, double& DY) {
-    if (!(x > 0.0) || nu < 0.0) raise_error(rterr::ILLEGAL_FUNCTION_CALL, "BESSELJY needs x > 0, nu >= 0");
+    if (!(x > 0.0) || nu < 0.0)
+        raise_error(rterr::ILLEGAL_FUNCTION_CALL, "BESSELJY needs x > 0, nu >= 0");
     double j1, y1;
     jy_pos(nu, x, true, J, j1, Y, y1);
     int n = 0;
@@ -422,7 +456,8 @@ void BESSELJY(double nu, double x, double& J, double& DJ, double& Y, double& DY)
 }
 
 void BESSELJ(double nu, double x, double& J, double& DJ) {
-    if (x < 0.0 || nu < 0.0) raise_error(rterr::ILLEGAL_FUNCTION_CALL, "BESSELJ needs x >= 0, nu >= 0");
+    if (x < 0.0 || nu < 0.0)
+        raise_error(rterr::ILLEGAL_FUNCTION_CALL, "BESSELJ needs x >= 0, nu >= 0");
     int n = 0;
     const bool isint = integer_order(nu, n);
     if (x == 0.0) {

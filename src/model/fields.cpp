@@ -53,7 +53,8 @@ void SETUPMODE(MODECONST& mc) {
     // XMN is kept as a 32-bit float; the fields use the root refined to
     // double precision so that they vanish on the walls to round-off.
     const int which = (mc.family == 2 ? 0 : 2) + (mc.te ? 1 : 0);
-    const double root = mc.tem ? 0.0 : POLISHROOT(which, mc.nu, mc.family == 3 ? mc.b / mc.a : 0.0, XMN);
+    const double root =
+        mc.tem ? 0.0 : POLISHROOT(which, mc.nu, mc.family == 3 ? mc.b / mc.a : 0.0, XMN);
     mc.kc = (mc.family == 2) ? root / mc.a : root / mc.b;
     mc.betac2 = mc.kc * mc.kc;
     if (mc.cavity) {
@@ -122,8 +123,8 @@ void RECTFIELDS(const MODECONST& mc, double x, double y, double z, double e[3], 
                  std::sin(mc.betay * y), std::cos(arg), std::sin(arg), e, h);
 }
 
-void RECTCOMBINE(const MODECONST& mc, double cx, double sx, double cy, double sy, double zc, double zs,
-                 double e[3], double h[3]) {
+void RECTCOMBINE(const MODECONST& mc, double cx, double sx, double cy, double sy, double zc,
+                 double zs, double e[3], double h[3]) {
     rect_combine(mc, cx, sx, cy, sy, zc, zs, e, h);
 }
 
@@ -136,15 +137,25 @@ void RADIAL(const MODECONST& mc, double r, double& R1, double& R2) {
     if (mc.family == 2) {
         double j, dj;
         BESSELJ(mc.nu, x, j, dj);
-        if (mc.te) { R1 = j; R2 = dj; }
-        else { R1 = dj; R2 = j; }
+        if (mc.te) {
+            R1 = j;
+            R2 = dj;
+        } else {
+            R1 = dj;
+            R2 = j;
+        }
         return;
     }
     double j, dj, y, dy;
     BESSELJY(mc.nu, x, j, dj, y, dy);
     const double f = y - mc.q * j, df = dy - mc.q * dj;
-    if (mc.te) { R1 = f; R2 = df; }
-    else { R1 = df; R2 = f; }
+    if (mc.te) {
+        R1 = f;
+        R2 = df;
+    } else {
+        R1 = df;
+        R2 = f;
+    }
 }
 
 void RADIALTABLE::RESERVE(int n) {

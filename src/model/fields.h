@@ -15,24 +15,24 @@
 // The constants of one mode, computed once per field computation from the
 // parameter record (after CUTOFF and the derived quantities).
 struct MODECONST {
-    int family = 0;        // 1 rectangular (kinds 1, 2), 2 core-less (3, 5, 7), 3 cored (4, 6, 8)
-    bool te = false;       // TE (true) or TM (false)
-    bool tem = false;      // the TEM mode of the coaxial line (te false, kc 0, nu 0)
-    bool cavity = false;   // "CV" (true) or "WG" (false)
-    int kind = 0;          // CTYPE
-    double a = 0, b = 0, c = 0;        // dimensions in metres
-    double betax = 0, betay = 0;       // m pi / a, n pi / b (rectangular)
-    double betac2 = 0;     // transverse cutoff wave number squared
-    double kc = 0;         // transverse cutoff wave number (circular families)
-    double kz = 0;         // z wave number
-    double nu = 0;         // Bessel order (circular families)
-    double K = 0;          // k_z / (mu omega eps)
-    double q = 0;          // Y/J (TM) or Y'/J' (TE) at the outer radius (cored family)
-    double omgue = 0;      // mu omega eps
+    int family = 0;       // 1 rectangular (kinds 1, 2), 2 core-less (3, 5, 7), 3 cored (4, 6, 8)
+    bool te = false;      // TE (true) or TM (false)
+    bool tem = false;     // the TEM mode of the coaxial line (te false, kc 0, nu 0)
+    bool cavity = false;  // "CV" (true) or "WG" (false)
+    int kind = 0;         // CTYPE
+    double a = 0, b = 0, c = 0;   // dimensions in metres
+    double betax = 0, betay = 0;  // m pi / a, n pi / b (rectangular)
+    double betac2 = 0;            // transverse cutoff wave number squared
+    double kc = 0;                // transverse cutoff wave number (circular families)
+    double kz = 0;                // z wave number
+    double nu = 0;                // Bessel order (circular families)
+    double K = 0;                 // k_z / (mu omega eps)
+    double q = 0;                 // Y/J (TM) or Y'/J' (TE) at the outer radius (cored family)
+    double omgue = 0;             // mu omega eps
     double mu = 0, eps = 0;
-    double theta = 0;      // phase pi OMEGAT
-    double ct = 1, st = 0; // cos theta, sin theta (cavity time factors)
-    double lcoef = 0;      // coefficient of the longitudinal component
+    double theta = 0;       // phase pi OMEGAT
+    double ct = 1, st = 0;  // cos theta, sin theta (cavity time factors)
+    double lcoef = 0;       // coefficient of the longitudinal component
 };
 
 // Fills mc from the parameter record. Uses OMEGA, BETAZ, XMN, SM/XM and the
@@ -63,11 +63,11 @@ struct RADIALTABLE {
         uint32_t key;   // bit pattern of r; kEmpty marks a free slot
         int32_t index;  // position of the pair in values
     };
-    std::vector<SLOT> slots;      // open addressing, load at most one half
-    std::vector<double> values;   // R1, R2 of each distinct radius, in order of first use
-    uint32_t mask = 0;            // slot count - 1 (a power of two)
-    int shift = 31;               // 32 - log2(slot count)
-    int limit = 0;                // distinct radii the reservation holds
+    std::vector<SLOT> slots;     // open addressing, load at most one half
+    std::vector<double> values;  // R1, R2 of each distinct radius, in order of first use
+    uint32_t mask = 0;           // slot count - 1 (a power of two)
+    int shift = 31;              // 32 - log2(slot count)
+    int limit = 0;               // distinct radii the reservation holds
     static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
 };
 
@@ -88,5 +88,5 @@ void DIVISORS(const MODECONST& mc);
 
 // Rectangular components from precomputed factors cos/sin(beta_x x),
 // cos/sin(beta_y y) and the z factors as for CIRCCOMBINE.
-void RECTCOMBINE(const MODECONST& mc, double cx, double sx, double cy, double sy, double zc, double zs,
-                 double e[3], double h[3]);
+void RECTCOMBINE(const MODECONST& mc, double cx, double sx, double cy, double sy, double zc,
+                 double zs, double e[3], double h[3]);

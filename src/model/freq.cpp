@@ -10,13 +10,13 @@
 
 #include <cmath>
 
+#include "base/runerror.h"
 #include "model/bessel.h"
 #include "model/modelist.h"
 #include "model/numtext.h"
 #include "model/params.h"
 #include "model/sampling.h"
 #include "model/zeros.h"
-#include "base/runerror.h"
 
 namespace {
 
@@ -95,12 +95,14 @@ void CUTOFF() {
 }
 
 void DERIVEDQUANTITIES() {
-    if (!(F > 0.0f)) raise_error(rterr::ILLEGAL_FUNCTION_CALL, "operating frequency must be positive");
+    if (!(F > 0.0f))
+        raise_error(rterr::ILLEGAL_FUNCTION_CALL, "operating frequency must be positive");
     const bool waveguide = (KVT != "CV");
     // A waveguide mode at or below cutoff does not propagate: the guide
     // wavelength and the z wave number have no real value.
     if (waveguide && CTYPE >= 2 && !(F > FC))
-        raise_error(rterr::ILLEGAL_FUNCTION_CALL, "operating frequency must exceed the cutoff frequency");
+        raise_error(rterr::ILLEGAL_FUNCTION_CALL,
+                    "operating frequency must exceed the cutoff frequency");
     OMEGA = F * 2.0f * PI;
     OMGUE = MU * OMEGA * EPS;
     WUEPS = OMGUE;
@@ -127,14 +129,22 @@ void CALCEH() {
     if (CTYPE < 2 || CTYPE > 8) return;  // parallel plates and no geometry: nothing to compute
     // The samplers divide by the dimensions and size the grid from them.
     const bool cored = (CTYPE == 4 || CTYPE == 6 || CTYPE == 8);
-    const bool ok = ACM > 0.0f && CCM > 0.0f && (CTYPE != 2 || BCM > 0.0f) && (!cored || BCM > ACM) &&
-                    SPHI0D > 0.0f && SPHI0D <= 360.0f;
+    const bool ok = ACM > 0.0f && CCM > 0.0f && (CTYPE != 2 || BCM > 0.0f) &&
+                    (!cored || BCM > ACM) && SPHI0D > 0.0f && SPHI0D <= 360.0f;
     if (!ok) raise_error(rterr::ILLEGAL_FUNCTION_CALL, "dimensions out of range");
     DERIVEDQUANTITIES();
     switch (CTYPE) {
-        case 2: RWG(); break;
-        case 3: case 5: case 7: SWG(); break;
-        default: XWG(); break;
+        case 2:
+            RWG();
+            break;
+        case 3:
+        case 5:
+        case 7:
+            SWG();
+            break;
+        default:
+            XWG();
+            break;
     }
 }
 
@@ -142,15 +152,34 @@ void GETUNITS(std::string& text, float v) {
     const double x = v;
     double shown;
     const char* prefix;
-    if (x > 1E12) { shown = x / 1E12; prefix = " T"; }
-    else if (x > 1E9) { shown = x / 1E9; prefix = " G"; }
-    else if (x > 1E6) { shown = x / 1E6; prefix = " M"; }
-    else if (x > 1E3) { shown = x / 1E3; prefix = " k"; }
-    else if (x > 1) { shown = x; prefix = " "; }
-    else if (x < 1E-8) { shown = x * 1E9; prefix = " p"; }
-    else if (x < 1E-5) { shown = x * 1E6; prefix = " u"; }
-    else if (x < 1E-2) { shown = x * 1E3; prefix = " m"; }
-    else { shown = x * 1E2; prefix = " c"; }
+    if (x > 1E12) {
+        shown = x / 1E12;
+        prefix = " T";
+    } else if (x > 1E9) {
+        shown = x / 1E9;
+        prefix = " G";
+    } else if (x > 1E6) {
+        shown = x / 1E6;
+        prefix = " M";
+    } else if (x > 1E3) {
+        shown = x / 1E3;
+        prefix = " k";
+    } else if (x > 1) {
+        shown = x;
+        prefix = " ";
+    } else if (x < 1E-8) {
+        shown = x * 1E9;
+        prefix = " p";
+    } else if (x < 1E-5) {
+        shown = x * 1E6;
+        prefix = " u";
+    } else if (x < 1E-2) {
+        shown = x * 1E3;
+        prefix = " m";
+    } else {
+        shown = x * 1E2;
+        prefix = " c";
+    }
     std::string units(prefix);
     text = NUMTEXT(static_cast<float>(shown));
     text += units;

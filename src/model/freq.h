@@ -4,7 +4,8 @@
 
 #include <string>
 
-inline std::string UNITS = " ";    // prefix chosen by the last GETUNITS (" T", " G", " M", " k", " ", " p", " u", " m", " c")
+inline std::string UNITS = " ";  // prefix chosen by the last GETUNITS (" T", " G", " M", " k", " ",
+                                 // " p", " u", " m", " c")
 
 // Cutoff (waveguide) or resonant (cavity) frequency of the current mode:
 // sets the wave numbers, FC, LAMBDAC (rectangular), SM or XM, XC, XMN

@@ -20,7 +20,8 @@ public:
     // bounds are refused (error 9), as are sizes that would not fit in memory (error 7).
     void REDIM(int ub1, int ub2) {
         if (ub1 < 0 || ub2 < 0) raise_error(rterr::SUBSCRIPT_OUT_OF_RANGE, "negative grid bound");
-        const std::size_t n = (static_cast<std::size_t>(ub1) + 1) * (static_cast<std::size_t>(ub2) + 1);
+        const std::size_t n =
+            (static_cast<std::size_t>(ub1) + 1) * (static_cast<std::size_t>(ub2) + 1);
         if (n > (std::size_t{1} << 26)) raise_error(rterr::OUT_OF_MEMORY, "grid too large");
         ub1_ = ub1;
         ub2_ = ub2;
@@ -35,7 +36,9 @@ public:
 
     // Unchecked access for inner loops that have already checked the bounds.
     T& raw(int i, int j) { return cells_[static_cast<std::size_t>(i) * (ub2_ + 1) + j]; }
-    const T& raw(int i, int j) const { return cells_[static_cast<std::size_t>(i) * (ub2_ + 1) + j]; }
+    const T& raw(int i, int j) const {
+        return cells_[static_cast<std::size_t>(i) * (ub2_ + 1) + j];
+    }
 
     void fill(const T& v) { cells_.assign(cells_.size(), v); }
 

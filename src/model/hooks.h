@@ -15,13 +15,14 @@ using ModelWarningHook = void (*)(const std::vector<std::string>& lines);
 // IROTATE), clear (erase the strip).
 using ModelBarHook = void (*)();
 
-inline ModelWarningHook MODELWARNHOOK = nullptr;   // nullptr: print to stderr
-inline ModelBarHook STARTBARHOOK = nullptr;        // nullptr: no bar
+inline ModelWarningHook MODELWARNHOOK = nullptr;  // nullptr: print to stderr
+inline ModelBarHook STARTBARHOOK = nullptr;       // nullptr: no bar
 inline ModelBarHook STEPBARHOOK = nullptr;
 inline ModelBarHook CLEARBARHOOK = nullptr;
 
-inline int16_t IROTATE = 0;        // progress-bar step counter, 0..NY; default 0
-inline int32_t MODELWARNCOUNT = 0; // warnings issued since the last reset (for tests and batch runs)
+inline int16_t IROTATE = 0;  // progress-bar step counter, 0..NY; default 0
+inline int32_t MODELWARNCOUNT =
+    0;  // warnings issued since the last reset (for tests and batch runs)
 
 // Issues a warning through MODELWARNHOOK (or stderr) and returns.
 void MODELWARN(const std::vector<std::string>& lines);

@@ -15,9 +15,13 @@
 #include "model/hooks.h"
 #include "model/params.h"
 
-bool TEMEXISTS(int kind) { return kind == 4; }
+bool TEMEXISTS(int kind) {
+    return kind == 4;
+}
 
-bool TEMSELECTED() { return TEMMODE == 2 && TEMEXISTS(CTYPE); }
+bool TEMSELECTED() {
+    return TEMMODE == 2 && TEMEXISTS(CTYPE);
+}
 
 int CURRENTMODETYPE() {
     if (TEMSELECTED()) return MTTEM;
@@ -37,7 +41,8 @@ float TEMDEFAULTF() {
 }
 
 int MODEREFUSAL(int kind, bool cavity, int type, int m, int n, int p, int l) {
-    if (n > MODEINDEXLIMIT || m > MODEINDEXLIMIT || p > MODEINDEXLIMIT || l > MODEINDEXLIMIT) return 1;
+    if (n > MODEINDEXLIMIT || m > MODEINDEXLIMIT || p > MODEINDEXLIMIT || l > MODEINDEXLIMIT)
+        return 1;
     const bool te = type == MTTE, tm = type == MTTM;
     if (type == MTTEM) {
         // m and n do not apply; a TEM cavity needs at least one half wave.
@@ -63,18 +68,41 @@ namespace {
 // Everything CUTOFF reads as a mode or writes.
 struct Snapshot {
     int16_t m, nm, p, lm, te, tm, tem;
-    float fc, f, lpi, mpi, npi, betax, betay, betax2, betay2, betaz, betaz2, betac, betac2, lambdac, sm, xm, xmn;
+    float fc, f, lpi, mpi, npi, betax, betay, betax2, betay2, betaz, betaz2, betac, betac2, lambdac,
+        sm, xm, xmn;
     double xc;
 
     static Snapshot take() {
-        return {M, NM, P, LM, TEMODE, TMMODE, TEMMODE, FC, F, LPI, MPI, NPI, BETAX, BETAY, BETAX2, BETAY2,
-                BETAZ, BETAZ2, BETAC, BETAC2, LAMBDAC, SM, XM, XMN, XC};
+        return {M,     NM,     P,       LM,    TEMODE, TMMODE, TEMMODE, FC,    F,
+                LPI,   MPI,    NPI,     BETAX, BETAY,  BETAX2, BETAY2,  BETAZ, BETAZ2,
+                BETAC, BETAC2, LAMBDAC, SM,    XM,     XMN,    XC};
     }
     void restore() const {
-        M = m; NM = nm; P = p; LM = lm; TEMODE = te; TMMODE = tm; TEMMODE = tem;
-        FC = fc; F = f; LPI = lpi; MPI = mpi; NPI = npi; BETAX = betax; BETAY = betay;
-        BETAX2 = betax2; BETAY2 = betay2; BETAZ = betaz; BETAZ2 = betaz2; BETAC = betac;
-        BETAC2 = betac2; LAMBDAC = lambdac; SM = sm; XM = xm; XMN = xmn; XC = xc;
+        M = m;
+        NM = nm;
+        P = p;
+        LM = lm;
+        TEMODE = te;
+        TMMODE = tm;
+        TEMMODE = tem;
+        FC = fc;
+        F = f;
+        LPI = lpi;
+        MPI = mpi;
+        NPI = npi;
+        BETAX = betax;
+        BETAY = betay;
+        BETAX2 = betax2;
+        BETAY2 = betay2;
+        BETAZ = betaz;
+        BETAZ2 = betaz2;
+        BETAC = betac;
+        BETAC2 = betac2;
+        LAMBDAC = lambdac;
+        SM = sm;
+        XM = xm;
+        XMN = xmn;
+        XC = xc;
     }
 };
 
@@ -103,7 +131,9 @@ struct Guard {
     }
 };
 
-bool usesp(int kind) { return kind >= 5 && kind <= 8; }
+bool usesp(int kind) {
+    return kind >= 5 && kind <= 8;
+}
 
 }  // namespace
 
@@ -144,7 +174,8 @@ std::vector<MODEROW> MODELIST() {
     const auto key = [&](const MODEROW& r) {
         return std::make_tuple(r.fc, r.type, usesp(CTYPE) ? r.p : r.m, r.n, r.l);
     };
-    std::stable_sort(rows.begin(), rows.end(), [&](const MODEROW& x, const MODEROW& y) { return key(x) < key(y); });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const MODEROW& x, const MODEROW& y) { return key(x) < key(y); });
     for (size_t i = 0; i < rows.size(); ++i) {
         rows[i].propagates = !cavity && F > rows[i].fc;
         if (i > 0) {

@@ -39,10 +39,11 @@ int MODEREFUSAL(int kind, bool cavity, int type, int m, int n, int p, int l);
 
 struct MODEROW {
     int type = MTTE;
-    int16_t m = 0, p = 0, n = 0, l = 0;  // indices; those the geometry does not use hold the current values
-    float fc = 0.0f;                     // cutoff or resonant frequency, Hz (as CUTOFF sets FC)
-    bool propagates = false;             // waveguide: F > fc; cavity: false
-    bool degenerate = false;             // a neighbour's frequency agrees within 1E-6 relative
+    int16_t m = 0, p = 0, n = 0,
+            l = 0;            // indices; those the geometry does not use hold the current values
+    float fc = 0.0f;          // cutoff or resonant frequency, Hz (as CUTOFF sets FC)
+    bool propagates = false;  // waveguide: F > fc; cavity: false
+    bool degenerate = false;  // a neighbour's frequency agrees within 1E-6 relative
 };
 
 // Relative agreement of two frequencies that marks modes as degenerate.

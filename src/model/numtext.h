@@ -27,7 +27,8 @@
 // Writes "d.ddde+XX" into buf; returns its end, or null when it did not fit.
 inline char* NUMTEXT_SCIENTIFIC(char* buf, size_t size, double a, int precision) {
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-    const std::to_chars_result r = std::to_chars(buf, buf + size, a, std::chars_format::scientific, precision);
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + size, a, std::chars_format::scientific, precision);
     return r.ec == std::errc() ? r.ptr : nullptr;
 #else
     const int n = std::snprintf(buf, size, "%.*e", precision, a);
@@ -49,7 +50,7 @@ inline std::string NUMTEXT(double value, int digits = 7) {
     char sci[32];
     const char* const end = NUMTEXT_SCIENTIFIC(sci, sizeof sci, a, digits - 1);
     if (!end) return " 0";  // cannot happen: 15 digits and an exponent fit
-    char mant[16];  // significant digits without the point
+    char mant[16];          // significant digits without the point
     int nsig = 0;
     const char* p = sci;
     for (; p < end && *p != 'e'; ++p)
@@ -105,6 +106,10 @@ inline std::string NUMTEXT(long value) {
     const std::to_chars_result r = std::to_chars(from, out + sizeof out, value);
     return std::string(out, r.ptr);
 }
-inline std::string NUMTEXT(int value) { return NUMTEXT(static_cast<long>(value)); }
+inline std::string NUMTEXT(int value) {
+    return NUMTEXT(static_cast<long>(value));
+}
 // 32-bit floats carry seven significant digits.
-inline std::string NUMTEXT(float value) { return NUMTEXT(static_cast<double>(value), 7); }
+inline std::string NUMTEXT(float value) {
+    return NUMTEXT(static_cast<double>(value), 7);
+}

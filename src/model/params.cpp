@@ -1,10 +1,10 @@
 // Defaults, start-up constants and reset of the problem-parameter record.
 #include "model/params.h"
-#include "records/loop.h"
 
 #include <cmath>
 
 #include "model/freq.h"
+#include "records/loop.h"
 
 void INITCONSTANTS() {
     // Each constant is a 32-bit float computed from the ones before it, in
@@ -39,46 +39,94 @@ void SETDEFAULTS() {
     switch (CTYPE) {
         case 1:
         case 2:
-            M = 1; NM = 2; LM = 1;
-            CUT1 = 1; CUT2 = 1; CUT3 = 2;
-            ACM = 1.0f; BCM = 2.0f; CCM = 3.0f;
-            XINCM = 0.5f; YINCM = 0.75f; ZINCM = 1.5f;
+            M = 1;
+            NM = 2;
+            LM = 1;
+            CUT1 = 1;
+            CUT2 = 1;
+            CUT3 = 2;
+            ACM = 1.0f;
+            BCM = 2.0f;
+            CCM = 3.0f;
+            XINCM = 0.5f;
+            YINCM = 0.75f;
+            ZINCM = 1.5f;
             break;
         case 3:
-            M = 1; NM = 2; LM = 1;
-            CUT1 = 2; CUT2 = 1;
-            ACM = 2.0f; BCM = 0.0f; CCM = 3.0f;
-            ZINCM = 2.0f; PHIPLANED = 60.0f; SPHI0D = 360.0f;
+            M = 1;
+            NM = 2;
+            LM = 1;
+            CUT1 = 2;
+            CUT2 = 1;
+            ACM = 2.0f;
+            BCM = 0.0f;
+            CCM = 3.0f;
+            ZINCM = 2.0f;
+            PHIPLANED = 60.0f;
+            SPHI0D = 360.0f;
             break;
         case 4:
-            M = 1; NM = 2; LM = 1;
-            CUT1 = 2; CUT2 = 1;
-            ACM = 0.5f; BCM = 2.0f; CCM = 1.8f;
-            ZINCM = 0.5f; PHIPLANED = 30.0f; SPHI0D = 360.0f;
+            M = 1;
+            NM = 2;
+            LM = 1;
+            CUT1 = 2;
+            CUT2 = 1;
+            ACM = 0.5f;
+            BCM = 2.0f;
+            CCM = 1.8f;
+            ZINCM = 0.5f;
+            PHIPLANED = 30.0f;
+            SPHI0D = 360.0f;
             break;
         case 5:
-            P = 1; NM = 2; LM = 1;
-            CUT1 = 2; CUT2 = 1;
-            ACM = 2.0f; CCM = 2.0f;
-            ZINCM = 0.5f; PHIPLANED = 75.0f; SPHI0D = 245.0f;
+            P = 1;
+            NM = 2;
+            LM = 1;
+            CUT1 = 2;
+            CUT2 = 1;
+            ACM = 2.0f;
+            CCM = 2.0f;
+            ZINCM = 0.5f;
+            PHIPLANED = 75.0f;
+            SPHI0D = 245.0f;
             break;
         case 6:
-            P = 1; NM = 2; LM = 1;
-            CUT1 = 1; CUT2 = 2;
-            ACM = 0.5f; BCM = 2.0f; CCM = 3.0f;
-            ZINCM = 2.0f; PHIPLANED = 30.0f; SPHI0D = 120.0f;
+            P = 1;
+            NM = 2;
+            LM = 1;
+            CUT1 = 1;
+            CUT2 = 2;
+            ACM = 0.5f;
+            BCM = 2.0f;
+            CCM = 3.0f;
+            ZINCM = 2.0f;
+            PHIPLANED = 30.0f;
+            SPHI0D = 120.0f;
             break;
         case 7:
-            P = 1; NM = 2; LM = 1;
-            CUT1 = 2; CUT2 = 1;
-            ACM = 1.0f; CCM = 3.0f;
-            ZINCM = 1.5f; PHIPLANED = 120.0f; SPHI0D = 360.0f;
+            P = 1;
+            NM = 2;
+            LM = 1;
+            CUT1 = 2;
+            CUT2 = 1;
+            ACM = 1.0f;
+            CCM = 3.0f;
+            ZINCM = 1.5f;
+            PHIPLANED = 120.0f;
+            SPHI0D = 360.0f;
             break;
         case 8:
-            P = 1; NM = 2; LM = 1;
-            CUT1 = 1; CUT2 = 2;
-            ACM = 0.5f; BCM = 2.0f; CCM = 3.0f;
-            ZINCM = 2.0f; PHIPLANED = 120.0f; SPHI0D = 360.0f;
+            P = 1;
+            NM = 2;
+            LM = 1;
+            CUT1 = 1;
+            CUT2 = 2;
+            ACM = 0.5f;
+            BCM = 2.0f;
+            CCM = 3.0f;
+            ZINCM = 2.0f;
+            PHIPLANED = 120.0f;
+            SPHI0D = 360.0f;
             break;
         default:
             break;  // no geometry chosen: only the common settings apply
@@ -87,7 +135,10 @@ void SETDEFAULTS() {
 
 void RESETPARAMS() {
     PARAMS_RECORD(RECORD_ASSIGN)
-    EX.REDIM(1, 1); EY.REDIM(1, 1); HX.REDIM(1, 1); HY.REDIM(1, 1);
+    EX.REDIM(1, 1);
+    EY.REDIM(1, 1);
+    HX.REDIM(1, 1);
+    HY.REDIM(1, 1);
     PAINTQUAD.REDIM(1, 1);
     FIELDVALUE.assign(2, 0.0f);
     FIELD_CHOICE_RECORD(RECORD_ASSIGN)

@@ -37,7 +37,9 @@ void store(int i, int j, double ex, double ey, double hx, double hy) {
     g_maxh2 = std::max(g_maxh2, hx * hx + hy * hy);
 }
 
-int16_t nearest(float v) { return static_cast<int16_t>(std::lround(v)); }
+int16_t nearest(float v) {
+    return static_cast<int16_t>(std::lround(v));
+}
 
 // Planes with two independent sides: the longer gets NDIM samples.
 GRIDSHAPE two_sided(float lh, float lv) {
@@ -199,27 +201,51 @@ void AXBY() {
     switch (CTYPE) {
         case 1:
         case 2:
-            if (CUT1 == 2) { AX = a; BY = b; }
-            else if (CUT2 == 2) { AX = c; BY = b; }
-            else { AX = a; BY = c; }
+            if (CUT1 == 2) {
+                AX = a;
+                BY = b;
+            } else if (CUT2 == 2) {
+                AX = c;
+                BY = b;
+            } else {
+                AX = a;
+                BY = c;
+            }
             break;
         case 3:
         case 7:
-            if (CUT1 == 2) { AX = 2 * a; BY = 2 * a; }
-            else { AX = a; BY = c; }
+            if (CUT1 == 2) {
+                AX = 2 * a;
+                BY = 2 * a;
+            } else {
+                AX = a;
+                BY = c;
+            }
             break;
         case 4:
         case 8:
-            if (CUT1 == 2) { AX = 2 * b; BY = 2 * b; }
-            else { AX = b; BY = c; }
+            if (CUT1 == 2) {
+                AX = 2 * b;
+                BY = 2 * b;
+            } else {
+                AX = b;
+                BY = c;
+            }
             break;
         case 5:
         case 6: {
             const float r = (CTYPE == 5) ? a : b;
             if (CUT1 == 2) {
-                if (SPHI0D <= 90.0f) { AX = r; BY = r; }
-                else if (SPHI0D <= 180.0f) { AX = 2 * r; BY = r; }
-                else { AX = 2 * r; BY = 2 * r; }
+                if (SPHI0D <= 90.0f) {
+                    AX = r;
+                    BY = r;
+                } else if (SPHI0D <= 180.0f) {
+                    AX = 2 * r;
+                    BY = r;
+                } else {
+                    AX = 2 * r;
+                    BY = 2 * r;
+                }
             } else {
                 AX = r;
                 BY = c;
@@ -286,8 +312,10 @@ float AATN(float y, float x) {
         return 0.0f;
     }
     float t = std::atan(y / x);
-    if (x < 0.0f) t += PI;
-    else if (y < 0.0f) t += 2.0f * PI;
+    if (x < 0.0f)
+        t += PI;
+    else if (y < 0.0f)
+        t += 2.0f * PI;
     if (t < 0.0f) t += 2.0f * PI;
     return t;
 }
@@ -328,8 +356,12 @@ void RWG() {
             const double cy = std::cos(mc.betay * y), sy = std::sin(mc.betay * y);
             for (int i = 1; i <= NX; ++i) {
                 const float x = static_cast<float>(i) * DX;
-                if (y >= b || x >= a) { ZEROXY(i, j); continue; }
-                RECTCOMBINE(mc, std::cos(mc.betax * x), std::sin(mc.betax * x), cy, sy, zc, zs, e, h);
+                if (y >= b || x >= a) {
+                    ZEROXY(i, j);
+                    continue;
+                }
+                RECTCOMBINE(mc, std::cos(mc.betax * x), std::sin(mc.betax * x), cy, sy, zc, zs, e,
+                            h);
                 store(i, j, e[0], e[1], h[0], h[1]);
             }
             STEPBAR();
@@ -342,7 +374,10 @@ void RWG() {
             const double cy = std::cos(mc.betay * y), sy = std::sin(mc.betay * y);
             for (int i = 1; i <= NX; ++i) {
                 const float z = -static_cast<float>(i) * DX;
-                if (y >= b || z <= -c) { ZEROXY(i, j); continue; }
+                if (y >= b || z <= -c) {
+                    ZEROXY(i, j);
+                    continue;
+                }
                 double zc, zs;
                 zfac(z, zc, zs);
                 RECTCOMBINE(mc, cx, sx, cy, sy, zc, zs, e, h);
@@ -359,8 +394,12 @@ void RWG() {
             zfac(z, zc, zs);
             for (int i = 1; i <= NX; ++i) {
                 const float x = static_cast<float>(i) * DX;
-                if (z <= -c || x >= a) { ZEROXY(i, j); continue; }
-                RECTCOMBINE(mc, std::cos(mc.betax * x), std::sin(mc.betax * x), cy, sy, zc, zs, e, h);
+                if (z <= -c || x >= a) {
+                    ZEROXY(i, j);
+                    continue;
+                }
+                RECTCOMBINE(mc, std::cos(mc.betax * x), std::sin(mc.betax * x), cy, sy, zc, zs, e,
+                            h);
                 store(i, j, e[0], e[2], h[0], h[2]);
             }
             STEPBAR();
@@ -371,6 +410,10 @@ void RWG() {
     finish();
 }
 
-void SWG() { circular(false); }
+void SWG() {
+    circular(false);
+}
 
-void XWG() { circular(true); }
+void XWG() {
+    circular(true);
+}

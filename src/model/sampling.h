@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-void RWG();   // rectangular kinds (1, 2): x-y, y-z or x-z cut
-void SWG();   // core-less circular kinds (3, 5, 7): cross-section or phi plane
-void XWG();   // cored kinds (4, 6, 8): cross-section or phi plane
+void RWG();  // rectangular kinds (1, 2): x-y, y-z or x-z cut
+void SWG();  // core-less circular kinds (3, 5, 7): cross-section or phi plane
+void XWG();  // cored kinds (4, 6, 8): cross-section or phi plane
 
 // Plotted width AX and height BY in metres; XCEN = YCEN = 0.
 void AXBY();

@@ -43,9 +43,9 @@ constexpr double kMaxExtra = 50000.0;
 
 struct Search {
     double start;
-    double spacing;   // expected distance between consecutive roots
-    double order;     // the Bessel order (roots lie beyond about nu)
-    const char* name; // name line of the failure message
+    double spacing;    // expected distance between consecutive roots
+    double order;      // the Bessel order (roots lie beyond about nu)
+    const char* name;  // name line of the failure message
 };
 
 // Bessel values of the cross products at the two radii.
@@ -93,7 +93,8 @@ double find_root(const Fn& f, const Search& s, int n, bool valid = true) {
         if (f2 == 0.0) {
             x3 = x2;
             root = true;
-        } else if (std::isfinite(f1) && std::isfinite(f2) && ((f1 < 0.0) != (f2 < 0.0)) && f1 != 0.0) {
+        } else if (std::isfinite(f1) && std::isfinite(f2) && ((f1 < 0.0) != (f2 < 0.0)) &&
+                   f1 != 0.0) {
             // Illinois refinement of the bracket [a, b].
             double a = x1, fa = f1, b = x2, fb = f2, prev = x1;
             for (int k = 0; k < 200 && iter < cap; ++k, ++iter) {
@@ -132,13 +133,19 @@ double find_root(const Fn& f, const Search& s, int n, bool valid = true) {
     return x3;
 }
 
-double cross_spacing(double c) { return c > 1.0 ? kPi * c / (c - 1.0) : kPi; }
+double cross_spacing(double c) {
+    return c > 1.0 ? kPi * c / (c - 1.0) : kPi;
+}
 
 }  // namespace
 
-double XBY(double nu, double c, double x) { return Cross{nu, c, false}(x); }
+double XBY(double nu, double c, double x) {
+    return Cross{nu, c, false}(x);
+}
 
-double DXBY(double nu, double c, double x) { return Cross{nu, c, true}(x); }
+double DXBY(double nu, double c, double x) {
+    return Cross{nu, c, true}(x);
+}
 
 double ZBS(double nu, int16_t n) {
     return find_root(JFun{nu, false}, Search{1.0, kPi, nu, "in Function  ZBS# "}, n);
@@ -150,22 +157,28 @@ double ZDBS(double nu, int16_t n) {
 }
 
 double ZBY(double nu, double c, int16_t n) {
-    return find_root(Cross{nu, c, false}, Search{1.0, cross_spacing(c), nu, "in Function  ZBY# "}, n, c > 1.0);
+    return find_root(Cross{nu, c, false}, Search{1.0, cross_spacing(c), nu, "in Function  ZBY# "},
+                     n, c > 1.0);
 }
 
 double ZDBY(double nu, double c, int16_t n) {
     const double start = nu > 0.0 ? std::min(1.0, 0.5 * nu) : 1.0;
-    return find_root(Cross{nu, c, true}, Search{start, cross_spacing(c), nu, "in Function  ZDBY#"}, n, c > 1.0);
+    return find_root(Cross{nu, c, true}, Search{start, cross_spacing(c), nu, "in Function  ZDBY#"},
+                     n, c > 1.0);
 }
 
 double POLISHROOT(int which, double nu, double c, double x0) {
     if (!(x0 > 0.0) || !std::isfinite(x0)) return x0;
     const auto f = [&](double x) {
         switch (which) {
-            case 0: return JFun{nu, false}(x);
-            case 1: return JFun{nu, true}(x);
-            case 2: return Cross{nu, c, false}(x);
-            default: return Cross{nu, c, true}(x);
+            case 0:
+                return JFun{nu, false}(x);
+            case 1:
+                return JFun{nu, true}(x);
+            case 2:
+                return Cross{nu, c, false}(x);
+            default:
+                return Cross{nu, c, true}(x);
         }
     };
     double xa = x0 * (1.0 - 1e-7), xb = x0 * (1.0 + 1e-7);

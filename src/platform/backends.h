@@ -21,7 +21,7 @@ namespace pc::detail {
 enum class PollKind { Mouse, KeyWaiting, KeyRead, Idle };
 
 class Backend {
-  public:
+public:
     virtual ~Backend() = default;
     virtual BackendKind kind() const = 0;
     // Takes in pending input (window events, the next scripted action) and,

@@ -12,14 +12,16 @@
 #include <cstring>
 #include <iostream>
 
-#include "platform/displaystate.h"
-#include "platform/backends.h"
 #include "base/runerror.h"
+#include "platform/backends.h"
+#include "platform/displaystate.h"
 
 namespace pc {
 namespace {
 
-inline bool on_screen(int x, int y) { return x >= 0 && x < SCREEN_W && y >= 0 && y < SCREEN_H; }
+inline bool on_screen(int x, int y) {
+    return x >= 0 && x < SCREEN_W && y >= 0 && y < SCREEN_H;
+}
 
 // Inside the clip rectangle (which always lies on the screen).
 inline bool in_clip(int64_t x, int64_t y) {
@@ -27,13 +29,17 @@ inline bool in_clip(int64_t x, int64_t y) {
 }
 
 // Only the low four bits of a colour reach the four bit planes.
-inline uint8_t plane_bits(int colour) { return static_cast<uint8_t>(colour & 0x0F); }
+inline uint8_t plane_bits(int colour) {
+    return static_cast<uint8_t>(colour & 0x0F);
+}
 
 inline void put(int x, int y, uint8_t c) {
     if (in_clip(x, y)) detail::FRAMEBUF[static_cast<size_t>(y) * SCREEN_W + x] = c;
 }
 
-inline int clamp6(int v) { return std::clamp(v, 0, 63); }
+inline int clamp6(int v) {
+    return std::clamp(v, 0, 63);
+}
 
 constexpr double kTwoPi = 6.283185307179586476925286766559;
 
@@ -42,7 +48,8 @@ constexpr double kTwoPi = 6.283185307179586476925286766559;
 void reset_display() {
     reset_clip();
     std::fill(std::begin(detail::FRAMEBUF), std::end(detail::FRAMEBUF), uint8_t{0});
-    std::copy(std::begin(detail::DEFAULT_PALETTE), std::end(detail::DEFAULT_PALETTE), std::begin(detail::PALETTE));
+    std::copy(std::begin(detail::DEFAULT_PALETTE), std::end(detail::DEFAULT_PALETTE),
+              std::begin(detail::PALETTE));
     for (int i = 0; i < 16; ++i) detail::ATTRMAP[i] = static_cast<uint8_t>(i);
     detail::GRAPHICS_ON = false;
     mark_changed();
@@ -68,7 +75,9 @@ void text_mode() {
     mark_changed();
 }
 
-bool in_graphics_mode() { return detail::GRAPHICS_ON; }
+bool in_graphics_mode() {
+    return detail::GRAPHICS_ON;
+}
 
 void text_print(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -79,26 +88,31 @@ void text_print(const std::string& line) {
 // --- palette ----------------------------------------------------------------
 
 void set_palette(int reg, int r, int g, int b) {
-    if (reg < 0 || reg > 15) raise_error(rterr::ILLEGAL_FUNCTION_CALL, "palette register " + std::to_string(reg));
+    if (reg < 0 || reg > 15)
+        raise_error(rterr::ILLEGAL_FUNCTION_CALL, "palette register " + std::to_string(reg));
     detail::PALETTE[reg] = Rgb6{static_cast<uint8_t>(clamp6(r)), static_cast<uint8_t>(clamp6(g)),
                                 static_cast<uint8_t>(clamp6(b))};
     mark_changed();
 }
 
 Rgb6 get_palette(int reg) {
-    if (reg < 0 || reg > 15) raise_error(rterr::ILLEGAL_FUNCTION_CALL, "palette register " + std::to_string(reg));
+    if (reg < 0 || reg > 15)
+        raise_error(rterr::ILLEGAL_FUNCTION_CALL, "palette register " + std::to_string(reg));
     return detail::PALETTE[reg];
 }
 
 void set_attribute_map(const int16_t map[16]) {
     for (int i = 0; i < 16; ++i)
         if (map[i] < 0 || map[i] > 15)
-            raise_error(rterr::ILLEGAL_FUNCTION_CALL, "attribute map entry " + std::to_string(map[i]));
+            raise_error(rterr::ILLEGAL_FUNCTION_CALL,
+                        "attribute map entry " + std::to_string(map[i]));
     for (int i = 0; i < 16; ++i) detail::ATTRMAP[i] = static_cast<uint8_t>(map[i]);
     mark_changed();
 }
 
-int attribute_register(int attr) { return detail::ATTRMAP[attr & 0x0F]; }
+int attribute_register(int attr) {
+    return detail::ATTRMAP[attr & 0x0F];
+}
 
 // --- clipping ---------------------------------------------------------------
 
@@ -184,7 +198,8 @@ void line(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
     for (int64_t i = lo; i <= hi; ++i) {
         if (!((style >> (15 - (i & 15))) & 1)) continue;
         // 128-bit product: end points may lie two billion pixels apart.
-        const int64_t off = n == 0 ? 0 : static_cast<int64_t>((static_cast<__int128>(2 * i) * d + n) / (2 * n));
+        const int64_t off =
+            n == 0 ? 0 : static_cast<int64_t>((static_cast<__int128>(2 * i) * d + n) / (2 * n));
         int64_t px, py;
         if (xmajor) {
             px = x1 + i * sx;
@@ -215,7 +230,8 @@ void box(int x1, int y1, int x2, int y2, int colour) {
 
 void fill_box(int x1, int y1, int x2, int y2, int colour) {
     if (y1 > y2) std::swap(y1, y2);
-    for (int y = std::max(y1, detail::CLIPY1); y <= std::min(y2, detail::CLIPY2); ++y) hspan(x1, x2, y, colour);
+    for (int y = std::max(y1, detail::CLIPY1); y <= std::min(y2, detail::CLIPY2); ++y)
+        hspan(x1, x2, y, colour);
 }
 
 // Elliptic arc. The outline is the midpoint ellipse of half-axes rx = r and
@@ -247,8 +263,10 @@ void arc(int cx, int cy, int r, int colour, double start, double end, double asp
         if (!full) {
             double t = (dx == 0 && dy_up == 0)
                            ? 0.0
-                           : std::atan2(static_cast<double>(dy_up) * static_cast<double>(std::max<int64_t>(rx, 1)),
-                                        static_cast<double>(dx) * static_cast<double>(std::max<int64_t>(ry, 1)));
+                           : std::atan2(static_cast<double>(dy_up) *
+                                            static_cast<double>(std::max<int64_t>(rx, 1)),
+                                        static_cast<double>(dx) *
+                                            static_cast<double>(std::max<int64_t>(ry, 1)));
             if (t < 0) t += kTwoPi;
             double rel = t - s0;
             if (rel < 0) rel += kTwoPi;
@@ -304,7 +322,9 @@ void arc(int cx, int cy, int r, int colour, double start, double end, double asp
     mark_changed();
 }
 
-void circle(int cx, int cy, int r, int colour, double aspect) { arc(cx, cy, r, colour, 0.0, kTwoPi, aspect); }
+void circle(int cx, int cy, int r, int colour, double aspect) {
+    arc(cx, cy, r, colour, 0.0, kTwoPi, aspect);
+}
 
 // Scan-line flood fill: every pixel 4-connected to the seed that is not of
 // the border colour takes the fill colour. A visited map keeps the fill
@@ -319,7 +339,9 @@ void paint(int x, int y, int fill_colour, int border) {
     std::vector<std::pair<int, int>> stack;
     stack.emplace_back(x, y);
     // The fill stops at the clip rectangle as at a border.
-    auto open = [&](int px, int py) { return in_clip(px, py) && !seen[idx(px, py)] && fb[idx(px, py)] != bord; };
+    auto open = [&](int px, int py) {
+        return in_clip(px, py) && !seen[idx(px, py)] && fb[idx(px, py)] != bord;
+    };
     while (!stack.empty()) {
         auto [sx, sy] = stack.back();
         stack.pop_back();
@@ -371,22 +393,28 @@ void restore_area(const ScreenArea& area) {
     const size_t h = static_cast<size_t>(area.y2 - area.y1 + 1);
     // A record that does not describe an on-screen rectangle with all of its
     // pixels is refused rather than read past its end.
-    if (area.x1 < 0 || area.y1 < 0 || area.x2 >= SCREEN_W || area.y2 >= SCREEN_H || area.pixels.size() != w * h)
+    if (area.x1 < 0 || area.y1 < 0 || area.x2 >= SCREEN_W || area.y2 >= SCREEN_H ||
+        area.pixels.size() != w * h)
         raise_error(rterr::ILLEGAL_FUNCTION_CALL, "screen area record does not fit the screen");
     for (size_t row = 0; row < h; ++row)
-        std::memcpy(&detail::FRAMEBUF[(static_cast<size_t>(area.y1) + row) * SCREEN_W + static_cast<size_t>(area.x1)],
+        std::memcpy(&detail::FRAMEBUF[(static_cast<size_t>(area.y1) + row) * SCREEN_W +
+                                      static_cast<size_t>(area.x1)],
                     &area.pixels[row * w], w);
     mark_changed();
 }
 
-const uint8_t* framebuffer() { return detail::FRAMEBUF; }
+const uint8_t* framebuffer() {
+    return detail::FRAMEBUF;
+}
 
 uint8_t* framebuffer_mut() {
     mark_changed();  // the caller is about to write
     return detail::FRAMEBUF;
 }
 
-uint64_t frame_version() { return detail::FRAME_VERSION; }
+uint64_t frame_version() {
+    return detail::FRAME_VERSION;
+}
 
 void mark_changed() {
     ++detail::FRAME_VERSION;

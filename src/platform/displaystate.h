@@ -9,7 +9,8 @@
 
 namespace pc::detail {
 
-inline uint8_t FRAMEBUF[SCREEN_W * SCREEN_H] = {};  // attribute 0..15 per pixel, row-major; default 0
+inline uint8_t FRAMEBUF[SCREEN_W * SCREEN_H] =
+    {};  // attribute 0..15 per pixel, row-major; default 0
 // The colours a VGA card shows after power-on, in 6-bit DAC levels.
 inline constexpr Rgb6 DEFAULT_PALETTE[16] = {
     {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
@@ -21,13 +22,14 @@ inline Rgb6 PALETTE[16] = {
     DEFAULT_PALETTE[4],  DEFAULT_PALETTE[5],  DEFAULT_PALETTE[6],  DEFAULT_PALETTE[7],
     DEFAULT_PALETTE[8],  DEFAULT_PALETTE[9],  DEFAULT_PALETTE[10], DEFAULT_PALETTE[11],
     DEFAULT_PALETTE[12], DEFAULT_PALETTE[13], DEFAULT_PALETTE[14], DEFAULT_PALETTE[15]};
-inline uint8_t ATTRMAP[16] = {0, 1, 2,  3,  4,  5,  6,  7,
-                              8, 9, 10, 11, 12, 13, 14, 15};  // attribute -> register 0..15; default identity
+inline uint8_t ATTRMAP[16] = {
+    0, 1, 2,  3,  4,  5,  6,  7,
+    8, 9, 10, 11, 12, 13, 14, 15};  // attribute -> register 0..15; default identity
 // Drawing clip rectangle, screen pixels inclusive; default the whole screen.
 inline int CLIPX1 = 0, CLIPY1 = 0, CLIPX2 = SCREEN_W - 1, CLIPY2 = SCREEN_H - 1;
-inline bool GRAPHICS_ON = false;                    // graphics mode selected; default false (text)
-inline uint64_t FRAME_VERSION = 1;                  // grows on every change; starts at 1
-inline bool DISPLAY_USABLE = true;                  // the active backend can show 640 x 480 x 16; headless yes
-inline std::string DISPLAY_REASON;                  // why not, when DISPLAY_USABLE is false
+inline bool GRAPHICS_ON = false;    // graphics mode selected; default false (text)
+inline uint64_t FRAME_VERSION = 1;  // grows on every change; starts at 1
+inline bool DISPLAY_USABLE = true;  // the active backend can show 640 x 480 x 16; headless yes
+inline std::string DISPLAY_REASON;  // why not, when DISPLAY_USABLE is false
 
 }  // namespace pc::detail

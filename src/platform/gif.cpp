@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/displaystate.h"
 #include "base/runerror.h"
+#include "platform/displaystate.h"
 
 namespace pc::gif {
 
@@ -33,7 +33,8 @@ struct Encoder {
         }
     }
     void check(int status, const char* what) const {
-        if (status != GIF_OK) raise_error(rterr::ILLEGAL_FUNCTION_CALL, std::string("GIF: ") + what);
+        if (status != GIF_OK)
+            raise_error(rterr::ILLEGAL_FUNCTION_CALL, std::string("GIF: ") + what);
     }
 };
 
@@ -45,7 +46,8 @@ std::vector<uint8_t> encode_animation(int width, int height, const std::vector<F
         raise_error(rterr::ILLEGAL_FUNCTION_CALL, "GIF: no frames or a bad size");
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     for (const Frame& f : frames)
-        if (f.size() != pixels) raise_error(rterr::ILLEGAL_FUNCTION_CALL, "GIF: a frame of another size");
+        if (f.size() != pixels)
+            raise_error(rterr::ILLEGAL_FUNCTION_CALL, "GIF: a frame of another size");
     if (delay_cs < 0) delay_cs = 0;
     if (delay_cs > 65535) delay_cs = 65535;
 
@@ -57,7 +59,8 @@ std::vector<uint8_t> encode_animation(int width, int height, const std::vector<F
     EGifSetGifVersion(e.g, true);  // GIF89a: delays and the loop extension
 
     GifColorType colours[16];
-    for (int i = 0; i < 16; ++i) colours[i] = GifColorType{palette[i].r, palette[i].g, palette[i].b};
+    for (int i = 0; i < 16; ++i)
+        colours[i] = GifColorType{palette[i].r, palette[i].g, palette[i].b};
     ColorMapObject* map = GifMakeMapObject(16, colours);
     if (!map) raise_error(rterr::ILLEGAL_FUNCTION_CALL, "GIF: no colour table");
     const int screen = EGifPutScreenDesc(e.g, width, height, 4, 0, map);
@@ -81,7 +84,8 @@ std::vector<uint8_t> encode_animation(int width, int height, const std::vector<F
         gcb.TransparentColor = NO_TRANSPARENT_COLOR;
         GifByteType ext[4];
         const size_t n = EGifGCBToExtension(&gcb, ext);
-        e.check(EGifPutExtension(e.g, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext), "frame delay");
+        e.check(EGifPutExtension(e.g, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext),
+                "frame delay");
         e.check(EGifPutImageDesc(e.g, 0, 0, width, height, false, nullptr), "image descriptor");
         for (int y = 0; y < height; ++y) {
             const uint8_t* src = f.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
@@ -91,7 +95,8 @@ std::vector<uint8_t> encode_animation(int width, int height, const std::vector<F
     }
     GifFileType* g = e.g;
     e.g = nullptr;
-    if (EGifCloseFile(g, &err) != GIF_OK) raise_error(rterr::ILLEGAL_FUNCTION_CALL, "GIF: not finished");
+    if (EGifCloseFile(g, &err) != GIF_OK)
+        raise_error(rterr::ILLEGAL_FUNCTION_CALL, "GIF: not finished");
     return out;
 }
 

@@ -76,7 +76,8 @@ int parse_int(const std::string& tok, int lineno, const std::string& line) {
     try {
         size_t used = 0;
         const long v = std::stol(tok, &used, 10);
-        if (used != tok.size() || v < -1000000 || v > 1000000) bad(lineno, "bad number in \"" + line + "\"");
+        if (used != tok.size() || v < -1000000 || v > 1000000)
+            bad(lineno, "bad number in \"" + line + "\"");
         return static_cast<int>(v);
     } catch (const std::logic_error&) {
         bad(lineno, "bad number in \"" + line + "\"");
@@ -145,13 +146,26 @@ bool key_by_name(const std::string& name, QueuedKey& out) {
         int mods;
     };
     static const Named table[] = {
-        {"enter", 13, 0, 0},         {"return", 13, 0, 0},       {"tab", 9, 0, 0},
-        {"shifttab", 0, scan::SHIFT_TAB, SHIFT_LEFT},            {"esc", 27, 0, 0},
-        {"escape", 27, 0, 0},        {"backspace", 8, 0, 0},     {"delete", 0, scan::DELETE_KEY, 0},
-        {"del", 0, scan::DELETE_KEY, 0}, {"left", 0, scan::LEFT, 0}, {"right", 0, scan::RIGHT, 0},
-        {"up", 0, scan::UP, 0},      {"down", 0, scan::DOWN, 0}, {"home", 0, scan::HOME, 0},
-        {"end", 0, scan::END, 0},    {"pgup", 0, scan::PGUP, 0}, {"pgdn", 0, scan::PGDN, 0},
-        {"insert", 0, scan::INSERT, 0}, {"ins", 0, scan::INSERT, 0}, {"space", 32, 0, 0},
+        {"enter", 13, 0, 0},
+        {"return", 13, 0, 0},
+        {"tab", 9, 0, 0},
+        {"shifttab", 0, scan::SHIFT_TAB, SHIFT_LEFT},
+        {"esc", 27, 0, 0},
+        {"escape", 27, 0, 0},
+        {"backspace", 8, 0, 0},
+        {"delete", 0, scan::DELETE_KEY, 0},
+        {"del", 0, scan::DELETE_KEY, 0},
+        {"left", 0, scan::LEFT, 0},
+        {"right", 0, scan::RIGHT, 0},
+        {"up", 0, scan::UP, 0},
+        {"down", 0, scan::DOWN, 0},
+        {"home", 0, scan::HOME, 0},
+        {"end", 0, scan::END, 0},
+        {"pgup", 0, scan::PGUP, 0},
+        {"pgdn", 0, scan::PGDN, 0},
+        {"insert", 0, scan::INSERT, 0},
+        {"ins", 0, scan::INSERT, 0},
+        {"space", 32, 0, 0},
     };
     for (const Named& k : table) {
         if (n == k.name) {
@@ -206,11 +220,15 @@ bool parse_line(const std::string& raw, int lineno, Action& a) {
     std::vector<std::string> tok;
     for (std::string w; in >> w;) tok.push_back(w);
     auto need = [&](size_t n) {
-        if (tok.size() != n + 1) bad(lineno, "\"" + verb + "\" takes " + std::to_string(n) + " argument(s)");
+        if (tok.size() != n + 1)
+            bad(lineno, "\"" + verb + "\" takes " + std::to_string(n) + " argument(s)");
     };
     if (verb == "move" || verb == "click" || verb == "rclick" || verb == "down") {
         need(2);
-        a.kind = verb == "move" ? Action::Move : verb == "click" ? Action::Click : verb == "rclick" ? Action::RClick : Action::Down;
+        a.kind = verb == "move"     ? Action::Move
+                 : verb == "click"  ? Action::Click
+                 : verb == "rclick" ? Action::RClick
+                                    : Action::Down;
         a.x = parse_int(tok[1], lineno, t);
         a.y = parse_int(tok[2], lineno, t);
     } else if (verb == "up") {
@@ -220,7 +238,8 @@ bool parse_line(const std::string& raw, int lineno, Action& a) {
         if (tok.size() < 2) bad(lineno, "\"key\" needs a key name");
         QueuedKey k;
         // A name may hold a '+', never a blank; "key +" is the plus sign.
-        if (tok.size() != 2 || !key_by_name(tok[1], k)) bad(lineno, "unknown key \"" + body.substr(4) + "\"");
+        if (tok.size() != 2 || !key_by_name(tok[1], k))
+            bad(lineno, "unknown key \"" + body.substr(4) + "\"");
         a.kind = Action::Keys;
         a.keys.push_back(k);
     } else if (verb == "wait") {
@@ -316,7 +335,9 @@ class Headless final : public detail::Backend {
 public:
     BackendKind kind() const override { return BackendKind::Headless; }
     void poll(detail::PollKind kind) override;
-    void delay(int ms) override { detail::VCLOCK_UNITS += static_cast<uint64_t>(ms) * detail::UNITS_PER_MS; }
+    void delay(int ms) override {
+        detail::VCLOCK_UNITS += static_cast<uint64_t>(ms) * detail::UNITS_PER_MS;
+    }
     void beep() override {}
     int modifiers() override { return 0; }  // only the states of the key read last
     void pointer_moved() override {}
@@ -424,8 +445,12 @@ void reset_headless() {
     POLL_COUNT = 0;
 }
 
-size_t pending_actions() { return g_queue.size(); }
+size_t pending_actions() {
+    return g_queue.size();
+}
 
-void set_script_end_throws(bool on) { g_throws = on; }
+void set_script_end_throws(bool on) {
+    g_throws = on;
+}
 
 }  // namespace pc

@@ -67,13 +67,17 @@ void activate(Backend& b) {
 }
 
 namespace {
-void poll(PollKind kind) { backend().poll(kind); }
+void poll(PollKind kind) {
+    backend().poll(kind);
+}
 }  // namespace
 }  // namespace detail
 
 using namespace detail;
 
-BackendKind backend_kind() { return backend().kind(); }
+BackendKind backend_kind() {
+    return backend().kind();
+}
 
 void stop_backend() {
     backend().stop();
@@ -106,7 +110,9 @@ void mouse_hide() {
     ++POINTER_VERSION;
 }
 
-bool mouse_visible() { return MOUSE_COUNTER >= 0; }
+bool mouse_visible() {
+    return MOUSE_COUNTER >= 0;
+}
 
 void mouse_state(int& x, int& y, int& buttons) {
     poll(PollKind::Mouse);
@@ -174,7 +180,9 @@ void beep() {
     backend().beep();
 }
 
-int beep_count() { return BEEPS; }
+int beep_count() {
+    return BEEPS;
+}
 
 uint32_t clock_ticks() {
     return backend().clock_ticks();
@@ -183,11 +191,14 @@ uint32_t clock_ticks() {
 uint64_t clock_ms() {
     if (backend().kind() == BackendKind::Headless) return VCLOCK_UNITS / UNITS_PER_MS;
     static const auto start = std::chrono::steady_clock::now();
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - start)
+                                     .count());
 }
 
-void set_paced(bool on) { PACED = on; }
+void set_paced(bool on) {
+    PACED = on;
+}
 
 void wait_until_ms(uint64_t t) {
     if (backend().kind() == BackendKind::Headless) return;
@@ -195,7 +206,9 @@ void wait_until_ms(uint64_t t) {
     if (t > now) backend().delay(static_cast<int>(std::min<uint64_t>(t - now, 10000)));
 }
 
-void idle() { poll(PollKind::Idle); }
+void idle() {
+    poll(PollKind::Idle);
+}
 
 void delay_ms(int ms) {
     if (ms <= 0) return;

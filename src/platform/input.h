@@ -21,7 +21,7 @@ void mouse_hide();  // function 2: counter - 1
 bool mouse_visible();
 // Function 3: position and button mask (bit 0 left, bit 1 right).
 void mouse_state(int& x, int& y, int& buttons);
-void mouse_set_position(int x, int y);      // function 4
+void mouse_set_position(int x, int y);               // function 4
 void mouse_horizontal_limits(int min_x, int max_x);  // function 7
 void mouse_vertical_limits(int min_y, int max_y);    // function 8
 

@@ -20,24 +20,25 @@ struct QueuedKey {
 };
 
 // --- mouse driver ---------------------------------------------------------------------
-inline int MOUSE_X = SCREEN_W / 2;       // pointer column, MOUSE_MINX..MOUSE_MAXX; reset centres it (320)
-inline int MOUSE_Y = SCREEN_H / 2;       // pointer row, MOUSE_MINY..MOUSE_MAXY; reset centres it (240)
-inline int MOUSE_BUTTONS = 0;            // bit 0 left, bit 1 right; default 0
-inline int MOUSE_COUNTER = -1;           // show counter, at most 0; shown when 0; default -1 (hidden)
-inline int MOUSE_MINX = 0;               // horizontal limit, pixels 0..639; default 0
-inline int MOUSE_MAXX = SCREEN_W - 1;    // horizontal limit, pixels 0..639; default 639
-inline int MOUSE_MINY = 0;               // vertical limit, pixels 0..479; default 0
-inline int MOUSE_MAXY = SCREEN_H - 1;    // vertical limit, pixels 0..479; default 479
-inline uint64_t POINTER_VERSION = 0;     // grows when position or visibility change (for the overlay)
+inline int MOUSE_X =
+    SCREEN_W / 2;  // pointer column, MOUSE_MINX..MOUSE_MAXX; reset centres it (320)
+inline int MOUSE_Y = SCREEN_H / 2;  // pointer row, MOUSE_MINY..MOUSE_MAXY; reset centres it (240)
+inline int MOUSE_BUTTONS = 0;       // bit 0 left, bit 1 right; default 0
+inline int MOUSE_COUNTER = -1;      // show counter, at most 0; shown when 0; default -1 (hidden)
+inline int MOUSE_MINX = 0;          // horizontal limit, pixels 0..639; default 0
+inline int MOUSE_MAXX = SCREEN_W - 1;  // horizontal limit, pixels 0..639; default 639
+inline int MOUSE_MINY = 0;             // vertical limit, pixels 0..479; default 0
+inline int MOUSE_MAXY = SCREEN_H - 1;  // vertical limit, pixels 0..479; default 479
+inline uint64_t POINTER_VERSION = 0;   // grows when position or visibility change (for the overlay)
 
 // --- keyboard ---------------------------------------------------------------------------
-inline std::deque<QueuedKey> KEYBUF;     // type-ahead buffer; default empty
-inline int HELD_MODS = 0;                // headless: SHIFT_* bits of the key read last; default 0
-inline int LOCKS = 0;                    // lock bits (SHIFT_INSERT_LOCK); default 0
-inline int HOLD_POLLS = 0;               // headless: polls held back since a key was last read; default 0
+inline std::deque<QueuedKey> KEYBUF;  // type-ahead buffer; default empty
+inline int HELD_MODS = 0;             // headless: SHIFT_* bits of the key read last; default 0
+inline int LOCKS = 0;                 // lock bits (SHIFT_INSERT_LOCK); default 0
+inline int HOLD_POLLS = 0;  // headless: polls held back since a key was last read; default 0
 
 // --- beeper and clock -------------------------------------------------------------------
-inline int BEEPS = 0;                    // beeps since start or reset; default 0
+inline int BEEPS = 0;  // beeps since start or reset; default 0
 // Headless clock in ten-thousandths of a tick (18.2 ticks a second, so one
 // millisecond is 182 units); default 0.
 inline uint64_t VCLOCK_UNITS = 0;
@@ -46,7 +47,7 @@ inline constexpr uint64_t UNITS_PER_MS = 182;
 // The headless clock also gains one tick every POLLS_PER_TICK polls, so that
 // loops that wait for the clock while polling come to an end.
 inline constexpr uint32_t POLLS_PER_TICK = 8;
-inline uint32_t POLL_COUNT = 0;          // headless polls since reset; default 0
+inline uint32_t POLL_COUNT = 0;  // headless polls since reset; default 0
 
 // Polls take in what is pending without sleeping (set_paced); default false.
 inline bool PACED = false;

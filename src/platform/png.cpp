@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/displaystate.h"
-#include "files/filesys.h"
 #include "base/runerror.h"
+#include "files/filesys.h"
+#include "platform/displaystate.h"
 
 namespace pc::png {
 namespace {
@@ -84,10 +84,13 @@ constexpr int HASH_BITS = 15;
 
 constexpr uint16_t LEN_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                    31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr uint8_t LEN_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr uint16_t DIST_BASE[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr uint8_t DIST_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr uint8_t LEN_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr uint16_t DIST_BASE[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                    33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                    1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr uint8_t DIST_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 void put_match(BitWriter& w, int length, int distance) {
     int i = 28;
@@ -127,7 +130,8 @@ void deflate_fixed(const uint8_t* d, size_t n, std::vector<uint8_t>& out) {
         if (i + MIN_MATCH <= n) {
             const int limit = static_cast<int>(std::min<size_t>(MAX_MATCH, n - i));
             int chain = 0;
-            for (int32_t c = head[hash3(d + i)]; c >= 0 && i - static_cast<size_t>(c) <= WINDOW && chain < MAX_CHAIN;
+            for (int32_t c = head[hash3(d + i)];
+                 c >= 0 && i - static_cast<size_t>(c) <= WINDOW && chain < MAX_CHAIN;
                  c = prev[static_cast<size_t>(c)], ++chain) {
                 const uint8_t* a = d + c;
                 const uint8_t* b = d + i;
@@ -223,23 +227,28 @@ std::vector<uint8_t> zlib_compress(const uint8_t* data, size_t n) {
     return out;
 }
 
-std::vector<uint8_t> encode_indexed4(int width, int height, const uint8_t* indices, const Rgb8 palette[16]) {
+std::vector<uint8_t> encode_indexed4(int width, int height, const uint8_t* indices,
+                                     const Rgb8 palette[16]) {
     const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
-    const size_t rowbytes = 1 + (w + 1) / 2;  // filter type, then two pixels a byte, the left one high
+    const size_t rowbytes =
+        1 + (w + 1) / 2;  // filter type, then two pixels a byte, the left one high
     std::vector<uint8_t> raw(rowbytes * h, 0);
     for (size_t y = 0; y < h; ++y) {
         uint8_t* row = &raw[y * rowbytes + 1];
         const uint8_t* src = indices + y * w;
-        for (size_t x = 0; x < w; ++x) row[x / 2] |= static_cast<uint8_t>((src[x] & 0x0F) << (x % 2 ? 0 : 4));
+        for (size_t x = 0; x < w; ++x)
+            row[x / 2] |= static_cast<uint8_t>((src[x] & 0x0F) << (x % 2 ? 0 : 4));
     }
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> ihdr;
     put_be32(ihdr, static_cast<uint32_t>(width));
     put_be32(ihdr, static_cast<uint32_t>(height));
-    ihdr.insert(ihdr.end(), {4, 3, 0, 0, 0});  // 4 bits, palette; deflate, adaptive filters, no interlace
+    ihdr.insert(ihdr.end(),
+                {4, 3, 0, 0, 0});  // 4 bits, palette; deflate, adaptive filters, no interlace
     put_chunk(out, "IHDR", ihdr);
     std::vector<uint8_t> plte;
-    for (int i = 0; i < 16; ++i) plte.insert(plte.end(), {palette[i].r, palette[i].g, palette[i].b});
+    for (int i = 0; i < 16; ++i)
+        plte.insert(plte.end(), {palette[i].r, palette[i].g, palette[i].b});
     put_chunk(out, "PLTE", plte);
     put_chunk(out, "IDAT", zlib_compress(raw.data(), raw.size()));
     put_chunk(out, "IEND", {});

@@ -24,7 +24,8 @@ std::vector<uint8_t> zlib_compress(const uint8_t* data, size_t n);
 // A PNG file of a width x height image of palette indices 0..15 (row-major,
 // one byte per pixel, the high four bits ignored), stored as a 4-bit palette
 // image with the 16 colours of `palette`. Width and height 1..65535.
-std::vector<uint8_t> encode_indexed4(int width, int height, const uint8_t* indices, const Rgb8 palette[16]);
+std::vector<uint8_t> encode_indexed4(int width, int height, const uint8_t* indices,
+                                     const Rgb8 palette[16]);
 
 // The screen as PNG bytes: the framebuffer's attributes with the colours
 // they show now (palette through the attribute map).

@@ -41,6 +41,7 @@
 // namespace pc, which hides the library's declaration, so the calls below read
 // as plain SDL calls; the program itself does not link the library, so a
 // call missing from this list fails to link.
+// clang-format off
 #define MODALIS_SDL_FUNCTIONS(X)                                                                              \
     X(SDL_Init) X(SDL_InitSubSystem) X(SDL_Quit) X(SDL_GetError) X(SDL_SetHint) X(SDL_CreateWindow)           \
     X(SDL_DestroyWindow) X(SDL_SetWindowMinimumSize) X(SDL_GetWindowSize) X(SDL_GetWindowSurface)             \
@@ -53,6 +54,7 @@
     X(SDL_WaitEventTimeout) X(SDL_GetModState) X(SDL_GetMouseFocus) X(SDL_WarpMouseInWindow)                  \
     X(SDL_ShowCursor) X(SDL_StartTextInput) X(SDL_OpenAudioDevice) X(SDL_CloseAudioDevice)                    \
     X(SDL_PauseAudioDevice) X(SDL_QueueAudio) X(SDL_GetQueuedAudioSize)
+// clang-format on
 
 namespace pc {
 namespace {
@@ -68,13 +70,13 @@ bool load_library(std::string& reason) {
     void* h = ::dlopen(MODALIS_SDL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     if (!h) {
         const char* e = ::dlerror();
-        reason = std::string("the video library " MODALIS_SDL_LIBRARY " cannot be loaded") + (e ? ": " : "") +
-                 (e ? e : "");
+        reason = std::string("the video library " MODALIS_SDL_LIBRARY " cannot be loaded") +
+                 (e ? ": " : "") + (e ? e : "");
         return false;
     }
     const char* missing = nullptr;
-#define MODALIS_SDL_RESOLVE(name)                                         \
-    name = reinterpret_cast<decltype(name)>(::dlsym(h, #name));           \
+#define MODALIS_SDL_RESOLVE(name)                               \
+    name = reinterpret_cast<decltype(name)>(::dlsym(h, #name)); \
     if (!name && !missing) missing = #name;
     MODALIS_SDL_FUNCTIONS(MODALIS_SDL_RESOLVE)
 #undef MODALIS_SDL_RESOLVE
@@ -104,9 +106,9 @@ using Clock = std::chrono::steady_clock;
 // The pointer: an arrow with its hot spot at the top-left pixel.
 // 'X' outline (black), '.' body (white), ' ' transparent.
 constexpr const char* kArrow[] = {
-    "X",           "XX",          "X.X",         "X..X",        "X...X",       "X....X",
-    "X.....X",     "X......X",    "X.......X",   "X........X",  "X.....XXXXX", "X..X..X",
-    "X.X X..X",    "XX  X..X",    "X    X..X",   "     X..X",   "      X..X",  "      XXX",
+    "X",        "XX",       "X.X",       "X..X",       "X...X",       "X....X",
+    "X.....X",  "X......X", "X.......X", "X........X", "X.....XXXXX", "X..X..X",
+    "X.X X..X", "XX  X..X", "X    X..X", "     X..X",  "      X..X",  "      XXX",
 };
 
 struct SdlState {
@@ -114,12 +116,12 @@ struct SdlState {
     SDL_Renderer* ren = nullptr;  // an accelerated renderer; null: the window surface is used
     SDL_Texture* tex = nullptr;
     SDL_Surface* frame = nullptr;  // `pixels` as a surface, the source of the surface blit
-    int scale = 1;  // current whole factor
+    int scale = 1;                 // current whole factor
     SDL_Rect dst{0, 0, SCREEN_W, SCREEN_H};
     uint64_t shown_frame = 0;
-    bool shown_visible = false;          // the pointer is in `pixels` and on the window
-    int shown_x = 0, shown_y = 0;        // where it was drawn
-    bool dirty = true, closed = false;   // dirty: the whole window is to be drawn again
+    bool shown_visible = false;         // the pointer is in `pixels` and on the window
+    int shown_x = 0, shown_y = 0;       // where it was drawn
+    bool dirty = true, closed = false;  // dirty: the whole window is to be drawn again
     Clock::time_point start, last_present;
     Clock::duration frame_time = std::chrono::microseconds(16667);  // one display frame
     SDL_AudioDeviceID audio = 0;
@@ -189,7 +191,7 @@ struct Latch {
     int held = 0;                    // buttons down after the latest event
     int reported = 0;                // buttons the latest mouse poll reported
     int live_x = SCREEN_W / 2, live_y = SCREEN_H / 2;  // pointer after the latest event
-    bool away = false;               // MOUSE_X/Y show a queued change, not the live pointer
+    bool away = false;  // MOUSE_X/Y show a queued change, not the live pointer
 } L;
 
 void note_buttons(int now) {
@@ -198,7 +200,8 @@ void note_buttons(int now) {
     const ButtonState next{detail::MOUSE_X, detail::MOUSE_Y, now};
     if (!L.unseen.empty()) {
         const int newest = L.unseen.back().buttons;
-        const int before = L.unseen.size() >= 2 ? L.unseen[L.unseen.size() - 2].buttons : L.reported;
+        const int before =
+            L.unseen.size() >= 2 ? L.unseen[L.unseen.size() - 2].buttons : L.reported;
         const bool pressing = (newest & ~before) != 0, presses = (now & ~newest) != 0;
         const bool releasing = (before & ~newest) != 0, releases = (newest & ~now) != 0;
         if ((pressing && presses && !releases) || (releasing && releases && !presses)) {
@@ -270,49 +273,97 @@ void on_key_down(const SDL_KeyboardEvent& k) {
         push_key(0, code, mods);
         return;
     }
-    auto cursor = [&](int plain, int with_ctrl) { push_key(0, ctrl && with_ctrl ? with_ctrl : plain, mods); };
+    auto cursor = [&](int plain, int with_ctrl) {
+        push_key(0, ctrl && with_ctrl ? with_ctrl : plain, mods);
+    };
     // Without Num Lock the keypad is the cursor block.
     SDL_Keycode key = sym;
     if (!(k.keysym.mod & KMOD_NUM)) {
         switch (sym) {
-            case SDLK_KP_8: key = SDLK_UP; break;
-            case SDLK_KP_2: key = SDLK_DOWN; break;
-            case SDLK_KP_4: key = SDLK_LEFT; break;
-            case SDLK_KP_6: key = SDLK_RIGHT; break;
-            case SDLK_KP_7: key = SDLK_HOME; break;
-            case SDLK_KP_1: key = SDLK_END; break;
-            case SDLK_KP_9: key = SDLK_PAGEUP; break;
-            case SDLK_KP_3: key = SDLK_PAGEDOWN; break;
-            case SDLK_KP_0: key = SDLK_INSERT; break;
-            case SDLK_KP_PERIOD: key = SDLK_DELETE; break;
-            default: break;
+            case SDLK_KP_8:
+                key = SDLK_UP;
+                break;
+            case SDLK_KP_2:
+                key = SDLK_DOWN;
+                break;
+            case SDLK_KP_4:
+                key = SDLK_LEFT;
+                break;
+            case SDLK_KP_6:
+                key = SDLK_RIGHT;
+                break;
+            case SDLK_KP_7:
+                key = SDLK_HOME;
+                break;
+            case SDLK_KP_1:
+                key = SDLK_END;
+                break;
+            case SDLK_KP_9:
+                key = SDLK_PAGEUP;
+                break;
+            case SDLK_KP_3:
+                key = SDLK_PAGEDOWN;
+                break;
+            case SDLK_KP_0:
+                key = SDLK_INSERT;
+                break;
+            case SDLK_KP_PERIOD:
+                key = SDLK_DELETE;
+                break;
+            default:
+                break;
         }
     }
     switch (key) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: push_key(13, 0, mods); return;
+        case SDLK_KP_ENTER:
+            push_key(13, 0, mods);
+            return;
         case SDLK_TAB:
             if (shift)
                 push_key(0, scan::SHIFT_TAB, mods);
             else
                 push_key(9, 0, mods);
             return;
-        case SDLK_ESCAPE: push_key(27, 0, mods); return;
-        case SDLK_BACKSPACE: push_key(8, 0, mods); return;
-        case SDLK_DELETE: push_key(0, scan::DELETE_KEY, mods); return;
+        case SDLK_ESCAPE:
+            push_key(27, 0, mods);
+            return;
+        case SDLK_BACKSPACE:
+            push_key(8, 0, mods);
+            return;
+        case SDLK_DELETE:
+            push_key(0, scan::DELETE_KEY, mods);
+            return;
         case SDLK_INSERT:
             detail::LOCKS ^= SHIFT_INSERT_LOCK;
             push_key(0, scan::INSERT, mods);
             return;
-        case SDLK_HOME: cursor(scan::HOME, 119); return;
-        case SDLK_END: cursor(scan::END, 117); return;
-        case SDLK_PAGEUP: cursor(scan::PGUP, 132); return;
-        case SDLK_PAGEDOWN: cursor(scan::PGDN, 118); return;
-        case SDLK_LEFT: cursor(scan::LEFT, 115); return;
-        case SDLK_RIGHT: cursor(scan::RIGHT, 116); return;
-        case SDLK_UP: cursor(scan::UP, 0); return;
-        case SDLK_DOWN: cursor(scan::DOWN, 0); return;
-        default: break;
+        case SDLK_HOME:
+            cursor(scan::HOME, 119);
+            return;
+        case SDLK_END:
+            cursor(scan::END, 117);
+            return;
+        case SDLK_PAGEUP:
+            cursor(scan::PGUP, 132);
+            return;
+        case SDLK_PAGEDOWN:
+            cursor(scan::PGDN, 118);
+            return;
+        case SDLK_LEFT:
+            cursor(scan::LEFT, 115);
+            return;
+        case SDLK_RIGHT:
+            cursor(scan::RIGHT, 116);
+            return;
+        case SDLK_UP:
+            cursor(scan::UP, 0);
+            return;
+        case SDLK_DOWN:
+            cursor(scan::DOWN, 0);
+            return;
+        default:
+            break;
     }
     if (sym >= SDLK_a && sym <= SDLK_z && (ctrl || (mods & SHIFT_ALT))) {
         const char c = static_cast<char>('a' + (sym - SDLK_a));
@@ -337,7 +388,9 @@ void on_text(const char* utf8) {
 
 void handle(const SDL_Event& ev) {
     switch (ev.type) {
-        case SDL_QUIT: S.closed = true; break;
+        case SDL_QUIT:
+            S.closed = true;
+            break;
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_CLOSE) S.closed = true;
             // A button released while another window had the pointer is never
@@ -346,17 +399,26 @@ void handle(const SDL_Event& ev) {
             layout();  // pointer events that follow map through the new frame
             S.dirty = true;
             break;
-        case SDL_MOUSEMOTION: set_pointer_from_window(ev.motion.x, ev.motion.y); break;
+        case SDL_MOUSEMOTION:
+            set_pointer_from_window(ev.motion.x, ev.motion.y);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             set_pointer_from_window(ev.button.x, ev.button.y);
-            const int bit = ev.button.button == SDL_BUTTON_LEFT ? 1 : ev.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+            const int bit = ev.button.button == SDL_BUTTON_LEFT    ? 1
+                            : ev.button.button == SDL_BUTTON_RIGHT ? 2
+                                                                   : 0;
             note_buttons(ev.type == SDL_MOUSEBUTTONDOWN ? L.held | bit : L.held & ~bit);
             break;
         }
-        case SDL_KEYDOWN: on_key_down(ev.key); break;
-        case SDL_TEXTINPUT: on_text(ev.text.text); break;
-        default: break;
+        case SDL_KEYDOWN:
+            on_key_down(ev.key);
+            break;
+        case SDL_TEXTINPUT:
+            on_text(ev.text.text);
+            break;
+        default:
+            break;
     }
 }
 
@@ -378,7 +440,8 @@ SDL_Rect convert(int x0, int y0, int x1, int y1) {
     for (int y = y0; y < y1; ++y) {
         uint32_t* out = &S.pixels[static_cast<size_t>(y) * SCREEN_W];
         const uint8_t* in = &detail::FRAMEBUF[static_cast<size_t>(y) * SCREEN_W];
-        for (int x = x0; x < x1; ++x) out[x] = detail::GRAPHICS_ON ? lut[in[x] & 0x0F] : 0xFF000000u;
+        for (int x = x0; x < x1; ++x)
+            out[x] = detail::GRAPHICS_ON ? lut[in[x] & 0x0F] : 0xFF000000u;
     }
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
@@ -400,7 +463,8 @@ void draw_pointer(int px, int py) {
 void blit(const SDL_Rect& r, std::vector<SDL_Rect>& shown) {
     if (r.w <= 0 || r.h <= 0) return;
     if (S.ren) {
-        SDL_UpdateTexture(S.tex, &r, &S.pixels[static_cast<size_t>(r.y) * SCREEN_W + r.x], SCREEN_W * 4);
+        SDL_UpdateTexture(S.tex, &r, &S.pixels[static_cast<size_t>(r.y) * SCREEN_W + r.x],
+                          SCREEN_W * 4);
         return;
     }
     SDL_Surface* surf = SDL_GetWindowSurface(S.win);
@@ -430,13 +494,16 @@ void present_if_changed(bool now = false) {
         if (S.ren) {
             blit(SDL_Rect{0, 0, SCREEN_W, SCREEN_H}, shown);
         } else if (SDL_Surface* surf = SDL_GetWindowSurface(S.win)) {
-            if (whole) SDL_FillRect(surf, nullptr, SDL_MapRGB(surf->format, 0, 0, 0));  // the letterbox
+            if (whole)
+                SDL_FillRect(surf, nullptr, SDL_MapRGB(surf->format, 0, 0, 0));  // the letterbox
             blit(SDL_Rect{0, 0, SCREEN_W, SCREEN_H}, shown);
             if (whole) shown.assign(1, SDL_Rect{0, 0, surf->w, surf->h});
         }
     } else {
         // Only the pointer changed: the pixels it left and the ones it covers.
-        if (S.shown_visible) blit(convert(S.shown_x, S.shown_y, S.shown_x + POINTER_W, S.shown_y + POINTER_H), shown);
+        if (S.shown_visible)
+            blit(convert(S.shown_x, S.shown_y, S.shown_x + POINTER_W, S.shown_y + POINTER_H),
+                 shown);
         if (visible) {
             draw_pointer(detail::MOUSE_X, detail::MOUSE_Y);
             const int x0 = std::max(detail::MOUSE_X, 0), y0 = std::max(detail::MOUSE_Y, 0);
@@ -465,10 +532,12 @@ void present_if_changed(bool now = false) {
 // Milliseconds until a deferred picture is due; -1 when none waits.
 int present_due_ms() {
     const bool visible = mouse_visible() && detail::GRAPHICS_ON;
-    const bool pending = S.dirty || S.shown_frame != detail::FRAME_VERSION || visible != S.shown_visible ||
-                         (visible && (S.shown_x != detail::MOUSE_X || S.shown_y != detail::MOUSE_Y));
+    const bool pending =
+        S.dirty || S.shown_frame != detail::FRAME_VERSION || visible != S.shown_visible ||
+        (visible && (S.shown_x != detail::MOUSE_X || S.shown_y != detail::MOUSE_Y));
     if (!pending) return -1;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(S.last_present + S.frame_time - Clock::now());
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(S.last_present + S.frame_time - Clock::now());
     return static_cast<int>(std::max<long long>(0, left.count()));
 }
 
@@ -505,7 +574,8 @@ bool pump(int wait_ms) {
 // Milliseconds from now to the next clock tick (18.2 a second), at least 1.
 int ms_to_next_tick() {
     using detail::UNITS_PER_MS, detail::UNITS_PER_TICK;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - S.start).count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - S.start).count();
     const uint64_t tick = static_cast<uint64_t>(ms) * UNITS_PER_MS / UNITS_PER_TICK;
     const uint64_t next_ms = ((tick + 1) * UNITS_PER_TICK + UNITS_PER_MS - 1) / UNITS_PER_MS;
     return static_cast<int>(std::max<int64_t>(1, static_cast<int64_t>(next_ms) - ms));
@@ -525,7 +595,8 @@ int choose_scale(int requested) {
 // there a plain surface blit costs far less than a full GL frame.
 bool accelerated(SDL_Renderer* ren) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(ren, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) return false;
+    if (SDL_GetRendererInfo(ren, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED))
+        return false;
     if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return true;
     using GetString = const unsigned char* (*)(unsigned int);
     const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -550,8 +621,8 @@ void close_window() {
 
 // Opens the window and what draws into it; false leaves nothing open.
 bool open_window(int s) {
-    S.win = SDL_CreateWindow("MODALIS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_W * s, SCREEN_H * s,
-                             SDL_WINDOW_RESIZABLE);
+    S.win = SDL_CreateWindow("MODALIS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             SCREEN_W * s, SCREEN_H * s, SDL_WINDOW_RESIZABLE);
     if (!S.win) return false;
     S.ren = SDL_CreateRenderer(S.win, -1, SDL_RENDERER_ACCELERATED);
     if (S.ren && !accelerated(S.ren)) {
@@ -559,7 +630,8 @@ bool open_window(int s) {
         S.ren = nullptr;
     }
     if (S.ren) {
-        S.tex = SDL_CreateTexture(S.ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
+        S.tex = SDL_CreateTexture(S.ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  SCREEN_W, SCREEN_H);
         if (!S.tex) {
             SDL_DestroyRenderer(S.ren);
             S.ren = nullptr;
@@ -569,8 +641,8 @@ bool open_window(int s) {
         // The window surface straight, not a texture framebuffer behind it
         // (which would be the same GL frame again).
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        S.frame = SDL_CreateRGBSurfaceWithFormatFrom(S.pixels.data(), SCREEN_W, SCREEN_H, 32, SCREEN_W * 4,
-                                                     SDL_PIXELFORMAT_RGB888);
+        S.frame = SDL_CreateRGBSurfaceWithFormatFrom(S.pixels.data(), SCREEN_W, SCREEN_H, 32,
+                                                     SCREEN_W * 4, SDL_PIXELFORMAT_RGB888);
         if (!S.frame || !SDL_GetWindowSurface(S.win)) {
             close_window();
             return false;
@@ -600,7 +672,9 @@ public:
 
 Sdl g_backend;
 
-bool active() { return &detail::backend() == &g_backend; }
+bool active() {
+    return &detail::backend() == &g_backend;
+}
 
 }  // namespace
 
@@ -650,9 +724,13 @@ void Sdl::stop() {
     SDL_Quit();
 }
 
-int sdl_scale() { return active() ? S.scale : 0; }
+int sdl_scale() {
+    return active() ? S.scale : 0;
+}
 
-uint64_t sdl_presents() { return S.presents; }
+uint64_t sdl_presents() {
+    return S.presents;
+}
 
 std::string sdl_presentation() {
     if (!active() || !S.win) return {};
@@ -676,13 +754,14 @@ bool sdl_window_pixels(std::vector<uint8_t>& rgb, int& width, int& height) {
         SDL_SetRenderDrawColor(S.ren, 0, 0, 0, 255);
         SDL_RenderClear(S.ren);
         SDL_RenderCopy(S.ren, S.tex, nullptr, &S.dst);
-        if (SDL_RenderReadPixels(S.ren, nullptr, SDL_PIXELFORMAT_RGB24, buf.data(), w * 3) != 0) return false;
+        if (SDL_RenderReadPixels(S.ren, nullptr, SDL_PIXELFORMAT_RGB24, buf.data(), w * 3) != 0)
+            return false;
         SDL_RenderPresent(S.ren);
     } else {
         SDL_Surface* surf = SDL_GetWindowSurface(S.win);
         if (!surf || surf->w != w || surf->h != h) return false;
-        if (SDL_ConvertPixels(w, h, surf->format->format, surf->pixels, surf->pitch, SDL_PIXELFORMAT_RGB24,
-                              buf.data(), w * 3) != 0)
+        if (SDL_ConvertPixels(w, h, surf->format->format, surf->pixels, surf->pitch,
+                              SDL_PIXELFORMAT_RGB24, buf.data(), w * 3) != 0)
             return false;
     }
     rgb = std::move(buf);
@@ -761,7 +840,8 @@ void Sdl::frame_changed() {
 
 uint32_t Sdl::clock_ticks() {
     using detail::UNITS_PER_MS, detail::UNITS_PER_TICK;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - S.start).count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - S.start).count();
     return static_cast<uint32_t>(static_cast<uint64_t>(ms) * UNITS_PER_MS / UNITS_PER_TICK);
 }
 

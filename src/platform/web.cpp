@@ -23,22 +23,23 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "files/filesys.h"
 #include "platform/backend.h"
 #include "platform/backends.h"
 #include "platform/display.h"
 #include "platform/displaystate.h"
-#include "files/filesys.h"
 #include "platform/input.h"
 #include "platform/inputstate.h"
 
-// The page side, in JavaScript.
+// The page side, in JavaScript (left as written: the formatter reads it as C++).
+// clang-format off
 EM_JS(int, modalis_js_has_canvas, (), {
     if (typeof document == 'undefined') return 0;
     var c = document.getElementById('screen'), p = document.getElementById('pointer');
@@ -85,6 +86,7 @@ EM_JS(void, modalis_js_state, (double polls, double quiet), {
 EM_JS(void, modalis_js_file_written, (const char* path), {
     if (Module.modalisFileWritten) Module.modalisFileWritten(UTF8ToString(path));
 });
+// clang-format on
 
 namespace pc {
 namespace {
@@ -98,9 +100,9 @@ constexpr size_t UNSEEN_MAX = 32;
 // The pointer: an arrow with its hot spot at the top-left pixel (the SDL
 // backend's shape). 'X' outline (black), '.' body (white), ' ' transparent.
 constexpr const char* kArrow[] = {
-    "X",           "XX",          "X.X",         "X..X",        "X...X",       "X....X",
-    "X.....X",     "X......X",    "X.......X",   "X........X",  "X.....XXXXX", "X..X..X",
-    "X.X X..X",    "XX  X..X",    "X    X..X",   "     X..X",   "      X..X",  "      XXX",
+    "X",        "XX",       "X.X",       "X..X",       "X...X",       "X....X",
+    "X.....X",  "X......X", "X.......X", "X........X", "X.....XXXXX", "X..X..X",
+    "X.X X..X", "XX  X..X", "X    X..X", "     X..X",  "      X..X",  "      XXX",
 };
 constexpr int ARROW_H = static_cast<int>(sizeof kArrow / sizeof kArrow[0]);
 constexpr int ARROW_W = 11;
@@ -150,7 +152,10 @@ bool on_key_down(const EmscriptenKeyboardEvent& e) {
         const int f = std::atoi(key.c_str() + 1);
         if (f >= 1 && f <= 10) {
             // BIOS codes: F1..F10 59..68, Shift 84.., Ctrl 94.., Alt 104.. (Alt wins).
-            const int code = alt ? 104 + f - 1 : ctrl ? 94 + f - 1 : shift ? 84 + f - 1 : scan::F1 + f - 1;
+            const int code = alt     ? 104 + f - 1
+                             : ctrl  ? 94 + f - 1
+                             : shift ? 84 + f - 1
+                                     : scan::F1 + f - 1;
             push_key(0, code, mods);
             return true;
         }
@@ -161,7 +166,8 @@ bool on_key_down(const EmscriptenKeyboardEvent& e) {
         return true;
     };
     if (key == "Enter") return push_key(13, 0, mods), true;
-    if (key == "Tab") return shift ? push_key(0, scan::SHIFT_TAB, mods) : push_key(9, 0, mods), true;
+    if (key == "Tab")
+        return shift ? push_key(0, scan::SHIFT_TAB, mods) : push_key(9, 0, mods), true;
     if (key == "Escape") return push_key(27, 0, mods), true;
     if (key == "Backspace") return push_key(8, 0, mods), true;
     if (key == "Delete") return push_key(0, scan::DELETE_KEY, mods), true;
@@ -216,11 +222,15 @@ void pointer_from_css(long tx, long ty) {
     double w = 0, h = 0;
     emscripten_get_element_css_size("#screen", &w, &h);
     if (w < 1 || h < 1) return;
-    S.live_x = std::clamp(static_cast<int>(static_cast<double>(tx) * SCREEN_W / w), 0, SCREEN_W - 1);
-    S.live_y = std::clamp(static_cast<int>(static_cast<double>(ty) * SCREEN_H / h), 0, SCREEN_H - 1);
+    S.live_x =
+        std::clamp(static_cast<int>(static_cast<double>(tx) * SCREEN_W / w), 0, SCREEN_W - 1);
+    S.live_y =
+        std::clamp(static_cast<int>(static_cast<double>(ty) * SCREEN_H / h), 0, SCREEN_H - 1);
 }
 
-int button_bit(unsigned short b) { return b == 0 ? 1 : b == 2 ? 2 : 0; }
+int button_bit(unsigned short b) {
+    return b == 0 ? 1 : b == 2 ? 2 : 0;
+}
 
 EM_BOOL mouse_cb(int type, const EmscriptenMouseEvent* e, void*) {
     if (!S.active) return EM_FALSE;
@@ -249,7 +259,8 @@ EM_BOOL blur_cb(int, const EmscriptenFocusEvent*, void*) {
 void listen() {
     if (S.listening) return;
     S.listening = true;
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, key_down_cb);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
+                                    key_down_cb);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, key_up_cb);
     emscripten_set_mousedown_callback("#screen", nullptr, EM_TRUE, mouse_cb);
     emscripten_set_mousemove_callback("#screen", nullptr, EM_TRUE, mouse_cb);
@@ -281,10 +292,12 @@ void report_buttons() {
 
 void draw_pointer() {
     const bool visible = mouse_visible() && detail::GRAPHICS_ON;
-    if (!S.dirty && S.shown_pointer == detail::POINTER_VERSION && S.shown_visible == visible) return;
+    if (!S.dirty && S.shown_pointer == detail::POINTER_VERSION && S.shown_visible == visible)
+        return;
     S.shown_pointer = detail::POINTER_VERSION;
     S.shown_visible = visible;
-    modalis_js_put("pointer", visible ? S.arrow.data() : nullptr, ARROW_W, ARROW_H, detail::MOUSE_X, detail::MOUSE_Y, 1);
+    modalis_js_put("pointer", visible ? S.arrow.data() : nullptr, ARROW_W, ARROW_H, detail::MOUSE_X,
+                   detail::MOUSE_Y, 1);
 }
 
 void present() {
@@ -363,9 +376,7 @@ public:
             yield(static_cast<int>(std::min(left, 10.0)) + 1);
         }
     }
-    void beep() override {
-        modalis_js_beep();
-    }
+    void beep() override { modalis_js_beep(); }
     int modifiers() override { return S.held_mods; }
     void pointer_moved() override {
         // A page cannot move the system pointer; the drawn one follows the
@@ -375,7 +386,8 @@ public:
     }
     uint32_t clock_ticks() override {
         const double ms = emscripten_get_now() - S.start_ms;
-        return static_cast<uint32_t>(static_cast<uint64_t>(ms) * detail::UNITS_PER_MS / detail::UNITS_PER_TICK);
+        return static_cast<uint32_t>(static_cast<uint64_t>(ms) * detail::UNITS_PER_MS /
+                                     detail::UNITS_PER_TICK);
     }
     void frame_changed() override {
         if (emscripten_get_now() - S.last_yield_ms < YIELD_EVERY_MS) return;

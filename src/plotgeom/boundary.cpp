@@ -23,11 +23,15 @@ void clear_table() {
     BDRYLINES = 0;
 }
 
-bool is_cavity() { return KVT == "CV"; }
+bool is_cavity() {
+    return KVT == "CV";
+}
 
 }  // namespace
 
-void RESETBOUNDARY() { clear_table(); }
+void RESETBOUNDARY() {
+    clear_table();
+}
 
 void INCLINEDBOUNDARY() {
     // The horizontal plot axis is the radius, the vertical one the length.
@@ -38,7 +42,7 @@ void INCLINEDBOUNDARY() {
     put_line(3, 2, 0.0f, 0.0f, BY);  // the axis side
     int k = 3;
     if (CTYPE == 4 || CTYPE == 6 || CTYPE == 8) put_line(++k, 2, a, 0.0f, BY);  // the core surface
-    if (is_cavity()) put_line(++k, 1, BY, 0.0f, AX);  // the far end wall
+    if (is_cavity()) put_line(++k, 1, BY, 0.0f, AX);                            // the far end wall
 }
 
 void ADDBOUNDARY() {
@@ -88,7 +92,8 @@ void ADDBOUNDARY() {
         case 6:
             put_line(1, 1, 0.0f, a, b);
             put_line(2, 3, a, 0.0f, phi0);
-            put_line(3, 4, a * std::cos(phi0), a * std::sin(phi0), b * std::cos(phi0), b * std::sin(phi0));
+            put_line(3, 4, a * std::cos(phi0), a * std::sin(phi0), b * std::cos(phi0),
+                     b * std::sin(phi0));
             put_line(4, 3, b, 0.0f, phi0);
             break;
         case 8:

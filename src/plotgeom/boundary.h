@@ -15,8 +15,9 @@
 
 inline constexpr int BOLINEFIELDS = 6;  // fields 0..6, 1..5 used
 inline constexpr int BOLINEMAX = 20;    // lines 0..20, 1..20 used
-inline float BOLINES[BOLINEFIELDS + 1][BOLINEMAX + 1] = {};  // the table, world units (m, rad); default all 0
-inline int16_t BDRYLINES = 0;           // lines in use, 0..20; default 0
+inline float BOLINES[BOLINEFIELDS + 1][BOLINEMAX + 1] =
+    {};                        // the table, world units (m, rad); default all 0
+inline int16_t BDRYLINES = 0;  // lines in use, 0..20; default 0
 
 // Empties the table. Tests call it first.
 void RESETBOUNDARY();

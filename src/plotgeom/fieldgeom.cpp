@@ -47,8 +47,8 @@ bool wall_node(int i, int j) {
     const double x = XIN + static_cast<double>(i) * DX, y = YIN + static_cast<double>(j) * DY;
     const double tol = 1e-3 * std::min(std::fabs(DX), std::fabs(DY));
     if (!within_walls(x, y, tol)) return false;
-    return !within_walls(x - DX, y, tol) || !within_walls(x + DX, y, tol) || !within_walls(x, y - DY, tol) ||
-           !within_walls(x, y + DY, tol);
+    return !within_walls(x - DX, y, tol) || !within_walls(x + DX, y, tol) ||
+           !within_walls(x, y - DY, tol) || !within_walls(x, y + DY, tol);
 }
 
 float node_magnitude(int i, int j) {
@@ -64,8 +64,12 @@ bool node_in_grid(int i, int j) {
            i <= HX.UBOUND1() && j <= HX.UBOUND2() && i <= HY.UBOUND1() && j <= HY.UBOUND2();
 }
 
-float XCOMP(int i, int j) { return HFIELD ? HX(i, j) : EX(i, j); }
-float YCOMP(int i, int j) { return HFIELD ? HY(i, j) : EY(i, j); }
+float XCOMP(int i, int j) {
+    return HFIELD ? HX(i, j) : EX(i, j);
+}
+float YCOMP(int i, int j) {
+    return HFIELD ? HY(i, j) : EY(i, j);
+}
 
 FIELDFRAME FIELDFRAMEOF() {
     FIELDFRAME fr;

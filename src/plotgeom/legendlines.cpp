@@ -21,7 +21,9 @@ std::string ISTR(int16_t n, int16_t w) {
     return s.substr(s.size() - keep);
 }
 
-std::string RSTR2(float x, int16_t d) { return NUMTEXT(static_cast<double>(x), d).substr(1); }
+std::string RSTR2(float x, int16_t d) {
+    return NUMTEXT(static_cast<double>(x), d).substr(1);
+}
 
 std::string RSTR(float x, int16_t d) {
     // Decade of the length relative to one metre, halves to even: 10^1.5 cm
@@ -44,7 +46,9 @@ struct Cursor {
     std::vector<LEGENDITEM>* items = nullptr;
 };
 
-std::string dimtext(const std::string& name, float value) { return name + "=" + RSTR(value, 4) + "m"; }
+std::string dimtext(const std::string& name, float value) {
+    return name + "=" + RSTR(value, 4) + "m";
+}
 
 // One dimension in the current column; X moves to the other column.
 void PRTFLD1(Cursor& c, float value, const std::string& name) {
@@ -59,7 +63,8 @@ void PRTFLD1(Cursor& c, float value, const std::string& name) {
 }
 
 // A dimension with its cutting-plane position, on a line of its own.
-void PRTFLD2(Cursor& c, float value, float position, const std::string& name, const std::string& posname) {
+void PRTFLD2(Cursor& c, float value, float position, const std::string& name,
+             const std::string& posname) {
     c.Y = static_cast<int16_t>(c.Y + 1);
     LEGENDITEM it;
     it.KIND = LEGENDKIND::DIMPLANE;
@@ -74,15 +79,24 @@ std::string modetext() {
     if (TEMSELECTED()) return KVT == "CV" ? "TEM: l=" + ISTR(LM, 2) : "TEM";
     std::string s = (TEMODE == 2) ? "TE: " : "TM: ";
     switch (CTYPE) {
-        case 1: s += "n=" + ISTR(NM, 2); break;
+        case 1:
+            s += "n=" + ISTR(NM, 2);
+            break;
         case 2:
         case 3:
-        case 4: s += "m=" + ISTR(M, 2) + ", n=" + ISTR(NM, 2); break;
+        case 4:
+            s += "m=" + ISTR(M, 2) + ", n=" + ISTR(NM, 2);
+            break;
         case 5:
-        case 7: s += "p=" + ISTR(P, 2) + ", m=" + RSTR2(SM, 4) + ", n=" + ISTR(NM, 2); break;
+        case 7:
+            s += "p=" + ISTR(P, 2) + ", m=" + RSTR2(SM, 4) + ", n=" + ISTR(NM, 2);
+            break;
         case 6:
-        case 8: s += "p=" + ISTR(P, 2) + ", m=" + RSTR2(XM, 4) + ", n=" + ISTR(NM, 2); break;
-        default: break;
+        case 8:
+            s += "p=" + ISTR(P, 2) + ", m=" + RSTR2(XM, 4) + ", n=" + ISTR(NM, 2);
+            break;
+        default:
+            break;
     }
     if (KVT == "CV" && CTYPE != 1) s += ", l=" + ISTR(LM, 2);
     return s;

@@ -15,6 +15,7 @@
 #include "base/record.h"
 
 // ---- Glyphs of the special characters, and the text colour ------------------
+// clang-format off
 #define LEGEND_RECORD(FIELD)                                                       \
     FIELD(std::string, SMALLPHICHR, std::string(1, static_cast<char>(106)))   /* phi in the screen symbol font ("j"); fixed */ \
     FIELD(std::string, NOTCHR, std::string(1, static_cast<char>(66)))         /* subscript nought in the screen mathematics font ("B"); fixed */ \
@@ -24,11 +25,12 @@
     FIELD(std::string, PRNOTCHR, std::string(1, static_cast<char>(176)))      /* subscript nought on paper (the degree sign lowered); fixed */ \
     FIELD(int16_t, PARMTEXTCOLOR, 0)  /* legend text colour: the toolkit's button-text colour, copied in by the start-up code, 0..15 */ \
     /* end of the record */
+// clang-format on
 
 LEGEND_RECORD(RECORD_DEFINE)
 
 // Puts the values above back to their initial values. Tests call it first.
-inline void RESETLEGEND() { LEGEND_RECORD(RECORD_ASSIGN) }
+inline void RESETLEGEND(){LEGEND_RECORD(RECORD_ASSIGN)}
 
 // ---- Number texts ---------------------------------------------------------------
 // The last min(w, length) characters of the integer's text (leading blank for

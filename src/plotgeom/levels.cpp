@@ -4,7 +4,8 @@
 
 void RESETLEVELS() {
     LEVELS_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
-    for (int k = 1; k <= 10; ++k) RMINMAG[k] = static_cast<float>(std::pow(10.0, MINMAGDB[k] / 20.0));
+    for (int k = 1; k <= 10; ++k)
+        RMINMAG[k] = static_cast<float>(std::pow(10.0, MINMAGDB[k] / 20.0));
     MINMAG = static_cast<float>(std::pow(10.0, MINMAGDB[10] / 20.0));
 }
 

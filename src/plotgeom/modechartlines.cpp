@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "records/prefs.h"
 #include "model/freq.h"
+#include "records/prefs.h"
 
 namespace {
 
@@ -35,7 +35,9 @@ std::string freqlabel(double v) {
 
 }  // namespace
 
-float CHARTTOP(int type) { return type == MTTEM ? 8.2f : type == MTTE ? 7.6f : 7.0f; }
+float CHARTTOP(int type) {
+    return type == MTTEM ? 8.2f : type == MTTE ? 7.6f : 7.0f;
+}
 
 CHARTDESC MODECHARTLINES(const std::vector<MODEROW>& rows, float f, bool waveguide) {
     CHARTDESC d;
@@ -49,7 +51,8 @@ CHARTDESC MODECHARTLINES(const std::vector<MODEROW>& rows, float f, bool wavegui
     d.WX1 = static_cast<float>(-0.05 * axisend);
     d.WX2 = static_cast<float>(1.07 * axisend);
     d.WY1 = -0.5f;
-    const auto add = [&](CHARTKIND k, double x1, double y1, double x2, double y2, int16_t c, std::string t = {}) {
+    const auto add = [&](CHARTKIND k, double x1, double y1, double x2, double y2, int16_t c,
+                         std::string t = {}) {
         CHARTITEM it;
         it.KIND = k;
         it.X1 = static_cast<float>(x1);

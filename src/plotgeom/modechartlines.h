@@ -12,9 +12,9 @@
 #include "model/modelist.h"
 
 enum class CHARTKIND : int16_t {
-    LINE,   // a solid line X1,Y1 - X2,Y2
-    DOTTED, // a dotted line (the operating frequency)
-    TEXT    // TEXT centred on X1 with its baseline at Y1
+    LINE,    // a solid line X1,Y1 - X2,Y2
+    DOTTED,  // a dotted line (the operating frequency)
+    TEXT     // TEXT centred on X1 with its baseline at Y1
 };
 
 struct CHARTITEM {
@@ -25,8 +25,8 @@ struct CHARTITEM {
 };
 
 struct CHARTDESC {
-    float WX1 = 0, WX2 = 1;  // world x of the left and right edges (Hz)
-    float WY1 = -0.5f, WY2 = 10; // world y of the bottom and top edges
+    float WX1 = 0, WX2 = 1;       // world x of the left and right edges (Hz)
+    float WY1 = -0.5f, WY2 = 10;  // world y of the bottom and top edges
     std::vector<CHARTITEM> ITEMS;
 };
 

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/runerror.h"
+#include "files/date.h"
+#include "files/files.h"
 #include "model/numtext.h"
 #include "model/params.h"
-#include "files/files.h"
-#include "files/date.h"
-#include "base/runerror.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ int16_t cint16(double v) {
 
 // A bounding-box comment over the corners (x1, y1) and (x2, y2), in points.
 std::string bboxline(long x1, long y1, long x2, long y2) {
-    return "%%BoundingBox:  " + NUMTEXT(x1) + " " + NUMTEXT(y1) + " " + NUMTEXT(x2) + " " + NUMTEXT(y2);
+    return "%%BoundingBox:  " + NUMTEXT(x1) + " " + NUMTEXT(y1) + " " + NUMTEXT(x2) + " " +
+           NUMTEXT(y2);
 }
 
 // The border and blank lines of the comment boxes (52 characters each).
@@ -45,10 +46,16 @@ void ChannelSink::put_line(const std::string& line) {
     pc::write_text(PSCHANNEL, line + StringSink::PSEOL);
 }
 
-void ChannelSink::finish() { pc::close_file(PSCHANNEL); }
-void ChannelSink::abandon() { pc::abandon_file(PSCHANNEL); }
+void ChannelSink::finish() {
+    pc::close_file(PSCHANNEL);
+}
+void ChannelSink::abandon() {
+    pc::abandon_file(PSCHANNEL);
+}
 
-void PRUSESINK(PsSink* sink) { test_sink = sink; }
+void PRUSESINK(PsSink* sink) {
+    test_sink = sink;
+}
 
 void RESETPOSTSCRIPT() {
     PRINT_PREFS(RECORD_ASSIGN)
@@ -115,11 +122,21 @@ std::string PSSTRING(const std::string& text) {
     return s + ")";
 }
 
-std::string XCOORD(float x) { return PSTOKEN(std::floor((x - PRWINXO) * PRWINXS + PRVIEWX1)); }
-std::string YCOORD(float y) { return PSTOKEN(std::floor((y - PRWINYO) * PRWINYS + PRVIEWY2)); }
-std::string RXCOORD(float dx) { return PSTOKEN(std::floor(dx * PRWINXS)); }
-std::string RYCOORD(float dy) { return PSTOKEN(std::floor(dy * PRWINYS)); }
-std::string SINT(int16_t i) { return PSTOKEN(10.0 * i); }
+std::string XCOORD(float x) {
+    return PSTOKEN(std::floor((x - PRWINXO) * PRWINXS + PRVIEWX1));
+}
+std::string YCOORD(float y) {
+    return PSTOKEN(std::floor((y - PRWINYO) * PRWINYS + PRVIEWY2));
+}
+std::string RXCOORD(float dx) {
+    return PSTOKEN(std::floor(dx * PRWINXS));
+}
+std::string RYCOORD(float dy) {
+    return PSTOKEN(std::floor(dy * PRWINYS));
+}
+std::string SINT(int16_t i) {
+    return PSTOKEN(10.0 * i);
+}
 
 // ---- Document ------------------------------------------------------------------
 
@@ -189,12 +206,12 @@ bool INITPOST() {
     put("%%     Now, here are the library definitions      %%");
     put(BOXBORDER);
     static const char* const aliases[] = {
-        "/A /scale load def",     "/C /closepath load def",  "/E /curveto load def",
-        "/F /fill load def",      "/G /setgray load def",    "/I /setlinewidth load def",
-        "/L /lineto load def",    "/LS /setdash load def",   "/M /moveto load def",
-        "/N /newpath load def",   "/O /stroke load def",     "/R /grestore load def",
-        "/RM /rmoveto load def",  "/S /gsave load def",      "/SC /setrgbcolor load def",
-        "/T /translate load def", "/U /sub load def",        "/V /add load def",
+        "/A /scale load def",     "/C /closepath load def", "/E /curveto load def",
+        "/F /fill load def",      "/G /setgray load def",   "/I /setlinewidth load def",
+        "/L /lineto load def",    "/LS /setdash load def",  "/M /moveto load def",
+        "/N /newpath load def",   "/O /stroke load def",    "/R /grestore load def",
+        "/RM /rmoveto load def",  "/S /gsave load def",     "/SC /setrgbcolor load def",
+        "/T /translate load def", "/U /sub load def",       "/V /add load def",
         "/W /show load def"};
     for (const char* a : aliases) put(a);
     put("/B { 2 div sub } def");
@@ -221,13 +238,16 @@ bool INITPOST() {
     put("      { aload pop exch div 1 array astore");
     put("        0 setdash } { pop } ifelse } def");
     // Font sizes in device units: 10, 8 and 14 points at 432/YRATIO point each.
-    put("/SF  { findfont " + PSNUM(static_cast<float>(YRATIO) * 10.0f / 432.0f) + " scalefont setfont } def");
-    put("/SSF { findfont " + PSNUM(static_cast<float>(YRATIO) * 8.0f / 432.0f) + " scalefont setfont } def");
-    put("/SBT { findfont " + PSNUM(static_cast<float>(YRATIO) * 14.0f / 432.0f) + " scalefont setfont } def");
+    put("/SF  { findfont " + PSNUM(static_cast<float>(YRATIO) * 10.0f / 432.0f) +
+        " scalefont setfont } def");
+    put("/SSF { findfont " + PSNUM(static_cast<float>(YRATIO) * 8.0f / 432.0f) +
+        " scalefont setfont } def");
+    put("/SBT { findfont " + PSNUM(static_cast<float>(YRATIO) * 14.0f / 432.0f) +
+        " scalefont setfont } def");
     put("0 G " + PSNUM(XPIXWIDTH) + " I");
     put("18 xoffset 72 mul add yoffset 72 mul 300 add T");
-    put(PSNUM(576.0f / static_cast<float>(XRATIO)) + " rescale mul " + PSNUM(432.0f / static_cast<float>(YRATIO)) +
-        " rescale mul A");
+    put(PSNUM(576.0f / static_cast<float>(XRATIO)) + " rescale mul " +
+        PSNUM(432.0f / static_cast<float>(YRATIO)) + " rescale mul A");
     put("S");
     return true;
 }
@@ -255,8 +275,8 @@ void PRVIEW(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     PRWINXS = 1.0;
     PRWINYS = -1.0;
     put("R S N");
-    put(SINT(x1) + SINT(y1) + SINT(x1) + SINT(y2) + SINT(x2) + SINT(y2) + SINT(x2) + SINT(y1) + SINT(x1) + SINT(y1) +
-        "CC");
+    put(SINT(x1) + SINT(y1) + SINT(x1) + SINT(y2) + SINT(x2) + SINT(y2) + SINT(x2) + SINT(y1) +
+        SINT(x1) + SINT(y1) + "CC");
 }
 
 void PRWINDOW(double x1, double y1, double x2, double y2) {
@@ -269,9 +289,13 @@ void PRWINDOW(double x1, double y1, double x2, double y2) {
 
 // ---- Primitives ---------------------------------------------------------------------
 
-void PRMOVETO(float x, float y) { put(XCOORD(x) + YCOORD(y) + "N M"); }
+void PRMOVETO(float x, float y) {
+    put(XCOORD(x) + YCOORD(y) + "N M");
+}
 
-void RMOVETO(float dx, float dy) { put(RXCOORD(dx) + RYCOORD(dy) + "RM"); }
+void RMOVETO(float dx, float dy) {
+    put(RXCOORD(dx) + RYCOORD(dy) + "RM");
+}
 
 void PRLINE(float x1, float y1, float x2, float y2, int16_t c) {
     put(XCOORD(x1) + YCOORD(y1) + "N M");
@@ -286,14 +310,14 @@ void PRDOTLINE(float x1, float y1, float x2, float y2, int16_t c) {
 }
 
 void PRBOX(float x1, float y1, float x2, float y2, int16_t c) {
-    put(XCOORD(x2) + YCOORD(y1) + XCOORD(x1) + YCOORD(y1) + XCOORD(x1) + YCOORD(y2) + XCOORD(x2) + YCOORD(y2) +
-        XCOORD(x2) + YCOORD(y1) + "N M L L L L");
+    put(XCOORD(x2) + YCOORD(y1) + XCOORD(x1) + YCOORD(y1) + XCOORD(x1) + YCOORD(y2) + XCOORD(x2) +
+        YCOORD(y2) + XCOORD(x2) + YCOORD(y1) + "N M L L L L");
     STROKE(c);
 }
 
 void PRFILLEDBOX(float x1, float y1, float x2, float y2, int16_t c) {
-    put(XCOORD(x1) + YCOORD(y1) + XCOORD(x1) + YCOORD(y2) + XCOORD(x2) + YCOORD(y2) + XCOORD(x2) + YCOORD(y1) +
-        "N M L L L");
+    put(XCOORD(x1) + YCOORD(y1) + XCOORD(x1) + YCOORD(y2) + XCOORD(x2) + YCOORD(y2) + XCOORD(x2) +
+        YCOORD(y1) + "N M L L L");
     FILL(c);
 }
 
@@ -309,14 +333,18 @@ void PRCIRCLE(float x, float y, float rx, float ry, float a1, float a2, int16_t 
     int16_t NPHI = cint16(static_cast<double>(IANG2 - IANG1) * MYRAD / 1000.0);
     if (NPHI < 12) NPHI = 12;
     const float step = static_cast<float>(IANG2 - IANG1) / static_cast<float>(NPHI);
-    put(PSNUM(step) + " " + XCOORD(x) + YCOORD(y) + PSNUM(R1) + " " + PSNUM(R2) + " " + PSNUM(IANG1) + " " +
-        PSNUM(NPHI) + " N MA");
+    put(PSNUM(step) + " " + XCOORD(x) + YCOORD(y) + PSNUM(R1) + " " + PSNUM(R2) + " " +
+        PSNUM(IANG1) + " " + PSNUM(NPHI) + " N MA");
     STROKE(c);
 }
 
-void PRPRINT(const std::string& s) { put(PSSTRING(s) + " W"); }
+void PRPRINT(const std::string& s) {
+    put(PSSTRING(s) + " W");
+}
 
-void PRCENTER(const std::string& s) { put(PSSTRING(s) + " CENTER"); }
+void PRCENTER(const std::string& s) {
+    put(PSSTRING(s) + " CENTER");
+}
 
 void STROKE(int16_t c) {
     MYCOLOR(c);
@@ -331,9 +359,9 @@ void FILL(int16_t c) {
 void MYCOLOR(int16_t c) {
     if (ISCOLOR != 0) {
         static const char* const lines[16] = {
-            "0 0 0 SC",   ".9 .9 .9 SC", ".8 .8 .8 SC", ".6 .6 .6 SC", "1 0 0 SC",  ".9 0 0 SC",
-            ".7 0 0 SC",  "0 .8 1 SC",   "0 0 .9 SC",   "0 0 .7 SC",   "0 1 0 SC",  "0 .9 0 SC",
-            "0 .7 0 SC",  "1 1 0 SC",    "0 1 1 SC",    "1 1 1 SC"};
+            "0 0 0 SC",  ".9 .9 .9 SC", ".8 .8 .8 SC", ".6 .6 .6 SC", "1 0 0 SC", ".9 0 0 SC",
+            ".7 0 0 SC", "0 .8 1 SC",   "0 0 .9 SC",   "0 0 .7 SC",   "0 1 0 SC", "0 .9 0 SC",
+            "0 .7 0 SC", "1 1 0 SC",    "0 1 1 SC",    "1 1 1 SC"};
         if (c >= 0 && c <= 15) put(lines[c]);
         return;
     }
@@ -343,8 +371,14 @@ void MYCOLOR(int16_t c) {
     put(PSNUM(g) + " G");
 }
 
-void ROMAN() { put("/Times-Bold SF"); }
+void ROMAN() {
+    put("/Times-Bold SF");
+}
 
-void SYMBOL() { put("/Symbol SF"); }
+void SYMBOL() {
+    put("/Symbol SF");
+}
 
-void PRRAW(const std::string& line) { put(line); }
+void PRRAW(const std::string& line) {
+    put(line);
+}

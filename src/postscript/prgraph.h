@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <string>
 
-#include "records/pswriter.h"
 #include "base/record.h"
+#include "records/pswriter.h"
 
 // ---- Output sink ------------------------------------------------------------
 // Where the document's lines go. put_line receives one line without its line
@@ -63,10 +63,12 @@ void PRUSESINK(PsSink* sink);
 // Without a hook the document goes to the named file PRFILENAME.
 enum class PsOpen { Opened, Named, Cancelled };
 using PsOpenHook = PsOpen (*)(std::string& name);
+// clang-format off
 #define PSOUTPUT_RECORD(FIELD)                                                      \
     FIELD(PsOpenHook, PROPENHOOK, nullptr)         /* installed by the shell; none at first */ \
     FIELD(std::string, PRFILENAME, "MODALIS.EPS")  /* file written when no hook is installed */ \
     /* end of the record */
+// clang-format on
 
 PSOUTPUT_RECORD(RECORD_DEFINE)
 

@@ -16,8 +16,12 @@ void PRMODECHART(const CHARTDESC& d, int16_t X1, int16_t Y1, int16_t X2, int16_t
     ROMAN();
     for (const CHARTITEM& it : d.ITEMS) {
         switch (it.KIND) {
-            case CHARTKIND::LINE: PRLINE(it.X1, it.Y1, it.X2, it.Y2, it.COLOUR); break;
-            case CHARTKIND::DOTTED: PRDOTLINE(it.X1, it.Y1, it.X2, it.Y2, it.COLOUR); break;
+            case CHARTKIND::LINE:
+                PRLINE(it.X1, it.Y1, it.X2, it.Y2, it.COLOUR);
+                break;
+            case CHARTKIND::DOTTED:
+                PRDOTLINE(it.X1, it.Y1, it.X2, it.Y2, it.COLOUR);
+                break;
             case CHARTKIND::TEXT:
                 MYCOLOR(it.COLOUR);
                 PRMOVETO(it.X1, it.Y1);
@@ -45,7 +49,8 @@ bool PRINTMODECHART(const CHARTDESC& d, const std::vector<PRMODELINE>& lines) {
     // The smaller roman font: two columns of a mode each fit across.
     PRRAW("/Times-Roman SSF");
     MYCOLOR(0);
-    const int shown = static_cast<int>(lines.size()) > PRMODEROWS ? PRMODEROWS - 1 : static_cast<int>(lines.size());
+    const int shown = static_cast<int>(lines.size()) > PRMODEROWS ? PRMODEROWS - 1
+                                                                  : static_cast<int>(lines.size());
     for (int k = 0; k < shown; ++k) {
         const PRMODELINE& l = lines[static_cast<size_t>(k)];
         const float x = k < 15 ? 0.0f : 180.0f;
@@ -59,7 +64,8 @@ bool PRINTMODECHART(const CHARTDESC& d, const std::vector<PRMODELINE>& lines) {
     }
     if (shown < static_cast<int>(lines.size())) {
         PRMOVETO(180, 10.0f + 11.5f * 14.0f);
-        PRPRINT("... and " + std::to_string(lines.size() - static_cast<size_t>(shown)) + " more modes");
+        PRPRINT("... and " + std::to_string(lines.size() - static_cast<size_t>(shown)) +
+                " more modes");
     }
     ROMAN();
     PRPRINTPARMS(355, -130, 505, -20);

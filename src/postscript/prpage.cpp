@@ -2,20 +2,22 @@
 
 #include <cmath>
 
+#include "model/numtext.h"
+#include "model/params.h"
 #include "plotgeom/boundary.h"
 #include "plotgeom/fieldgeom.h"
 #include "plotgeom/levels.h"
-#include "records/prefs.h"
-#include "model/numtext.h"
-#include "model/params.h"
-#include "records/loop.h"
 #include "postscript/prgraph.h"
+#include "records/loop.h"
+#include "records/prefs.h"
 
 namespace {
 
 // Colour of contour level k on paper: its screen colour, or in grey output
 // the level number itself, which MYCOLOR turns into the grey k/11.
-int16_t levelcolour(int16_t k) { return ISCOLOR != 0 ? MAGCOLOR[k] : k; }
+int16_t levelcolour(int16_t k) {
+    return ISCOLOR != 0 ? MAGCOLOR[k] : k;
+}
 
 // Same cell range as the screen plot, so the cells reach the straight walls.
 void cells() {
@@ -72,7 +74,8 @@ void PRINTCFL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     PRMOVETO(static_cast<float>(X1 + X2) / 2.0f, static_cast<float>(Y1 + 2));
     PRCENTER(HFIELD != 0 ? "Magnetic Field" : "Electric Field");
 
-    PRVIEW(static_cast<int16_t>(X1 + 5), static_cast<int16_t>(Y1 + 10), static_cast<int16_t>(X2 - 5), Y2);
+    PRVIEW(static_cast<int16_t>(X1 + 5), static_cast<int16_t>(Y1 + 10),
+           static_cast<int16_t>(X2 - 5), Y2);
     const FIELDFRAME fr = FIELDFRAMEOF();
     // The same square window as on screen, world y upwards (top edge first).
     PRWINDOW(fr.WX1, fr.WY2, fr.WX2, fr.WY1);
@@ -88,11 +91,20 @@ void PRINTBOUNDARYLINES() {
     for (int k = 1; k <= BDRYLINES && k <= BOLINEMAX; ++k) {
         const float f1 = BOLINES[1][k], f2 = BOLINES[2][k], f3 = BOLINES[3][k], f5 = BOLINES[5][k];
         switch (BOLINEKIND(k)) {
-            case 1: PRLINE(f2, f1, f3, f1, BDCOL); break;
-            case 2: PRLINE(f1, f2, f1, f3, BDCOL); break;
-            case 3: PRCIRCLE(XCEN, YCEN, f1, f1, f2, f3, BDCOL); break;
-            case 4: PRLINE(f1, f2, f3, f5, BDCOL); break;
-            default: break;
+            case 1:
+                PRLINE(f2, f1, f3, f1, BDCOL);
+                break;
+            case 2:
+                PRLINE(f1, f2, f1, f3, BDCOL);
+                break;
+            case 3:
+                PRCIRCLE(XCEN, YCEN, f1, f1, f2, f3, BDCOL);
+                break;
+            case 4:
+                PRLINE(f1, f2, f3, f5, BDCOL);
+                break;
+            default:
+                break;
         }
     }
 }

@@ -21,9 +21,9 @@ void PROWNER(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
 void PRPRINTPARMS(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
 
 // Texts of the title block, one per line, centred.
-inline constexpr const char* PROWNERLINES[5] = {"MODALIS", ("Version " MODALIS_VERSION), "Written by the MODALIS authors",
-                                                "Department of Electrical Engineering",
-                                                "Guided Waves Teaching Laboratory"};
+inline constexpr const char* PROWNERLINES[5] = {
+    "MODALIS", ("Version " MODALIS_VERSION), "Written by the MODALIS authors",
+    "Department of Electrical Engineering", "Guided Waves Teaching Laboratory"};
 
 // The whole page of the print commands: the selected field (one-field page)
 // or the electric and the magnetic field one above the other (two-field

@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr float PRLEFT = 5.0f;     // first column and line starts, world units
-constexpr float PRSECOND = 110.0f; // second column
-constexpr float PRTOP = 15.0f;     // baseline of the first line
-constexpr float PRDY = 15.0f;      // line spacing
+constexpr float PRLEFT = 5.0f;      // first column and line starts, world units
+constexpr float PRSECOND = 110.0f;  // second column
+constexpr float PRTOP = 15.0f;      // baseline of the first line
+constexpr float PRDY = 15.0f;       // line spacing
 
 void symbol_glyph(const std::string& ch) {
     SYMBOL();

@@ -9,6 +9,7 @@
 
 #include "base/record.h"
 
+// clang-format off
 #define PARAMFIELDS_RECORD(FIELD) \
     FIELD(int16_t, EFM, 0)           /* mode index m, 0..16 */ \
     FIELD(int16_t, EFP, 0)           /* mode index p, 0..16 */ \
@@ -27,8 +28,11 @@
     FIELD(int16_t, EFFC, 0)          /* cutoff or resonant frequency (display only), 0..16 */ \
     FIELD(int16_t, EFF, 0)           /* operating frequency, 0..16 */ \
     /* end of the record */
+// clang-format on
 
 PARAMFIELDS_RECORD(RECORD_DEFINE)
 
 // Sets every field number to 0 (tests call it first).
-inline void RESETPARAMFIELDS() { PARAMFIELDS_RECORD(RECORD_ASSIGN) }
+inline void RESETPARAMFIELDS() {
+    PARAMFIELDS_RECORD(RECORD_ASSIGN)
+}

@@ -18,6 +18,7 @@
 // Each entry: type, name, initial value (the value RESETPARAMS gives), then
 // range, unit and meaning. The constants start at their literal values;
 // INITCONSTANTS recomputes them in their fixed order at start-up and on reset.
+// clang-format off
 #define PARAMS_RECORD(FIELD) \
     /* ---- Structure selection */             \
     FIELD(uint8_t, CTYPE, 0)                   /* geometry kind 0..8 (0 none chosen, 1 plates, 2 rect, 3 circ, 4 coax, 5 sector, 6 sector+core, 7 circ+baffle, 8 coax+baffle) */ \
@@ -105,5 +106,6 @@
     FIELD(float, LIGHTSPEED, 2.997924574e8f)   /* m/s */ \
     FIELD(float, V, 2.997924574e8f)            /* phase velocity of the filling (LIGHTSPEED), m/s */ \
     /* end of the record */
+// clang-format on
 
 PARAMS_RECORD(RECORD_DEFINE)

@@ -24,6 +24,7 @@ using FlagList = std::vector<int16_t>;
 
 // ---- Colour roles of windows, buttons, edit fields, text panels and message
 // boxes, shared by the dialogs, the plots and the screens.
+// clang-format off
 #define WINDOW_COLOURS(FIELD)                                                     \
     FIELD(int16_t, LIGHTCOLOR, 7)   /* window highlight edge (Light Blue) */      \
     FIELD(int16_t, DARKCOLOR, 9)    /* window shadow edge (Dark Blue) */          \
@@ -37,15 +38,19 @@ using FlagList = std::vector<int16_t>;
     FIELD(int16_t, MSGDARK, 6)      /* message-box shadow edge (Dark Red) */      \
     FIELD(int16_t, MSGBORDER, 13)   /* message-box border (Yellow) */             \
     FIELD(int16_t, TEXTLIGHT, 13)   /* emphasised text, directory names (Yellow) */
+// clang-format on
 
 // The three roles that the plots share with the windows; both colour resets
 // put them back.
+// clang-format off
 #define SHARED_COLOURS(FIELD)                                                     \
     FIELD(int16_t, TEXTCOLOR, 15)   /* ordinary text: legend labels, box outlines (White) */ \
     FIELD(int16_t, TEXTBACK, 3)     /* text panels, the empty progress bar (Dark Gray) */ \
     FIELD(int16_t, BACKCOLOR, 8)    /* window background, the cleared progress bar (Blue) */
+// clang-format on
 
 // ---- Field plots and geometry pictures.
+// clang-format off
 #define PLOT_COLOURS(FIELD)                                                       \
     FIELD(int16_t, PTYPE, 1)           /* plot type: 1 vector, 2 vector and contour, 3 contour */ \
     FIELD(int16_t, BDCOL, 3)           /* outline of the walls in the field plots (Dark Gray) */ \
@@ -58,24 +63,30 @@ using FlagList = std::vector<int16_t>;
     FIELD(int16_t, HAXISCOLOR, 4)      /* axis parts inside or behind the body (Light Red) */ \
     FIELD(int16_t, CUTCOLOR, 1)        /* the cutting plane (Light Gray) */       \
     FIELD(int16_t, SELCOLOR, 15)       /* background of picture panels (White) */
+// clang-format on
 
 // ---- Printing: colour or grey PostScript. The writer's reset
 // (RESETPOSTSCRIPT) puts it back.
+// clang-format off
 #define PRINT_PREFS(FIELD)                                                        \
     FIELD(int16_t, ISCOLOR, -1)  /* non-zero colour output, 0 grey output */
+// clang-format on
 
 // ---- Output destinations offered under Print, output to. "FILE" means a
 // file chosen in the file dialog when printing; an entry whose first three
 // characters are "COM" is a serial port (the serial setup dialog follows the
 // choice); any other entry names a device or file that the PostScript writer
 // opens.
+// clang-format off
 #define PORT_LIST(FIELD)                                                          \
     FIELD(int16_t, NPORTS, 0)            /* number of entries, 0..32767 */        \
     FIELD(TextList, PORTLIST, TextList(2)) /* entries 1..NPORTS */
+// clang-format on
 
 // ---- Output port and serial line. The serial setup dialog changes the
 // chosen indices and completes PORT into the device string that the
 // PostScript writer opens ("COM1:9600,N,8,1" plus option codes).
+// clang-format off
 #define SERIAL_PREFS(FIELD)                                                       \
     /* Chosen output destination ("FILE", "LPT1", "COM1:9600,N,8,1", ...). */    \
     FIELD(std::string, PORT, std::string())                                       \
@@ -112,6 +123,7 @@ using FlagList = std::vector<int16_t>;
     FIELD(TextList, OPTIONLIST, TextList(2))                                      \
     FIELD(TextList, OPTIONNAME, TextList(2))                                      \
     FIELD(FlagList, NOPTION, FlagList(2))
+// clang-format on
 
 WINDOW_COLOURS(RECORD_DEFINE)
 SHARED_COLOURS(RECORD_DEFINE)
@@ -122,7 +134,15 @@ SERIAL_PREFS(RECORD_DEFINE)
 
 // The resets put the fields back to their start-up values above (tests call
 // them first; the colour-role assignment of start-up starts from them).
-inline void RESETWINDOWCOLOURS() { WINDOW_COLOURS(RECORD_ASSIGN) SHARED_COLOURS(RECORD_ASSIGN) }
-inline void RESETPLOTCOLOURS() { PLOT_COLOURS(RECORD_ASSIGN) SHARED_COLOURS(RECORD_ASSIGN) }
-inline void RESETPORTLIST() { PORT_LIST(RECORD_ASSIGN) }
-inline void RESETSERIALPREFS() { SERIAL_PREFS(RECORD_ASSIGN) }
+inline void RESETWINDOWCOLOURS() {
+    WINDOW_COLOURS(RECORD_ASSIGN) SHARED_COLOURS(RECORD_ASSIGN)
+}
+inline void RESETPLOTCOLOURS() {
+    PLOT_COLOURS(RECORD_ASSIGN) SHARED_COLOURS(RECORD_ASSIGN)
+}
+inline void RESETPORTLIST() {
+    PORT_LIST(RECORD_ASSIGN)
+}
+inline void RESETSERIALPREFS() {
+    SERIAL_PREFS(RECORD_ASSIGN)
+}

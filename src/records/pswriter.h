@@ -9,9 +9,10 @@
 #include <cstdint>
 #include <string>
 
-#include "records/prefs.h"  // ISCOLOR, the colour or grey choice of the preferences
 #include "base/record.h"
+#include "records/prefs.h"  // ISCOLOR, the colour or grey choice of the preferences
 
+// clang-format off
 #define PSWRITER_RECORD(FIELD) \
     /* ---- Output choice and document state */ \
     FIELD(int16_t, PRDUMP, 0)            /* -1 while a document is open, 0 otherwise */ \
@@ -38,6 +39,7 @@
     FIELD(double, PRWINXS, 1.0)          /* device units per world unit along x */ \
     FIELD(double, PRWINYS, -1.0)         /* device units per world unit along y, normally negative */ \
     /* end of the record */
+// clang-format on
 
 PSWRITER_RECORD(RECORD_DEFINE)
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "records/loop.h"
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/params.h"
 #include "platform/input.h"
+#include "records/loop.h"
 #include "shell/mainwin.h"
 #include "shell/readout.h"
 #include "toolkit/tavik.h"

@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "records/loop.h"
-#include "records/paramfields.h"
+#include "base/runerror.h"
 #include "datafile/filer.h"
-#include "records/prefs.h"
+#include "files/files.h"
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/modelist.h"
@@ -22,13 +21,14 @@
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "files/files.h"
 #include "platform/gif.h"
 #include "platform/input.h"
 #include "platform/png.h"
-#include "base/runerror.h"
 #include "postscript/prgraph.h"
 #include "postscript/prpage.h"
+#include "records/loop.h"
+#include "records/paramfields.h"
+#include "records/prefs.h"
 #include "records/pswriter.h"
 #include "shell/configmgr.h"
 #include "shell/dataload.h"
@@ -73,9 +73,9 @@ const char* const USAGE =
 // Frames of the animated picture at most: each is a whole screen in memory.
 constexpr int MAXGIFFRAMES = 120;
 
-const char* const GEOMETRYNAMES[] = {"none",    "parallel-plates", "rectangular",   "circular",
-                                     "coaxial", "sectoral",        "sectoral-core", "baffle",
-                                     "coaxial-baffle"};
+const char* const GEOMETRYNAMES[] = {"none",          "parallel-plates", "rectangular",
+                                     "circular",      "coaxial",         "sectoral",
+                                     "sectoral-core", "baffle",          "coaxial-baffle"};
 
 struct UsageError {
     std::string text;
@@ -137,9 +137,9 @@ Options parse(int argc, char** argv) {
             o.te = 2;
         } else if (a == "--tem") {
             o.te = 3;
-        } else if (a == "--m" || a == "--n" || a == "--p" || a == "--l" || a == "--a" || a == "--b" ||
-                   a == "--c" || a == "--sector" || a == "--divisions" || a == "--time" ||
-                   a == "--frequency") {
+        } else if (a == "--m" || a == "--n" || a == "--p" || a == "--l" || a == "--a" ||
+                   a == "--b" || a == "--c" || a == "--sector" || a == "--divisions" ||
+                   a == "--time" || a == "--frequency") {
             const std::string name = a.substr(2);
             o.values[name] = value(i, a);
             o.order.push_back(name);
@@ -184,28 +184,34 @@ Options parse(int argc, char** argv) {
             const std::string v = value(i, a);
             int n = 0;
             for (char c : v) {
-                if (c < '0' || c > '9' || n > 1000) throw UsageError{"--animate takes a count of frames, not " + v};
+                if (c < '0' || c > '9' || n > 1000)
+                    throw UsageError{"--animate takes a count of frames, not " + v};
                 n = n * 10 + (c - '0');
             }
-            if (n < 1 || n > MAXGIFFRAMES) throw UsageError{"--animate takes 1 to 120 frames, not " + v};
+            if (n < 1 || n > MAXGIFFRAMES)
+                throw UsageError{"--animate takes 1 to 120 frames, not " + v};
             o.animate = n;
         } else {
             throw UsageError{"unknown option " + a};
         }
     }
     if (!o.load.empty() && (o.geometry != 0 || !o.kvt.empty() || o.te != 0 || !o.values.empty()))
-        throw UsageError{"--load takes the parameters from the file; parameter options cannot be added"};
+        throw UsageError{
+            "--load takes the parameters from the file; parameter options cannot be added"};
     if (o.animate != 0 && o.gif.empty()) throw UsageError{"--animate needs --gif FILE"};
     if (!o.gif.empty() && o.animate == 0) throw UsageError{"--gif needs --animate N"};
     // One file written twice in a run would keep only the last output.
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"--eps", &o.eps}, {"--data", &o.data}, {"--png", &o.png}, {"--modes-eps", &o.modeseps}, {"--gif", &o.gif}};
+    const std::pair<const char*, const std::string*> outputs[] = {{"--eps", &o.eps},
+                                                                  {"--data", &o.data},
+                                                                  {"--png", &o.png},
+                                                                  {"--modes-eps", &o.modeseps},
+                                                                  {"--gif", &o.gif}};
     for (size_t i = 0; i < std::size(outputs); ++i)
         for (size_t k = i + 1; k < std::size(outputs); ++k)
             if (!outputs[i].second->empty() && !outputs[k].second->empty() &&
                 samefile(*outputs[i].second, *outputs[k].second))
-                throw UsageError{std::string(outputs[i].first) + " and " + outputs[k].first + " name the same file " +
-                                 *outputs[k].second};
+                throw UsageError{std::string(outputs[i].first) + " and " + outputs[k].first +
+                                 " name the same file " + *outputs[k].second};
     return o;
 }
 
@@ -247,16 +253,18 @@ void applyvalues(const Options& o) {
         if (TEMSELECTED() && (f == EFM || f == EFNM) && f != 0)
             throw UsageError{optionname(name) + " does not apply to the TEM mode"};
         if (f == 0)
-            throw UsageError{optionname(name) + " does not apply to the " +
-                             GEOMETRYNAMES[CTYPE] + (KVT == "CV" ? " cavity" : " waveguide")};
+            throw UsageError{optionname(name) + " does not apply to the " + GEOMETRYNAMES[CTYPE] +
+                             (KVT == "CV" ? " cavity" : " waveguide")};
         entries.push_back({f, name, text});
     }
     std::sort(entries.begin(), entries.end(),
               [](const Entry& x, const Entry& y) { return x.field < y.field; });
     // An inner and an outer radius that both grow are entered outer first, as
     // on the screen: the inner one is checked against the outer one in force.
-    auto ia = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "a"; });
-    auto ib = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "b"; });
+    auto ia =
+        std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "a"; });
+    auto ib =
+        std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "b"; });
     if (ia != entries.end() && ib != entries.end() && SCALEDVALUE(ib->text, BCM) > BCM)
         std::iter_swap(ia, ib);
 
@@ -273,7 +281,9 @@ constexpr int PNGOUTFILE = 3;
 constexpr int GIFOUTFILE = 4;
 
 // The drive-form name of a path given on the command line.
-std::string dosname(const std::string& path) { return pc::host_to_dos(fs::absolute(path).string()); }
+std::string dosname(const std::string& path) {
+    return pc::host_to_dos(fs::absolute(path).string());
+}
 
 // Runs one output's writer; a run-time error is reported with the file name
 // the user gave.
@@ -327,7 +337,10 @@ void modes() {
         std::string indices;
         for (const std::string& t : MODEINDEXTEXTS(r)) indices += (indices.empty() ? "" : ",") + t;
         std::cout << MODETYPENAME(r.type) << ' ' << indices << ' ' << num(r.fc) << ' '
-                  << (KVT == "CV" ? "-" : r.propagates ? "yes" : "no") << '\n';
+                  << (KVT == "CV"    ? "-"
+                      : r.propagates ? "yes"
+                                     : "no")
+                  << '\n';
     }
     std::cout.flush();
 }
@@ -411,7 +424,8 @@ void writegif(const Options& o) {
     pc::Rgb8 palette[16];
     pc::gif::screen_palette(palette);
     const int delay = std::max(2, static_cast<int>(std::lround(200.0 / o.animate)));
-    const std::vector<uint8_t> bytes = pc::gif::encode_animation(pc::SCREEN_W, pc::SCREEN_H, frames, palette, delay);
+    const std::vector<uint8_t> bytes =
+        pc::gif::encode_animation(pc::SCREEN_W, pc::SCREEN_H, frames, palette, delay);
     OMEGAT = typed;
     CALCEH();
     writing(o.gif, [&] {
@@ -442,7 +456,8 @@ int run(int argc, char** argv) {
             NIO = 1;
             CONFIGMGR();
         } catch (const RunError&) {
-            if (PREFSLINE > 0) std::cerr << "modalis: \"" << prefs << "\" refused at line " << PREFSLINE << '\n';
+            if (PREFSLINE > 0)
+                std::cerr << "modalis: \"" << prefs << "\" refused at line " << PREFSLINE << '\n';
             throw;
         }
     }
@@ -459,7 +474,8 @@ int run(int argc, char** argv) {
         CUTOFF();
         if (o.te) {
             if (o.te == 3 && !TEMEXISTS(CTYPE))
-                throw UsageError{std::string("--tem does not apply to the ") + GEOMETRYNAMES[CTYPE] + " geometry"};
+                throw UsageError{std::string("--tem does not apply to the ") +
+                                 GEOMETRYNAMES[CTYPE] + " geometry"};
             SETMODETYPEFLAGS(o.te == 1 ? MTTE : o.te == 2 ? MTTM : MTTEM);
             CUTOFF();
         }
@@ -507,14 +523,18 @@ int reached(int status) {
     if (std::cout) return status;
     const int err = errno;
     std::cout.clear();
-    const int code = (err == ENOSPC || err == EDQUOT || err == EFBIG) ? rterr::DISK_FULL : rterr::DEVICE_IO_ERROR;
-    std::cerr << "modalis: " << ERRORLINE(code) << "(" << RunError(code, "standard output").what() << ")\n";
+    const int code = (err == ENOSPC || err == EDQUOT || err == EFBIG) ? rterr::DISK_FULL
+                                                                      : rterr::DEVICE_IO_ERROR;
+    std::cerr << "modalis: " << ERRORLINE(code) << "(" << RunError(code, "standard output").what()
+              << ")\n";
     return BATCHRUNERROR;
 }
 
 }  // namespace
 
-const char* BATCHUSAGE() { return USAGE; }
+const char* BATCHUSAGE() {
+    return USAGE;
+}
 
 int BATCHMAIN(int argc, char** argv) {
     try {

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "records/loop.h"
-#include "records/prefs.h"
+#include "base/runerror.h"
+#include "files/files.h"
 #include "model/numtext.h"
 #include "model/params.h"
 #include "platform/display.h"
-#include "files/files.h"
-#include "base/runerror.h"
+#include "records/loop.h"
+#include "records/prefs.h"
 #include "records/pswriter.h"
 #include "shell/validate.h"
 
@@ -19,7 +19,7 @@
 
 void PrefsReader::need_line() {
     if (!pending_) {
-        PREFSLINE = lineno_ + 1;  // the line being read, also when reading it fails
+        PREFSLINE = lineno_ + 1;         // the line being read, also when reading it fails
         line_ = pc::read_line(number_);  // raises 62 at the end of the file
         ++lineno_;
         pos_ = 0;
@@ -58,7 +58,9 @@ std::string PrefsReader::whole_line() {
     return out;
 }
 
-int16_t PrefsReader::integer() { return PREFSINTEGER(item()); }
+int16_t PrefsReader::integer() {
+    return PREFSINTEGER(item());
+}
 
 int16_t PREFSINTEGER(const std::string& text) {
     size_t b = 0, e = text.size();
@@ -78,15 +80,19 @@ int16_t PREFSINTEGER(const std::string& text) {
         size_t k = i + 1;
         if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
         bool expdigits = false;
-        while (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k]))) ++k, expdigits = true;
+        while (k < t.size() && std::isdigit(static_cast<unsigned char>(t[k])))
+            ++k, expdigits = true;
         if (expdigits) i = k;
     }
-    if (!digits || i != t.size()) raise_error(rterr::TYPE_MISMATCH, "number expected in preferences: \"" + rterr::excerpt(t) + "\"");
+    if (!digits || i != t.size())
+        raise_error(rterr::TYPE_MISMATCH,
+                    "number expected in preferences: \"" + rterr::excerpt(t) + "\"");
     std::string c = t;
     for (char& ch : c)
         if (ch == 'D' || ch == 'd') ch = 'E';
     const double v = std::nearbyint(std::strtod(c.c_str(), nullptr));
-    if (!(v >= -32768.0 && v <= 32767.0)) raise_error(rterr::NUMERIC_OVERFLOW, "preferences number " + rterr::excerpt(t));
+    if (!(v >= -32768.0 && v <= 32767.0))
+        raise_error(rterr::NUMERIC_OVERFLOW, "preferences number " + rterr::excerpt(t));
     return static_cast<int16_t>(v);
 }
 
@@ -120,7 +126,8 @@ int16_t count(PrefsReader& r) {
 
 int16_t index_in(PrefsReader& r, int16_t n) {
     const int16_t k = r.integer();
-    if (k < 1 || k > n) raise_error(rterr::SUBSCRIPT_OUT_OF_RANGE, "chosen index outside its list in preferences");
+    if (k < 1 || k > n)
+        raise_error(rterr::SUBSCRIPT_OUT_OF_RANGE, "chosen index outside its list in preferences");
     return k;
 }
 
@@ -261,7 +268,8 @@ void write_prefs() {
 }
 
 [[noreturn]] void unsavable(const std::string& what) {
-    raise_error(rterr::ILLEGAL_FUNCTION_CALL, "preferences entry cannot be saved so that it reads back: " + what);
+    raise_error(rterr::ILLEGAL_FUNCTION_CALL,
+                "preferences entry cannot be saved so that it reads back: " + what);
 }
 
 }  // namespace
@@ -271,8 +279,10 @@ std::string PREFSITEMTEXT(const std::string& value) {
     // a double-quoted item whole up to the next quote (there is no escape
     // for a quote inside one). Entries that would not come back unquoted
     // are quoted; those that cannot come back either way are refused.
-    if (value.find_first_of("\r\n") != std::string::npos) unsavable("a line break in \"" + value + "\"");
-    const bool plain = value.find(',') == std::string::npos && (value.empty() || (value[0] != ' ' && value[0] != '"'));
+    if (value.find_first_of("\r\n") != std::string::npos)
+        unsavable("a line break in \"" + value + "\"");
+    const bool plain = value.find(',') == std::string::npos &&
+                       (value.empty() || (value[0] != ' ' && value[0] != '"'));
     if (plain) return value;
     if (value.find('"') != std::string::npos) unsavable("a quote in \"" + value + "\"");
     return "\"" + value + "\"";
@@ -281,7 +291,8 @@ std::string PREFSITEMTEXT(const std::string& value) {
 std::string PREFSWHOLETEXT(const std::string& value) {
     // A whole-line value keeps everything from the blank (code 32) up.
     for (char c : value)
-        if (static_cast<unsigned char>(c) < 32) unsavable("a control character in \"" + value + "\"");
+        if (static_cast<unsigned char>(c) < 32)
+            unsavable("a control character in \"" + value + "\"");
     return value;
 }
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "records/loop.h"
-#include "records/paramfields.h"
 #include "datafile/filer.h"
 #include "model/freq.h"
 #include "model/params.h"
 #include "model/sampling.h"
+#include "records/loop.h"
+#include "records/paramfields.h"
 #include "shell/paramscreen.h"
 #include "shell/units.h"
 #include "shell/validate.h"
@@ -19,6 +19,7 @@ namespace {
 // Every value that completing and checking a file's record may change
 // before the file is accepted: the entered parameters, their field numbers,
 // the structure flag and what CUTOFF and AXBY derive from them.
+// clang-format off
 #define LOADSTATE(X)                                                                                   \
     X(CTYPE) X(KVT) X(TEMODE) X(TMMODE) X(TEMMODE) X(M) X(NM) X(P) X(LM) X(SM) X(XM) X(XC) X(XMN) X(ACM) X(BCM)   \
     X(CCM) X(SPHI0D) X(XINCM) X(YINCM) X(ZINCM) X(PHIPLANED) X(CUT1) X(CUT2) X(CUT3) X(NDIM)          \
@@ -26,6 +27,7 @@ namespace {
     X(BETAY2) X(BETAZ) X(BETAZ2) X(BETAC) X(BETAC2) X(LAMBDAC) X(AX) X(BY) X(XCEN) X(YCEN) X(EFM)      \
     X(EFP) X(EFNM) X(EFLM) X(EFACM) X(EFBCM) X(EFCCM) X(EFSPHI0D) X(EFZINCM) X(EFXINCM) X(EFYINCM)    \
     X(EFPHIPLANED) X(EFNDIM) X(EFTIME) X(EFFC) X(EFF) X(UNITS)
+// clang-format on
 
 #define KEEPVALUE(name) decltype(::name) name = ::name;
 #define PUTBACK(name) ::name = saved.name;
@@ -35,7 +37,9 @@ struct Before {
     LOADSTATE(KEEPVALUE)
 };
 
-void putback(const Before& saved) { LOADSTATE(PUTBACK) }
+void putback(const Before& saved) {
+    LOADSTATE(PUTBACK)
+}
 
 #undef KEEPVALUE
 #undef PUTBACK
@@ -46,7 +50,9 @@ bool refuse(const std::string& text) {
     return false;
 }
 
-bool cored() { return CTYPE == 4 || CTYPE == 6 || CTYPE == 8; }
+bool cored() {
+    return CTYPE == 4 || CTYPE == 6 || CTYPE == 8;
+}
 
 // Two values that went through the file's seven significant digits.
 bool agrees(double stored, double computed, double scale) {
@@ -90,7 +96,8 @@ void complete(const FIELDRECORD& d) {
 bool passesthescreen() {
     if (!CHKMODE(NM, M, P, LM)) return false;
     if (EFACM != 0 && !(ACM > 0.0f)) return refuse("unacceptable dimension");
-    if (EFACM != 0 && EFBCM != 0 && cored() && !(ACM < BCM)) return refuse("inner radius larger than outer radius");
+    if (EFACM != 0 && EFBCM != 0 && cored() && !(ACM < BCM))
+        return refuse("inner radius larger than outer radius");
     if (EFBCM != 0 && !(BCM > 0.0f)) return refuse("unacceptable dimension");
     if (EFCCM != 0 && (!(CCM > 0.0f) || CCM > 4.0f * std::max(ACM, BCM)))
         return refuse("unacceptable dimension");
@@ -112,7 +119,8 @@ bool gridagrees(const FIELDRECORD& d) {
     const GRIDSHAPE g = PLANEGRID();
     const double extent = std::max(std::fabs(AX), std::fabs(BY));
     return d.nx == g.nx && d.ny == g.ny && agrees(d.dx, g.dx, std::fabs(g.dx)) &&
-           agrees(d.dy, g.dy, std::fabs(g.dy)) && agrees(d.xin, g.xin, extent) && agrees(d.yin, g.yin, extent);
+           agrees(d.dy, g.dy, std::fabs(g.dy)) && agrees(d.xin, g.xin, extent) &&
+           agrees(d.yin, g.yin, extent);
 }
 
 }  // namespace

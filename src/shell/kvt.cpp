@@ -6,35 +6,34 @@
 //   [trap]      SYSERRHANDLER, MYERRHANDLER, the model's hooks
 //   [ending]    THEEND, BADFONTLOAD, NODISPLAY, RUNMODALIS
 #include "shell/kvt.h"
-#include "shell/animate.h"
-#include "shell/readout.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "records/loop.h"
-#include "records/paramfields.h"
+#include "base/console.h"
+#include "base/runerror.h"
 #include "datafile/filer.h"
 #include "dialogs/dlgparts.h"
 #include "dialogs/filedlg.h"
-#include "records/prefs.h"
 #include "display/boundary.h"
 #include "display/frame.h"
 #include "display/legend.h"
-#include "plotgeom/levels.h"
 #include "display/progressbar.h"
+#include "files/files.h"
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/numtext.h"
 #include "model/params.h"
-#include "base/console.h"
 #include "platform/display.h"
-#include "files/files.h"
 #include "platform/input.h"
-#include "base/runerror.h"
+#include "plotgeom/levels.h"
 #include "postscript/prgraph.h"
 #include "postscript/prpage.h"
+#include "records/loop.h"
+#include "records/paramfields.h"
+#include "records/prefs.h"
 #include "records/pswriter.h"
+#include "shell/animate.h"
 #include "shell/configmgr.h"
 #include "shell/dataload.h"
 #include "shell/mainwin.h"
@@ -43,6 +42,7 @@
 #include "shell/paramscreen.h"
 #include "shell/places.h"
 #include "shell/plotroles.h"
+#include "shell/readout.h"
 #include "shell/savedparams.h"
 #include "shell/seltype.h"
 #include "shell/validate.h"
@@ -95,11 +95,14 @@ void readstartprefs() {
         if (name.empty())
             std::fprintf(stderr, "modalis: %s\n", PREFSMISSINGTEXT().c_str());
         else
-            std::fprintf(stderr, "modalis: cannot read the preferences file \"%s\" in the folder %s\n",
+            std::fprintf(stderr,
+                         "modalis: cannot read the preferences file \"%s\" in the folder %s\n",
                          name.c_str(), hostfolder().c_str());
         const std::string where =
-            PREFSLINE > 0 ? " at line " + std::to_string(PREFSLINE) + " of \"" + name + "\"" : std::string();
-        std::fprintf(stderr, "modalis: run time error %d (%s)%s at start-up\n", e.code(), e.what(), where.c_str());
+            PREFSLINE > 0 ? " at line " + std::to_string(PREFSLINE) + " of \"" + name + "\""
+                          : std::string();
+        std::fprintf(stderr, "modalis: run time error %d (%s)%s at start-up\n", e.code(), e.what(),
+                     where.c_str());
         throw ProgramEnd{EXITFATAL};
     }
 }
@@ -320,7 +323,9 @@ void TRAPPEDLOOP() {
 
 // ---- [trap] ------------------------------------------------------------------------
 
-std::string ERRORLINE(int n) { return "run time error #" + NUMTEXT(n) + " "; }
+std::string ERRORLINE(int n) {
+    return "run time error #" + NUMTEXT(n) + " ";
+}
 
 void SYSERRHANDLER(const RunError& e) {
     J = static_cast<int16_t>(e.code());
@@ -371,7 +376,8 @@ void SYSERRHANDLER(const RunError& e) {
 
 void MYERRHANDLER() {
     if (MSGCONSOLE || !SCREENREADY) {
-        for (size_t i = 1; i < T.size(); ++i) std::fprintf(stderr, "%s\n", pc::cp437_to_utf8(T[i]).c_str());
+        for (size_t i = 1; i < T.size(); ++i)
+            std::fprintf(stderr, "%s\n", pc::cp437_to_utf8(T[i]).c_str());
         return;
     }
     BOLD = 0;
@@ -411,7 +417,9 @@ PsOpen printoutput(std::string& name) {
     return PsOpen::Named;
 }
 
-void dialogfontmissing() { BADFONTLOAD(); }
+void dialogfontmissing() {
+    BADFONTLOAD();
+}
 
 }  // namespace
 

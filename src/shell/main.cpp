@@ -18,9 +18,9 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "records/loop.h"
 #include "shell/batch.h"
 #include "shell/kvt.h"
-#include "records/loop.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ struct Options {
     bool headless = false;
     std::string script;  // headless input; empty: none
     bool beeps = false;
-    int scale = 0;       // 0: the backend's choice
+    int scale = 0;  // 0: the backend's choice
     bool help = false;
     bool version = false;
     bool ok = true;
@@ -104,7 +104,9 @@ const char* const USAGE =
     "       modalis --batch [options]                       figures and numbers, no input\n"
     "modalis --batch --help lists the batch options; modalis --version prints the version.\n";
 
-void usage(std::FILE* to) { std::fputs(USAGE, to); }
+void usage(std::FILE* to) {
+    std::fputs(USAGE, to);
+}
 
 }  // namespace
 

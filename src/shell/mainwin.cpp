@@ -4,16 +4,16 @@
 #include <cmath>
 #include <optional>
 
-#include "records/loop.h"
-#include "dialogs/dlgparts.h"
 #include "dialogs/comsetup.h"
-#include "records/prefs.h"
+#include "dialogs/dlgparts.h"
 #include "display/fieldplot.h"
 #include "display/legend.h"
 #include "display/pictures.h"
 #include "model/freq.h"
 #include "model/params.h"
 #include "platform/display.h"
+#include "records/loop.h"
+#include "records/prefs.h"
 #include "records/pswriter.h"
 #include "shell/animate.h"
 #include "shell/kvt.h"
@@ -25,7 +25,9 @@
 namespace {
 
 // Texts handed to the toolkit end with a NUL.
-std::string Z(const std::string& s) { return s + std::string(1, '\0'); }
+std::string Z(const std::string& s) {
+    return s + std::string(1, '\0');
+}
 
 const std::string SEPARATOR(1, static_cast<char>(SEPARATORCHAR));
 
@@ -37,7 +39,9 @@ void needfont(const char* name) {
     }
 }
 
-int16_t nearest(double v) { return static_cast<int16_t>(std::nearbyint(v)); }
+int16_t nearest(double v) {
+    return static_cast<int16_t>(std::nearbyint(v));
+}
 
 // One drop-down under a menu title: the list box at row 75 below the title.
 // Returns the chosen entry when it is enabled in `mask`, else 0.
@@ -221,7 +225,8 @@ std::optional<int16_t> filemenu() {
 
 std::optional<int16_t> optionsmenu() {
     const int16_t k = dropdown(
-        MENUPOS[2], {"Select a geometry", "Change parameters", "Generate field components", "Mode chart"},
+        MENUPOS[2],
+        {"Select a geometry", "Change parameters", "Generate field components", "Mode chart"},
         CTYPE != 0 ? "1111" : "1000");
     if (k == 1) return 2;
     if (k == 2 && CTYPE != 0) return 3;
@@ -231,8 +236,9 @@ std::optional<int16_t> optionsmenu() {
 }
 
 std::optional<int16_t> displaymenu() {
-    const int16_t k = dropdown(MENUPOS[3], {"Vector Plot", "Vector & Contour Plot", "Contour Plot", "Animate"},
-                               DRAWFIELD ? "1111" : "1110");
+    const int16_t k =
+        dropdown(MENUPOS[3], {"Vector Plot", "Vector & Contour Plot", "Contour Plot", "Animate"},
+                 DRAWFIELD ? "1111" : "1110");
     if (k == 4) {
         ANIMATE();  // in the window as it stands, which stays
         return std::nullopt;
@@ -308,13 +314,25 @@ std::optional<int16_t> onbutton(int16_t handle) {
 
 }  // namespace
 
-void DRAWFIELDPLOTS() { drawplots(); }
-void DRAWLEGEND() { PRINTPARMS(370, 300, 600, 410); }
+void DRAWFIELDPLOTS() {
+    drawplots();
+}
+void DRAWLEGEND() {
+    PRINTPARMS(370, 300, 600, 410);
+}
 
-void DUB8() { needfont("dub8"); }
-void MATH8() { needfont("math8"); }
-void SYM8() { needfont("sym8"); }
-void DUB10() { needfont("dub10"); }
+void DUB8() {
+    needfont("dub8");
+}
+void MATH8() {
+    needfont("math8");
+}
+void SYM8() {
+    needfont("sym8");
+}
+void DUB10() {
+    needfont("dub10");
+}
 
 void MENULINE(int16_t& row1, int16_t& left, int16_t& row2, int16_t& right) {
     int total = 0;

@@ -9,9 +9,9 @@
 
 // Menu tables: titles ITEM(1..MENUITEMS) and the left x of each title,
 // filled by MENULINE. Element 0 unused.
-inline int16_t MENUITEMS = 4;                        // number of menu titles; default 4
-inline std::vector<std::string> ITEM(5);             // menu titles, each ending with a NUL
-inline std::vector<int16_t> MENUPOS(5);              // window-relative left x of each title, pixels
+inline int16_t MENUITEMS = 4;             // number of menu titles; default 4
+inline std::vector<std::string> ITEM(5);  // menu titles, each ending with a NUL
+inline std::vector<int16_t> MENUPOS(5);   // window-relative left x of each title, pixels
 
 // Button handles of the main window.
 inline constexpr int16_t MWFILE = 1;

@@ -3,22 +3,24 @@
 
 #include <algorithm>
 
-#include "records/loop.h"
 #include "dialogs/dlgparts.h"
 #include "dialogs/filedlg.h"
-#include "records/prefs.h"
 #include "display/modechart.h"
 #include "model/freq.h"
 #include "model/params.h"
 #include "platform/display.h"
 #include "postscript/prmodes.h"
+#include "records/loop.h"
+#include "records/prefs.h"
 #include "shell/mainwin.h"
 #include "shell/validate.h"
 #include "toolkit/tavik.h"
 
 namespace {
 
-std::string Z(const std::string& s) { return s + '\0'; }
+std::string Z(const std::string& s) {
+    return s + '\0';
+}
 
 // A frequency in the engineering notation, without its sign blank.
 std::string FREQTEXT(float v) {
@@ -46,14 +48,15 @@ void drawlist(const Screen& s) {
     FILLEDTHREEDBOX(1, MCLISTTOP, MCLISTLEFT, MCLISTBOTTOM, MCLISTRIGHT, TEXTBACK);
     DUB8();
     int k = 0;
-    for (int index = s.page * MCROWS; index < static_cast<int>(s.rows.size()) && k < MCROWS; ++index, ++k) {
+    for (int index = s.page * MCROWS; index < static_cast<int>(s.rows.size()) && k < MCROWS;
+         ++index, ++k) {
         const int16_t top = static_cast<int16_t>(MCLISTTOP + k * MCROWHEIGHT);
         const int16_t row = static_cast<int16_t>(top + (MCROWHEIGHT - FONTHEIGHT) / 2);
         int16_t ink = TEXTCOLOR;
         if (index == s.selected) {
             FILLEDTHREEDBOX(0, static_cast<int16_t>(top + 1), static_cast<int16_t>(MCLISTLEFT + 2),
-                            static_cast<int16_t>(top + MCROWHEIGHT - 1), static_cast<int16_t>(MCLISTRIGHT - 2),
-                            SELCOLOR);
+                            static_cast<int16_t>(top + MCROWHEIGHT - 1),
+                            static_cast<int16_t>(MCLISTRIGHT - 2), SELCOLOR);
             ink = BUTTONTEXT;
         }
         const MCROWTEXT t = MODEROWTEXT(s.rows[static_cast<size_t>(index)]);
@@ -65,7 +68,8 @@ void drawlist(const Screen& s) {
         if (!t.DEGENERACY.empty()) WINDOWPRINT(row, COLDEGEN, Z(t.DEGENERACY), ink, 0);
         BUTTONSETSTATE(static_cast<int16_t>(MCFIRSTROW + k), ACTIVE);
     }
-    for (int j = k; j < MCROWS; ++j) BUTTONSETSTATE(static_cast<int16_t>(MCFIRSTROW + j), NOTACTIVE);
+    for (int j = k; j < MCROWS; ++j)
+        BUTTONSETSTATE(static_cast<int16_t>(MCFIRSTROW + j), NOTACTIVE);
     BUTTONSETSTATE(MCBACKBUTTON, s.page > 0 ? ACTIVE : NOTACTIVE);
     BUTTONSETSTATE(MCFORWARDBUTTON, s.page + 1 < pages(s) ? ACTIVE : NOTACTIVE);
     MOUSESHOW();
@@ -86,11 +90,14 @@ void build(Screen& s) {
     if (wg) WINDOWPRINT(4, COLPROP, Z("at " + FREQTEXT(F) + "Hz"), TEXTCOLOR, 0);
     // One area button per list row: the file dialog's cells in one column.
     MAKELISTAREA(MCLISTTOP, MCLISTLEFT, MCLISTBOTTOM, MCLISTRIGHT, MCFIRSTROW, MCROWS, 1);
-    DLGPUSHBUTTON(MCBACKBUTTON, "<<----", MCBUTTONROW, 24, MCBUTTONROW + 20, 74, "dub8b", NOTACTIVE, TEXTCOLOR);
-    DLGPUSHBUTTON(MCFORWARDBUTTON, "---->>", MCBUTTONROW, 530, MCBUTTONROW + 20, 580, "dub8b", NOTACTIVE,
+    DLGPUSHBUTTON(MCBACKBUTTON, "<<----", MCBUTTONROW, 24, MCBUTTONROW + 20, 74, "dub8b", NOTACTIVE,
                   TEXTCOLOR);
-    DLGPUSHBUTTON(MCOKBUTTON, "OK", MCBUTTONROW, 300, MCBUTTONROW + 20, 380, "dub10", ACTIVE, BUTTONTEXT);
-    DLGPUSHBUTTON(MCCANCELBUTTON, "Cancel", MCBUTTONROW, 386, MCBUTTONROW + 20, 466, "dub10", ACTIVE, BUTTONTEXT);
+    DLGPUSHBUTTON(MCFORWARDBUTTON, "---->>", MCBUTTONROW, 530, MCBUTTONROW + 20, 580, "dub8b",
+                  NOTACTIVE, TEXTCOLOR);
+    DLGPUSHBUTTON(MCOKBUTTON, "OK", MCBUTTONROW, 300, MCBUTTONROW + 20, 380, "dub10", ACTIVE,
+                  BUTTONTEXT);
+    DLGPUSHBUTTON(MCCANCELBUTTON, "Cancel", MCBUTTONROW, 386, MCBUTTONROW + 20, 466, "dub10",
+                  ACTIVE, BUTTONTEXT);
     DUB8();
     DRAWMODECHART(MODECHARTLINES(s.rows, F, wg), 10, MCCHARTTOP, 600, MCCHARTBOTTOM);
     drawlist(s);
@@ -118,7 +125,8 @@ int16_t MODECHART() {
     const MODEROW now = CURRENTMODEROW();
     for (size_t i = 0; i < s.rows.size(); ++i) {
         const MODEROW& r = s.rows[i];
-        const bool same = r.type == now.type && (r.type == MTTEM || (r.m == now.m && r.p == now.p && r.n == now.n)) &&
+        const bool same = r.type == now.type &&
+                          (r.type == MTTEM || (r.m == now.m && r.p == now.p && r.n == now.n)) &&
                           (KVT != "CV" || r.l == now.l);
         if (same) s.current = static_cast<int>(i);
     }

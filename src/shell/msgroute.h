@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-inline int16_t MSGCONSOLE = 0;          // -1: write the lines to standard error; 0: message box; default 0
-inline std::vector<std::string> MSGLOG; // every message (its lines, NULs removed, joined by "\n") delivered while MSGCONSOLE is true; default empty
+inline int16_t MSGCONSOLE = 0;  // -1: write the lines to standard error; 0: message box; default 0
+inline std::vector<std::string> MSGLOG;  // every message (its lines, NULs removed, joined by "\n")
+                                         // delivered while MSGCONSOLE is true; default empty
 
 inline void RESETMSGROUTE() {
     MSGCONSOLE = 0;

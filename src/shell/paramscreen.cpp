@@ -4,21 +4,21 @@
 #include <cmath>
 #include <string>
 
-#include "records/loop.h"
-#include "records/paramfields.h"
 #include "dialogs/dlgparts.h"
-#include "records/prefs.h"
 #include "display/legend.h"
 #include "display/pictures.h"
 #include "model/freq.h"
 #include "model/modelist.h"
 #include "model/params.h"
 #include "platform/display.h"
+#include "records/loop.h"
+#include "records/paramfields.h"
+#include "records/prefs.h"
+#include "shell/mainwin.h"
 #include "shell/savedparams.h"
 #include "shell/units.h"
 #include "shell/validate.h"
 #include "toolkit/tavik.h"
-#include "shell/mainwin.h"
 
 namespace {
 
@@ -33,7 +33,9 @@ void SHOWMODETYPE() {
 }
 
 // Where the picture of the structure goes on the screen.
-void PICTURE() { DRAWCTYPE(300, 10, 560, 270); }
+void PICTURE() {
+    DRAWCTYPE(300, 10, 560, 270);
+}
 
 // One edit field of the template (active, text colour on the text background).
 void MAKEFIELD(int16_t handle, int16_t row, int16_t col, int16_t length, int16_t state = 2) {
@@ -53,7 +55,8 @@ void PRINT(int16_t row, int16_t col, const std::string& text) {
 }
 
 std::string FREQTEXT(float v) {
-    if (v == 0.0f && TEMSELECTED()) return std::string(" 0") + '\0';  // the TEM cutoff, not picohertz
+    if (v == 0.0f && TEMSELECTED())
+        return std::string(" 0") + '\0';  // the TEM cutoff, not picohertz
     std::string t;
     GETUNITS(t, v);
     return t + '\0';
@@ -65,7 +68,9 @@ constexpr int16_t FREQUNITCOL = 445 + 8 * FREQLENGTH + 8;  // 541, before the fr
 
 // Window column where the frame of an edit field at `col` begins, less a
 // small gap for the label before it.
-int FIELDLEFT(int col) { return col - 5 - 3; }
+int FIELDLEFT(int col) {
+    return col - 5 - 3;
+}
 
 // Column at which to start `text` so that it ends before the field at
 // `fieldcol`; `col` when it already does.
@@ -192,7 +197,8 @@ void PLANEFRAME() {
             // The radio button's label starts 20 pixels right of the button;
             // phi goes into the blank gap after "plane at".
             DUB8();
-            const int16_t gap = static_cast<int16_t>(30 + 20 + GETGTEXTLEN("plane at ") + CHARSPACE);
+            const int16_t gap =
+                static_cast<int16_t>(30 + 20 + GETGTEXTLEN("plane at ") + CHARSPACE);
             const int16_t bold = BOLD;
             BOLD = 0;
             SYM8();
@@ -328,7 +334,8 @@ void SETFIELDS() {
     // m and n do not apply to TEM: shown inactive, as not applicable.
     const bool tem = TEMSELECTED();
     for (int16_t f : {EFM, EFNM})
-        if (f != 0 && FINDEDITFIELD(f) > 0 && EDITFIELDGETSTATE(f) != (tem ? 1 : 2)) EDITFIELDSETSTATE(f, tem ? 1 : 2);
+        if (f != 0 && FINDEDITFIELD(f) > 0 && EDITFIELDGETSTATE(f) != (tem ? 1 : 2))
+            EDITFIELDSETSTATE(f, tem ? 1 : 2);
     SETTEXT(EFM, tem ? MODENOTAPPLICABLE : MYISTR(M));
     SETTEXT(EFP, MYISTR(P));
     SETTEXT(EFNM, tem ? MODENOTAPPLICABLE : MYISTR(NM));
@@ -361,7 +368,8 @@ namespace {
 // from these values without running it again (an order and root of 0 left by
 // TEM would reach the Bessel functions of a TE or TM mode).
 struct DERIVEDMODE {
-    float lpi, mpi, npi, betax, betay, betax2, betay2, betaz, betaz2, betac, betac2, lambdac, sm, xm, xmn;
+    float lpi, mpi, npi, betax, betay, betax2, betay2, betaz, betaz2, betac, betac2, lambdac, sm,
+        xm, xmn;
     double xc;
 };
 DERIVEDMODE SDERIVED{};
@@ -369,30 +377,72 @@ DERIVEDMODE SDERIVED{};
 }  // namespace
 
 void SAVEPARMS() {
-    SDERIVED = {LPI, MPI, NPI, BETAX, BETAY, BETAX2, BETAY2, BETAZ, BETAZ2, BETAC, BETAC2, LAMBDAC, SM, XM, XMN, XC};
-    SNM = NM; SP = P; SLM = LM; SAVEDM = M;
-    SXINCM = XINCM; SYINCM = YINCM; SZINCM = ZINCM;
-    SACM = ACM; SBCM = BCM; SCCM = CCM;
-    SPHIPLANED = PHIPLANED; SSPHI0D = SPHI0D;
-    STEMODE = TEMODE; STMMODE = TMMODE; STEMMODE = TEMMODE;
-    SCUT1 = CUT1; SCUT2 = CUT2; SCUT3 = CUT3;
-    SNDIM = NDIM; SOMEGAT = OMEGAT;
-    SF = F; SFC = FC;
+    SDERIVED = {LPI,    MPI,   NPI,    BETAX,   BETAY, BETAX2, BETAY2, BETAZ,
+                BETAZ2, BETAC, BETAC2, LAMBDAC, SM,    XM,     XMN,    XC};
+    SNM = NM;
+    SP = P;
+    SLM = LM;
+    SAVEDM = M;
+    SXINCM = XINCM;
+    SYINCM = YINCM;
+    SZINCM = ZINCM;
+    SACM = ACM;
+    SBCM = BCM;
+    SCCM = CCM;
+    SPHIPLANED = PHIPLANED;
+    SSPHI0D = SPHI0D;
+    STEMODE = TEMODE;
+    STMMODE = TMMODE;
+    STEMMODE = TEMMODE;
+    SCUT1 = CUT1;
+    SCUT2 = CUT2;
+    SCUT3 = CUT3;
+    SNDIM = NDIM;
+    SOMEGAT = OMEGAT;
+    SF = F;
+    SFC = FC;
 }
 
 void RESTOREPARMS() {
-    NM = SNM; P = SP; LM = SLM; M = SAVEDM;
-    XINCM = SXINCM; YINCM = SYINCM; ZINCM = SZINCM;
-    ACM = SACM; BCM = SBCM; CCM = SCCM;
-    PHIPLANED = SPHIPLANED; SPHI0D = SSPHI0D;
-    TEMODE = STEMODE; TMMODE = STMMODE; TEMMODE = STEMMODE;
-    CUT1 = SCUT1; CUT2 = SCUT2; CUT3 = SCUT3;
-    NDIM = SNDIM; OMEGAT = SOMEGAT;
-    F = SF; FC = SFC;
+    NM = SNM;
+    P = SP;
+    LM = SLM;
+    M = SAVEDM;
+    XINCM = SXINCM;
+    YINCM = SYINCM;
+    ZINCM = SZINCM;
+    ACM = SACM;
+    BCM = SBCM;
+    CCM = SCCM;
+    PHIPLANED = SPHIPLANED;
+    SPHI0D = SSPHI0D;
+    TEMODE = STEMODE;
+    TMMODE = STMMODE;
+    TEMMODE = STEMMODE;
+    CUT1 = SCUT1;
+    CUT2 = SCUT2;
+    CUT3 = SCUT3;
+    NDIM = SNDIM;
+    OMEGAT = SOMEGAT;
+    F = SF;
+    FC = SFC;
     const DERIVEDMODE& d = SDERIVED;
-    LPI = d.lpi; MPI = d.mpi; NPI = d.npi; BETAX = d.betax; BETAY = d.betay;
-    BETAX2 = d.betax2; BETAY2 = d.betay2; BETAZ = d.betaz; BETAZ2 = d.betaz2; BETAC = d.betac;
-    BETAC2 = d.betac2; LAMBDAC = d.lambdac; SM = d.sm; XM = d.xm; XMN = d.xmn; XC = d.xc;
+    LPI = d.lpi;
+    MPI = d.mpi;
+    NPI = d.npi;
+    BETAX = d.betax;
+    BETAY = d.betay;
+    BETAX2 = d.betax2;
+    BETAY2 = d.betay2;
+    BETAZ = d.betaz;
+    BETAZ2 = d.betaz2;
+    BETAC = d.betac;
+    BETAC2 = d.betac2;
+    LAMBDAC = d.lambdac;
+    SM = d.sm;
+    XM = d.xm;
+    XMN = d.xmn;
+    XC = d.xc;
 }
 
 void GETCPARMS() {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "records/loop.h"
+#include "base/runerror.h"
 #include "dialogs/filedlg.h"
 #include "files/files.h"
-#include "base/runerror.h"
+#include "records/loop.h"
 #include "toolkit/tavik.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +39,8 @@ std::string currentfolderhost() {
 std::string reachable(const std::string& host) {
     const std::string dos = pc::host_to_dos(host);
     try {
-        return pc::dos_to_host(dos) == fs::path(host).lexically_normal().string() ? dos : std::string();
+        return pc::dos_to_host(dos) == fs::path(host).lexically_normal().string() ? dos
+                                                                                  : std::string();
     } catch (const RunError&) {
         return {};
     }
@@ -99,8 +100,8 @@ std::string FINDSTARTPREFS() {
 }
 
 std::string PREFSMISSINGTEXT() {
-    return std::string("no preferences file \"") + PREFSNAME + "\" in any of these places:" +
-           joinlines(PREFSPLACES());
+    return std::string("no preferences file \"") + PREFSNAME +
+           "\" in any of these places:" + joinlines(PREFSPLACES());
 }
 
 std::vector<std::string> FONTPLACES() {
@@ -139,7 +140,8 @@ std::string FONTMISSINGTEXT(const std::string& font) {
         folder = FONTPATH;
     }
     return "font file \"" + font + ".FNT\" not found in the folder " + folder +
-           " (the font folder is the first of these that holds font files:" + joinlines(places) + ")";
+           " (the font folder is the first of these that holds font files:" + joinlines(places) +
+           ")";
 }
 
 std::string PREFSTARGET(const std::string& path) {
@@ -150,11 +152,14 @@ std::string PREFSTARGET(const std::string& path) {
     if (pc::file_exists(path)) return path;
     const std::string user = USERPREFSFOLDERHOST();
     if (NIO == 2) {
-        const std::string dos = user.empty() ? std::string() : reachable((fs::path(user) / PREFSNAME).string());
+        const std::string dos =
+            user.empty() ? std::string() : reachable((fs::path(user) / PREFSNAME).string());
         if (dos.empty()) return path;
         std::error_code ec;
         fs::create_directories(user, ec);
-        if (ec) raise_error(rterr::PATH_NOT_FOUND, "cannot create the folder " + user + ": " + ec.message());
+        if (ec)
+            raise_error(rterr::PATH_NOT_FOUND,
+                        "cannot create the folder " + user + ": " + ec.message());
         return dos;
     }
     if (NIO == 1) {
@@ -164,4 +169,6 @@ std::string PREFSTARGET(const std::string& path) {
     return path;
 }
 
-void INSTALLPREFSTARGET() { FOPENTARGETHOOK = PREFSTARGET; }
+void INSTALLPREFSTARGET() {
+    FOPENTARGETHOOK = PREFSTARGET;
+}

@@ -19,9 +19,9 @@
 #include <vector>
 
 // Host folders; "" when unknown.
-std::string PROGRAMFOLDERHOST();   // the folder of the running program
-std::string SHAREFOLDERHOST();     // <program folder>/../share/modalis
-std::string USERPREFSFOLDERHOST(); // $XDG_CONFIG_HOME/modalis or $HOME/.config/modalis
+std::string PROGRAMFOLDERHOST();    // the folder of the running program
+std::string SHAREFOLDERHOST();      // <program folder>/../share/modalis
+std::string USERPREFSFOLDERHOST();  // $XDG_CONFIG_HOME/modalis or $HOME/.config/modalis
 
 // The preferences file's places in search order, host paths (the current
 // folder's as an absolute path). Places whose folder is unknown are left out.

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "records/loop.h"
 #include "display/fieldplot.h"
 #include "display/frame.h"
-#include "records/prefs.h"
 #include "model/numtext.h"
 #include "model/params.h"
 #include "platform/display.h"
+#include "records/loop.h"
+#include "records/prefs.h"
 #include "toolkit/tavik.h"
 
 namespace {
@@ -64,9 +64,10 @@ Axes axesofcut() {
 }
 
 bool ingrid(int i, int j) {
-    return i >= 1 && j >= 1 && i <= NX && j <= NY && i <= PAINTQUAD.UBOUND1() && j <= PAINTQUAD.UBOUND2() &&
-           i <= EX.UBOUND1() && j <= EX.UBOUND2() && i <= HX.UBOUND1() && j <= HX.UBOUND2() &&
-           i <= EY.UBOUND1() && j <= EY.UBOUND2() && i <= HY.UBOUND1() && j <= HY.UBOUND2();
+    return i >= 1 && j >= 1 && i <= NX && j <= NY && i <= PAINTQUAD.UBOUND1() &&
+           j <= PAINTQUAD.UBOUND2() && i <= EX.UBOUND1() && j <= EX.UBOUND2() &&
+           i <= HX.UBOUND1() && j <= HX.UBOUND2() && i <= EY.UBOUND1() && j <= EY.UBOUND2() &&
+           i <= HY.UBOUND1() && j <= HY.UBOUND2();
 }
 
 }  // namespace
@@ -112,7 +113,8 @@ READOUT READOUTAT(int16_t row, int16_t col) {
         EFIELD = e;
         HFIELD = h;
         r.MAG = std::sqrt(cx * cx + cy * cy);
-        t += (r.PLOT == 1 ? "E " : "H ") + num(20.0 * std::log10(static_cast<double>(r.MAG)), 3) + " dB";
+        t += (r.PLOT == 1 ? "E " : "H ") + num(20.0 * std::log10(static_cast<double>(r.MAG)), 3) +
+             " dB";
     }
     r.TEXT = t;
     return r;

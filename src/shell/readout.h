@@ -25,17 +25,18 @@ inline constexpr PLOTRECT HPLOTRECT{330, 25, 600, 295};  // magnetic field
 inline constexpr int16_t READOUTROW = 396;
 inline constexpr int16_t READOUTCOL1 = 14;
 inline constexpr int16_t READOUTCOL2 = 236;
-inline constexpr int16_t READOUTHEIGHT = 12;  // rows cleared for the line: 396 to the face's last, 407
+inline constexpr int16_t READOUTHEIGHT =
+    12;  // rows cleared for the line: 396 to the face's last, 407
 
 // What the pointer at screen pixel (row, col) lies over. PLOT 0: no plot (or
 // no fields); 1 the electric, 2 the magnetic field plot.
 struct READOUT {
     int16_t PLOT = 0;
-    double H = 0, V = 0;     // world coordinates of the pointer in the plot, metres
-    int I = 0, J = 0;        // nearest sample
-    bool INSIDE = false;     // that sample lies inside the structure
-    float MAG = 0;           // its normalised magnitude (INSIDE only)
-    std::string TEXT;        // the line shown; "" when PLOT is 0
+    double H = 0, V = 0;  // world coordinates of the pointer in the plot, metres
+    int I = 0, J = 0;     // nearest sample
+    bool INSIDE = false;  // that sample lies inside the structure
+    float MAG = 0;        // its normalised magnitude (INSIDE only)
+    std::string TEXT;     // the line shown; "" when PLOT is 0
 };
 READOUT READOUTAT(int16_t row, int16_t col);
 
@@ -45,4 +46,6 @@ READOUT READOUTAT(int16_t row, int16_t col);
 void SHOWREADOUT(int16_t row, int16_t col, bool force = false);
 
 inline std::string READOUTLINE;  // the text on the line now; "" none
-inline void RESETREADOUT() { READOUTLINE.clear(); }
+inline void RESETREADOUT() {
+    READOUTLINE.clear();
+}

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "dialogs/dlgparts.h"
-#include "records/prefs.h"
 #include "display/frame.h"
 #include "display/pictures.h"
 #include "model/params.h"
+#include "records/prefs.h"
 #include "shell/mainwin.h"
 #include "shell/paramscreen.h"
 #include "shell/plotroles.h"
@@ -15,7 +15,9 @@
 
 namespace {
 
-std::string Z(const std::string& s) { return s + std::string(1, '\0'); }
+std::string Z(const std::string& s) {
+    return s + std::string(1, '\0');
+}
 
 // Where each tile sits: the top of its row band and the left column of the
 // picture (150 left, 400 right); its text panel lies to its left.
@@ -31,14 +33,29 @@ TILE tileof(int16_t code) {
 
 void drawpicture(int16_t code) {
     switch (code) {
-        case 2: RECTANGLE(1.0f, 2.0f, 3.0f, 0, 0, 0.0f); break;
-        case 3: COAXIAL(0.0f, 1.0f, 3.0f, 0, 0, 0.0f, 0); break;
-        case 4: COAXIAL(1.0f, 2.0f, 4.0f, 0, 0, 0.0f, 0); break;
-        case 5: SECTORAL(0.0f, 2.0f, 60.0f, 3.0f, 0, 0.0f, 0); break;
-        case 6: SECTORAL(1.0f, 2.0f, 60.0f, 3.0f, 0, 0.0f, 0); break;
-        case 7: COAXIAL(0.0f, 1.0f, 3.0f, 0, 0, 0.0f, -1); break;
-        case 8: COAXIAL(1.0f, 2.0f, 4.0f, 0, 0, 0.0f, -1); break;
-        default: break;
+        case 2:
+            RECTANGLE(1.0f, 2.0f, 3.0f, 0, 0, 0.0f);
+            break;
+        case 3:
+            COAXIAL(0.0f, 1.0f, 3.0f, 0, 0, 0.0f, 0);
+            break;
+        case 4:
+            COAXIAL(1.0f, 2.0f, 4.0f, 0, 0, 0.0f, 0);
+            break;
+        case 5:
+            SECTORAL(0.0f, 2.0f, 60.0f, 3.0f, 0, 0.0f, 0);
+            break;
+        case 6:
+            SECTORAL(1.0f, 2.0f, 60.0f, 3.0f, 0, 0.0f, 0);
+            break;
+        case 7:
+            COAXIAL(0.0f, 1.0f, 3.0f, 0, 0, 0.0f, -1);
+            break;
+        case 8:
+            COAXIAL(1.0f, 2.0f, 4.0f, 0, 0, 0.0f, -1);
+            break;
+        default:
+            break;
     }
 }
 
@@ -75,14 +92,29 @@ TILELABEL SELTILELABEL(int16_t code, const char* kvt) {
     const char* second = k == "WG" ? "waveguide" : k == "CV" ? "cavity" : "";
     TILELABEL l;
     switch (code) {
-        case 2: l = {30, {"Rectangular", second}}; break;
-        case 3: l = {30, {"Circular", second}}; break;
-        case 4: l = {10, {"Circular with", "a perfectly", "conducting core", "(COAXIAL)"}}; break;
-        case 5: l = {30, {"Sectoral", second}}; break;
-        case 6: l = {20, {"Sectoral with", "a perfectly", "conducting core"}}; break;
-        case 7: l = {15, {"Circular with", "a perfectly", "conducting", "baffle"}}; break;
-        case 8: l = {15, {"Circular with", "a perfectly", "conducting core", "and baffle"}}; break;
-        default: break;
+        case 2:
+            l = {30, {"Rectangular", second}};
+            break;
+        case 3:
+            l = {30, {"Circular", second}};
+            break;
+        case 4:
+            l = {10, {"Circular with", "a perfectly", "conducting core", "(COAXIAL)"}};
+            break;
+        case 5:
+            l = {30, {"Sectoral", second}};
+            break;
+        case 6:
+            l = {20, {"Sectoral with", "a perfectly", "conducting core"}};
+            break;
+        case 7:
+            l = {15, {"Circular with", "a perfectly", "conducting", "baffle"}};
+            break;
+        case 8:
+            l = {15, {"Circular with", "a perfectly", "conducting core", "and baffle"}};
+            break;
+        default:
+            break;
     }
     return l;
 }

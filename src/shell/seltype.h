@@ -11,7 +11,7 @@ void SELTYPE();
 // flag `kvt`; the second line of codes 2, 3 and 5 is "waveguide", "cavity" or
 // blank.
 struct TILELABEL {
-    int16_t FIRSTROW = 0;      // window-relative row of the first line
-    const char* LINES[4] = {}; // up to four lines, nullptr after the last
+    int16_t FIRSTROW = 0;       // window-relative row of the first line
+    const char* LINES[4] = {};  // up to four lines, nullptr after the last
 };
 TILELABEL SELTILELABEL(int16_t code, const char* kvt);

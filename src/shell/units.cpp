@@ -47,16 +47,25 @@ double NUMVAL(const std::string& text) {
 
 double SUFFIXSCALE(char suffix) {
     switch (suffix) {
-        case 'T': return 1E12;
-        case 'G': return 1E9;
-        case 'M': return 1E6;
+        case 'T':
+            return 1E12;
+        case 'G':
+            return 1E9;
+        case 'M':
+            return 1E6;
         case 'k':
-        case 'K': return 1E3;
-        case 'c': return 1E-2;
-        case 'm': return 1E-3;
-        case 'u': return 1E-6;
-        case 'p': return 1E-9;  // the same factor GETUNITS uses for " p", so shown values read back
-        default: return 0.0;
+        case 'K':
+            return 1E3;
+        case 'c':
+            return 1E-2;
+        case 'm':
+            return 1E-3;
+        case 'u':
+            return 1E-6;
+        case 'p':
+            return 1E-9;  // the same factor GETUNITS uses for " p", so shown values read back
+        default:
+            return 0.0;
     }
 }
 

@@ -4,23 +4,27 @@
 #include <cmath>
 #include <iostream>
 
-#include "records/loop.h"
-#include "records/paramfields.h"
+#include "base/console.h"
 #include "dialogs/dlgparts.h"
 #include "model/freq.h"
 #include "model/modelist.h"
 #include "model/numtext.h"
 #include "model/params.h"
-#include "base/console.h"
+#include "records/loop.h"
+#include "records/paramfields.h"
 #include "shell/msgroute.h"
 #include "shell/units.h"
 
 namespace {
 
-bool cored() { return CTYPE == 4 || CTYPE == 6 || CTYPE == 8; }
+bool cored() {
+    return CTYPE == 4 || CTYPE == 6 || CTYPE == 8;
+}
 
 // One "ERROR:" message with its text.
-void error(const std::string& text) { SHOWMSG({"ERROR:", text}); }
+void error(const std::string& text) {
+    SHOWMSG({"ERROR:", text});
+}
 
 }  // namespace
 
@@ -59,7 +63,9 @@ std::string LAST2(int16_t value) {
 int16_t CHKMODE(const int16_t& n, const int16_t& m, const int16_t& p, const int16_t& l) {
     // The rules live with the mode list, which leaves out what is refused here.
     const int refusal = MODEREFUSAL(CTYPE, EFLM != 0, CURRENTMODETYPE(), m, n, p, l);
-    const std::string reason = refusal == 1 ? "exceeds limits" : refusal == 2 ? "does not exist" : "";
+    const std::string reason = refusal == 1   ? "exceeds limits"
+                               : refusal == 2 ? "does not exist"
+                                              : "";
     if (reason.empty()) return -1;
 
     std::string mode;
@@ -125,12 +131,19 @@ int16_t FIELDCHECK(const int16_t& field, const std::string& text) {
     } else if (field == EFLM || field == EFNM || field == EFP || field == EFM) {
         const int16_t v = ROUNDINDEX(NUMVAL(text.substr(0, text.find('\0'))));
         int16_t n = NM, m = M, p = P, l = LM;
-        if (field == EFLM) l = v;
-        else if (field == EFNM) n = v;
-        else if (field == EFP) p = v;
-        else m = v;
+        if (field == EFLM)
+            l = v;
+        else if (field == EFNM)
+            n = v;
+        else if (field == EFP)
+            p = v;
+        else
+            m = v;
         if (!CHKMODE(n, m, p, l)) return 0;
-        NM = n; M = m; P = p; LM = l;
+        NM = n;
+        M = m;
+        P = p;
+        LM = l;
     } else if (field == EFF) {
         const float f = SCALEDVALUE(text, F);
         // At the cutoff frequency itself the guide wavelength is infinite
@@ -166,7 +179,9 @@ void RECUTOFF() {
     if (FC == fc && f > FC) F = f;
 }
 
-int16_t SETMODETYPE(int16_t te) { return SETMODETYPETO(te ? MTTE : MTTM); }
+int16_t SETMODETYPE(int16_t te) {
+    return SETMODETYPETO(te ? MTTE : MTTM);
+}
 
 int16_t SETMODETYPETO(int type) {
     const int16_t te0 = TEMODE, tm0 = TMMODE, tem0 = TEMMODE;

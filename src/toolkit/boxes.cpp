@@ -20,7 +20,8 @@ struct TextSettings {
     uint8_t charspace;
     std::string font;
 
-    TextSettings() : bold(BOLD), shadow(SHADOW), raised(RAISED), charspace(CHARSPACE), font(FONTNAME) {}
+    TextSettings()
+        : bold(BOLD), shadow(SHADOW), raised(RAISED), charspace(CHARSPACE), font(FONTNAME) {}
     void put_back_effects() const {
         BOLD = bold;
         SHADOW = shadow;
@@ -124,8 +125,8 @@ void open_list(const ListLayout& l) {
     const int lr = l.scroll ? cr - 18 : cr;
     BEVEL(1, int16_t(ct + 1), int16_t(cl + 1), int16_t(cb - 40), int16_t(lr), 1, win.LIGHTCOLOR,
           win.DARKCOLOR);
-    BEVEL(0, int16_t(ct + 2), int16_t(cl + 2), int16_t(cb - 41), int16_t(lr - 1), 1,
-          win.LIGHTCOLOR, win.DARKCOLOR);
+    BEVEL(0, int16_t(ct + 2), int16_t(cl + 2), int16_t(cb - 41), int16_t(lr - 1), 1, win.LIGHTCOLOR,
+          win.DARKCOLOR);
 }
 
 // The open list: which items are on the screen, which is selected and
@@ -133,8 +134,12 @@ void open_list(const ListLayout& l) {
 class ListView {
 public:
     explicit ListView(const ListLayout& l)
-        : l_(l), win_(GWINDOW[CURWINDOW]), ct_(CLIENTTOP()), cl_(CLIENTLEFT()),
-          cb_(CLIENTBOTTOM()), cr_(CLIENTRIGHT()) {}
+        : l_(l),
+          win_(GWINDOW[CURWINDOW]),
+          ct_(CLIENTTOP()),
+          cl_(CLIENTLEFT()),
+          cb_(CLIENTBOTTOM()),
+          cr_(CLIENTRIGHT()) {}
 
     // Redraws the visible items when the page changed, else only moves the
     // highlight; a disabled selection is not highlighted.

@@ -9,36 +9,36 @@
 
 // List box request (program-wide instance LBDT).
 struct LISTBOXDATATYPE {
-    int16_t ROW = 0;             // screen row of the window's top-left corner
-    int16_t COL = 0;             // screen column, rounded up to a multiple of 8, at least 8
-    int16_t ITEMS = 0;           // items offered, at most the size of the item array
-    int16_t HEIGHT = 0;          // visible rows, limited to 2..20
-    int16_t BOXBACKCOLOR = 0;    // window colours, 0..15
+    int16_t ROW = 0;           // screen row of the window's top-left corner
+    int16_t COL = 0;           // screen column, rounded up to a multiple of 8, at least 8
+    int16_t ITEMS = 0;         // items offered, at most the size of the item array
+    int16_t HEIGHT = 0;        // visible rows, limited to 2..20
+    int16_t BOXBACKCOLOR = 0;  // window colours, 0..15
     int16_t BOXLIGHTCOLOR = 0;
     int16_t BOXDARKCOLOR = 0;
     int16_t BOXTEXTCOLOR = 0;
     int16_t BOXBORDERCOLOR = 0;
-    int16_t BUTBACKCOLOR = 0;    // "OK" and "Cancel" colours, 0..15
+    int16_t BUTBACKCOLOR = 0;  // "OK" and "Cancel" colours, 0..15
     int16_t BUTLIGHTCOLOR = 0;
     int16_t BUTDARKCOLOR = 0;
     int16_t BUTTEXTCOLOR = 0;
-    std::string ACTIVEITEMS;     // one character per item, "0" = disabled; up to 256
+    std::string ACTIVEITEMS;  // one character per item, "0" = disabled; up to 256
 };
 
 // Message box request (program-wide instance MBDT).
 struct MESSAGEBOXDATATYPE {
-    int16_t BOXBACKCOLOR = 0;    // window colours, 0..15
+    int16_t BOXBACKCOLOR = 0;  // window colours, 0..15
     int16_t BOXLIGHTCOLOR = 0;
     int16_t BOXDARKCOLOR = 0;
     int16_t BOXTEXTCOLOR = 0;
     int16_t BOXBORDERCOLOR = 0;
-    int16_t BUTBACKCOLOR = 0;    // button colours, 0..15
+    int16_t BUTBACKCOLOR = 0;  // button colours, 0..15
     int16_t BUTLIGHTCOLOR = 0;
     int16_t BUTDARKCOLOR = 0;
     int16_t BUTTEXTCOLOR = 0;
-    FONTIDUNION FONTID;          // font of the message text
-    std::string BUTONETEXT;      // label of button 1, up to 10 characters
-    std::string BUTTWOTEXT;      // label of button 2, up to 10; empty = only one button
+    FONTIDUNION FONTID;      // font of the message text
+    std::string BUTONETEXT;  // label of button 1, up to 10 characters
+    std::string BUTTWOTEXT;  // label of button 2, up to 10; empty = only one button
 };
 
 inline constexpr int SEPARATORCHAR = 196;  // first character of a separator item or line

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/runerror.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "base/runerror.h"
 #include "toolkit/internal.h"
 #include "toolkit/tavik.h"
 
@@ -81,7 +81,8 @@ void arrow_box(const GBUTTONENTRY& b, int which, int& t, int& l, int& bo, int& r
 
 void make_button() {
     if (!valid(BOT.BUTTONTYPE, BOT.STATE)) {
-        std::fprintf(stderr, "MAKEBUTTON: invalid button type %d with state %d (handle %d, \"%s\")\n",
+        std::fprintf(stderr,
+                     "MAKEBUTTON: invalid button type %d with state %d (handle %d, \"%s\")\n",
                      BOT.BUTTONTYPE, BOT.STATE, BOT.HANDLE, tavik::upto_nul(BOT.TEXT).c_str());
         std::exit(2);
     }
@@ -95,7 +96,8 @@ void make_button() {
     const int16_t old = FINDBUTTON(BOT.HANDLE);
     if (old) DELETEBUTTON(old);
     if (NBUTTONS >= MAXBUTTON || NBUTTONS + 1 >= static_cast<int>(GBUTTON.size()))
-        raise_error(rterr::SUBSCRIPT_OUT_OF_RANGE, "more than " + std::to_string(MAXBUTTON) + " buttons");
+        raise_error(rterr::SUBSCRIPT_OUT_OF_RANGE,
+                    "more than " + std::to_string(MAXBUTTON) + " buttons");
     GBUTTONENTRY& b = GBUTTON[NBUTTONS + 1];
     b.HANDLE = BOT.HANDLE;
     b.WINDOW = w->HANDLE;
@@ -190,7 +192,8 @@ void DRAWBUTTON(int16_t index, bool withlabel) {
             tavik::arrow(b, true);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     pc::mouse_show();
 }
@@ -239,8 +242,10 @@ void BUTTONSETSTATE(int16_t handle, int16_t state) {
             if (state < 1 || state > 2) return;
             break;
         case AREABUTTON:
-        case INERTBUTTON: return;
-        default: break;
+        case INERTBUTTON:
+            return;
+        default:
+            break;
     }
     b.STATE = state;
     DRAWBUTTON(i, false);

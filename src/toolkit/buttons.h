@@ -32,10 +32,10 @@ struct FONTIDUNION {
 
 // Request record of MAKEBUTTON (program-wide instance BOT).
 struct BUTTONOPENTYPE {
-    int16_t HANDLE = 0;      // chosen by the application, unique within its window; 0 = delete all
-    int16_t STATE = 0;       // see the states above
-    std::string TEXT;        // label, up to 30 characters, read up to the first NUL
-    int16_t ROW1 = 0;        // window-relative rectangle, pixels (check box / radio: ROW1, COL1 only)
+    int16_t HANDLE = 0;  // chosen by the application, unique within its window; 0 = delete all
+    int16_t STATE = 0;   // see the states above
+    std::string TEXT;    // label, up to 30 characters, read up to the first NUL
+    int16_t ROW1 = 0;    // window-relative rectangle, pixels (check box / radio: ROW1, COL1 only)
     int16_t COL1 = 0;
     int16_t ROW2 = 0;
     int16_t COL2 = 0;
@@ -50,19 +50,19 @@ struct BUTTONOPENTYPE {
 // One entry of the button table.
 struct GBUTTONENTRY {
     int16_t HANDLE = 0;
-    int16_t WINDOW = 0;      // owning window handle
-    std::string TEXT;        // label, up to 30 characters
+    int16_t WINDOW = 0;  // owning window handle
+    std::string TEXT;    // label, up to 30 characters
     int16_t STATE = 0;
     int16_t BACKCOLOR = 0;
     int16_t TEXTCOLOR = 0;
     int16_t LIGHTCOLOR = 0;
     int16_t DARKCOLOR = 0;
-    int16_t ROW1 = 0;        // screen rectangle, pixels
+    int16_t ROW1 = 0;  // screen rectangle, pixels
     int16_t COL1 = 0;
     int16_t ROW2 = 0;
     int16_t COL2 = 0;
     int16_t BUTTONTYPE = 0;
-    std::string FONTNAME;    // up to 8 characters
+    std::string FONTNAME;  // up to 8 characters
 };
 
 // --- button state -------------------------------------------------------------------
@@ -73,8 +73,8 @@ inline int16_t NBUTTONS = 0;               // buttons in use, 0..MAXBUTTON
 // Check-box and radio-button glyphs (width byte then 15 rows of 2 bytes each);
 // glyph k (1 off box, 2 on box, 3 off circle, 4 on circle, 5 solid block) is
 // drawn as character 32 + k with CKOPDAT_OFFSET.
-inline std::vector<uint8_t> CKOPDAT;          // glyph area, built by the first WINDOWINIT
-inline uint16_t CKOPDAT_OFFSET[96] = {};      // glyph offsets for codes 33..128
+inline std::vector<uint8_t> CKOPDAT;      // glyph area, built by the first WINDOWINIT
+inline uint16_t CKOPDAT_OFFSET[96] = {};  // glyph offsets for codes 33..128
 
 void RESETBUTTONS();  // empties the button table (called by TOOLKITRESET)
 

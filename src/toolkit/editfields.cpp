@@ -1,9 +1,9 @@
 // Edit fields: creation, drawing, the editing loop and its blinking cursor.
 #include <cmath>
 
+#include "base/runerror.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "base/runerror.h"
 #include "toolkit/internal.h"
 #include "toolkit/tavik.h"
 
@@ -32,7 +32,9 @@ FieldBox field_box(const GEDITENTRY& f) {
 }
 
 // Text column of the field's first character cell.
-int first_cell(const FieldBox& b) { return rnd((b.left + 1) / 8.0) + 1; }
+int first_cell(const FieldBox& b) {
+    return rnd((b.left + 1) / 8.0) + 1;
+}
 
 int box_colour(const GEDITENTRY& f) {
     return f.STATE == ACTIVE ? f.BACKCOLOR : GWINDOW[f.WINDOW].BACKCOLOR;
@@ -106,7 +108,8 @@ int16_t FINDEDITFIELD(int16_t handle) {
     const GWINDOWENTRY* w = current();
     if (!w) return 0;
     for (int i = 1; i <= NEDITS; ++i)
-        if (GEDIT[i].WINDOW == w->HANDLE && GEDIT[i].HANDLE == handle) return static_cast<int16_t>(i);
+        if (GEDIT[i].WINDOW == w->HANDLE && GEDIT[i].HANDLE == handle)
+            return static_cast<int16_t>(i);
     return 0;
 }
 

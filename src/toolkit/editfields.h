@@ -27,11 +27,11 @@ struct EDITFIELDOPENTYPE {
 struct GEDITENTRY {
     int16_t HANDLE = 0;
     int16_t STATE = 0;
-    int16_t WINDOW = 0;     // owning window handle
-    std::string TEXT;       // up to 78 characters (a NUL, when present, ends the text)
+    int16_t WINDOW = 0;  // owning window handle
+    std::string TEXT;    // up to 78 characters (a NUL, when present, ends the text)
     int16_t FORECOLOR = 0;
     int16_t BACKCOLOR = 0;
-    int16_t ROW = 0;        // window-relative pixels, as requested (COL snapped)
+    int16_t ROW = 0;  // window-relative pixels, as requested (COL snapped)
     int16_t COL = 0;
     int16_t LENGTH = 0;
 };

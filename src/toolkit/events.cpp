@@ -32,8 +32,12 @@ void MOUSEDRIVER(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
             MOUSEPRESENT = status ? int16_t(-1) : int16_t(0);
             break;
         }
-        case 1: pc::mouse_show(); break;
-        case 2: pc::mouse_hide(); break;
+        case 1:
+            pc::mouse_show();
+            break;
+        case 2:
+            pc::mouse_hide();
+            break;
         case 3: {
             int x = 0, y = 0, buttons = 0;
             pc::mouse_state(x, y, buttons);
@@ -42,10 +46,17 @@ void MOUSEDRIVER(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
             dx = static_cast<int16_t>(y);
             break;
         }
-        case 4: pc::mouse_set_position(cx, dx); break;
-        case 7: pc::mouse_horizontal_limits(cx, dx); break;
-        case 8: pc::mouse_vertical_limits(cx, dx); break;
-        default: break;
+        case 4:
+            pc::mouse_set_position(cx, dx);
+            break;
+        case 7:
+            pc::mouse_horizontal_limits(cx, dx);
+            break;
+        case 8:
+            pc::mouse_vertical_limits(cx, dx);
+            break;
+        default:
+            break;
     }
 }
 
@@ -96,14 +107,13 @@ namespace {
 constexpr int FEEDBACK_MS = 60;
 
 // Shown by Ctrl+Alt+F9: seven lines of at most 50 characters.
-const char* const NOTICE[7] = {
-    "  TAVIK  1.02O  window toolkit                   ",
-    "                                                  ",
-    "  Stacked modal windows, buttons, edit fields,    ",
-    "  list boxes and message boxes in sixteen colours ",
-    "  with proportional bitmap fonts.                 ",
-    "                                                  ",
-    "  Press any key to continue.                      "};
+const char* const NOTICE[7] = {"  TAVIK  1.02O  window toolkit                   ",
+                               "                                                  ",
+                               "  Stacked modal windows, buttons, edit fields,    ",
+                               "  list boxes and message boxes in sixteen colours ",
+                               "  with proportional bitmap fonts.                 ",
+                               "                                                  ",
+                               "  Press any key to continue.                      "};
 
 void show_notice() {
     // Seven 16-row lines from row 100 reach row 211.
@@ -271,11 +281,21 @@ void GETEVENT(int16_t field) {
         const int key = tavik::read_key();
         int16_t kind;
         switch (key) {
-            case 9: kind = EVTAB; break;
-            case 13: kind = EVENTER; break;
-            case -pc::scan::SHIFT_TAB: kind = EVSHIFTTAB; break;
-            case 27: kind = EVESCAPE; break;
-            default: kind = static_cast<int16_t>(key); break;
+            case 9:
+                kind = EVTAB;
+                break;
+            case 13:
+                kind = EVENTER;
+                break;
+            case -pc::scan::SHIFT_TAB:
+                kind = EVSHIFTTAB;
+                break;
+            case 27:
+                kind = EVESCAPE;
+                break;
+            default:
+                kind = static_cast<int16_t>(key);
+                break;
         }
         EVENTPENDING.KIND = kind;
         return;
@@ -291,11 +311,17 @@ int16_t EVENT(int16_t which) {
             EVENTPENDING.KIND = kind;
             return kind;
         }
-        case 1: return EVENTLATCHED.BUTTON;
-        case 2: return EVENTLATCHED.EDITFIELD;
-        case 17: return EVENTLATCHED.AREAROW;
-        case 18: return EVENTLATCHED.AREACOL;
-        case 19: return EVENTLATCHED.SCROLL;
-        default: return 0;
+        case 1:
+            return EVENTLATCHED.BUTTON;
+        case 2:
+            return EVENTLATCHED.EDITFIELD;
+        case 17:
+            return EVENTLATCHED.AREAROW;
+        case 18:
+            return EVENTLATCHED.AREACOL;
+        case 19:
+            return EVENTLATCHED.SCROLL;
+        default:
+            return 0;
     }
 }

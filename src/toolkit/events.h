@@ -36,26 +36,27 @@ struct EVENTRECORD {
 
 struct HOTSPOT {
     int16_t TOP = 0, BOTTOM = 0, LEFT = 0, RIGHT = 0;  // screen pixels, inclusive
-    int16_t KIND = 0;      // 1 button, 2 edit field
+    int16_t KIND = 0;                                  // 1 button, 2 edit field
     int16_t HANDLE = 0;
-    int16_t INDEX = 0;     // table index of the button or field
-    int16_t BTYPE = 0;     // button type
-    int16_t BSTATE = 0;    // button state
+    int16_t INDEX = 0;   // table index of the button or field
+    int16_t BTYPE = 0;   // button type
+    int16_t BSTATE = 0;  // button state
 };
 
 // --- event state ----------------------------------------------------------------------
-inline EVENTRECORD EVENTPENDING;          // filled by GETEVENT
-inline EVENTRECORD EVENTLATCHED;          // copied by EVENT(0)
-inline uint8_t WHICHMOUSEBUTTON = 0;      // 1 left, 2 right button made the last click
-inline std::vector<HOTSPOT> HOTSPOTS;     // rebuilt by every GETEVENT
-inline int16_t HOTSPOTLIMIT = 100;        // MAXBUTTON + MAXEDITFIELD, set by WINDOWINIT
-inline int16_t MOUSEPRESENT = 0;          // non-zero after a reset that found a mouse
-inline int16_t MOUSEFIRST = -1;           // -1 until the first MOUSEDRIVER call
-inline int16_t POINTERWINDOW = 0;         // handle of the window told of pointer moves; default 0 (none)
-inline int16_t POINTERROW = -1;           // screen row last reported with EVPOINTER; default -1
-inline int16_t POINTERCOL = -1;           // screen column last reported with EVPOINTER; default -1
-inline int16_t MOUSEROW = -1;             // screen row where the last MOUSEPOLL found the pointer; default -1
-inline int16_t MOUSECOL = -1;             // screen column where the last MOUSEPOLL found the pointer; default -1
+inline EVENTRECORD EVENTPENDING;       // filled by GETEVENT
+inline EVENTRECORD EVENTLATCHED;       // copied by EVENT(0)
+inline uint8_t WHICHMOUSEBUTTON = 0;   // 1 left, 2 right button made the last click
+inline std::vector<HOTSPOT> HOTSPOTS;  // rebuilt by every GETEVENT
+inline int16_t HOTSPOTLIMIT = 100;     // MAXBUTTON + MAXEDITFIELD, set by WINDOWINIT
+inline int16_t MOUSEPRESENT = 0;       // non-zero after a reset that found a mouse
+inline int16_t MOUSEFIRST = -1;        // -1 until the first MOUSEDRIVER call
+inline int16_t POINTERWINDOW = 0;  // handle of the window told of pointer moves; default 0 (none)
+inline int16_t POINTERROW = -1;    // screen row last reported with EVPOINTER; default -1
+inline int16_t POINTERCOL = -1;    // screen column last reported with EVPOINTER; default -1
+inline int16_t MOUSEROW = -1;  // screen row where the last MOUSEPOLL found the pointer; default -1
+inline int16_t MOUSECOL =
+    -1;  // screen column where the last MOUSEPOLL found the pointer; default -1
 
 void RESETEVENTS();  // clears the event record and the mouse flags
 

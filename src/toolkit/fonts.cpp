@@ -1,9 +1,8 @@
 // Bitmap fonts: loading, text width and the glyph blitter.
 #include "toolkit/fonts.h"
 
-
-#include "platform/display.h"
 #include "files/files.h"
+#include "platform/display.h"
 
 namespace {
 
@@ -47,7 +46,9 @@ int16_t LOADFONT(const std::string& name) {
     return -1;
 }
 
-std::string GETCURRENTFONT() { return FONTNAME; }
+std::string GETCURRENTFONT() {
+    return FONTNAME;
+}
 
 int16_t GETGTEXTLEN(const std::string& text) {
     int w = 0;
@@ -60,9 +61,9 @@ int16_t GETGTEXTLEN(const std::string& text) {
     return static_cast<int16_t>(w);
 }
 
-void DRAWTEXT1(const std::string& text, int16_t row, int16_t col, int16_t spacing,
-               int16_t colour, const uint16_t* offsets, const std::vector<uint8_t>& glyphs,
-               int16_t height, int16_t avewidth) {
+void DRAWTEXT1(const std::string& text, int16_t row, int16_t col, int16_t spacing, int16_t colour,
+               const uint16_t* offsets, const std::vector<uint8_t>& glyphs, int16_t height,
+               int16_t avewidth) {
     int x = col;
     for (unsigned char c : text) {
         if (c == 0) break;

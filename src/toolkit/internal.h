@@ -11,7 +11,9 @@ namespace tavik {
 
 // Integer conversion of a quotient as the program's arithmetic does it:
 // round to nearest, halves to even.
-inline int16_t rnd(double v) { return static_cast<int16_t>(std::nearbyint(v)); }
+inline int16_t rnd(double v) {
+    return static_cast<int16_t>(std::nearbyint(v));
+}
 
 // The text up to its first NUL.
 inline std::string upto_nul(const std::string& s) {

@@ -1,10 +1,10 @@
 // Windows, the window stack, the palette and 3-D frames.
 #include <algorithm>
 
-#include "platform/input.h"
 #include "base/runerror.h"
-#include "toolkit/tavik.h"
+#include "platform/input.h"
 #include "toolkit/internal.h"
+#include "toolkit/tavik.h"
 
 using tavik::current;
 using tavik::rnd;
@@ -12,10 +12,10 @@ using tavik::rnd;
 namespace {
 
 // 6-bit red, green, blue of the sixteen display colours.
-constexpr uint8_t PALETTE[16][3] = {
-    {0, 0, 0},    {48, 48, 48}, {37, 37, 37}, {21, 21, 21}, {63, 32, 32}, {47, 21, 21},
-    {37, 0, 0},   {32, 32, 63}, {21, 21, 47}, {0, 0, 37},   {32, 63, 32}, {21, 43, 21},
-    {0, 32, 0},   {63, 63, 0},  {37, 63, 63}, {63, 63, 63}};
+constexpr uint8_t PALETTE[16][3] = {{0, 0, 0},    {48, 48, 48}, {37, 37, 37}, {21, 21, 21},
+                                    {63, 32, 32}, {47, 21, 21}, {37, 0, 0},   {32, 32, 63},
+                                    {21, 21, 47}, {0, 0, 37},   {32, 63, 32}, {21, 43, 21},
+                                    {0, 32, 0},   {63, 63, 0},  {37, 63, 63}, {63, 63, 63}};
 
 bool glyphs_built = false;
 
@@ -73,7 +73,9 @@ int16_t WINDOWNEXT() {
     return 0;
 }
 
-std::string WHATVERSION() { return "TAVIK  1.02O"; }
+std::string WHATVERSION() {
+    return "TAVIK  1.02O";
+}
 
 namespace {
 
@@ -84,7 +86,8 @@ void make_window() {
     if (h < 1 || h > MAXWINDOW || h >= static_cast<int>(GWINDOW.size()))
         raise_error(rterr::SUBSCRIPT_OUT_OF_RANGE, "window handle " + std::to_string(h));
     if (GWSDEPTH >= MAXWINDOW)
-        raise_error(rterr::SUBSCRIPT_OUT_OF_RANGE, "more than " + std::to_string(MAXWINDOW) + " windows");
+        raise_error(rterr::SUBSCRIPT_OUT_OF_RANGE,
+                    "more than " + std::to_string(MAXWINDOW) + " windows");
 
     int16_t row1 = WOT.ROW1 < 8 ? int16_t(0) : WOT.ROW1;
     int16_t col1 = WOT.COL1 < 8 ? int16_t(0) : WOT.COL1;
@@ -144,10 +147,17 @@ void make_window() {
 
 void GUILIB(int16_t request) {
     switch (request) {
-        case MAKEWINDOW: make_window(); break;
-        case MAKEBUTTON: tavik::make_button(); break;
-        case MAKEEDITFIELD: tavik::make_editfield(); break;
-        default: break;
+        case MAKEWINDOW:
+            make_window();
+            break;
+        case MAKEBUTTON:
+            tavik::make_button();
+            break;
+        case MAKEEDITFIELD:
+            tavik::make_editfield();
+            break;
+        default:
+            break;
     }
 }
 
@@ -179,11 +189,21 @@ void CLOSEWINDOW() {
     pc::mouse_show();
 }
 
-int16_t CLIENTTOP() { return current() ? current()->TOP : int16_t(-1); }
-int16_t CLIENTLEFT() { return current() ? current()->LEFT : int16_t(-1); }
-int16_t CLIENTBOTTOM() { return current() ? current()->BOTTOM : int16_t(-1); }
-int16_t CLIENTRIGHT() { return current() ? current()->RIGHT : int16_t(-1); }
-int16_t ORIGINROW() { return current() ? current()->ORIGIN : int16_t(-1); }
+int16_t CLIENTTOP() {
+    return current() ? current()->TOP : int16_t(-1);
+}
+int16_t CLIENTLEFT() {
+    return current() ? current()->LEFT : int16_t(-1);
+}
+int16_t CLIENTBOTTOM() {
+    return current() ? current()->BOTTOM : int16_t(-1);
+}
+int16_t CLIENTRIGHT() {
+    return current() ? current()->RIGHT : int16_t(-1);
+}
+int16_t ORIGINROW() {
+    return current() ? current()->ORIGIN : int16_t(-1);
+}
 
 namespace {
 

@@ -15,15 +15,17 @@
 #include "platform/display.h"
 
 // --- limits, set by the application before WINDOWINIT ---------------------------
+// clang-format off
 #define TOOLKIT_LIMITS(FIELD)                                                      \
     FIELD(int16_t, MAXWINDOW, 5)      /* windows, handles 1..MAXWINDOW */         \
     FIELD(int16_t, MAXBUTTON, 50)     /* buttons of all windows together */       \
     FIELD(int16_t, MAXEDITFIELD, 50)  /* edit fields of all windows together */   \
     /* end of the record */
+// clang-format on
 
 TOOLKIT_LIMITS(RECORD_DEFINE)
 
-inline constexpr int16_t MAKEWINDOW = 1;     // GUILIB request codes
+inline constexpr int16_t MAKEWINDOW = 1;  // GUILIB request codes
 inline constexpr int16_t MAKEBUTTON = 2;
 inline constexpr int16_t MAKEEDITFIELD = 3;
 
@@ -32,8 +34,8 @@ inline constexpr int16_t VERT = 0;
 
 // Request record of MAKEWINDOW (program-wide instance WOT).
 struct WINDOWOPENTYPE {
-    int16_t HANDLE = 0;       // handle to create, 1..MAXWINDOW (usually from WINDOWNEXT)
-    int16_t ROW1 = 0;         // outer rectangle, screen pixels, border included
+    int16_t HANDLE = 0;  // handle to create, 1..MAXWINDOW (usually from WINDOWNEXT)
+    int16_t ROW1 = 0;    // outer rectangle, screen pixels, border included
     int16_t COL1 = 0;
     int16_t ROW2 = 0;
     int16_t COL2 = 0;
@@ -48,28 +50,28 @@ struct WINDOWOPENTYPE {
 
 // One slot of the window table.
 struct GWINDOWENTRY {
-    int16_t HANDLE = -1;     // -1 = free slot
-    int16_t TOP = 0;         // client rectangle, screen pixels (outer rectangle moved in by 8)
+    int16_t HANDLE = -1;  // -1 = free slot
+    int16_t TOP = 0;      // client rectangle, screen pixels (outer rectangle moved in by 8)
     int16_t LEFT = 0;
     int16_t BOTTOM = 0;
     int16_t RIGHT = 0;
-    int16_t ORIGIN = 0;      // screen row of window-relative row 0 (below the title band)
+    int16_t ORIGIN = 0;  // screen row of window-relative row 0 (below the title band)
     int16_t BORDERCOLOR = 0;
     int16_t BACKCOLOR = 0;
     int16_t LIGHTCOLOR = 0;
     int16_t DARKCOLOR = 0;
     int16_t TEXTCOLOR = 0;
-    std::string TITLE;       // first 60 characters of the requested title
-    uint8_t SAVED = 0;       // 1 when SCREENDATA holds the screen below the window
+    std::string TITLE;  // first 60 characters of the requested title
+    uint8_t SAVED = 0;  // 1 when SCREENDATA holds the screen below the window
 };
 
 // --- window state -----------------------------------------------------------------
-inline WINDOWOPENTYPE WOT;                    // request record of MAKEWINDOW
-inline std::vector<GWINDOWENTRY> GWINDOW;     // index = handle 1..MAXWINDOW (0 unused)
+inline WINDOWOPENTYPE WOT;                      // request record of MAKEWINDOW
+inline std::vector<GWINDOWENTRY> GWINDOW;       // index = handle 1..MAXWINDOW (0 unused)
 inline std::vector<pc::ScreenArea> SCREENDATA;  // saved screen below window 1..MAXWINDOW
-inline std::vector<int16_t> GWS;              // window stack, GWS[1..GWSDEPTH]; top = current
-inline int16_t GWSDEPTH = 0;                  // windows on the stack, 0..MAXWINDOW
-inline int16_t CURWINDOW = -1;                // current window handle; -1 none yet, 0 all closed
+inline std::vector<int16_t> GWS;                // window stack, GWS[1..GWSDEPTH]; top = current
+inline int16_t GWSDEPTH = 0;                    // windows on the stack, 0..MAXWINDOW
+inline int16_t CURWINDOW = -1;                  // current window handle; -1 none yet, 0 all closed
 
 // Empties every toolkit table and restores the defaults of this header and of
 // the button, edit-field, font, event and dialog records (tests call it first).
@@ -89,8 +91,7 @@ void WINDOWPRINT(int16_t row, int16_t col, const std::string& text, int16_t colo
 void WINDOWPRINTABS(int16_t row, int16_t col, const std::string& text, int16_t colour,
                     int16_t ignored = 0);
 void WINDOWLINE(int16_t row, int16_t col, int16_t length, int16_t direction, int16_t colour);
-void PANEL(int16_t style, int16_t row1, int16_t col1, int16_t row2, int16_t col2,
-           int16_t width);
+void PANEL(int16_t style, int16_t row1, int16_t col1, int16_t row2, int16_t col2, int16_t width);
 void THREEDBOX(int16_t style, int16_t row1, int16_t col1, int16_t row2, int16_t col2);
 void FILLEDTHREEDBOX(int16_t style, int16_t row1, int16_t col1, int16_t row2, int16_t col2,
                      int16_t colour);
@@ -98,8 +99,8 @@ void THREEDLINE(int16_t style, int16_t direction, int16_t row, int16_t col, int1
 
 // Bevel of `width` nested one-pixel frames on a screen rectangle: light on the
 // top and left, dark on the bottom and right; sunken (style 1) swaps them.
-void BEVEL(int16_t style, int16_t top, int16_t left, int16_t bottom, int16_t right,
-           int16_t width, int16_t light, int16_t dark);
+void BEVEL(int16_t style, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t width,
+           int16_t light, int16_t dark);
 
 // Client rectangle of the current window (all -1 when there is none).
 int16_t CLIENTTOP();

@@ -1,12 +1,6 @@
 // `modalis --batch`: the real program in a temporary folder, with its exit
 // status, standard output and standard error, and the files it writes.
 #include <gtest/gtest.h>
-
-#include "giffile.h"
-#include "gscheck.h"
-#include "pngfile.h"
-#include "smalldisk.h"
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +15,11 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "giffile.h"
+#include "gscheck.h"
+#include "pngfile.h"
+#include "smalldisk.h"
 
 namespace fs = std::filesystem;
 
@@ -52,8 +51,9 @@ protected:
 
     // `prefix` goes before the program (a command that limits it).
     Result run(const std::string& args, const std::string& prefix = "") {
-        const std::string cmd = "cd '" + dir_.string() + "' && " + prefix + "'" MODALIS_RUNTIME_DIR "/modalis' --batch " +
-                                args + " >out.txt 2>err.txt";
+        const std::string cmd = "cd '" + dir_.string() + "' && " + prefix +
+                                "'" MODALIS_RUNTIME_DIR "/modalis' --batch " + args +
+                                " >out.txt 2>err.txt";
         Result r;
         const int rc = std::system(cmd.c_str());
         r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -98,7 +98,8 @@ TEST_F(Batch, WorkedExamplesGiveTheirCutoffFrequencies) {
         double tolerance;
         const char* root;  // quantity that must also be reported
     } cases[] = {
-        {"--geometry rectangular --a 1 --b 2 --tm --m 1 --n 2 --report", 21.20E9, 0.01E9, "lambda_c_m"},
+        {"--geometry rectangular --a 1 --b 2 --tm --m 1 --n 2 --report", 21.20E9, 0.01E9,
+         "lambda_c_m"},
         {"--geometry circular --a 2 --tm --m 1 --n 2 --report", 16.75E9, 0.05E9, "root"},
         {"--geometry 3 --report", 16.75E9, 0.05E9, "root"},
     };
@@ -121,15 +122,16 @@ TEST_F(Batch, WorkedExamplesGiveTheirCutoffFrequencies) {
 }
 
 TEST_F(Batch, EveryGeometryRunsWithItsDefaults) {
-    const char* names[] = {"rectangular", "circular", "coaxial", "sectoral",
-                           "sectoral-core", "baffle", "coaxial-baffle"};
+    const char* names[] = {"rectangular",   "circular", "coaxial",       "sectoral",
+                           "sectoral-core", "baffle",   "coaxial-baffle"};
     for (const char* name : names) {
         for (const char* kvt : {"--waveguide", "--cavity"}) {
             const Result r = run(std::string("--geometry ") + name + " " + kvt + " --report");
             SCOPED_TRACE(std::string(name) + " " + kvt);
             ASSERT_EQ(r.status, 0) << r.err;
             EXPECT_EQ(text(r, "geometry"), name);
-            EXPECT_EQ(text(r, "structure"), std::string(kvt) == "--cavity" ? "cavity" : "waveguide");
+            EXPECT_EQ(text(r, "structure"),
+                      std::string(kvt) == "--cavity" ? "cavity" : "waveguide");
             EXPECT_GT(number(r, "fc_hz"), 1E9);
             EXPECT_LT(number(r, "fc_hz"), 1E12);
             EXPECT_NEAR(number(r, "f_hz") / number(r, "fc_hz"), 1.1, 1E-5);
@@ -168,8 +170,12 @@ TEST_F(Batch, RefusedValuesPrintTheScreenMessages) {
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
     // the same values accepted at their limits
-    const char* accepted[] = {"--a 2 --b 2 --c 8 --cavity", "--divisions 5", "--divisions 100",
-                              "--time 2", "--cavity --tm --l 0", "--te --m 1 --n 0",
+    const char* accepted[] = {"--a 2 --b 2 --c 8 --cavity",
+                              "--divisions 5",
+                              "--divisions 100",
+                              "--time 2",
+                              "--cavity --tm --l 0",
+                              "--te --m 1 --n 0",
                               "--geometry coaxial --a 3 --b 4"};
     for (const char* a : accepted) {
         const Result r = run(std::string(a) + " --report");
@@ -285,7 +291,8 @@ TEST_F(Batch, HostileInputsAreRefusedAndWriteNothing) {
         for (const auto& l : lines) out << l << '\n';
     }
     std::ofstream(dir_ / "endless.dat", std::ios::binary) << " 2\r\n" << std::string(300000, '9');
-    std::ofstream(dir_ / "token.dat", std::ios::binary) << " 2\r\n" << std::string(4000, '\x1b') << "\r\n";
+    std::ofstream(dir_ / "token.dat", std::ios::binary) << " 2\r\n"
+                                                        << std::string(4000, '\x1b') << "\r\n";
     ASSERT_EQ(::mkfifo((dir_ / "pipe.dat").c_str(), 0600), 0);
 
     struct Case {
@@ -316,7 +323,8 @@ TEST_F(Batch, HostileInputsAreRefusedAndWriteNothing) {
     EXPECT_NE(prefs.err.find("run time error # 75"), std::string::npos) << prefs.err;
     // Preferences with a line no valid one comes near: refused, briefly.
     fs::remove(dir_ / "kvt.ini");
-    std::ofstream(dir_ / "kvt.ini", std::ios::binary) << " 2\r\n" << std::string(300000, 'W') << "\r\n";
+    std::ofstream(dir_ / "kvt.ini", std::ios::binary) << " 2\r\n"
+                                                      << std::string(300000, 'W') << "\r\n";
     const Result longline = run("--report");
     EXPECT_EQ(longline.status, 1);
     EXPECT_NE(longline.err.find("run time error # 23"), std::string::npos) << longline.err;
@@ -330,8 +338,10 @@ TEST_F(Batch, PngShowsTheWholeScreen) {
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     auto be32 = [&](size_t at) {
-        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
-               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+        return (static_cast<unsigned char>(png[at]) << 24) |
+               (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) |
+               static_cast<unsigned char>(png[at + 3]);
     };
     EXPECT_GT(png.size(), 5000u) << "a picture, not an empty screen";
     EXPECT_EQ(be32(16), 640);
@@ -361,7 +371,8 @@ TEST_F(Batch, AnimatedGifHoldsTheScreenAtEachInstantOfOnePeriod) {
         int w = 0, h = 0;
         std::vector<uint8_t> rgb;
         ASSERT_TRUE(pc::read_png((dir_ / "frame.png").string(), w, h, rgb));
-        EXPECT_TRUE(rgb == gif.rgb[static_cast<size_t>(k)]) << "frame " << k << " is the screen at its instant";
+        EXPECT_TRUE(rgb == gif.rgb[static_cast<size_t>(k)])
+            << "frame " << k << " is the screen at its instant";
         if (k > 0) {
             EXPECT_FALSE(gif.rgb[static_cast<size_t>(k)] == gif.rgb[0]) << "the wave moves";
         }
@@ -405,8 +416,10 @@ TEST_F(Batch, FailedRunLeavesNoEarlierOutputAndNamesTheUsersFile) {
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find(".new-"), std::string::npos) << "no temporary named: " << r.err;
         std::vector<std::string> left;
-        for (const auto& e : fs::directory_iterator(dir_ / "out")) left.push_back(e.path().filename().string());
-        EXPECT_EQ(left, std::vector<std::string>{"old.dat"}) << "no output of the failed run is left";
+        for (const auto& e : fs::directory_iterator(dir_ / "out"))
+            left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"old.dat"})
+            << "no output of the failed run is left";
         EXPECT_EQ(slurp(dir_ / "out" / "old.dat"), "old data");
     }
 }
@@ -486,7 +499,8 @@ TEST_F(Batch, StandardOutputIsAnOutputLikeTheOthers) {
             SCOPED_TRACE(args);
             rc = std::system((cd + prog + args + " >/dev/full 2>err.txt").c_str());
             EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 1);
-            EXPECT_NE(slurp(dir_ / "err.txt").find("# 61"), std::string::npos) << slurp(dir_ / "err.txt");
+            EXPECT_NE(slurp(dir_ / "err.txt").find("# 61"), std::string::npos)
+                << slurp(dir_ / "err.txt");
         }
     }
 }
@@ -509,11 +523,13 @@ void Batch::fullDisk(bool mount) {
     ASSERT_GT(data.size(), 8192u);
     disk.fill(4096);  // on the tmpfs; the limit below stands in elsewhere
     disk.unlimit();
-    const Result r = run("--divisions 40 --eps " + d + "/f.eps --data " + d + "/f.dat", disk.prefix(4096));
+    const Result r =
+        run("--divisions 40 --eps " + d + "/f.eps --data " + d + "/f.dat", disk.prefix(4096));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("# 61"), std::string::npos) << r.err;
     EXPECT_EQ(slurp(disk.folder() / "f.dat"), data) << "the old data file is whole";
-    EXPECT_EQ(slurp(disk.folder() / "f.eps"), eps) << "and so is the old page, though it was written first";
+    EXPECT_EQ(slurp(disk.folder() / "f.eps"), eps)
+        << "and so is the old page, though it was written first";
     std::vector<std::string> names = disk.names();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"f.dat", "f.eps"})) << "no temporary left";
@@ -625,8 +641,8 @@ TEST_F(Batch, PreferencesOfTheFolderSetTheStructure) {
 // each listed mode (every guide mode; the first ten and every fifth of the
 // long cavity lists): the same frequency text, mode and indices.
 TEST_F(Batch, ModesListTheFrequenciesThatReportGivesForEachMode) {
-    const char* geometries[] = {"rectangular", "circular", "coaxial", "sectoral", "sectoral-core",
-                                "baffle", "coaxial-baffle"};
+    const char* geometries[] = {"rectangular",   "circular", "coaxial",       "sectoral",
+                                "sectoral-core", "baffle",   "coaxial-baffle"};
     for (const char* g : geometries)
         for (const char* s : {"--waveguide", "--cavity"}) {
             const std::string base = std::string("--geometry ") + g + " " + s;
@@ -662,7 +678,8 @@ TEST_F(Batch, ModesListTheFrequenciesThatReportGivesForEachMode) {
                 if (w[0] == "TEM") {
                     args += " --tem";
                 } else {
-                    const bool withp = std::string(g).find("sector") == 0 || std::string(g).find("baffle") != std::string::npos;
+                    const bool withp = std::string(g).find("sector") == 0 ||
+                                       std::string(g).find("baffle") != std::string::npos;
                     args += (w[0] == "TE" ? " --te" : " --tm");
                     args += (withp ? " --p " : " --m ") + idx[0] + " --n " + idx[1];
                 }
@@ -682,7 +699,8 @@ TEST_F(Batch, ModesListTheFrequenciesThatReportGivesForEachMode) {
 }
 
 TEST_F(Batch, ModeChartPageRendersWithGhostscript) {
-    for (const char* args : {"--geometry rectangular", "--geometry coaxial --tem", "--geometry circular --cavity --bw"}) {
+    for (const char* args : {"--geometry rectangular", "--geometry coaxial --tem",
+                             "--geometry circular --cavity --bw"}) {
         SCOPED_TRACE(args);
         const Result r = run(std::string(args) + " --modes-eps modes.eps");
         ASSERT_EQ(r.status, 0) << r.err;
@@ -693,14 +711,16 @@ TEST_F(Batch, ModeChartPageRendersWithGhostscript) {
         EXPECT_TRUE(gs.ok()) << gs.messages;
         EXPECT_EQ(gs.stack, 0);
         EXPECT_GT(fs::file_size(dir_ / "modes.png"), 100u);
-        for (const char* f : {"modes.eps", "modes.png", "modes.png.log", "modes.png.stack"}) fs::remove(dir_ / f);
+        for (const char* f : {"modes.eps", "modes.png", "modes.png.log", "modes.png.stack"})
+            fs::remove(dir_ / f);
     }
     // One file named twice is refused, as for the other outputs.
     EXPECT_EQ(run("--modes-eps a.eps --eps a.eps").status, 2);
 }
 
 TEST_F(Batch, TemOfTheCoaxialLineAndNowhereElse) {
-    const Result wg = run("--geometry coaxial --tem --frequency 3G --report --data tem.dat --eps tem.eps");
+    const Result wg =
+        run("--geometry coaxial --tem --frequency 3G --report --data tem.dat --eps tem.eps");
     ASSERT_EQ(wg.status, 0) << wg.err;
     EXPECT_EQ(text(wg, "mode"), "TEM");
     EXPECT_EQ(text(wg, "indices"), "- -");
@@ -730,7 +750,8 @@ TEST_F(Batch, TemOfTheCoaxialLineAndNowhereElse) {
     const Result l0 = run("--geometry coaxial --cavity --tem --l 0");
     EXPECT_EQ(l0.status, 2);
     EXPECT_NE(l0.err.find("does not exist"), std::string::npos) << l0.err;
-    for (const char* g : {"rectangular", "circular", "sectoral", "sectoral-core", "baffle", "coaxial-baffle"})
+    for (const char* g :
+         {"rectangular", "circular", "sectoral", "sectoral-core", "baffle", "coaxial-baffle"})
         EXPECT_EQ(run(std::string("--geometry ") + g + " --tem").status, 2) << g;
     EXPECT_EQ(run("--geometry coaxial --tem --m 2").status, 2);
     // Any positive frequency; zero is refused as below cutoff.

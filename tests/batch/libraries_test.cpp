@@ -22,7 +22,7 @@ struct Outcome {
 };
 
 class Libraries : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("modalis_libs_" + std::to_string(getpid()) + "_" +

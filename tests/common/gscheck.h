@@ -16,7 +16,9 @@
 
 namespace gscheck {
 
-inline bool have_gs() { return std::system("gs --version > /dev/null 2>&1") == 0; }
+inline bool have_gs() {
+    return std::system("gs --version > /dev/null 2>&1") == 0;
+}
 
 struct Outcome {
     int status = -1;        // exit status of the rendering run
@@ -24,7 +26,8 @@ struct Outcome {
     int stack = -1;         // operand stack depth after the plain run; -1 when not reported
     bool rendered = false;  // the PNG exists and is not empty
     bool ok() const {
-        return status == 0 && rendered && stack == 0 && messages.find("Error") == std::string::npos &&
+        return status == 0 && rendered && stack == 0 &&
+               messages.find("Error") == std::string::npos &&
                messages.find("error") == std::string::npos;
     }
 };
@@ -38,18 +41,21 @@ inline std::string read_text(const std::filesystem::path& p) {
 
 // Renders `eps` to `png` at `dpi` and runs it with -dNOEPS; the logs are kept
 // beside the PNG.
-inline Outcome check_eps(const std::filesystem::path& eps, const std::filesystem::path& png, int dpi = 72) {
+inline Outcome check_eps(const std::filesystem::path& eps, const std::filesystem::path& png,
+                         int dpi = 72) {
     Outcome o;
     const std::string log = png.string() + ".log", stacklog = png.string() + ".stack";
     std::error_code ec;
     std::filesystem::remove(png, ec);
-    const std::string render = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r" + std::to_string(dpi) +
-                               " -sOutputFile='" + png.string() + "' '" + eps.string() + "' > '" + log + "' 2>&1";
+    const std::string render = "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r" +
+                               std::to_string(dpi) + " -sOutputFile='" + png.string() + "' '" +
+                               eps.string() + "' > '" + log + "' 2>&1";
     const int rc = std::system(render.c_str());
     o.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     o.rendered = std::filesystem::exists(png, ec) && std::filesystem::file_size(png, ec) > 0;
-    const std::string plain = "gs -q -dSAFER -dBATCH -dNOPAUSE -dNOEPS -sDEVICE=nullpage '" + eps.string() +
-                              "' -c \"count (operand stack: ) print = flush\" > '" + stacklog + "' 2>&1";
+    const std::string plain = "gs -q -dSAFER -dBATCH -dNOPAUSE -dNOEPS -sDEVICE=nullpage '" +
+                              eps.string() + "' -c \"count (operand stack: ) print = flush\" > '" +
+                              stacklog + "' 2>&1";
     (void)std::system(plain.c_str());
     const std::string stack = read_text(stacklog);
     const size_t at = stack.rfind("operand stack: ");

@@ -22,11 +22,13 @@ class SmallDisk {
 public:
     // Makes `folder` (which must not exist) and, as root and unless
     // `try_mount` is false, mounts a tmpfs of `bytes` on it.
-    SmallDisk(const std::filesystem::path& folder, size_t bytes, bool try_mount = true) : folder_(folder) {
+    SmallDisk(const std::filesystem::path& folder, size_t bytes, bool try_mount = true)
+        : folder_(folder) {
         std::filesystem::create_directories(folder_);
         if (try_mount && ::geteuid() == 0) {
             const std::string opts = "size=" + std::to_string(bytes) + ",mode=0755";
-            mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, opts.c_str()) == 0;
+            mounted_ =
+                ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, opts.c_str()) == 0;
         }
     }
     ~SmallDisk() {

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "base/runerror.h"
+#include "files/files.h"
+#include "model/modelist.h"
+#include "model/numtext.h"
+#include "model/params.h"
 #include "records/loop.h"
 #include "records/paramfields.h"
-#include "model/numtext.h"
-#include "model/modelist.h"
-#include "model/params.h"
-#include "files/files.h"
-#include "base/runerror.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +38,9 @@ std::string cols(const std::vector<std::string>& values) {
 }
 
 // The value a float has after it went through the printed form.
-float printed(float v) { return static_cast<float>(std::strtod(NUMTEXT(v).c_str(), nullptr)); }
+float printed(float v) {
+    return static_cast<float>(std::strtod(NUMTEXT(v).c_str(), nullptr));
+}
 
 // Everything a data file can change, as text (floats as exact hex), so that
 // "nothing changed" is one string comparison.
@@ -54,11 +56,14 @@ std::string snapshot() {
     i("EFNM", EFNM), i("NM", NM), i("EFM", EFM), i("M", M), i("EFP", EFP), i("P", P);
     i("EFLM", EFLM), i("LM", LM), i("EFXINCM", EFXINCM), f("XINCM", XINCM);
     i("EFYINCM", EFYINCM), f("YINCM", YINCM), i("EFZINCM", EFZINCM), f("ZINCM", ZINCM);
-    i("EFACM", EFACM), f("ACM", ACM), i("EFBCM", EFBCM), f("BCM", BCM), i("EFCCM", EFCCM), f("CCM", CCM);
-    i("EFPHIPLANED", EFPHIPLANED), f("PHIPLANED", PHIPLANED), i("EFSPHI0D", EFSPHI0D), f("SPHI0D", SPHI0D);
+    i("EFACM", EFACM), f("ACM", ACM), i("EFBCM", EFBCM), f("BCM", BCM), i("EFCCM", EFCCM),
+        f("CCM", CCM);
+    i("EFPHIPLANED", EFPHIPLANED), f("PHIPLANED", PHIPLANED), i("EFSPHI0D", EFSPHI0D),
+        f("SPHI0D", SPHI0D);
     i("EFNDIM", EFNDIM), i("NDIM", NDIM), i("EFTIME", EFTIME), f("OMEGAT", OMEGAT);
     i("EFFC", EFFC), f("FC", FC), i("EFF", EFF), f("F", F);
-    i("CUT1", CUT1), i("CUT2", CUT2), i("CUT3", CUT3), i("SKIPXPTS", SKIPXPTS), i("SKIPYPTS", SKIPYPTS);
+    i("CUT1", CUT1), i("CUT2", CUT2), i("CUT3", CUT3), i("SKIPXPTS", SKIPXPTS),
+        i("SKIPYPTS", SKIPYPTS);
     i("TMMODE", TMMODE), i("TEMODE", TEMODE), f("DX", DX), f("DY", DY), f("AX", AX), f("BY", BY);
     i("DRAWFIELD", DRAWFIELD);
     s << "KVT=" << KVT << '\n';
@@ -85,7 +90,8 @@ void fillgrids(int nx, int ny) {
             PAINTQUAD(i, j) = -1;
             EX(i, j) = static_cast<float>(std::sin(7.1 * x) * std::cos(3.3 * y));
             EY(i, j) = static_cast<float>(-std::cos(5.0 * x + y) * 1e-3);
-            HX(i, j) = static_cast<float>(std::exp(-40 * (x * x + y * y)) * 1.234567e-9 * (i % 3 - 1));
+            HX(i, j) =
+                static_cast<float>(std::exp(-40 * (x * x + y * y)) * 1.234567e-9 * (i % 3 - 1));
             HY(i, j) = static_cast<float>(1.0 / (1.0 + i + j * nx) - 0.5);
         }
 }
@@ -262,22 +268,34 @@ TEST_F(DataFile, RectangularWaveguideLayoutLineByLine) {
     const std::vector<std::string> want = {
         " 2",
         cols({" 2", " 2", " 1", " 0", " 0"}),
-        " 2", " 2",  // n
-        " 1", " 1",  // m
-        " 0",        // p: flag only
-        " 0",        // l: flag only (a waveguide)
-        " 7", " .5",
-        " 8", " .75",
-        " 6", " 1.5",
-        " 3", " 1",
-        " 4", " 2",
-        " 5", " 3",
+        " 2",
+        " 2",  // n
+        " 1",
+        " 1",  // m
+        " 0",  // p: flag only
+        " 0",  // l: flag only (a waveguide)
+        " 7",
+        " .5",
+        " 8",
+        " .75",
+        " 6",
+        " 1.5",
+        " 3",
+        " 1",
+        " 4",
+        " 2",
+        " 5",
+        " 3",
         " 0",  // phi plane
         " 0",  // sector angle
-        " 9", " 60",
-        " 10", " .25",
-        " 11", " 1.5E+10",
-        " 12", " 1.65E+10",
+        " 9",
+        " 60",
+        " 10",
+        " .25",
+        " 11",
+        " 1.5E+10",
+        " 12",
+        " 1.65E+10",
         cols({" 1", " 1", " 2"}),
         cols({" 5", " 5"}),
         cols({" 2", " 1"}),
@@ -311,7 +329,8 @@ TEST_F(DataFile, ReaderAcceptsCommasTabsAndBareLineFeeds) {
         commas += c + "\n";
         tabs += t + "\r\n";
     }
-    for (const auto& [name, content] : {std::pair{"commas.dat", commas}, std::pair{"tabs.dat", tabs}}) {
+    for (const auto& [name, content] :
+         {std::pair{"commas.dat", commas}, std::pair{"tabs.dat", tabs}}) {
         write(name, content);
         RESETPARAMS();
         P = 7;  // not in the file (flag 0): the value in memory stays
@@ -360,7 +379,8 @@ const Damage kDamages[] = {
     {"EndsAfterTheSteps", [](auto& l) { l.resize(FIRSTSAMPLE); }, rterr::INPUT_PAST_END},
     {"LastSampleMissing", [](auto& l) { l.pop_back(); }, rterr::INPUT_PAST_END},
     {"TextInVersion", [](auto& l) { l[0] = "two"; }, rterr::TYPE_MISMATCH},
-    {"TextInSample", [](auto& l) { l[FIRSTSAMPLE + 5] = " .5  x  .1  .2  -1"; }, rterr::TYPE_MISMATCH},
+    {"TextInSample", [](auto& l) { l[FIRSTSAMPLE + 5] = " .5  x  .1  .2  -1"; },
+     rterr::TYPE_MISMATCH},
     {"TwoPointsInNumber", [](auto& l) { l.back() = " 1.2.3 0 0 0 0"; }, rterr::TYPE_MISMATCH},
     {"SampleShortOfValues", [](auto& l) { l.back() = " 0 0 0 0"; }, rterr::TYPE_MISMATCH},
     {"SampleWithExtraValue", [](auto& l) { l.back() = " 0 0 0 0 0 0"; }, rterr::TYPE_MISMATCH},
@@ -379,7 +399,11 @@ const Damage kDamages[] = {
     {"VectorStepZero", [](auto& l) { l[SKIPLINE] = " 0 5"; }, rterr::SUBSCRIPT_OUT_OF_RANGE},
     {"ModeSelectionZero", [](auto& l) { l[MODELINE] = " 0 2"; }, rterr::SUBSCRIPT_OUT_OF_RANGE},
     // A TEM file (version 3) holds the coaxial line with TEM alone selected.
-    {"TemVersionForTheCircularGuide", [](auto& l) { l[0] = " 3"; l[MODELINE] = " 1 1 2"; },
+    {"TemVersionForTheCircularGuide",
+     [](auto& l) {
+         l[0] = " 3";
+         l[MODELINE] = " 1 1 2";
+     },
      rterr::SUBSCRIPT_OUT_OF_RANGE},
     {"TemVersionWithoutTheTemFlag", [](auto& l) { l[0] = " 3"; }, rterr::TYPE_MISMATCH},
     {"TemFlagInAVersionTwoFile", [](auto& l) { l[MODELINE] = " 1 1 2"; }, rterr::TYPE_MISMATCH},
@@ -456,13 +480,22 @@ TEST_F(DataFile, TemFileCarriesItsOwnVersionAndReadsBack) {
 
 TEST(NumberText, ParsesTheNumbersTheReaderAccepts) {
     const std::pair<const char*, double> good[] = {
-        {"0", 0},          {"-1", -1},      {"+7", 7},        {".5", 0.5},         {"-.00025", -0.00025},
-        {"5.", 5},         {"1.5E+10", 1.5e10}, {"1.5E-08", 1.5e-8}, {"2e3", 2000}, {"1D2", 100},
+        {"0", 0},
+        {"-1", -1},
+        {"+7", 7},
+        {".5", 0.5},
+        {"-.00025", -0.00025},
+        {"5.", 5},
+        {"1.5E+10", 1.5e10},
+        {"1.5E-08", 1.5e-8},
+        {"2e3", 2000},
+        {"1D2", 100},
         {"1.234567E-05", 1.234567e-05},
     };
     for (const auto& [t, v] : good) EXPECT_DOUBLE_EQ(PARSENUMBER(t), v) << t;
 
-    const char* bad[] = {"", "-", ".", "E5", "1E", "1E+", "abc", "1.2.3", "1,5", "0x10", "inf", "nan", "--1", "1 2"};
+    const char* bad[] = {"",      "-",   ".",    "E5",  "1E",  "1E+", "abc",
+                         "1.2.3", "1,5", "0x10", "inf", "nan", "--1", "1 2"};
     for (const char* t : bad) {
         try {
             PARSENUMBER(t);

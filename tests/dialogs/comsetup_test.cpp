@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "dialogfixture.h"
-#include "records/prefs.h"
 #include "platform/backend.h"
+#include "records/prefs.h"
 #include "toolkit/tavik.h"
 
 namespace {
@@ -44,7 +44,9 @@ struct Prefs {
     std::vector<int16_t> noption;
     bool operator==(const Prefs&) const = default;
 };
-Prefs current() { return {PORT, BAUD, PARITY, BITS, BSTOP, NBAUD, NPARITY, NBITS, NSTOP, NOPTION}; }
+Prefs current() {
+    return {PORT, BAUD, PARITY, BITS, BSTOP, NBAUD, NPARITY, NBITS, NSTOP, NOPTION};
+}
 
 class SerialDialog : public DialogTest {
 protected:
@@ -151,7 +153,7 @@ TEST_F(SerialDialog, TwoColumnGroupsPlaceTheSecondHalfBesideTheFirst) {
         int count, choice, row, col;
     };
     const Case cases[] = {
-        {4, 1, 80, 225}, {4, 2, 100, 225}, {4, 3, 80, 285}, {4, 4, 100, 285},
+        {4, 1, 80, 225}, {4, 2, 100, 225}, {4, 3, 80, 285},  {4, 4, 100, 285},
         {3, 1, 80, 225}, {3, 2, 100, 225}, {3, 3, 120, 225}, {2, 2, 80, 285},
     };
     for (const Case& c : cases) {
@@ -212,7 +214,10 @@ namespace {
 // longer option list makes the window taller, just enough to reach its last
 // check box, which can then be clicked.
 TEST_F(SerialDialog, WindowHoldsEveryChoiceUnderItsTitle) {
-    struct Case { int options; int bottom; };
+    struct Case {
+        int options;
+        int bottom;
+    };
     for (const Case c : {Case{4, 310}, Case{8, 385}}) {
         delivered();
         NOPTIONLIST = static_cast<int16_t>(c.options);
@@ -228,8 +233,12 @@ TEST_F(SerialDialog, WindowHoldsEveryChoiceUnderItsTitle) {
         EXPECT_EQ(NOPTION[c.options], 2) << c.options << " options";
         const Picture img = picture(name);
         ASSERT_TRUE(img.ok());
-        struct Row { int row; bool window; };
-        for (const Row r : {Row{49, false}, Row{50, true}, Row{c.bottom, true}, Row{c.bottom + 1, false}})
+        struct Row {
+            int row;
+            bool window;
+        };
+        for (const Row r :
+             {Row{49, false}, Row{50, true}, Row{c.bottom, true}, Row{c.bottom + 1, false}})
             EXPECT_EQ(img.at(200, r.row) != 0u, r.window) << c.options << " options, row " << r.row;
     }
 }
@@ -255,8 +264,9 @@ TEST_F(SerialDialog, FramesKeepClearOfHeadingsAndChoices) {
     int shotno = 0;
     for (const Tables& t : tables)
         for (const Effects& e : effects) {
-            SCOPED_TRACE(std::to_string(t.bits) + " data sizes, " + std::to_string(t.stop) + " stop bits, bold " +
-                         std::to_string(e.bold) + " spacing " + std::to_string(e.spacing));
+            SCOPED_TRACE(std::to_string(t.bits) + " data sizes, " + std::to_string(t.stop) +
+                         " stop bits, bold " + std::to_string(e.bold) + " spacing " +
+                         std::to_string(e.spacing));
             delivered();
             NBITSLIST = static_cast<int16_t>(t.bits);
             BITSLIST = {"", "5", "6", "7", "8"};
@@ -290,17 +300,22 @@ TEST_F(SerialDialog, FramesKeepClearOfHeadingsAndChoices) {
                 ASSERT_NE(inner, back);
                 ASSERT_NE(outer, inner);
                 int broken = 0;
-                const auto edge = [&](int x, int y) { broken += img.at(x, y) != outer && img.at(x, y) != inner; };
+                const auto edge = [&](int x, int y) {
+                    broken += img.at(x, y) != outer && img.at(x, y) != inner;
+                };
                 for (int c = f.COL1 - 1; c <= f.COL2 + 1; ++c)
-                    for (int r : {f.ROW1 - 1, f.ROW1 + 0, f.ROW2 + 0, f.ROW2 + 1}) edge(sx(c), sy(r));
+                    for (int r : {f.ROW1 - 1, f.ROW1 + 0, f.ROW2 + 0, f.ROW2 + 1})
+                        edge(sx(c), sy(r));
                 for (int r = f.ROW1 - 1; r <= f.ROW2 + 1; ++r)
-                    for (int c : {f.COL1 - 1, f.COL1 + 0, f.COL2 + 0, f.COL2 + 1}) edge(sx(c), sy(r));
+                    for (int c : {f.COL1 - 1, f.COL1 + 0, f.COL2 + 0, f.COL2 + 1})
+                        edge(sx(c), sy(r));
                 EXPECT_EQ(broken, 0) << "edge pixels crossed by text or marks";
                 // The two rows and columns inside the edges are empty.
                 int crowded = 0;
                 for (int r = f.ROW1 + 1; r <= f.ROW2 - 1; ++r)
                     for (int c = f.COL1 + 1; c <= f.COL2 - 1; ++c) {
-                        const bool ring = r <= f.ROW1 + 2 || r >= f.ROW2 - 2 || c <= f.COL1 + 2 || c >= f.COL2 - 2;
+                        const bool ring = r <= f.ROW1 + 2 || r >= f.ROW2 - 2 || c <= f.COL1 + 2 ||
+                                          c >= f.COL2 - 2;
                         if (ring && img.at(sx(c), sy(r)) != back) ++crowded;
                     }
                 EXPECT_EQ(crowded, 0) << "text or marks within two pixels of the edges";
@@ -312,13 +327,15 @@ TEST_F(SerialDialog, FramesKeepClearOfHeadingsAndChoices) {
                 const CSFRAME f = CSGROUPFRAME(g);
                 for (int i = 1; i <= n; ++i) {
                     const bool second = n % 2 == 0 && i > n / 2;
-                    const int row = first + 20 * (second ? i - 1 - n / 2 : i - 1), col = second ? col2 : col1;
+                    const int row = first + 20 * (second ? i - 1 - n / 2 : i - 1),
+                              col = second ? col2 : col1;
                     int ink = 0;
                     for (int r = row; r < row + 15; ++r)
                         for (int c = col; c < col + 15; ++c) ink += img.at(sx(c), sy(r)) != back;
                     EXPECT_GT(ink, 20) << "group " << g << " choice " << i;
                     EXPECT_GE(row, f.ROW1 + 3);
-                    EXPECT_LE(row + CSCHOICEROWS - 1, f.ROW2 - 3) << "group " << g << " choice " << i;
+                    EXPECT_LE(row + CSCHOICEROWS - 1, f.ROW2 - 3)
+                        << "group " << g << " choice " << i;
                 }
             };
             marks(CSBITSGROUP, t.bits, CSGROUPFRAME(CSBITSGROUP).ROW1 + 25, 115, 175);

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "records/loop.h"
 #include "dialogs/filedlg.h"
-#include "records/prefs.h"
+#include "files/files.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "files/files.h"
 #include "pngfile.h"
+#include "records/loop.h"
+#include "records/prefs.h"
 #include "toolkit/tavik.h"
 
 namespace fs = std::filesystem;
@@ -51,9 +51,13 @@ void DialogTest::TearDown() {
     fs::remove_all(dir_, ec);
 }
 
-std::string DialogTest::dosdir() const { return pc::host_to_dos(dir_); }
+std::string DialogTest::dosdir() const {
+    return pc::host_to_dos(dir_);
+}
 
-std::string DialogTest::dos(const std::string& relative) const { return dosdir() + "\\" + relative; }
+std::string DialogTest::dos(const std::string& relative) const {
+    return dosdir() + "\\" + relative;
+}
 
 void DialogTest::mkdir(const std::string& relative) const {
     std::string r = relative;
@@ -124,7 +128,9 @@ std::string DialogTest::screenshot(const std::string& name) {
 
 DialogTest::Picture DialogTest::picture(const std::string& name) {
     Picture p;
-    if (!pc::read_png(std::string(MODALIS_BINARY_DIR) + "/" + name + ".png", p.width, p.height, p.rgb)) p.width = 0;
+    if (!pc::read_png(std::string(MODALIS_BINARY_DIR) + "/" + name + ".png", p.width, p.height,
+                      p.rgb))
+        p.width = 0;
     return p;
 }
 

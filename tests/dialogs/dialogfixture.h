@@ -47,7 +47,8 @@ protected:
         std::vector<uint8_t> rgb;
         bool ok() const { return width > 0; }
         unsigned at(int x, int y) const {
-            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+            const size_t i =
+                (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
             return (unsigned(rgb[i]) << 16) | (unsigned(rgb[i + 1]) << 8) | rgb[i + 2];
         }
     };

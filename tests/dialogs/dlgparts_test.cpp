@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "dialogfixture.h"
-#include "records/prefs.h"
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "records/prefs.h"
 #include "toolkit/tavik.h"
 
 namespace {

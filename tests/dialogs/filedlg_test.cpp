@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "base/runerror.h"
 #include "dialogfixture.h"
-#include "records/loop.h"
-#include "records/prefs.h"
+#include "files/files.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "files/files.h"
-#include "base/runerror.h"
+#include "records/loop.h"
+#include "records/prefs.h"
 #include "toolkit/tavik.h"
 
 namespace {
@@ -95,9 +95,9 @@ TEST_F(FileDialog, PageButtonsFollowTheEntriesLeft) {
         int nfiles, page, forward, back;
     };
     const Case cases[] = {
-        {0, 0, NOTACTIVE, NOTACTIVE},  {1, 0, NOTACTIVE, NOTACTIVE},  {36, 0, NOTACTIVE, NOTACTIVE},
-        {37, 0, ACTIVE, NOTACTIVE},    {37, 1, NOTACTIVE, ACTIVE},    {48, 1, NOTACTIVE, ACTIVE},
-        {49, 1, ACTIVE, ACTIVE},       {255, 0, ACTIVE, NOTACTIVE},   {255, 18, ACTIVE, ACTIVE},
+        {0, 0, NOTACTIVE, NOTACTIVE}, {1, 0, NOTACTIVE, NOTACTIVE}, {36, 0, NOTACTIVE, NOTACTIVE},
+        {37, 0, ACTIVE, NOTACTIVE},   {37, 1, NOTACTIVE, ACTIVE},   {48, 1, NOTACTIVE, ACTIVE},
+        {49, 1, ACTIVE, ACTIVE},      {255, 0, ACTIVE, NOTACTIVE},  {255, 18, ACTIVE, ACTIVE},
         {255, 21, NOTACTIVE, ACTIVE},
     };
     WOT = WINDOWOPENTYPE{};
@@ -108,7 +108,8 @@ TEST_F(FileDialog, PageButtonsFollowTheEntriesLeft) {
     for (int16_t h : {FDBACKBUTTON, FDFORWARDBUTTON}) {
         BOT = BUTTONOPENTYPE{};
         BOT.HANDLE = h, BOT.STATE = NOTACTIVE, BOT.TEXT = "x", BOT.BUTTONTYPE = COMMANDBUTTON;
-        BOT.ROW1 = 380, BOT.ROW2 = 400, BOT.COL1 = static_cast<int16_t>(24 + 100 * h), BOT.COL2 = BOT.COL1 + 50;
+        BOT.ROW1 = 380, BOT.ROW2 = 400, BOT.COL1 = static_cast<int16_t>(24 + 100 * h),
+        BOT.COL2 = BOT.COL1 + 50;
         BOT.FONTID.FILENAME = "dub8b";
         GUILIB(MAKEBUTTON);
     }
@@ -118,7 +119,8 @@ TEST_F(FileDialog, PageButtonsFollowTheEntriesLeft) {
         NFILES = static_cast<uint8_t>(c.nfiles);
         NDIRS = 0;
         FILLDIRECTORYLIST(100, 24, 360, 580, 5, 12, 3, static_cast<int16_t>(c.page));
-        EXPECT_EQ(BUTTONGETSTATE(FDFORWARDBUTTON), c.forward) << c.nfiles << " entries, page " << c.page;
+        EXPECT_EQ(BUTTONGETSTATE(FDFORWARDBUTTON), c.forward)
+            << c.nfiles << " entries, page " << c.page;
         EXPECT_EQ(BUTTONGETSTATE(FDBACKBUTTON), c.back) << c.nfiles << " entries, page " << c.page;
     }
     CLOSEWINDOW();
@@ -197,7 +199,8 @@ TEST_F(FileDialog, LongNamesOfAFolderEndBeforeTheNextColumn) {
     std::vector<std::string> names = {"console-setup-linux.copyright", "xfonts-100dpi.copyright",
                                       "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM.DAT",
                                       "illicit-little-limit-list-fill.ini"};
-    while (names.size() < 34) names.push_back("long-field-data-file-number-" + std::to_string(names.size()) + ".dat");
+    while (names.size() < 34)
+        names.push_back("long-field-data-file-number-" + std::to_string(names.size()) + ".dat");
     for (const std::string& n : names) makefile(n, n + "\r\n");
     NIO = 1;
     FTITLE = "Read Data from file";
@@ -230,8 +233,10 @@ TEST_F(FileDialog, LongNamesOfAFolderEndBeforeTheNextColumn) {
     };
     for (int c = 0; c < 3; ++c) {
         SCOPED_TRACE("column " + std::to_string(c));
-        const int next = FDCLIENTLEFT + (c < 2 ? 24 + 185 * (c + 1) : 580);  // next column's start, or the frame
-        EXPECT_GT(inked(next - 40, next - 4), 12 * 20) << "every row's name reaches near the column's end";
+        const int next =
+            FDCLIENTLEFT + (c < 2 ? 24 + 185 * (c + 1) : 580);  // next column's start, or the frame
+        EXPECT_GT(inked(next - 40, next - 4), 12 * 20)
+            << "every row's name reaches near the column's end";
         // Nothing from 3 pixels before the next column up to where its own
         // names begin (their bold copy stands one pixel left of that).
         const int stop = c < 2 ? next + 3 * AVEWIDTH - 2 : next - 1;
@@ -278,7 +283,8 @@ TEST_F(FileDialog, SubdirectoryListsParentThenDirectoriesThenMatchingFiles) {
 // then the files that match, each group ordered by name without regard to
 // case (equal names byte by byte), cut at 255 entries.
 TEST_F(FileDialog, ALargeFolderListsDirectoriesThenFilesInNameOrder) {
-    static const char* const stems[] = {"Field", "FIELD", "field", "mode", "Zed", "[x]", "_u", "aB"};
+    static const char* const stems[] = {"Field", "FIELD", "field", "mode",
+                                        "Zed",   "[x]",   "_u",    "aB"};
     static const char* const exts[] = {".dat", ".DAT", ".Txt", "", ".d.DAT"};
     std::vector<std::string> files, dirs;
     for (int i = 0; files.size() < 296; ++i) {
@@ -287,13 +293,14 @@ TEST_F(FileDialog, ALargeFolderListsDirectoriesThenFilesInNameOrder) {
         const std::string n = std::string(stems[i % 8]) + num + exts[(i / 8) % 5];
         if (std::find(files.begin(), files.end(), n) == files.end()) files.push_back(n);
     }
-    for (const char* n : {"abc.dat", "ABC.DAT", "Abc.Dat"}) files.push_back(n);  // equal but for case
+    for (const char* n : {"abc.dat", "ABC.DAT", "Abc.Dat"})
+        files.push_back(n);  // equal but for case
     for (const std::string& n : files) makefile(n);
     makefile("ReadOnly.DAT");
     ASSERT_EQ(::chmod((hostdir() + "/ReadOnly.DAT").c_str(), 0444), 0);
     files.push_back("ReadOnly.DAT");
-    for (const char* d : {"Results", "old", "DATA", "data2", "Zeta", "[dir]", "_tmp", "m1.DAT", "M2", "x",
-                          "Yy", "q.Txt"})
+    for (const char* d : {"Results", "old", "DATA", "data2", "Zeta", "[dir]", "_tmp", "m1.DAT",
+                          "M2", "x", "Yy", "q.Txt"})
         mkdir(d), dirs.push_back(d);
     namespace fs = std::filesystem;
     fs::create_directory_symlink(hostdir() + "/old", hostdir() + "/LinkDir");
@@ -321,7 +328,9 @@ TEST_F(FileDialog, ALargeFolderListsDirectoriesThenFilesInNameOrder) {
         if (v.size() > 255) v.resize(255);
         return v;
     };
-    const auto listed = [] { return std::vector<std::string>(NAMES.begin(), NAMES.begin() + NFILES); };
+    const auto listed = [] {
+        return std::vector<std::string>(NAMES.begin(), NAMES.begin() + NFILES);
+    };
     for (const char* mask : {"*.*", "*.DAT", "f*.dat", "*.", "?B0*.*", "*.XYZ"}) {
         SCOPED_TRACE(mask);
         GETFILES(mask + std::string(37, ' '));
@@ -454,7 +463,8 @@ TEST_F(FileDialog, ALongDirectoryIsShownByItsEndInsideItsField) {
     GUILIB(MAKEWINDOW);
     EFOT = EDITFIELDOPENTYPE{};
     EFOT.HANDLE = FDDIRFIELD, EFOT.STATE = NOTACTIVE, EFOT.TEXT = std::string(40, ' ');
-    EFOT.ROW = 56, EFOT.COL = 100, EFOT.FORECOLOR = TEXTCOLOR, EFOT.BACKCOLOR = TEXTBACK, EFOT.LENGTH = 40;
+    EFOT.ROW = 56, EFOT.COL = 100, EFOT.FORECOLOR = TEXTCOLOR, EFOT.BACKCOLOR = TEXTBACK,
+    EFOT.LENGTH = 40;
     GUILIB(MAKEEDITFIELD);
 
     MYCHDIR(deep);
@@ -659,7 +669,8 @@ TEST_F(FileDialog, DecliningToOverwriteKeepsThePageAClickPicksFrom) {
     pc::close_file(2);
 
     // What is shown after "No" is the list the click was made on.
-    const Picture picked = picture("filedlg_page1_picked"), declined = picture("filedlg_page1_declined");
+    const Picture picked = picture("filedlg_page1_picked"),
+                  declined = picture("filedlg_page1_declined");
     ASSERT_TRUE(picked.ok());
     ASSERT_TRUE(declined.ok());
     int differ = 0;
@@ -675,7 +686,7 @@ TEST_F(FileDialog, ClicksOnEmptyCellsAndEmptyNamesAreIgnored) {
     FTITLE = "Read Data from file";
     clickcell(2, 11);  // no entry there
     typename_("        ");
-    key("enter");       // nothing typed: stays open
+    key("enter");  // nothing typed: stays open
     clickcell(0, 1);
     clickok();
     EXPECT_EQ(FILEMGR(), -1);
@@ -685,7 +696,8 @@ TEST_F(FileDialog, ClicksOnEmptyCellsAndEmptyNamesAreIgnored) {
 TEST_F(FileDialog, Screenshot) {
     mkdir("RESULTS");
     mkdir("OLD");
-    for (const char* n : {"RECT.DAT", "COAX.DAT", "SECTOR_CAVITY.DAT", "KVT.INI", "PLOT.EPS"}) makefile(n);
+    for (const char* n : {"RECT.DAT", "COAX.DAT", "SECTOR_CAVITY.DAT", "KVT.INI", "PLOT.EPS"})
+        makefile(n);
     NIO = 1;
     FTITLE = "Read Data from file";
     shot("filedlg");
@@ -700,9 +712,12 @@ TEST_F(FileDialog, Screenshot) {
     ASSERT_TRUE(img.ok());
     const unsigned black = 0, border = img.at(100, 8);
     EXPECT_NE(border, black);
-    struct Case { int row; bool window; };
-    for (const Case c : {Case{0, false}, Case{7, false}, Case{8, true}, Case{469, true}, Case{470, false},
-                         Case{479, false}})
+    struct Case {
+        int row;
+        bool window;
+    };
+    for (const Case c : {Case{0, false}, Case{7, false}, Case{8, true}, Case{469, true},
+                         Case{470, false}, Case{479, false}})
         EXPECT_EQ(img.at(300, c.row) != black, c.window) << "row " << c.row;
     EXPECT_EQ(img.at(300, 469), border);
     // Both page buttons stand out from the back colour between them, on the

@@ -38,23 +38,44 @@ struct CountCase {
 TEST_F(BoundaryTest, LineCountsOfEveryGeometryAndPlane) {
     const CountCase cases[] = {
         // rectangular: the open far end of a waveguide has no wall
-        {2, "WG", 1, 4, 4}, {2, "WG", 2, 3, 4}, {2, "WG", 3, 3, 4},
-        {2, "CV", 1, 4, 4}, {2, "CV", 2, 4, 4}, {2, "CV", 3, 4, 4},
+        {2, "WG", 1, 4, 4},
+        {2, "WG", 2, 3, 4},
+        {2, "WG", 3, 3, 4},
+        {2, "CV", 1, 4, 4},
+        {2, "CV", 2, 4, 4},
+        {2, "CV", 3, 4, 4},
         // cross-sections
-        {3, "WG", 1, 1, 1}, {4, "WG", 1, 2, 2}, {5, "WG", 1, 3, 3},
-        {6, "WG", 1, 4, 4}, {7, "WG", 1, 2, 2}, {8, "WG", 1, 3, 3},
-        {3, "CV", 1, 1, 1}, {8, "CV", 1, 3, 3},
+        {3, "WG", 1, 1, 1},
+        {4, "WG", 1, 2, 2},
+        {5, "WG", 1, 3, 3},
+        {6, "WG", 1, 4, 4},
+        {7, "WG", 1, 2, 2},
+        {8, "WG", 1, 3, 3},
+        {3, "CV", 1, 1, 1},
+        {8, "CV", 1, 3, 3},
         // longitudinal cuts: rectangle, core line, end wall of a cavity
-        {3, "WG", 2, 3, 3}, {3, "CV", 2, 4, 4}, {4, "WG", 2, 4, 4}, {4, "CV", 2, 5, 5},
-        {5, "WG", 2, 3, 3}, {5, "CV", 2, 4, 4}, {6, "WG", 2, 4, 4}, {6, "CV", 2, 5, 5},
-        {7, "WG", 2, 3, 3}, {7, "CV", 2, 4, 4}, {8, "WG", 2, 4, 4}, {8, "CV", 2, 5, 5},
+        {3, "WG", 2, 3, 3},
+        {3, "CV", 2, 4, 4},
+        {4, "WG", 2, 4, 4},
+        {4, "CV", 2, 5, 5},
+        {5, "WG", 2, 3, 3},
+        {5, "CV", 2, 4, 4},
+        {6, "WG", 2, 4, 4},
+        {6, "CV", 2, 5, 5},
+        {7, "WG", 2, 3, 3},
+        {7, "CV", 2, 4, 4},
+        {8, "WG", 2, 4, 4},
+        {8, "CV", 2, 5, 5},
         // parallel plates share the rectangular outline; no geometry has none
-        {1, "WG", 3, 3, 4}, {0, "WG", 1, 0, 0}, {0, "CV", 2, 0, 0},
+        {1, "WG", 3, 3, 4},
+        {0, "WG", 1, 0, 0},
+        {0, "CV", 2, 0, 0},
     };
     for (const auto& c : cases) {
         select(c.ctype, c.kvt, c.cut);
         ADDBOUNDARY();
-        EXPECT_EQ(BOLINESDRAWN(), c.drawn) << "kind " << c.ctype << " " << c.kvt << " cut " << c.cut;
+        EXPECT_EQ(BOLINESDRAWN(), c.drawn)
+            << "kind " << c.ctype << " " << c.kvt << " cut " << c.cut;
         EXPECT_EQ(BDRYLINES, c.rows) << "kind " << c.ctype << " " << c.kvt << " cut " << c.cut;
     }
 }

@@ -5,21 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "display/boundary.h"
 #include "display/frame.h"
-#include "plotgeom/levels.h"
 #include "display/pictures.h"
-#include "records/prefs.h"
 #include "model/hooks.h"
 #include "model/params.h"
 #include "platform/display.h"
+#include "plotgeom/levels.h"
+#include "records/prefs.h"
 #include "toolkit/fonts.h"
 #include "toolkit/requests.h"
 #include "toolkit/windows.h"
@@ -45,7 +45,8 @@ inline void load_block_font() {
 // titled in the font loaded last (the 10-point font puts its row 0 at the
 // plot frame's row offset 44).
 inline void open_main_window(int16_t handle) {
-    MAKEWINDOWAT(handle, 8, 8, 469, 631, COLOURROLES{.BACKCOLOR = 8, .LIGHTCOLOR = 7, .DARKCOLOR = 9, .BORDERCOLOR = 3},
+    MAKEWINDOWAT(handle, 8, 8, 469, 631,
+                 COLOURROLES{.BACKCOLOR = 8, .LIGHTCOLOR = 7, .DARKCOLOR = 9, .BORDERCOLOR = 3},
                  "MODALIS", 0);
 }
 
@@ -77,10 +78,13 @@ inline bool write_zoomed_png(const std::string& path, int x0, int y0, int factor
     return ok;
 }
 
-inline int pixel(int x, int y) { return pc::point(x, y); }
+inline int pixel(int x, int y) {
+    return pc::point(x, y);
+}
 
 // Number of screen pixels of colour c inside the rectangle (inclusive).
-inline int count_colour(int c, int x1 = 0, int y1 = 0, int x2 = pc::SCREEN_W - 1, int y2 = pc::SCREEN_H - 1) {
+inline int count_colour(int c, int x1 = 0, int y1 = 0, int x2 = pc::SCREEN_W - 1,
+                        int y2 = pc::SCREEN_H - 1) {
     int n = 0;
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
@@ -142,14 +146,30 @@ protected:
 // current parameters, into the current plot frame.
 inline void draw_bare_picture(int kind) {
     switch (kind) {
-        case 1: PARPLATES(0, 0); break;
-        case 2: RECTANGLE(BCM, ACM, CCM, 0, 0, 0); break;
-        case 3: COAXIAL(0, ACM, CCM, 0, 0, 0, 0); break;
-        case 4: COAXIAL(ACM, BCM, CCM, 0, 0, 0, 0); break;
-        case 5: SECTORAL(0, ACM, SPHI0D, CCM, 0, 0, 0); break;
-        case 6: SECTORAL(ACM, BCM, SPHI0D, CCM, 0, 0, 0); break;
-        case 7: COAXIAL(0, ACM, CCM, 0, 0, 0, -1); break;
-        case 8: COAXIAL(ACM, BCM, CCM, 0, 0, 0, -1); break;
+        case 1:
+            PARPLATES(0, 0);
+            break;
+        case 2:
+            RECTANGLE(BCM, ACM, CCM, 0, 0, 0);
+            break;
+        case 3:
+            COAXIAL(0, ACM, CCM, 0, 0, 0, 0);
+            break;
+        case 4:
+            COAXIAL(ACM, BCM, CCM, 0, 0, 0, 0);
+            break;
+        case 5:
+            SECTORAL(0, ACM, SPHI0D, CCM, 0, 0, 0);
+            break;
+        case 6:
+            SECTORAL(ACM, BCM, SPHI0D, CCM, 0, 0, 0);
+            break;
+        case 7:
+            COAXIAL(0, ACM, CCM, 0, 0, 0, -1);
+            break;
+        case 8:
+            COAXIAL(ACM, BCM, CCM, 0, 0, 0, -1);
+            break;
     }
 }
 

@@ -26,7 +26,9 @@ protected:
     void uniform_grid() {
         fill_grid(
             21, 21, 0.0f, 0.0f, 0.02f, 0.02f, [](float, float) { return true; },
-            [](float, float) { return FieldSample{1.0f, 0.0f, 0.0f, 0.5f}; });
+            [](float, float) {
+                return FieldSample{1.0f, 0.0f, 0.0f, 0.5f};
+            });
         CTYPE = 2;
         KVT = "CV";
         CUT1 = 2;
@@ -79,8 +81,8 @@ TEST_F(FieldPlotTest, FrameIsSquareWithMarginAndThinning) {
 
 struct ArrowCase {
     float ex, ey;
-    double length;   // in units of L0
-    double angle;    // direction of the shaft, radians
+    double length;  // in units of L0
+    double angle;   // direction of the shaft, radians
     double tolerance;
 };
 
@@ -209,7 +211,9 @@ TEST_F(FieldPlotTest, ArrowLengthOnScreenMatchesTheScale) {
 TEST_F(FieldPlotTest, WideRegionLeavesEmptySpaceAbove) {
     fill_grid(
         41, 11, 0.0f, 0.0f, 0.04f, 0.01f, [](float, float) { return true; },
-        [](float, float) { return FieldSample{0.0f, 1.0f, 0.0f, 0.0f}; });
+        [](float, float) {
+            return FieldSample{0.0f, 1.0f, 0.0f, 0.0f};
+        });
     CTYPE = 2;
     KVT = "CV";
     PTYPE = 3;
@@ -225,8 +229,11 @@ TEST_F(FieldPlotTest, CellsReachTheWallsWhereTheSamplingStopsShort) {
     // outside, index 0 is never sampled; the field is strong everywhere.
     const float a = 0.02f, b = 0.01f;
     fill_grid(
-        41, 21, 0.0f, 0.0f, a, b, [&](float x, float y) { return x < a * 0.9999f && y < b * 0.9999f; },
-        [](float, float) { return FieldSample{1.0f, 0.0f, 1.0f, 0.0f}; });
+        41, 21, 0.0f, 0.0f, a, b,
+        [&](float x, float y) { return x < a * 0.9999f && y < b * 0.9999f; },
+        [](float, float) {
+            return FieldSample{1.0f, 0.0f, 1.0f, 0.0f};
+        });
     CTYPE = 2;
     KVT = "CV";
     PTYPE = 3;
@@ -250,7 +257,9 @@ TEST_F(FieldPlotTest, CircularCellsStayInsideTheWall) {
     const float r = 0.01f;
     fill_grid(
         40, 40, -r, -r, 2 * r, 2 * r, [&](float x, float y) { return std::hypot(x, y) <= r; },
-        [](float, float) { return FieldSample{0.0f, 1.0f, 0.0f, 1.0f}; });
+        [](float, float) {
+            return FieldSample{0.0f, 1.0f, 0.0f, 1.0f};
+        });
     CTYPE = 3;
     KVT = "WG";
     CUT1 = 2;
@@ -369,7 +378,8 @@ TEST_F(FieldPlotTest, LegendStandsClearOfBothPlotFrames) {
         CFL(14, 25, 284, 295);
         EFIELD = 0, HFIELD = -1;
         CFL(330, 25, 600, 295);
-        const std::vector<uint8_t> before(pc::framebuffer(), pc::framebuffer() + pc::SCREEN_W * pc::SCREEN_H);
+        const std::vector<uint8_t> before(pc::framebuffer(),
+                                          pc::framebuffer() + pc::SCREEN_W * pc::SCREEN_H);
         BARCODE(290, 100, 325, 295);
         EXPECT_EQ(CHARSPACE, c.spacing) << "spacing left as it was";
         EXPECT_EQ(BOLD, c.bold) << "bold left as it was";
@@ -378,7 +388,9 @@ TEST_F(FieldPlotTest, LegendStandsClearOfBothPlotFrames) {
         // pixels off the window's background left and right of the legend.
         const int row = MAPY(12);
         const int mid = (VIEWX1 + VIEWX2) / 2;
-        const auto at_before = [&](int x, int y) { return before[static_cast<size_t>(y) * pc::SCREEN_W + x]; };
+        const auto at_before = [&](int x, int y) {
+            return before[static_cast<size_t>(y) * pc::SCREEN_W + x];
+        };
         int eframe = mid, hframe = mid;
         while (eframe > 0 && at_before(eframe, row) == 8) --eframe;
         while (hframe < pc::SCREEN_W - 1 && at_before(hframe, row) == 8) ++hframe;
@@ -397,8 +409,10 @@ TEST_F(FieldPlotTest, LegendStandsClearOfBothPlotFrames) {
                     xmax = std::max(xmax, x);
                 }
         ASSERT_GT(count, 40) << "no title drawn";
-        EXPECT_GE(xmin, eframe + 2) << "title on or against the electric plot's frame at " << eframe;
-        EXPECT_LE(xmax, hframe - 2) << "title on or against the magnetic plot's frame at " << hframe;
+        EXPECT_GE(xmin, eframe + 2)
+            << "title on or against the electric plot's frame at " << eframe;
+        EXPECT_LE(xmax, hframe - 2)
+            << "title on or against the magnetic plot's frame at " << hframe;
         // The labels and boxes below keep clear of both frames too.
         int lo = pc::SCREEN_W, hi = -1;
         for (int y = MAPY(11); y <= VIEWY2 + FONTHEIGHT; ++y)

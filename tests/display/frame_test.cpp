@@ -1,7 +1,7 @@
 #include "display/frame.h"
 
-#include "displayfixture.h"
 #include "base/runerror.h"
+#include "displayfixture.h"
 
 using displaytest::DisplayTest;
 
@@ -55,8 +55,7 @@ TEST_F(FrameTest, HalfwayCoordinatesRoundToTheEvenPixel) {
         {1.5, 18, 468},   // 17.5 -> 18, 467.5 -> 468
         {2.5, 18, 466},   // 18.5 -> 18, 466.5 -> 466
         {-0.5, 16, 470},  // 15.5 -> 16, 469.5 -> 470
-        {0.49, 16, 469},
-        {0.51, 17, 468},
+        {0.49, 16, 469}, {0.51, 17, 468},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MAPX(c.world), c.px) << c.world;

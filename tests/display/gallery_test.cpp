@@ -67,8 +67,8 @@ TEST_F(GalleryTest, EveryGeometryPlaneAndPlotTypeRenders) {
     for (const auto& g : cases)
         for (const char* kvt : {"WG", "CV"})
             for (int16_t ptype = 1; ptype <= 3; ++ptype) {
-                SCOPED_TRACE("kind " + std::to_string(g.ctype) + " cut " + std::to_string(g.cut) + " " + kvt +
-                             " type " + std::to_string(ptype));
+                SCOPED_TRACE("kind " + std::to_string(g.ctype) + " cut " + std::to_string(g.cut) +
+                             " " + kvt + " type " + std::to_string(ptype));
                 compute(g, kvt);
                 pc::cls(8);
                 PTYPE = ptype;
@@ -94,8 +94,9 @@ TEST_F(GalleryTest, EveryGeometryPlaneAndPlotTypeRenders) {
                     }
                 }
                 if (dir) {
-                    const std::string name = std::string(dir) + "/k" + std::to_string(g.ctype) + "c" +
-                                             std::to_string(g.cut) + kvt + "p" + std::to_string(ptype) + ".png";
+                    const std::string name = std::string(dir) + "/k" + std::to_string(g.ctype) +
+                                             "c" + std::to_string(g.cut) + kvt + "p" +
+                                             std::to_string(ptype) + ".png";
                     EXPECT_TRUE(pc::write_png(name));
                     EXPECT_TRUE(displaytest::write_zoomed_png(name + ".efield.png", 20, 60, 2));
                     EXPECT_TRUE(displaytest::write_zoomed_png(name + ".picture.png", 260, 335, 4));
@@ -110,10 +111,11 @@ TEST_F(GalleryTest, RectangularCellsReachEveryWallOfTheSampledPlane) {
             compute({2, cut}, kvt);
             PTYPE = 3;
             CFL(14, 25, 284, 295);
-            const int left = MAPX(0) + 1, right = MAPX(AX) - 1, bottom = MAPY(0) - 1, top = MAPY(BY) + 1;
+            const int left = MAPX(0) + 1, right = MAPX(AX) - 1, bottom = MAPY(0) - 1,
+                      top = MAPY(BY) + 1;
             const int mx = MAPX(AX / 2), my = MAPY(BY / 2);
-            for (const auto& [x, y] : {std::pair{left, my}, std::pair{right, my}, std::pair{mx, bottom},
-                                       std::pair{mx, top}}) {
+            for (const auto& [x, y] : {std::pair{left, my}, std::pair{right, my},
+                                       std::pair{mx, bottom}, std::pair{mx, top}}) {
                 EXPECT_NE(pc::point(x, y), FIELDVIEWCOLOR) << x << "," << y;
                 EXPECT_NE(pc::point(x, y), BDCOL) << x << "," << y;
             }

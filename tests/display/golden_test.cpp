@@ -51,7 +51,8 @@ protected:
                 if (first < 0) first = static_cast<int>(k / 3);
                 ++differing;
             }
-        EXPECT_EQ(differing, 0) << "first at (" << first % pc::SCREEN_W << ", " << first / pc::SCREEN_W << ")";
+        EXPECT_EQ(differing, 0) << "first at (" << first % pc::SCREEN_W << ", "
+                                << first / pc::SCREEN_W << ")";
     }
 };
 

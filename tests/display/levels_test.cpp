@@ -29,9 +29,9 @@ struct LevelCase {
 
 TEST_F(LevelsTest, LevelIsTheFirstThresholdNotAboveTheMagnitude) {
     const LevelCase cases[] = {
-        {1.0f, 1},     {0.95f, 1},   {0.0f, 10},    {1e-9f, 10},
-        {0.5f, 4},     {0.2f, 5},    {0.001f, 10},  {0.006f, 9},
-        {2.0f, 1},     // a rounding overshoot of the maximum still counts as the top level
+        {1.0f, 1}, {0.95f, 1},   {0.0f, 10},  {1e-9f, 10}, {0.5f, 4},
+        {0.2f, 5}, {0.001f, 10}, {0.006f, 9}, {2.0f, 1},  // a rounding overshoot of the maximum
+                                                          // still counts as the top level
     };
     for (const auto& c : cases) EXPECT_EQ(MAGLEVEL(c.mag), c.level) << c.mag;
 }

@@ -2,9 +2,10 @@
 // colour of its type; the operating frequency dotted for a waveguide only;
 // an axis with labelled ticks that covers every line) and its drawing on
 // screen, where each mode line stands at its frequency's column.
+#include "display/modechart.h"
+
 #include <algorithm>
 
-#include "display/modechart.h"
 #include "display/primitives.h"
 #include "displayfixture.h"
 #include "model/freq.h"
@@ -35,8 +36,8 @@ TEST_F(ModeChart, DescribesEveryModeAndTheOperatingFrequency) {
         const int16_t colours[3] = {ARROWCOLOR, WAVEGCOLOR, AXISCOLOR};
         for (const auto& m : r) {
             const auto it = std::find_if(d.ITEMS.begin(), d.ITEMS.end(), [&](const CHARTITEM& i) {
-                return i.KIND == CHARTKIND::LINE && i.X1 == m.fc && i.X2 == m.fc && i.Y1 == CHARTAXISY &&
-                       i.Y2 == CHARTTOP(m.type);
+                return i.KIND == CHARTKIND::LINE && i.X1 == m.fc && i.X2 == m.fc &&
+                       i.Y1 == CHARTAXISY && i.Y2 == CHARTTOP(m.type);
             });
             ASSERT_NE(it, d.ITEMS.end()) << m.fc;
             EXPECT_EQ(it->COLOUR, colours[m.type]);
@@ -65,7 +66,8 @@ TEST_F(ModeChart, ScreenLinesStandAtTheirFrequencies) {
         const int16_t c = m.type == MTTE ? WAVEGCOLOR : m.type == MTTM ? AXISCOLOR : ARROWCOLOR;
         EXPECT_GT(count_colour(c, x, top, x, axis - 2), (axis - top) / 2) << m.fc;
     }
-    EXPECT_GT(count_colour(BDCOL, MAPX(7.0E9), top, MAPX(7.0E9), axis - 2), 3) << "the operating frequency";
+    EXPECT_GT(count_colour(BDCOL, MAPX(7.0E9), top, MAPX(7.0E9), axis - 2), 3)
+        << "the operating frequency";
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ struct PlotCase {
     bool te;
     int m, n, l;
     int cut;
-    float pos;     // z (cut 1) or y (cut 3) in cm
-    bool magnetic; // which field is drawn
+    float pos;      // z (cut 1) or y (cut 3) in cm
+    bool magnetic;  // which field is drawn
     float acm, bcm, ccm;
 };
 
@@ -84,7 +84,8 @@ TEST_F(ModePlotTest, StrongestCellIsInTheTopLevelWhereTheDivisorIsTight) {
         EXPECT_GT(count_colour(MAGCOLOR[1], 30, 69, 300, 339), 50);
         // And no cell claims more than the field has: nothing above 0 dB.
         for (int i = 1; i <= NX; ++i)
-            for (int j = 1; j <= NY; ++j) ASSERT_LE(std::hypot(XCOMP(i, j), YCOMP(i, j)), 1.0f + 1e-6f);
+            for (int j = 1; j <= NY; ++j)
+                ASSERT_LE(std::hypot(XCOMP(i, j), YCOMP(i, j)), 1.0f + 1e-6f);
     }
 }
 
@@ -109,7 +110,8 @@ TEST_F(ModePlotTest, DefaultModeOfEveryGeometryPlotsBothFields) {
             }
         ASSERT_GT(inside, 0);
         EXPECT_GT(largest, 0.02f);
-        EXPECT_GT(above, 3 * inside / 4) << above << " of " << inside << " nodes, largest " << largest;
+        EXPECT_GT(above, 3 * inside / 4)
+            << above << " of " << inside << " nodes, largest " << largest;
         EXPECT_GT(vector_plot_arrows(), 500);
     };
     for (int kind = 2; kind <= 8; ++kind)
@@ -121,14 +123,16 @@ TEST_F(ModePlotTest, DefaultModeOfEveryGeometryPlotsBothFields) {
             CUTOFF();
             CALCEH();
             for (bool magnetic : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "kind " << kind << " " << kvt << (magnetic ? " H" : " E"));
+                SCOPED_TRACE(testing::Message()
+                             << "kind " << kind << " " << kvt << (magnetic ? " H" : " E"));
                 if (kind == 7 && KVT == "CV" && magnetic) {
                     // TM_pn1 cut at mid-length (z = c/2): the transverse H
                     // carries cos(pi z / c) and has its node there, so the
                     // plane shows none; a quarter of the way along it does.
                     float largest = 0.0f;
                     for (int i = 1; i <= NX; ++i)
-                        for (int j = 1; j <= NY; ++j) largest = std::max(largest, std::hypot(HX(i, j), HY(i, j)));
+                        for (int j = 1; j <= NY; ++j)
+                            largest = std::max(largest, std::hypot(HX(i, j), HY(i, j)));
                     EXPECT_LT(largest, 1e-5f);
                     ZINCM = CCM / 4;
                     CALCEH();
@@ -197,7 +201,8 @@ TEST_F(ModePlotTest, ArrowsOnScreenFollowTheTextbookPatterns) {
         ASSERT_FALSE(std::isnan(dir));
         double expected = row.expected;
         if (row.radial != 0) expected = std::atan2(y, x) + (row.radial > 0 ? 0.0 : PI_D);
-        EXPECT_NEAR(std::remainder(dir - expected, 2 * PI_D), 0.0, 0.35) << dir << " vs " << expected;
+        EXPECT_NEAR(std::remainder(dir - expected, 2 * PI_D), 0.0, 0.35)
+            << dir << " vs " << expected;
     }
 }
 

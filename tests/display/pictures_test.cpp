@@ -49,9 +49,9 @@ struct ScaleCase {
 
 TEST_F(PicturesTest, BoxScaleDrawsTheLargestDimensionFortyFiveUnits) {
     const ScaleCase cases[] = {
-        {1, 1, 1, 45, 45, 45 / SQ2},                    // cube: S = a since a > c/sqrt(2)
+        {1, 1, 1, 45, 45, 45 / SQ2},                       // cube: S = a since a > c/sqrt(2)
         {1, 1, 10, 45 / (10 / SQ2), 45 / (10 / SQ2), 45},  // long guide: the depth is 45
-        {2, 1, 2, 22.5f, 45, 45 / SQ2},                 // taller than wide
+        {2, 1, 2, 22.5f, 45, 45 / SQ2},                    // taller than wide
     };
     for (const auto& c : cases) {
         const BOXSCALE s = BOXSCALEOF(c.a, c.b, c.c);
@@ -66,7 +66,7 @@ TEST_F(PicturesTest, CubeShowsHiddenCornerEdgesBeyondTheFrontFace) {
     picture_view();
     RECTANGLE(1, 1, 1, 0, 0, 0);
     const float w = 45, d = 45 / SQ2;
-    EXPECT_EQ(at(w / 2, 0), WAVEGCOLOR);             // front face bottom
+    EXPECT_EQ(at(w / 2, 0), WAVEGCOLOR);              // front face bottom
     EXPECT_EQ(at(w + d / 2, w + d / 2), WAVEGCOLOR);  // receding top-right edge
     EXPECT_EQ(at(d / 2, d / 2), WAVEGCOLOR);          // hidden corner edge inside the front face
     EXPECT_EQ(at((w + w + d) / 2, d), HWAVEGCOLOR);   // back bottom edge beyond the front face
@@ -226,17 +226,18 @@ TEST_F(PicturesTest, CuttingPlaneOfTheCylinderAndTheSectorSitsWhereTheParameters
         bool sector;
         float a, b, c, phi;  // inner radius, outer radius, length, sector angle
         int cut;
-        float cv;            // z (cm) or phi-plane angle (degrees)
+        float cv;  // z (cm) or phi-plane angle (degrees)
     };
     const Row rows[] = {
-        {false, 0, 2, 3, 360, 1, 0.5f},     {false, 0, 2, 3, 360, 1, 2.5f},
+        {false, 0, 2, 3, 360, 1, 0.5f},    {false, 0, 2, 3, 360, 1, 2.5f},
         {false, 0.5f, 2, 1.8f, 360, 1, 1}, {false, 0, 2, 3, 360, 2, 60},
         {false, 0.5f, 2, 3, 360, 2, 200},  {true, 0, 2, 2, 245, 1, 0.5f},
         {true, 0.5f, 2, 3, 120, 1, 2},     {true, 0.5f, 2, 3, 120, 2, 100},
         {true, 0, 2, 2, 300, 2, 250},
     };
     for (const auto& w : rows) {
-        SCOPED_TRACE(testing::Message() << (w.sector ? "sector" : "cylinder") << " cut " << w.cut << " at " << w.cv);
+        SCOPED_TRACE(testing::Message()
+                     << (w.sector ? "sector" : "cylinder") << " cut " << w.cut << " at " << w.cv);
         pc::cls(0);
         MYVIEW(0, 0, 400, 400);
         if (w.sector)
@@ -252,7 +253,9 @@ TEST_F(PicturesTest, CuttingPlaneOfTheCylinderAndTheSectorSitsWhereTheParameters
             const double o = d * w.cv / w.c;
             const double phi0 = w.phi * PI_D / 180.0;
             double rho = 0.0;  // centroid distance of the ring sector from its centre
-            if (w.phi < 360) rho = 2.0 / 3.0 * (R * R * R - r * r * r) / (R * R - r * r) * std::sin(phi0 / 2) / (phi0 / 2);
+            if (w.phi < 360)
+                rho = 2.0 / 3.0 * (R * R * R - r * r * r) / (R * R - r * r) * std::sin(phi0 / 2) /
+                      (phi0 / 2);
             ex = o + rho * std::cos(phi0 / 2);
             ey = o + rho * std::sin(phi0 / 2);
         } else {
@@ -273,12 +276,12 @@ TEST_F(PicturesTest, CuttingPlaneOfTheCylinderAndTheSectorSitsWhereTheParameters
 
 TEST_F(PicturesTest, EveryGeometryDrawsItsPlaneAndRestoresTheStandardView) {
     const PictureCase cases[] = {
-        {1, 1, 2, 3, 360, 1}, {1, 1, 2, 3, 360, 2}, {1, 1, 2, 3, 360, 3},
-        {2, 1, 2, 3, 360, 1}, {2, 1, 2, 3, 360, 2}, {2, 1, 2, 3, 360, 3},
-        {3, 2, 0, 3, 360, 1}, {3, 2, 0, 3, 360, 2}, {4, 0.5f, 2, 1.8f, 360, 1},
-        {4, 0.5f, 2, 1.8f, 360, 2}, {5, 2, 0, 2, 245, 1}, {5, 2, 0, 2, 245, 2},
-        {6, 0.5f, 2, 3, 120, 1}, {6, 0.5f, 2, 3, 120, 2}, {7, 1, 0, 3, 360, 1},
-        {7, 1, 0, 3, 360, 2}, {8, 0.5f, 2, 3, 360, 1}, {8, 0.5f, 2, 3, 360, 2},
+        {1, 1, 2, 3, 360, 1},       {1, 1, 2, 3, 360, 2},    {1, 1, 2, 3, 360, 3},
+        {2, 1, 2, 3, 360, 1},       {2, 1, 2, 3, 360, 2},    {2, 1, 2, 3, 360, 3},
+        {3, 2, 0, 3, 360, 1},       {3, 2, 0, 3, 360, 2},    {4, 0.5f, 2, 1.8f, 360, 1},
+        {4, 0.5f, 2, 1.8f, 360, 2}, {5, 2, 0, 2, 245, 1},    {5, 2, 0, 2, 245, 2},
+        {6, 0.5f, 2, 3, 120, 1},    {6, 0.5f, 2, 3, 120, 2}, {7, 1, 0, 3, 360, 1},
+        {7, 1, 0, 3, 360, 2},       {8, 0.5f, 2, 3, 360, 1}, {8, 0.5f, 2, 3, 360, 2},
     };
     for (const auto& c : cases) {
         pc::cls(0);
@@ -315,13 +318,14 @@ TEST_F(PicturesTest, EveryPictureStaysOnItsPanel) {
         int cut;
         float position;
     } cases[] = {
-        {2, 3, 5},   {2, 3, -8},  {2, 2, 40},  {2, 2, -40}, {2, 1, 60},   {2, 1, -60},
-        {3, 1, 50},  {3, 1, -50}, {4, 1, 40},  {5, 1, 45},  {5, 1, -45},  {6, 1, 50},
-        {7, 1, 50},  {8, 1, -50}, {3, 2, 400}, {5, 2, 999}, {6, 3, 1E6f}, {8, 2, -720},
+        {2, 3, 5},  {2, 3, -8},  {2, 2, 40},  {2, 2, -40}, {2, 1, 60},   {2, 1, -60},
+        {3, 1, 50}, {3, 1, -50}, {4, 1, 40},  {5, 1, 45},  {5, 1, -45},  {6, 1, 50},
+        {7, 1, 50}, {8, 1, -50}, {3, 2, 400}, {5, 2, 999}, {6, 3, 1E6f}, {8, 2, -720},
     };
     const int left = 250 + 16, top = 300 + 44, right = 360 + 16, bottom = 410 + 44;
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "kind " << c.ctype << " cut " << c.cut << " at " << c.position);
+        SCOPED_TRACE(::testing::Message()
+                     << "kind " << c.ctype << " cut " << c.cut << " at " << c.position);
         pc::cls(3);  // a colour no role of the picture has
         CTYPE = static_cast<uint8_t>(c.ctype);
         SETDEFAULTS();
@@ -339,7 +343,8 @@ TEST_F(PicturesTest, EveryPictureStaysOnItsPanel) {
                 if (!panel && pixel(x, y) != 3) ++outside;
             }
         EXPECT_EQ(outside, 0);
-        EXPECT_GT(count_colour(WAVEGCOLOR, left, top, right, bottom), 50) << "the structure is drawn";
+        EXPECT_GT(count_colour(WAVEGCOLOR, left, top, right, bottom), 50)
+            << "the structure is drawn";
         // Drawing after the picture reaches the whole screen again.
         pc::pset(0, 0, 9);
         EXPECT_EQ(pixel(0, 0), 9);
@@ -358,7 +363,8 @@ TEST_F(PicturesTest, AbsurdDimensionsStillGiveAPictureThatEnds) {
         int kind;
         float a, b;
     };
-    const Absurd cases[] = {{4, 1E7f, 2.0f}, {6, 1E7f, 2.0f}, {8, 1E7f, 2.0f}, {5, -1E7f, 2.0f}, {6, -1E7f, 2.0f}};
+    const Absurd cases[] = {
+        {4, 1E7f, 2.0f}, {6, 1E7f, 2.0f}, {8, 1E7f, 2.0f}, {5, -1E7f, 2.0f}, {6, -1E7f, 2.0f}};
     for (const Absurd& c : cases) {
         SCOPED_TRACE(c.kind);
         pc::cls(0);

@@ -80,11 +80,11 @@ struct PieCase {
 TEST_F(PrimitivesTest, RingSectorFillsFromZeroCounterClockwiseToItsAngle) {
     const float pi = 3.14159265f;
     const PieCase cases[] = {
-        {pi / 2, 10, 10, true},    {pi / 2, -10, 10, false},  {pi / 2, 10, -10, false},
-        {pi, -10, 10, true},       {pi, -10, -10, false},     {3 * pi / 2, -10, -10, true},
+        {pi / 2, 10, 10, true},       {pi / 2, -10, 10, false}, {pi / 2, 10, -10, false},
+        {pi, -10, 10, true},          {pi, -10, -10, false},    {3 * pi / 2, -10, -10, true},
         {3 * pi / 2, 10, -10, false}, {2 * pi, 10, -10, true},  {pi / 4, 15, 5, true},
-        {pi / 4, 5, 15, false},    {pi / 2, 3, 3, false},  // inside the inner radius
-        {pi / 2, 30, 30, false},   // beyond the outer radius
+        {pi / 4, 5, 15, false},       {pi / 2, 3, 3, false},  // inside the inner radius
+        {pi / 2, 30, 30, false},                              // beyond the outer radius
     };
     for (const auto& c : cases) {
         pc::cls(0);
@@ -118,7 +118,8 @@ TEST_F(PrimitivesTest, HiddenEdgeArcsAndLinesVisitOnlyWhatReachesTheScreen) {
     // drawn across the whole width, the rest of the circle skipped.
     // (The chord falls by x^2 / 2R: up to 3 rows at the right edge.)
     CIRCLEH(0, -30000, 30050, 0.0f, 6.2831853f, 4, 5);
-    for (int x = 0; x < pc::SCREEN_W; ++x) EXPECT_GT(count_colour(4, x, CY - 50, x, CY - 46), 0) << x;
+    for (int x = 0; x < pc::SCREEN_W; ++x)
+        EXPECT_GT(count_colour(4, x, CY - 50, x, CY - 46), 0) << x;
     EXPECT_EQ(count_colour(4), count_colour(4, 0, CY - 50, pc::SCREEN_W - 1, CY - 46));
     // A circle that encloses the screen at a distance of a million radii of
     // it: nothing to draw, and it returns as quickly as a small one.

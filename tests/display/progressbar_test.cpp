@@ -23,9 +23,9 @@ TEST_F(ProgressBarTest, BarFillsOneCellPerRowAndClears) {
     EXPECT_EQ(pixel(300, 230), 0);
     for (int k = 0; k < 3; ++k) STEPBAR();
     EXPECT_EQ(IROTATE, 3);
-    EXPECT_EQ(pixel(216 + 10, 218), TEXTCOLOR);   // cell 0
-    EXPECT_EQ(pixel(216 + 50, 218), TEXTCOLOR);   // cell 2
-    EXPECT_EQ(pixel(216 + 70, 218), TEXTBACK);    // cell 3 not yet
+    EXPECT_EQ(pixel(216 + 10, 218), TEXTCOLOR);  // cell 0
+    EXPECT_EQ(pixel(216 + 50, 218), TEXTCOLOR);  // cell 2
+    EXPECT_EQ(pixel(216 + 70, 218), TEXTBACK);   // cell 3 not yet
     for (int k = 0; k < 7; ++k) STEPBAR();
     EXPECT_EQ(count_colour(TEXTBACK, 216, 214, 416, 224), 0) << "full after NY rows";
     CLEARBAR();

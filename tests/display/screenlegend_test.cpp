@@ -6,17 +6,17 @@
 #include <utility>
 #include <vector>
 
-#include "records/paramfields.h"
 #include "display/frame.h"
 #include "display/legend.h"
-#include "records/prefs.h"
+#include "displayfixture.h"
+#include "files/files.h"
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "files/files.h"
+#include "records/paramfields.h"
+#include "records/prefs.h"
 #include "toolkit/fonts.h"
 #include "toolkit/windows.h"
-#include "displayfixture.h"
 
 namespace {
 
@@ -27,7 +27,6 @@ int count_in(int c, int x1, int y1, int x2, int y2) {
             if (pc::point(x, y) == c) ++n;
     return n;
 }
-
 
 // Lowest inked row of each group of inked columns (groups split by at least
 // three blank columns) within rows y1..y2 and columns x1..x2.

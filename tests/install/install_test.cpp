@@ -3,7 +3,6 @@
 // preferences found through share/modalis, the user's preferences in the
 // XDG folder), and the .deb that cpack makes from this build.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -13,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "records/loop.h"
 #include "driver.h"
 #include "files/files.h"
+#include "records/loop.h"
 #include "shell/places.h"
 #include "shelltest.h"
 
@@ -31,8 +30,8 @@ struct Result {
 // Runs `cmd` through the shell in `dir`; its output is kept outside `dir`.
 Result sh(const std::string& cmd, const fs::path& dir, const fs::path& scratch) {
     const fs::path out = scratch / "run.out", err = scratch / "run.err";
-    const std::string full = "cd '" + dir.string() + "' && " + cmd + " > '" + out.string() + "' 2> '" +
-                             err.string() + "'";
+    const std::string full = "cd '" + dir.string() + "' && " + cmd + " > '" + out.string() +
+                             "' 2> '" + err.string() + "'";
     const int rc = std::system(full.c_str());
     Result r;
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -59,14 +58,18 @@ std::string prefs_with(const std::string& kvt) {
     return p;
 }
 
-bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0; }
+bool have(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
+}
 
 // Width and height from a PNG's header; 0 when it is not a PNG.
 std::pair<int, int> png_size(const fs::path& p) {
     const std::string s = slurp(p);
-    if (s.size() < 24 || s.compare(1, 3, "PNG") != 0 || s.compare(12, 4, "IHDR") != 0) return {0, 0};
+    if (s.size() < 24 || s.compare(1, 3, "PNG") != 0 || s.compare(12, 4, "IHDR") != 0)
+        return {0, 0};
     auto be = [&](size_t i) {
-        return (static_cast<unsigned char>(s[i]) << 24) | (static_cast<unsigned char>(s[i + 1]) << 16) |
+        return (static_cast<unsigned char>(s[i]) << 24) |
+               (static_cast<unsigned char>(s[i + 1]) << 16) |
                (static_cast<unsigned char>(s[i + 2]) << 8) | static_cast<unsigned char>(s[i + 3]);
     };
     return {static_cast<int>(be(16)), static_cast<int>(be(20))};
@@ -77,11 +80,13 @@ const int ICONSIZES[] = {48, 64};
 
 // The files every installed tree holds, relative to the prefix.
 std::vector<std::string> installed_files() {
-    std::vector<std::string> f = {"bin/modalis", "share/modalis/kvt.ini", "share/man/man1/modalis.1.gz",
+    std::vector<std::string> f = {"bin/modalis", "share/modalis/kvt.ini",
+                                  "share/man/man1/modalis.1.gz",
                                   "share/applications/modalis.desktop"};
     for (const char* font : FONTS) f.push_back(std::string("share/modalis/") + font + ".FNT");
     for (int s : ICONSIZES)
-        f.push_back("share/icons/hicolor/" + std::to_string(s) + "x" + std::to_string(s) + "/apps/modalis.png");
+        f.push_back("share/icons/hicolor/" + std::to_string(s) + "x" + std::to_string(s) +
+                    "/apps/modalis.png");
     for (const char* notice : {"xfonts-100dpi", "xfonts-base", "console-setup-linux"})
         if (fs::exists(fs::path("/usr/share/doc") / notice / "copyright"))
             f.push_back(std::string("share/doc/modalis/") + notice + ".copyright");
@@ -98,17 +103,17 @@ protected:
         fs::create_directories(work_);
         fs::create_directories(scratch_);
         fs::create_directories(tmp_.path() / "home");
-        const Result r = sh("'" + std::string(MODALIS_CMAKE) + "' --install '" + MODALIS_BINARY_DIR + "' --prefix '" +
-                             prefix_.string() + "'",
-                         tmp_.path(), scratch_);
+        const Result r = sh("'" + std::string(MODALIS_CMAKE) + "' --install '" +
+                                MODALIS_BINARY_DIR + "' --prefix '" + prefix_.string() + "'",
+                            tmp_.path(), scratch_);
         ASSERT_EQ(r.status, 0) << r.out << r.err;
     }
     // The installed program with a user of its own: HOME and XDG_CONFIG_HOME
     // point into the temporary folder.
     Result program(const std::string& args, const fs::path& exe = {}) {
         const fs::path p = exe.empty() ? prefix_ / "bin" / "modalis" : exe;
-        return sh("env HOME='" + (tmp_.path() / "home").string() + "' XDG_CONFIG_HOME='" + xdg_.string() + "' '" +
-                      p.string() + "' " + args,
+        return sh("env HOME='" + (tmp_.path() / "home").string() + "' XDG_CONFIG_HOME='" +
+                      xdg_.string() + "' '" + p.string() + "' " + args,
                   work_, scratch_);
     }
     std::string report_structure() {
@@ -123,11 +128,13 @@ protected:
 };
 
 TEST_F(Installed, TreeHoldsProgramDataManualDesktopEntryAndIcons) {
-    for (const std::string& f : installed_files()) EXPECT_TRUE(fs::is_regular_file(prefix_ / f)) << f;
-    EXPECT_EQ(slurp(prefix_ / "share/modalis/kvt.ini"), slurp(fs::path(MODALIS_SOURCE_DIR) / "data" / "kvt.ini"));
+    for (const std::string& f : installed_files())
+        EXPECT_TRUE(fs::is_regular_file(prefix_ / f)) << f;
+    EXPECT_EQ(slurp(prefix_ / "share/modalis/kvt.ini"),
+              slurp(fs::path(MODALIS_SOURCE_DIR) / "data" / "kvt.ini"));
     for (int s : ICONSIZES) {
-        const fs::path icon =
-            prefix_ / ("share/icons/hicolor/" + std::to_string(s) + "x" + std::to_string(s) + "/apps/modalis.png");
+        const fs::path icon = prefix_ / ("share/icons/hicolor/" + std::to_string(s) + "x" +
+                                         std::to_string(s) + "/apps/modalis.png");
         EXPECT_EQ(png_size(icon), std::make_pair(s, s)) << icon;
     }
     const Result v = program("--version");
@@ -141,7 +148,8 @@ TEST_F(Installed, ManualPageRendersWithoutWarnings) {
     EXPECT_EQ(g.status, 0) << g.err;
     EXPECT_EQ(g.err, "");
     if (have("man")) {
-        const Result m = sh("MANWIDTH=80 man --warnings -l '" + page.string() + "'", work_, scratch_);
+        const Result m =
+            sh("MANWIDTH=80 man --warnings -l '" + page.string() + "'", work_, scratch_);
         EXPECT_EQ(m.status, 0) << m.err;
         EXPECT_EQ(m.err, "");
         // Every batch option of the usage text is described.
@@ -152,14 +160,15 @@ TEST_F(Installed, ManualPageRendersWithoutWarnings) {
                 EXPECT_NE(m.out.find(opt), std::string::npos) << "manual page lacks " << opt;
             }
         }
-        for (const char* word : {"EXIT STATUS", "run time error", "53", "76", "kvt.ini", "COM1", "LPT1",
-                                 "--headless", "--script"})
+        for (const char* word : {"EXIT STATUS", "run time error", "53", "76", "kvt.ini", "COM1",
+                                 "LPT1", "--headless", "--script"})
             EXPECT_NE(m.out.find(word), std::string::npos) << word;
     }
 }
 
 TEST_F(Installed, DesktopEntryValidates) {
-    ASSERT_TRUE(have("desktop-file-validate")) << "desktop-file-utils is not installed (scripts/setup.sh)";
+    ASSERT_TRUE(have("desktop-file-validate"))
+        << "desktop-file-utils is not installed (scripts/setup.sh)";
     const fs::path entry = prefix_ / "share/applications/modalis.desktop";
     const Result r = sh("desktop-file-validate '" + entry.string() + "'", work_, scratch_);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
@@ -171,7 +180,8 @@ TEST_F(Installed, DesktopEntryValidates) {
 }
 
 TEST_F(Installed, BatchRunsFromAnEmptyFolderWithTheDeliveredFiles) {
-    const Result r = program("--batch --geometry circular --tm --m 1 --n 2 --a 2 --report --png shot.png");
+    const Result r =
+        program("--batch --geometry circular --tm --m 1 --n 2 --a 2 --report --png shot.png");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("fc_hz = "), std::string::npos) << r.out;
     EXPECT_EQ(png_size(work_ / "shot.png"), std::make_pair(640, 480));
@@ -193,10 +203,10 @@ TEST_F(Installed, SavedPreferencesGoToTheUsersCopyAndLoadBack) {
 
     std::string s;
     s += press(l.cavities.x, l.cavities.y);
-    s += menu(l, 1, 5) + file_name("kvt.ini");        // Save preferences, the default name
+    s += menu(l, 1, 5) + file_name("kvt.ini");  // Save preferences, the default name
     s += press(l.waveguides.x, l.waveguides.y);
-    s += menu(l, 1, 4) + file_name("kvt.ini");        // Load preferences: the cavity comes back
-    s += menu(l, 1, 5) + file_name("check.ini");      // what is in force now, in this folder
+    s += menu(l, 1, 4) + file_name("kvt.ini");    // Load preferences: the cavity comes back
+    s += menu(l, 1, 5) + file_name("check.ini");  // what is in force now, in this folder
     s += menu(l, 1, 7);
     spit(scratch_ / "s.txt", s);
     const std::string share = slurp(prefix_ / "share/modalis/kvt.ini");
@@ -207,8 +217,10 @@ TEST_F(Installed, SavedPreferencesGoToTheUsersCopyAndLoadBack) {
     ASSERT_TRUE(fs::exists(user)) << r.err;
     EXPECT_EQ(slurp(user), prefs_with("CV"));
     EXPECT_FALSE(fs::exists(work_ / "kvt.ini")) << "the current folder had none and gets none";
-    EXPECT_EQ(slurp(prefix_ / "share/modalis/kvt.ini"), share) << "the delivered copy is never written";
-    EXPECT_EQ(slurp(work_ / "check.ini"), prefs_with("CV")) << "loading the user's copy brought the cavity back";
+    EXPECT_EQ(slurp(prefix_ / "share/modalis/kvt.ini"), share)
+        << "the delivered copy is never written";
+    EXPECT_EQ(slurp(work_ / "check.ini"), prefs_with("CV"))
+        << "loading the user's copy brought the cavity back";
 
     // The next start reads the user's copy.
     EXPECT_EQ(report_structure(), "cavity");
@@ -236,7 +248,8 @@ TEST_F(Installed, MissingFilesNameEveryPlaceLookedAt) {
 
     Result r = program(args, bare / "bin" / "modalis");
     EXPECT_EQ(r.status, 1) << r.err;
-    for (const fs::path& p : {work_ / "kvt.ini", xdg_ / "modalis" / "kvt.ini", bare / "share/modalis/kvt.ini"})
+    for (const fs::path& p :
+         {work_ / "kvt.ini", xdg_ / "modalis" / "kvt.ini", bare / "share/modalis/kvt.ini"})
         EXPECT_NE(r.err.find(p.string()), std::string::npos) << p << "\n" << r.err;
     EXPECT_NE(r.err.find("53"), std::string::npos) << r.err;
 
@@ -254,8 +267,8 @@ TEST_F(Installed, MissingFilesNameEveryPlaceLookedAt) {
 TEST_F(Installed, DebianPackageHoldsTheFilesAndItsDependencies) {
     const fs::path out = tmp_.path() / "package";
     Result r = sh("'" + std::string(MODALIS_CPACK) + "' -G DEB --config '" + MODALIS_BINARY_DIR +
-                   "/CPackConfig.cmake' -B '" + out.string() + "'",
-               tmp_.path(), scratch_);
+                      "/CPackConfig.cmake' -B '" + out.string() + "'",
+                  tmp_.path(), scratch_);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     r = sh("dpkg --print-architecture", tmp_.path(), scratch_);
     const std::string arch = lines(r.out).empty() ? "" : lines(r.out)[0];
@@ -296,7 +309,8 @@ TEST_F(Installed, DebianPackageHoldsTheFilesAndItsDependencies) {
     }
 
     // The libraries the packaged program needs, and the packages that hold them.
-    r = sh("dpkg-deb -x '" + deb.string() + "' '" + (tmp_.path() / "x").string() + "'", tmp_.path(), scratch_);
+    r = sh("dpkg-deb -x '" + deb.string() + "' '" + (tmp_.path() / "x").string() + "'", tmp_.path(),
+           scratch_);
     ASSERT_EQ(r.status, 0) << r.err;
     const fs::path exe = tmp_.path() / "x/usr/bin/modalis";
     // Its own NEEDED entries, not what those pull in.
@@ -322,7 +336,8 @@ TEST_F(Installed, DebianPackageHoldsTheFilesAndItsDependencies) {
         // dpkg knows a library under the name its package installed it by,
         // with or without the /usr of a merged root.
         std::string owner;
-        for (const std::string& q : {lib, lib.rfind("/usr/", 0) == 0 ? lib.substr(4) : "/usr" + lib}) {
+        for (const std::string& q :
+             {lib, lib.rfind("/usr/", 0) == 0 ? lib.substr(4) : "/usr" + lib}) {
             const Result o = sh("dpkg -S '" + q + "'", tmp_.path(), scratch_);
             if (o.status == 0) {
                 owner = o.out.substr(0, o.out.find_first_of(":,"));
@@ -330,18 +345,22 @@ TEST_F(Installed, DebianPackageHoldsTheFilesAndItsDependencies) {
             }
         }
         if (owner.empty()) continue;  // not from a package: nothing to depend on
-        EXPECT_TRUE(needed.count(owner)) << lib << " comes from " << owner << ", not in Depends: " << depends;
-        EXPECT_EQ(lib.find("libSDL2"), std::string::npos) << "the video library is opened, not linked";
+        EXPECT_TRUE(needed.count(owner))
+            << lib << " comes from " << owner << ", not in Depends: " << depends;
+        EXPECT_EQ(lib.find("libSDL2"), std::string::npos)
+            << "the video library is opened, not linked";
     }
     // The window opens the video library at run time: the package that
     // holds it must be among the dependencies all the same.
     r = sh("dpkg -S '" MODALIS_SDL_LIBRARY "'", tmp_.path(), scratch_);
     std::string sdl;
     for (const auto& l : lines(r.out))
-        if (l.size() > sizeof MODALIS_SDL_LIBRARY && l.substr(l.size() - sizeof MODALIS_SDL_LIBRARY) == "/" MODALIS_SDL_LIBRARY)
+        if (l.size() > sizeof MODALIS_SDL_LIBRARY &&
+            l.substr(l.size() - sizeof MODALIS_SDL_LIBRARY) == "/" MODALIS_SDL_LIBRARY)
             sdl = l.substr(0, l.find_first_of(":,"));
     ASSERT_FALSE(sdl.empty()) << r.out << r.err;
-    EXPECT_TRUE(needed.count(sdl)) << sdl << " holds " MODALIS_SDL_LIBRARY ", not in Depends: " << depends;
+    EXPECT_TRUE(needed.count(sdl))
+        << sdl << " holds " MODALIS_SDL_LIBRARY ", not in Depends: " << depends;
 }
 
 // An environment variable set (or unset, with nullptr) for one scope.
@@ -401,7 +420,9 @@ protected:
         DRIVE = pc::current_dir() + "\\";
         start_ = DRIVE + "kvt.ini";
     }
-    std::string user_dos() const { return pc::host_to_dos((dir_.path() / "xdg/modalis/kvt.ini").string()); }
+    std::string user_dos() const {
+        return pc::host_to_dos((dir_.path() / "xdg/modalis/kvt.ini").string());
+    }
     TempDir dir_;
     ScopedEnv xdg_{"XDG_CONFIG_HOME", (dir_.path() / "xdg").c_str()};
     std::string start_;
@@ -411,7 +432,8 @@ TEST_F(PrefsTarget, SaveOfTheStartFoldersMissingFileWritesTheUsersCopy) {
     FTITLE = "Save preferences";
     NIO = 2;
     EXPECT_EQ(PREFSTARGET(start_), user_dos());
-    EXPECT_TRUE(fs::is_directory(dir_.path() / "xdg/modalis")) << "the folder is made for the write";
+    EXPECT_TRUE(fs::is_directory(dir_.path() / "xdg/modalis"))
+        << "the folder is made for the write";
     // Spelled in capitals it is the same file.
     std::string upper = DRIVE + "KVT.INI";
     EXPECT_EQ(PREFSTARGET(upper), user_dos());
@@ -441,12 +463,14 @@ TEST_F(PrefsTarget, UserFolderOutsideTheDrivesRootIsNotUsed) {
     start_ = DRIVE + "kvt.ini";
     FTITLE = "Save preferences";
     NIO = 2;
-    EXPECT_EQ(PREFSTARGET(start_), "C:\\xdg\\modalis\\kvt.ini") << "inside the root: reached through C:";
+    EXPECT_EQ(PREFSTARGET(start_), "C:\\xdg\\modalis\\kvt.ini")
+        << "inside the root: reached through C:";
     const TempDir outside;  // a sibling of the root
     fs::current_path(dir_.path());
     ScopedEnv xdg("XDG_CONFIG_HOME", (outside.path() / "cfg").c_str());
     EXPECT_EQ(PREFSTARGET(start_), start_);
-    EXPECT_FALSE(fs::exists(outside.path() / "cfg")) << "nothing is made where the file could not be opened";
+    EXPECT_FALSE(fs::exists(outside.path() / "cfg"))
+        << "nothing is made where the file could not be opened";
 }
 
 TEST_F(PrefsTarget, LoadOfTheStartFoldersMissingFileReadsTheFirstCopyFound) {

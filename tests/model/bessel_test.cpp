@@ -1,9 +1,10 @@
 // Bessel and Neumann functions against independently known values.
+#include "model/bessel.h"
+
 #include <cmath>
 
-#include "model/bessel.h"
-#include "model_fixture.h"
 #include "base/runerror.h"
+#include "model_fixture.h"
 
 namespace {
 
@@ -18,11 +19,11 @@ struct IntCase {
 
 TEST_F(BesselTest, IntegerOrdersMatchTables) {
     const IntCase cases[] = {
-        {0, 1.0, 0.7651976866, 0.0882569642},   {1, 1.0, 0.4400505857, -0.7812128213},
-        {2, 1.0, 0.1149034849, -1.6506826068},  {0, 5.0, -0.1775967713, -0.3085176252},
-        {1, 5.0, -0.3275791376, 0.1478631434},  {5, 10.0, -0.2340615282, 0.1354030477},
+        {0, 1.0, 0.7651976866, 0.0882569642},      {1, 1.0, 0.4400505857, -0.7812128213},
+        {2, 1.0, 0.1149034849, -1.6506826068},     {0, 5.0, -0.1775967713, -0.3085176252},
+        {1, 5.0, -0.3275791376, 0.1478631434},     {5, 10.0, -0.2340615282, 0.1354030477},
         {0, 2.404825557695773, 0.0, 0.5099243835},  // at j_{0,1}: J vanishes
-        {0, 100.0, 0.0199858503, -0.0772443134}, {1, 0.1, 0.0499375260, -6.4589510947},
+        {0, 100.0, 0.0199858503, -0.0772443134},   {1, 0.1, 0.0499375260, -6.4589510947},
         {9, 1.0, 5.249250180e-9, -6.780204939e6},  // order beyond a table started at 2x + 6
         {10, 50.0, -0.1138478491, 0.0057238972},
     };
@@ -45,7 +46,8 @@ TEST_F(BesselTest, AgreesWithLibraryOverOrdersAndArguments) {
             const double je = std::cyl_bessel_j(nu, x), ye = std::cyl_neumann(nu, x);
             worst_j = std::max(worst_j, std::fabs(ABSL(nu, x) - je) / std::max(1.0, std::fabs(je)));
             if (std::isfinite(ye) && std::fabs(ye) < 1e200)
-                worst_y = std::max(worst_y, std::fabs(YV(nu, x) - ye) / std::max(1.0, std::fabs(ye)));
+                worst_y =
+                    std::max(worst_y, std::fabs(YV(nu, x) - ye) / std::max(1.0, std::fabs(ye)));
         }
     EXPECT_LT(worst_j, 1e-11);
     EXPECT_LT(worst_y, 1e-11);
@@ -59,7 +61,8 @@ TEST_F(BesselTest, HalfIntegerOrdersHaveClosedForms) {
         EXPECT_NEAR(ABSL(0.5, x), s * std::sin(x), 1e-12);
         EXPECT_NEAR(ABSL(-0.5, x), s * std::cos(x), 1e-12);
         EXPECT_NEAR(ABSL(1.5, x), s * (std::sin(x) / x - std::cos(x)), 1e-12);
-        EXPECT_NEAR(YV(1.5, x), -s * (std::cos(x) / x + std::sin(x)), 1e-11 * std::max(1.0, 1 / (x * x)));
+        EXPECT_NEAR(YV(1.5, x), -s * (std::cos(x) / x + std::sin(x)),
+                    1e-11 * std::max(1.0, 1 / (x * x)));
         EXPECT_NEAR(YV(-0.5, x), s * std::sin(x), 1e-12);
     }
 }
@@ -82,7 +85,9 @@ TEST_F(BesselTest, NegativeOrders) {
     // J_{-nu} = cos(nu pi) J_nu - sin(nu pi) Y_nu.
     const double nu = 0.3, x = 2.5;
     EXPECT_NEAR(ABSL(-nu, x),
-                std::cos(nu * kPi) * std::cyl_bessel_j(nu, x) - std::sin(nu * kPi) * std::cyl_neumann(nu, x), 1e-12);
+                std::cos(nu * kPi) * std::cyl_bessel_j(nu, x) -
+                    std::sin(nu * kPi) * std::cyl_neumann(nu, x),
+                1e-12);
 }
 
 TEST_F(BesselTest, ExtremeCasesStayFinite) {
@@ -100,7 +105,7 @@ TEST_F(BesselTest, ExtremeCasesStayFinite) {
 
 TEST_F(BesselTest, GammaPolynomialMatchesTable) {
     // Gamma(1 + t) from Abramowitz and Stegun Table 6.1.
-    const double cases[][2] = {{0.0, 1.0},          {0.1, 0.9513507699}, {0.25, 0.9064024771},
+    const double cases[][2] = {{0.0, 1.0},          {0.1, 0.9513507699},  {0.25, 0.9064024771},
                                {0.5, 0.8862269255}, {0.75, 0.9190625268}, {1.0, 1.0}};
     for (const auto& c : cases) EXPECT_NEAR(GAM(c[0]), c[1], 3e-7) << c[0];
 }
@@ -109,7 +114,8 @@ TEST_F(BesselTest, Derivatives) {
     for (double x : {0.3, 1.0, 4.2, 17.0, 60.0}) {
         SCOPED_TRACE(x);
         EXPECT_NEAR(DABSL(0, x), -std::cyl_bessel_j(1, x), 1e-13);
-        EXPECT_NEAR(DYV(1, x), std::cyl_neumann(0, x) - std::cyl_neumann(1, x) / x, 1e-11 * std::max(1.0, 1 / (x * x)));
+        EXPECT_NEAR(DYV(1, x), std::cyl_neumann(0, x) - std::cyl_neumann(1, x) / x,
+                    1e-11 * std::max(1.0, 1 / (x * x)));
         for (double nu : {0.5, 0.7347, 2.0, 3.3}) {
             // J'_nu = (nu/x) J_nu - J_{nu+1} from the library's values.
             const double dj = nu / x * std::cyl_bessel_j(nu, x) - std::cyl_bessel_j(nu + 1, x);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/runerror.h"
 #include "model/freq.h"
 #include "model_fixture.h"
-#include "base/runerror.h"
 
 namespace {
 
@@ -24,7 +24,9 @@ struct RefCase {
     int line;
 };
 
-double num(const std::string& s) { return s.empty() ? 0.0 : std::stod(s); }
+double num(const std::string& s) {
+    return s.empty() ? 0.0 : std::stod(s);
+}
 
 std::vector<RefCase> load_cases() {
     // The reference table is kept with the tests (tests/data), so a bare
@@ -42,9 +44,9 @@ std::vector<RefCase> load_cases() {
         std::string cell;
         while (std::getline(ss, cell, ',')) f.push_back(cell);
         while (f.size() < 14) f.emplace_back();
-        out.push_back(RefCase{std::stoi(f[0]), f[1], f[2], (int)num(f[3]), (int)num(f[4]), (int)num(f[5]),
-                              (int)num(f[6]), num(f[7]), num(f[8]), num(f[9]), num(f[10]), num(f[11]),
-                              num(f[12]), num(f[13]), ln});
+        out.push_back(RefCase{std::stoi(f[0]), f[1], f[2], (int)num(f[3]), (int)num(f[4]),
+                              (int)num(f[5]), (int)num(f[6]), num(f[7]), num(f[8]), num(f[9]),
+                              num(f[10]), num(f[11]), num(f[12]), num(f[13]), ln});
     }
     return out;
 }
@@ -55,7 +57,7 @@ double root_tolerance(const RefCase& c) {
     if (c.kind == 2) return 1e-6;
     const bool cored = (c.kind == 4 || c.kind == 6 || c.kind == 8);
     if (!cored && c.mode == "TM") return 6e-4;  // zeros of J
-    return 2e-4;                                 // zeros of J', of the cross products
+    return 2e-4;                                // zeros of J', of the cross products
 }
 
 TEST_F(CutoffTest, ReferenceTable) {
@@ -85,7 +87,10 @@ TEST_F(CutoffTest, ReferenceTable) {
             EXPECT_NEAR(nu, c.nu, 1e-6 * std::max(1.0, c.nu));
             EXPECT_NEAR(XMN, c.root, tol * c.root);
             const double e = std::fabs(XMN - c.root) / c.root;
-            if (e > worst) { worst = e; worst_line = c.line; }
+            if (e > worst) {
+                worst = e;
+                worst_line = c.line;
+            }
         }
         EXPECT_NEAR(FC, c.fc, tol * c.fc);
         EXPECT_FLOAT_EQ(F, 1.1f * FC);
@@ -104,14 +109,22 @@ TEST_F(CutoffTest, DefaultsByKind) {
         int cut1, cut2;
     };
     const Row rows[] = {
-        {2, 1, 2, 3, 1.5f, 60, 360, 1, 1}, {3, 2, 0, 3, 2, 60, 360, 2, 1},   {4, 0.5f, 2, 1.8f, 0.5f, 30, 360, 2, 1},
-        {5, 2, 7, 2, 0.5f, 75, 245, 2, 1}, {6, 0.5f, 2, 3, 2, 30, 120, 1, 2}, {7, 1, 7, 3, 1.5f, 120, 360, 2, 1},
+        {2, 1, 2, 3, 1.5f, 60, 360, 1, 1},       {3, 2, 0, 3, 2, 60, 360, 2, 1},
+        {4, 0.5f, 2, 1.8f, 0.5f, 30, 360, 2, 1}, {5, 2, 7, 2, 0.5f, 75, 245, 2, 1},
+        {6, 0.5f, 2, 3, 2, 30, 120, 1, 2},       {7, 1, 7, 3, 1.5f, 120, 360, 2, 1},
         {8, 0.5f, 2, 3, 2, 120, 360, 1, 2},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.kind);
         RESETPARAMS();
-        M = 4; P = 3; BCM = 7; CUT3 = 1; NDIM = 13; SKIPXPTS = 2; TEMODE = 2; TMMODE = 1;
+        M = 4;
+        P = 3;
+        BCM = 7;
+        CUT3 = 1;
+        NDIM = 13;
+        SKIPXPTS = 2;
+        TEMODE = 2;
+        TMMODE = 1;
         CTYPE = static_cast<uint8_t>(r.kind);
         SETDEFAULTS();
         EXPECT_EQ(NDIM, 60);
@@ -137,7 +150,10 @@ TEST_F(CutoffTest, DefaultsByKind) {
 }
 
 TEST_F(CutoffTest, StartupConstants) {
-    PI = 0; SQEU = 0; OMEGAT = 1; SPHI0D = 90;
+    PI = 0;
+    SQEU = 0;
+    OMEGAT = 1;
+    SPHI0D = 90;
     INITCONSTANTS();
     EXPECT_FLOAT_EQ(PI, 3.14159265f);
     EXPECT_FLOAT_EQ(DTR * RTD, 1.0f);
@@ -224,11 +240,11 @@ TEST_F(CutoffTest, GetUnitsRows) {
         const char* units;
     };
     const Row rows[] = {
-        {1.5e10f, " 15 G", " G"},   {2.5e13f, " 25 T", " T"},     {21.19853e9f, " 21.19853 G", " G"},
-        {3.3e6f, " 3.3 M", " M"},   {1000.0f, " 1000 ", " "},    {1001.0f, " 1.001 k", " k"},
-        {1.0e9f, " 1000 M", " M"},  {2.0f, " 2 ", " "},          {0.5f, " 50 c", " c"},
-        {0.05f, " 5 c", " c"},      {1.0f, " 100 c", " c"},       {0.005f, " 5 m", " m"},
-        {5e-6f, " 5 u", " u"},      {3e-9f, " 3 p", " p"},        {0.0f, " 0 p", " p"},
+        {1.5e10f, " 15 G", " G"},  {2.5e13f, " 25 T", " T"}, {21.19853e9f, " 21.19853 G", " G"},
+        {3.3e6f, " 3.3 M", " M"},  {1000.0f, " 1000 ", " "}, {1001.0f, " 1.001 k", " k"},
+        {1.0e9f, " 1000 M", " M"}, {2.0f, " 2 ", " "},       {0.5f, " 50 c", " c"},
+        {0.05f, " 5 c", " c"},     {1.0f, " 100 c", " c"},   {0.005f, " 5 m", " m"},
+        {5e-6f, " 5 u", " u"},     {3e-9f, " 3 p", " p"},    {0.0f, " 0 p", " p"},
         {-2.0f, "-2E+09 p", " p"},
     };
     for (const auto& r : rows) {

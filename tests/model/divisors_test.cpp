@@ -39,15 +39,19 @@ struct Expected {
 
 // Derivative of a Bessel function from its order and the next order up:
 // Z'_v(x) = v Z_v(x) / x - Z_{v+1}(x), for J and Y alike.
-double dj(double v, double x) { return v * std::cyl_bessel_j(v, x) / x - std::cyl_bessel_j(v + 1, x); }
-double dy(double v, double x) { return v * std::cyl_neumann(v, x) / x - std::cyl_neumann(v + 1, x); }
+double dj(double v, double x) {
+    return v * std::cyl_bessel_j(v, x) / x - std::cyl_bessel_j(v + 1, x);
+}
+double dy(double v, double x) {
+    return v * std::cyl_neumann(v, x) / x - std::cyl_neumann(v + 1, x);
+}
 
 // The divisors the current parameters must give.
 Expected expected() {
     const bool te = TEMODE == 2, cavity = KVT == "CV";
     const double mu = MU, eps = EPS, f = F;
     const double pi = 3.14159265358979323846;
-    const double omgue = mu * 2 * pi * f * eps;   // omega mu eps
+    const double omgue = mu * 2 * pi * f * eps;  // omega mu eps
     const double k = 2 * pi * f * std::sqrt(mu * eps);
     const double a = ACM / 100.0, b = BCM / 100.0, c = CCM / 100.0;
     if (CTYPE == 2) {
@@ -65,7 +69,9 @@ Expected expected() {
     const double kz = cavity ? LM * pi / c : std::sqrt(k * k - kc * kc);
     const double K = kz / omgue;
     double q = 0.0;  // Y/J (TM) or Y'/J' (TE) at the outer wall
-    if (cored) q = te ? dy(nu, kc * b) / dj(nu, kc * b) : std::cyl_neumann(nu, kc * b) / std::cyl_bessel_j(nu, kc * b);
+    if (cored)
+        q = te ? dy(nu, kc * b) / dj(nu, kc * b)
+               : std::cyl_neumann(nu, kc * b) / std::cyl_bessel_j(nu, kc * b);
     // Scan points: N = 2 int(NDIM / 2) from the axis (left out: the field of
     // an order below 1 is singular there) or from the core to the outer wall.
     const int n = 2 * (NDIM / 2);
@@ -102,8 +108,7 @@ TEST_F(DivisorTest, EveryFamilyTeAndTmWaveguideAndCavity) {
     } modes[] = {
         {2, -1, -1}, {2, 1, 0}, {2, 2, 1},  // TE10 and TM21 beside the default 12
         {3, -1, -1}, {3, 0, 1},             // order 0: no azimuthal part
-        {4, -1, -1}, {4, 0, 1},
-        {5, -1, -1}, {6, -1, -1}, {7, -1, -1}, {8, -1, -1},
+        {4, -1, -1}, {4, 0, 1}, {5, -1, -1}, {6, -1, -1}, {7, -1, -1}, {8, -1, -1},
     };
     for (const auto& md : modes)
         for (const char* kvt : {"WG", "CV"})
@@ -111,8 +116,9 @@ TEST_F(DivisorTest, EveryFamilyTeAndTmWaveguideAndCavity) {
                 // TM with a zero index does not exist in the rectangular guide.
                 if (md.kind == 2 && !te && (md.m == 0 || md.n == 0)) continue;
                 mode(md.kind, kvt, te, md.m, md.n);
-                SCOPED_TRACE(testing::Message() << "kind " << md.kind << " " << kvt << (te ? " TE" : " TM")
-                                                << " m=" << M << " n=" << NM << " p=" << P);
+                SCOPED_TRACE(testing::Message()
+                             << "kind " << md.kind << " " << kvt << (te ? " TE" : " TM")
+                             << " m=" << M << " n=" << NM << " p=" << P);
                 const Expected want = expected();
                 ASSERT_TRUE(std::isfinite(want.e) && want.e > 0) << want.e;
                 ASSERT_TRUE(std::isfinite(want.h) && want.h > 0) << want.h;
@@ -135,8 +141,9 @@ TEST_F(DivisorTest, RectangularTE10) {
     EXPECT_NEAR(MAXDE / (pa / EPS), 1.0, 1e-6);
     // H: transverse k_z pi / a and longitudinal (pi / a)^2, over omega mu eps.
     const double kz = std::sqrt(std::pow(2 * 3.14159265358979323846 * F * SQEU, 2) - pa * pa);
-    EXPECT_NEAR(MAXDH / (std::hypot(pa * pa, kz * pa) / (MU * 2 * 3.14159265358979323846 * F * EPS)), 1.0,
-                1e-4);
+    EXPECT_NEAR(
+        MAXDH / (std::hypot(pa * pa, kz * pa) / (MU * 2 * 3.14159265358979323846 * F * EPS)), 1.0,
+        1e-4);
 }
 
 }  // namespace

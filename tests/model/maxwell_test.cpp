@@ -35,12 +35,17 @@ struct Case {
 
 std::string describe(const Case& c);
 
-void PrintTo(const Case& c, std::ostream* os) { *os << describe(c); }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << describe(c);
+}
 
 std::string describe(const Case& c) {
-    return testing::PrintToString(c.kind) + " " + c.kvt + (c.tem ? " TEM" : c.te ? " TE" : " TM") + " m=" + std::to_string(c.m) +
-           " p=" + std::to_string(c.p) + " n=" + std::to_string(c.n) + " l=" + std::to_string(c.l) +
-           " sector=" + std::to_string(static_cast<int>(c.sphi0d));
+    return testing::PrintToString(c.kind) + " " + c.kvt +
+           (c.tem  ? " TEM"
+            : c.te ? " TE"
+                   : " TM") +
+           " m=" + std::to_string(c.m) + " p=" + std::to_string(c.p) + " n=" + std::to_string(c.n) +
+           " l=" + std::to_string(c.l) + " sector=" + std::to_string(static_cast<int>(c.sphi0d));
 }
 
 class MaxwellTest : public ModelTest, public ::testing::WithParamInterface<Case> {
@@ -94,7 +99,10 @@ protected:
         auto at = [&](double s) {
             double q[3] = {p[0], p[1], p[2]};
             double t = theta;
-            if (k < 3) q[k] += s; else t += s;
+            if (k < 3)
+                q[k] += s;
+            else
+                t += s;
             return field(q[0], q[1], q[2], t);
         };
         const EH a = at(-2 * h), b = at(-h), c = at(h), d = at(2 * h);
@@ -107,7 +115,9 @@ protected:
     }
 };
 
-double norm(const Vec& v) { return std::sqrt(v.v[0] * v.v[0] + v.v[1] * v.v[1] + v.v[2] * v.v[2]); }
+double norm(const Vec& v) {
+    return std::sqrt(v.v[0] * v.v[0] + v.v[1] * v.v[1] + v.v[2] * v.v[2]);
+}
 
 TEST_P(MaxwellTest, FieldsSolveMaxwellAndMeetTheWalls) {
     const Case c = GetParam();
@@ -121,13 +131,16 @@ TEST_P(MaxwellTest, FieldsSolveMaxwellAndMeetTheWalls) {
     const double theta = 0.37;
 
     // Interior points in coordinates of the family (fractions of the extent).
-    const double fr[][3] = {{0.31, 0.57, 0.23}, {0.62, 0.21, 0.71}, {0.83, 0.76, 0.44}, {0.47, 0.38, 0.91}};
+    const double fr[][3] = {
+        {0.31, 0.57, 0.23}, {0.62, 0.21, 0.71}, {0.83, 0.76, 0.44}, {0.47, 0.38, 0.91}};
     double escale = 0, hscale = 0;
     double worst_div = 0, worst_curl_e = 0, worst_curl_h = 0;
     for (const auto& f : fr) {
         double p[3];
         if (rect) {
-            p[0] = f[0] * a; p[1] = f[1] * b; p[2] = -f[2] * len;
+            p[0] = f[0] * a;
+            p[1] = f[1] * b;
+            p[2] = -f[2] * len;
         } else {
             const double r0 = (mc.family == 3) ? a : 0.0, r1 = (mc.family == 3) ? b : a;
             p[0] = r0 + f[0] * (r1 - r0);
@@ -174,7 +187,8 @@ TEST_P(MaxwellTest, FieldsSolveMaxwellAndMeetTheWalls) {
         const Vec ce = curl(true), ch = curl(false);
         worst_div = std::max(worst_div, std::fabs(de) / (k * std::max(norm(f0.e), 1e-30) + 1e-300) *
                                             (norm(f0.e) > 0 ? 1 : 0));
-        worst_div = std::max(worst_div, std::fabs(dh) / (k * std::max(norm(f0.h), 1e-30)) * (norm(f0.h) > 0 ? 1 : 0));
+        worst_div = std::max(worst_div, std::fabs(dh) / (k * std::max(norm(f0.h), 1e-30)) *
+                                            (norm(f0.h) > 0 ? 1 : 0));
         // curl E = -mu omega dH/dtheta, curl H = eps omega dE/dtheta.
         for (int i = 0; i < 3; ++i) {
             worst_curl_e = std::max(worst_curl_e, std::fabs(ce.v[i] + MU * omega * dt.h.v[i]));
@@ -242,7 +256,8 @@ std::vector<Case> cases() {
             // Circular and coaxial, full circle.
             for (int m : {0, 1, 2}) {
                 out.push_back({3, kvt, te, m, 0, m == 0 ? 1 : 2, m == 2 ? 3 : 1, 2, 0, 3, 360});
-                out.push_back({4, kvt, te, m, 0, m == 1 ? 2 : 1, m == 0 ? 2 : 1, 0.5f, 2, 1.8f, 360});
+                out.push_back(
+                    {4, kvt, te, m, 0, m == 1 ? 2 : 1, m == 0 ? 2 : 1, 0.5f, 2, 1.8f, 360});
             }
             // Sectors, with and without core.
             for (float s : {60.0f, 100.0f, 200.0f, 245.0f})
@@ -261,7 +276,8 @@ std::vector<Case> cases() {
     for (float bcm : {0.8f, 2.0f}) {
         out.push_back({4, "WG", false, 1, 0, 2, 1, 0.5f, bcm, 1.8f, 360, true});
         out.push_back({4, "WG", false, 3, 0, 4, 1, 0.5f, bcm, 3.0f, 360, true});
-        for (int l : {1, 2, 3}) out.push_back({4, "CV", false, 1, 0, 2, l, 0.5f, bcm, 1.8f, 360, true});
+        for (int l : {1, 2, 3})
+            out.push_back({4, "CV", false, 1, 0, 2, l, 0.5f, bcm, 1.8f, 360, true});
     }
     return out;
 }

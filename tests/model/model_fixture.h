@@ -21,7 +21,9 @@ protected:
         RESETPARAMS();
         RESETHOOKS();
         captured_warnings().clear();
-        MODELWARNHOOK = [](const std::vector<std::string>& lines) { captured_warnings().push_back(lines); };
+        MODELWARNHOOK = [](const std::vector<std::string>& lines) {
+            captured_warnings().push_back(lines);
+        };
     }
     void TearDown() override { RESETHOOKS(); }
     static const std::vector<std::vector<std::string>>& warnings() { return captured_warnings(); }

@@ -2,13 +2,14 @@
 // closed form of the rectangular guide and a table of Bessel roots for the
 // circular one; the coaxial line's TEM mode; the record left as it was; one
 // warning for a list whose roots all fail.
+#include "model/modelist.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
 
 #include "model/freq.h"
-#include "model/modelist.h"
 #include "model_fixture.h"
 
 namespace {
@@ -28,7 +29,8 @@ protected:
 
 // Each row's frequency against the expected one for its name; the rows in
 // ascending order; degenerate marks exactly where a neighbour agrees.
-void ExpectRows(const std::vector<MODEROW>& rows, const std::map<std::string, double>& want, double tol) {
+void ExpectRows(const std::vector<MODEROW>& rows, const std::map<std::string, double>& want,
+                double tol) {
     ASSERT_EQ(rows.size(), want.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::string name = MODESHORTNAME(rows[i]);
@@ -64,7 +66,8 @@ TEST_F(ModeListTest, RectangularGuideFollowsTheClosedForm) {
     // TE10 and TE02 share c/(2a) = c/b: both come next, marked degenerate.
     EXPECT_TRUE(rows[1].degenerate);
     const std::string second = MODESHORTNAME(rows[1]), third = MODESHORTNAME(rows[2]);
-    EXPECT_TRUE((second == "TE10" && third == "TE02") || (second == "TE02" && third == "TE10")) << second << third;
+    EXPECT_TRUE((second == "TE10" && third == "TE02") || (second == "TE02" && third == "TE10"))
+        << second << third;
     for (const auto& r : rows) {
         const std::string n = MODESHORTNAME(r);
         if (n == "TE11" || n == "TM11") {
@@ -82,7 +85,9 @@ TEST_F(ModeListTest, RectangularCavityAddsTheHalfWavesAlongTheLength) {
     for (int m = 0; m <= 5; ++m)
         for (int n = 0; n <= 5; ++n)
             for (int l = 0; l <= 5; ++l) {
-                const double f = kC0 / 2.0 * std::sqrt((m / a) * (m / a) + (n / b) * (n / b) + (l / c) * (l / c));
+                const double f =
+                    kC0 / 2.0 *
+                    std::sqrt((m / a) * (m / a) + (n / b) * (n / b) + (l / c) * (l / c));
                 const std::string idx = std::to_string(m) + std::to_string(n) + std::to_string(l);
                 if (m + n > 0 && l >= 1) want["TE" + idx] = f;
                 if (m > 0 && n > 0) want["TM" + idx] = f;
@@ -98,8 +103,9 @@ struct Root {
     double x;
 };
 const Root kBesselRoots[] = {
-    {"TE11", 1.841184}, {"TM01", 2.404826}, {"TE21", 3.054237}, {"TM11", 3.831706}, {"TE01", 3.831706},
-    {"TE31", 4.201189}, {"TM21", 5.135622}, {"TE41", 5.317553}, {"TE12", 5.331443}, {"TM02", 5.520078},
+    {"TE11", 1.841184}, {"TM01", 2.404826}, {"TE21", 3.054237}, {"TM11", 3.831706},
+    {"TE01", 3.831706}, {"TE31", 4.201189}, {"TM21", 5.135622}, {"TE41", 5.317553},
+    {"TE12", 5.331443}, {"TM02", 5.520078},
 };
 
 TEST_F(ModeListTest, CircularGuideFollowsTheBesselRoots) {
@@ -135,7 +141,9 @@ TEST_F(ModeListTest, CoaxialLineBeginsWithTem) {
     EXPECT_TRUE(rows[0].propagates);
     EXPECT_EQ(MODESHORTNAME(rows[0]), "TEM");
     EXPECT_EQ(MODEINDEXTEXTS(rows[0]), (std::vector<std::string>{"-", "-"}));
-    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const MODEROW& r) { return r.type == MTTEM; }), 1);
+    EXPECT_EQ(
+        std::count_if(rows.begin(), rows.end(), [](const MODEROW& r) { return r.type == MTTEM; }),
+        1);
     EXPECT_FALSE(rows[1].propagates);  // 1 GHz is below every higher mode of a 0.5 / 2 cm line
     EXPECT_EQ(rows.size(), 61u);
 }

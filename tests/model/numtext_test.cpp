@@ -2,6 +2,8 @@
 // as the form built on the C library's "%.*e" for millions of values across
 // every magnitude (32-bit floats, 64-bit values, every digit count), with
 // the values where rounding changes the digits or the layout.
+#include "model/numtext.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -14,8 +16,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include "model/numtext.h"
 
 namespace {
 
@@ -95,8 +95,9 @@ struct Mismatches {
     void check(double v, int digits, const std::string& got, const std::string& want) {
         if (got == want) return;
         if (++count <= 10)
-            ADD_FAILURE() << "value " << std::hexfloat << v << std::defaultfloat << " (" << v << "), " << digits
-                          << " digits: \"" << got << "\", expected \"" << want << "\"";
+            ADD_FAILURE() << "value " << std::hexfloat << v << std::defaultfloat << " (" << v
+                          << "), " << digits << " digits: \"" << got << "\", expected \"" << want
+                          << "\"";
     }
 };
 
@@ -147,8 +148,8 @@ TEST(NumberForm, EdgeValuesAsTheReference) {
     // change (fixed up to 1E7 for seven digits, exponent form below 1E-7).
     for (int e = -320; e <= 308; ++e) {
         const double p = std::pow(10.0, e);
-        for (double x : {p, std::nextafter(p, 0.0), std::nextafter(p, inf), 9.9999995 * p, 9.999999 * p,
-                         9.9999994999 * p, 5 * p, 1.5 * p})
+        for (double x : {p, std::nextafter(p, 0.0), std::nextafter(p, inf), 9.9999995 * p,
+                         9.999999 * p, 9.9999994999 * p, 5 * p, 1.5 * p})
             v.insert(v.end(), {x, -x});
     }
     Mismatches bad;
@@ -175,7 +176,8 @@ TEST(NumberForm, RoundingBoundariesAsTheReference) {
         for (int i = 0; i < 2500; ++i) {
             const double n = std::floor(whole(rng));
             const double p = std::pow(10.0, scale(rng));
-            for (double x : {n + 0.5, n + 0.25, n + 0.125, (n + 0.5) / 8, (n + 0.5) * 1024, (n + 0.5) * p, n * p}) {
+            for (double x : {n + 0.5, n + 0.25, n + 0.125, (n + 0.5) / 8, (n + 0.5) * 1024,
+                             (n + 0.5) * p, n * p}) {
                 for (double y : {x, std::nextafter(x, 0.0), std::nextafter(x, HUGE_VAL)}) {
                     bad.check(y, d, NUMTEXT(y, d), reference(y, d));
                     bad.check(-y, d, NUMTEXT(-y, d), reference(-y, d));
@@ -227,13 +229,22 @@ TEST(NumberForm, MillionsOfDoublesAsTheReference) {
 
 TEST(NumberForm, IntegersAsTheReference) {
     Mismatches bad;
-    std::vector<long> v = {0, 1, -1, 9, 10, -10, 32767, -32768, std::numeric_limits<long>::max(),
+    std::vector<long> v = {0,
+                           1,
+                           -1,
+                           9,
+                           10,
+                           -10,
+                           32767,
+                           -32768,
+                           std::numeric_limits<long>::max(),
                            std::numeric_limits<long>::min()};
     for (long k = -100000; k <= 100000; ++k) v.push_back(k);
     std::mt19937_64 rng(4);
     for (int i = 0; i < 100000; ++i) v.push_back(static_cast<long>(rng()));
     for (long k : v) bad.check(static_cast<double>(k), 0, NUMTEXT(k), reference(k));
-    for (int k : {0, 7, -7, 32767, -32768}) bad.check(k, 0, NUMTEXT(k), reference(static_cast<long>(k)));
+    for (int k : {0, 7, -7, 32767, -32768})
+        bad.check(k, 0, NUMTEXT(k), reference(static_cast<long>(k)));
     EXPECT_EQ(bad.count, 0);
 }
 

@@ -20,17 +20,17 @@ struct Mode {
     int kind;
     const char* kvt;
     bool te;
-    int idx;   // m (kinds 2 to 4) or p (kinds 5 to 8)
+    int idx;  // m (kinds 2 to 4) or p (kinds 5 to 8)
     int n, l;
-    int cut;   // 1 cross-section, 2 y-z or phi plane, 3 x-z
-    float pos; // cut position: cm, or degrees for a phi plane; < 0 keeps the default
+    int cut;    // 1 cross-section, 2 y-z or phi plane, 3 x-z
+    float pos;  // cut position: cm, or degrees for a phi plane; < 0 keeps the default
     float acm = -1, bcm = -1, ccm = -1, sphi0d = -1;
 };
 
 std::string name(const Mode& c) {
     return "kind " + std::to_string(c.kind) + " " + c.kvt + (c.te ? " TE" : " TM") + " idx " +
-           std::to_string(c.idx) + " n " + std::to_string(c.n) + " l " + std::to_string(c.l) + " cut " +
-           std::to_string(c.cut);
+           std::to_string(c.idx) + " n " + std::to_string(c.n) + " l " + std::to_string(c.l) +
+           " cut " + std::to_string(c.cut);
 }
 
 class PatternTest : public ModelTest {
@@ -41,8 +41,10 @@ protected:
         KVT = c.kvt;
         TEMODE = c.te ? 2 : 1;
         TMMODE = c.te ? 1 : 2;
-        if (c.kind <= 4) M = static_cast<int16_t>(c.idx);
-        else P = static_cast<int16_t>(c.idx);
+        if (c.kind <= 4)
+            M = static_cast<int16_t>(c.idx);
+        else
+            P = static_cast<int16_t>(c.idx);
         NM = static_cast<int16_t>(c.n);
         LM = static_cast<int16_t>(c.l);
         if (c.acm > 0) ACM = c.acm;
@@ -53,10 +55,14 @@ protected:
         CUT2 = c.cut == 2 ? 2 : 1;
         CUT3 = c.cut == 3 ? 2 : 1;
         if (c.pos >= 0) {
-            if (c.cut == 1) ZINCM = c.pos;
-            else if (c.cut == 3) YINCM = c.pos;
-            else if (c.kind == 2) XINCM = c.pos;
-            else PHIPLANED = c.pos;
+            if (c.cut == 1)
+                ZINCM = c.pos;
+            else if (c.cut == 3)
+                YINCM = c.pos;
+            else if (c.kind == 2)
+                XINCM = c.pos;
+            else
+                PHIPLANED = c.pos;
         }
         OMEGAT = omegat;
         CUTOFF();
@@ -83,7 +89,8 @@ TEST_F(PatternTest, PlottedComponentsAreTheModeFieldsAtThePlottedPositions) {
             for (bool te : {false, true})
                 for (int cut = 1; cut <= (kind == 2 ? 3 : 2); ++cut) {
                     const int idx = 1, l = (kvt[0] == 'C' && !te) ? 0 : 1;
-                    modes.push_back({kind, kvt, te, idx, kind == 2 && te ? 1 : 2, l == 0 ? 2 : l, cut, -1});
+                    modes.push_back(
+                        {kind, kvt, te, idx, kind == 2 && te ? 1 : 2, l == 0 ? 2 : l, cut, -1});
                 }
     for (const Mode& c : modes) {
         SCOPED_TRACE(name(c));
@@ -108,7 +115,8 @@ TEST_F(PatternTest, PlottedComponentsAreTheModeFieldsAtThePlottedPositions) {
                         ex = e[0], ey = e[2], hx = h[0], hy = h[2];
                     }
                 } else if (c.cut == 1) {
-                    const double r = std::hypot(X, Y), p = std::atan2(Y, X) + (Y < 0 ? 2 * M_PI : 0.0);
+                    const double r = std::hypot(X, Y),
+                                 p = std::atan2(Y, X) + (Y < 0 ? 2 * M_PI : 0.0);
                     CIRCFIELDS(mc, r, p, ZINCM / 100.0, e, h);
                     ex = std::cos(p) * e[0] - std::sin(p) * e[1];
                     ey = std::sin(p) * e[0] + std::cos(p) * e[1];
@@ -140,17 +148,17 @@ TEST_F(PatternTest, InPlaneFieldsWithoutOutOfPlanePartsAreSourceFree) {
         bool magnetic;  // which field has no out-of-plane part
     };
     const Row rows[] = {
-        {{2, "WG", true, 1, 0, 1, 3, 0.5f, 2, 1, 4}, true},   // TE10 x-z: H loops
-        {{2, "CV", true, 1, 0, 1, 3, 0.5f, 2, 1, 4}, true},   // TE101 x-z
-        {{2, "CV", true, 1, 0, 2, 3, 0.3f, 2, 1, 3}, true},   // TE102 x-z
-        {{2, "WG", true, 0, 1, 1, 2, 0.7f, 2, 1, 4}, true},   // TE01 y-z
-        {{3, "WG", false, 0, 1, 1, 2, 40}, false},             // TM01 phi plane: E
-        {{3, "CV", false, 0, 1, 2, 2, 40}, false},             // TM012
-        {{3, "WG", true, 0, 1, 1, 2, 40}, true},               // TE01 phi plane: H
-        {{3, "CV", true, 0, 2, 1, 2, 40}, true},               // TE021
-        {{4, "WG", false, 0, 1, 1, 2, 30}, false},             // coaxial TM01
-        {{4, "CV", false, 0, 2, 1, 2, 30}, false},             // coaxial TM021
-        {{4, "WG", true, 0, 1, 1, 2, 30}, true},               // coaxial TE01
+        {{2, "WG", true, 1, 0, 1, 3, 0.5f, 2, 1, 4}, true},  // TE10 x-z: H loops
+        {{2, "CV", true, 1, 0, 1, 3, 0.5f, 2, 1, 4}, true},  // TE101 x-z
+        {{2, "CV", true, 1, 0, 2, 3, 0.3f, 2, 1, 3}, true},  // TE102 x-z
+        {{2, "WG", true, 0, 1, 1, 2, 0.7f, 2, 1, 4}, true},  // TE01 y-z
+        {{3, "WG", false, 0, 1, 1, 2, 40}, false},           // TM01 phi plane: E
+        {{3, "CV", false, 0, 1, 2, 2, 40}, false},           // TM012
+        {{3, "WG", true, 0, 1, 1, 2, 40}, true},             // TE01 phi plane: H
+        {{3, "CV", true, 0, 2, 1, 2, 40}, true},             // TE021
+        {{4, "WG", false, 0, 1, 1, 2, 30}, false},           // coaxial TM01
+        {{4, "CV", false, 0, 2, 1, 2, 30}, false},           // coaxial TM021
+        {{4, "WG", true, 0, 1, 1, 2, 30}, true},             // coaxial TE01
     };
     for (const auto& row : rows) {
         const Mode& c = row.mode;
@@ -161,21 +169,24 @@ TEST_F(PatternTest, InPlaneFieldsWithoutOutOfPlanePartsAreSourceFree) {
         const bool radial = c.kind != 2;
         // Scale: the field's largest value times its largest wave number on
         // the plane (div of a unit field is of order k).
-        const double k = std::max<double>(std::hypot(BETAX, BETAY), static_cast<double>(SQEU) * OMEGA);
+        const double k =
+            std::max<double>(std::hypot(BETAX, BETAY), static_cast<double>(SQEU) * OMEGA);
         const double scale = largest(fx, fy) * k;
         ASSERT_GT(scale, 0.0);
         double worst = 0.0;
         int checked = 0;
         for (int i = 2; i < NX; ++i)
             for (int j = 2; j < NY; ++j) {
-                if (!in(i, j) || !in(i - 1, j) || !in(i + 1, j) || !in(i, j - 1) || !in(i, j + 1)) continue;
+                if (!in(i, j) || !in(i - 1, j) || !in(i + 1, j) || !in(i, j - 1) || !in(i, j + 1))
+                    continue;
                 double div;
                 if (radial) {
                     const double r = px(i), rm = px(i - 1), rp = px(i + 1);
                     div = (rp * fx(i + 1, j) - rm * fx(i - 1, j)) / (2 * DX) / r +
                           (fy(i, j + 1) - fy(i, j - 1)) / (2 * DY);
                 } else {
-                    div = (fx(i + 1, j) - fx(i - 1, j)) / (2 * DX) + (fy(i, j + 1) - fy(i, j - 1)) / (2 * DY);
+                    div = (fx(i + 1, j) - fx(i - 1, j)) / (2 * DX) +
+                          (fy(i, j + 1) - fy(i, j - 1)) / (2 * DY);
                 }
                 worst = std::max(worst, std::fabs(div) / scale);
                 ++checked;
@@ -290,7 +301,8 @@ TEST_F(PatternTest, LobesAlongTheRadiusAndAroundTheSector) {
         compute(c, 0.0f);
         if (!row.around) {  // phi plane, bottom-most rows carry cos(-kz z) near 1
             const int j = 1;
-            const int n = sign_changes(1, NX - 1, [&](int i) { return in(i, j) ? EX(i, j) : 0.0; }, 1e-3);
+            const int n = sign_changes(
+                1, NX - 1, [&](int i) { return in(i, j) ? EX(i, j) : 0.0; }, 1e-3);
             EXPECT_EQ(n, row.changes);
         } else {  // cross-section: a circle of radius 0.7 R about the axis
             const double R = (c.kind == 6 ? BCM : ACM) / 100.0, rr = 0.7 * R;
@@ -328,8 +340,9 @@ TEST_F(PatternTest, StandingWavesInCavitiesTravellingWavesInGuides) {
     const Mode guide{3, "WG", false, 0, 1, 1, 2, 40, 2, -1, 10};
     compute(guide, 0.0f);
     const Grid2<float> g1 = EX, g1y = EY;
-    const double kz = std::sqrt(std::pow(static_cast<double>(SQEU) * OMEGA, 2) - std::pow(XMN / 0.02, 2));
-    const int shift = 7;  // rows
+    const double kz =
+        std::sqrt(std::pow(static_cast<double>(SQEU) * OMEGA, 2) - std::pow(XMN / 0.02, 2));
+    const int shift = 7;                          // rows
     const double later = kz * shift * DY / M_PI;  // omega t / pi moving the wave up by 7 rows
     compute(guide, static_cast<float>(later));
     for (int i = 2; i < NX; i += 4)

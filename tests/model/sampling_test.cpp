@@ -1,11 +1,12 @@
 // Sampling of the fields over the cutting planes.
+#include "model/sampling.h"
+
 #include <cmath>
 
+#include "base/runerror.h"
 #include "model/fields.h"
 #include "model/freq.h"
-#include "model/sampling.h"
 #include "model_fixture.h"
-#include "base/runerror.h"
 #include "records/loop.h"
 
 namespace {
@@ -73,13 +74,13 @@ TEST_F(SamplingTest, GridSizesOfPlanes) {
         float xin, yin;
     };
     const Row rows[] = {
-        {2, 1, 30, 60, 0, 0},         // x-y: a = 1 by b = 2
-        {2, 2, 60, 40, 0, 0},         // y-z: c = 3 by b = 2
-        {2, 3, 20, 60, 0, 0},         // x-z: a = 1 by c = 3
-        {6, 1, 60, 30, -0.02f, 0},    // 120-degree sector: half rows, origin (-b, 0)
+        {2, 1, 30, 60, 0, 0},            // x-y: a = 1 by b = 2
+        {2, 2, 60, 40, 0, 0},            // y-z: c = 3 by b = 2
+        {2, 3, 20, 60, 0, 0},            // x-z: a = 1 by c = 3
+        {6, 1, 60, 30, -0.02f, 0},       // 120-degree sector: half rows, origin (-b, 0)
         {5, 1, 60, 60, -0.02f, -0.02f},  // 245 degrees: full square
-        {3, 2, 40, 60, 0, 0},         // phi plane: a = 2 by c = 3
-        {4, 2, 60, 54, 0, 0},         // phi plane of the coaxial line: b = 2 by c = 1.8
+        {3, 2, 40, 60, 0, 0},            // phi plane: a = 2 by c = 3
+        {4, 2, 60, 54, 0, 0},            // phi plane of the coaxial line: b = 2 by c = 1.8
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "kind " << r.kind << " cut " << r.cut);
@@ -120,13 +121,14 @@ TEST_F(SamplingTest, NormalisedGridsAreBoundedAndZeroOutside) {
         int cut;
     };
     const Row rows[] = {
-        {2, "WG", false, 1}, {2, "WG", true, 2}, {2, "CV", false, 3}, {2, "CV", true, 1},
+        {2, "WG", false, 1}, {2, "WG", true, 2},  {2, "CV", false, 3}, {2, "CV", true, 1},
         {3, "WG", true, 1},  {3, "CV", false, 2}, {4, "WG", false, 1}, {4, "CV", true, 2},
-        {5, "WG", false, 1}, {5, "CV", true, 1}, {6, "WG", true, 1}, {6, "CV", false, 2},
-        {7, "WG", false, 1}, {7, "CV", true, 2}, {8, "WG", true, 1}, {8, "CV", false, 1},
+        {5, "WG", false, 1}, {5, "CV", true, 1},  {6, "WG", true, 1},  {6, "CV", false, 2},
+        {7, "WG", false, 1}, {7, "CV", true, 2},  {8, "WG", true, 1},  {8, "CV", false, 1},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(testing::Message() << "kind " << r.kind << " " << r.kvt << (r.te ? " TE" : " TM") << " cut " << r.cut);
+        SCOPED_TRACE(testing::Message() << "kind " << r.kind << " " << r.kvt
+                                        << (r.te ? " TE" : " TM") << " cut " << r.cut);
         compute(r.kind, r.kvt, r.te, r.cut);
         int in = 0;
         for (int i = 1; i <= NX; ++i)
@@ -212,7 +214,10 @@ int g_starts, g_steps, g_clears;
 TEST_F(SamplingTest, ProgressBarStepsOncePerRow) {
     g_starts = g_steps = g_clears = 0;
     STARTBARHOOK = [] { ++g_starts; };
-    STEPBARHOOK = [] { EXPECT_EQ(IROTATE, g_steps); ++g_steps; };
+    STEPBARHOOK = [] {
+        EXPECT_EQ(IROTATE, g_steps);
+        ++g_steps;
+    };
     CLEARBARHOOK = [] { ++g_clears; };
     compute(6, "CV", true, 1);
     EXPECT_EQ(g_starts, 1);
@@ -245,7 +250,10 @@ TEST_F(SamplingTest, ImpossibleDimensionsAreRefused) {
         CTYPE = static_cast<uint8_t>(r.kind);
         SETDEFAULTS();
         CUTOFF();  // a valid frequency first
-        ACM = r.acm; BCM = r.bcm; CCM = r.ccm; SPHI0D = r.sphi0d;
+        ACM = r.acm;
+        BCM = r.bcm;
+        CCM = r.ccm;
+        SPHI0D = r.sphi0d;
         try {
             CALCEH();
             ADD_FAILURE() << "accepted kind " << r.kind << " a=" << r.acm << " b=" << r.bcm;
@@ -258,9 +266,16 @@ TEST_F(SamplingTest, ImpossibleDimensionsAreRefused) {
 TEST_F(SamplingTest, PolarAngle) {
     const float pi = 3.14159265f;
     const float cases[][3] = {
-        {1, 1, pi / 4},  {1, -1, 3 * pi / 4}, {-1, -1, 5 * pi / 4}, {-1, 1, 7 * pi / 4},
-        {0, 1, 0},       {0, -1, pi},         {1, 0, pi / 2},       {-1, 0, -pi / 2},
-        {0, 0, 0},       {-1e-7f, 1, 2 * pi - 1e-7f},
+        {1, 1, pi / 4},
+        {1, -1, 3 * pi / 4},
+        {-1, -1, 5 * pi / 4},
+        {-1, 1, 7 * pi / 4},
+        {0, 1, 0},
+        {0, -1, pi},
+        {1, 0, pi / 2},
+        {-1, 0, -pi / 2},
+        {0, 0, 0},
+        {-1e-7f, 1, 2 * pi - 1e-7f},
     };
     for (const auto& c : cases) EXPECT_NEAR(AATN(c[0], c[1]), c[2], 2e-6) << c[0] << "," << c[1];
 }

@@ -104,7 +104,8 @@ TEST_F(TemTest, GuideTravelsAndCavityStands) {
     SETUPMODE(mc);
     for (double z : {0.0, 0.018}) {
         CIRCFIELDS(mc, r, 1.0, z, e, h);
-        EXPECT_NEAR(e[0], 0.0, 1e-6 * std::fabs(mc.K / r * 0.02));  // E_r vanishes on both end walls
+        EXPECT_NEAR(e[0], 0.0,
+                    1e-6 * std::fabs(mc.K / r * 0.02));  // E_r vanishes on both end walls
     }
     CIRCFIELDS(mc, r, 1.0, 0.0045, e, h);  // a quarter of the l = 2 standing wave
     EXPECT_NEAR(h[1], 0.0, 1e-6 / MU);

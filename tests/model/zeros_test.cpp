@@ -1,8 +1,9 @@
 // Zeros of Bessel functions, their derivatives and the cored cross products.
+#include "model/zeros.h"
+
 #include <cmath>
 
 #include "model/bessel.h"
-#include "model/zeros.h"
 #include "model_fixture.h"
 
 namespace {
@@ -17,9 +18,10 @@ struct RootCase {
 
 TEST_F(ZerosTest, ZerosOfJ) {
     const RootCase cases[] = {
-        {0, 1, 2.4048255577}, {0, 2, 5.5200781103}, {0, 3, 8.6537279129}, {1, 1, 3.8317059702},
-        {1, 2, 7.0155866698}, {2, 1, 5.1356223018}, {5, 3, 15.7001740797}, {0.5, 1, 3.14159265359},
-        {0.5, 4, 4 * 3.14159265359}, {1.5, 1, 4.4934094579},
+        {0, 1, 2.4048255577},   {0, 2, 5.5200781103},    {0, 3, 8.6537279129},
+        {1, 1, 3.8317059702},   {1, 2, 7.0155866698},    {2, 1, 5.1356223018},
+        {5, 3, 15.7001740797},  {0.5, 1, 3.14159265359}, {0.5, 4, 4 * 3.14159265359},
+        {1.5, 1, 4.4934094579},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "nu=" << c.nu << " n=" << c.n);
@@ -37,11 +39,13 @@ TEST_F(ZerosTest, ZerosOfJ) {
 }
 
 TEST_F(ZerosTest, ZerosOfJPrimeSkipTheTrivialRoot) {
-    const RootCase cases[] = {
-        {0, 1, 3.8317059702}, {0, 2, 7.0155866698}, {1, 1, 1.8411837813}, {1, 2, 5.3314427735},
-        {2, 1, 3.0542369282}, {3, 2, 8.0152365984},
-        {0.5, 1, 1.1655611852},  // tan x = 2x; below the usual start of 1 only for smaller orders
-    };
+    const RootCase cases[] =
+        {
+            {0, 1, 3.8317059702},   {0, 2, 7.0155866698}, {1, 1, 1.8411837813},
+            {1, 2, 5.3314427735},   {2, 1, 3.0542369282}, {3, 2, 8.0152365984},
+            {0.5, 1, 1.1655611852},  // tan x = 2x; below the usual start of 1 only for smaller
+                                     // orders
+        };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "nu=" << c.nu << " n=" << c.n);
         const double x = ZDBS(c.nu, static_cast<int16_t>(c.n));
@@ -65,7 +69,7 @@ TEST_F(ZerosTest, CrossProductRootsAreSuccessiveZeros) {
     // Each root must be a zero, and no zero may lie between two consecutive
     // roots or below the first: scan the function finely and count sign changes.
     const CrossCase cases[] = {
-        {0, 4, 3, false},  {1, 4, 3, false}, {0.5, 4, 3, true}, {2, 1.5, 2, true},
+        {0, 4, 3, false},       {1, 4, 3, false},    {0.5, 4, 3, true}, {2, 1.5, 2, true},
         {9.72973, 20, 3, true}, {0, 1.05, 2, false}, {1, 20, 3, false}, {0.7347, 2, 3, true},
     };
     for (const auto& c : cases) {
@@ -73,7 +77,8 @@ TEST_F(ZerosTest, CrossProductRootsAreSuccessiveZeros) {
         const auto f = [&](double x) { return c.te ? DXBY(c.nu, c.c, x) : XBY(c.nu, c.c, x); };
         double prev = 0.0;
         for (int n = 1; n <= c.n; ++n) {
-            const double x = c.te ? ZDBY(c.nu, c.c, static_cast<int16_t>(n)) : ZBY(c.nu, c.c, static_cast<int16_t>(n));
+            const double x = c.te ? ZDBY(c.nu, c.c, static_cast<int16_t>(n))
+                                  : ZBY(c.nu, c.c, static_cast<int16_t>(n));
             const double scale = std::fabs(f(x * 1.001)) + std::fabs(f(x * 0.999));
             EXPECT_LT(std::fabs(f(x)), 1e-9 * scale) << "n=" << n;
             // The library's Bessel functions change sign across the root too.
@@ -82,8 +87,12 @@ TEST_F(ZerosTest, CrossProductRootsAreSuccessiveZeros) {
                 if (!c.te)
                     return std::cyl_bessel_j(c.nu, u) * std::cyl_neumann(c.nu, t) -
                            std::cyl_bessel_j(c.nu, t) * std::cyl_neumann(c.nu, u);
-                const auto dj = [&](double z) { return c.nu / z * std::cyl_bessel_j(c.nu, z) - std::cyl_bessel_j(c.nu + 1, z); };
-                const auto dy = [&](double z) { return c.nu / z * std::cyl_neumann(c.nu, z) - std::cyl_neumann(c.nu + 1, z); };
+                const auto dj = [&](double z) {
+                    return c.nu / z * std::cyl_bessel_j(c.nu, z) - std::cyl_bessel_j(c.nu + 1, z);
+                };
+                const auto dy = [&](double z) {
+                    return c.nu / z * std::cyl_neumann(c.nu, z) - std::cyl_neumann(c.nu + 1, z);
+                };
                 return dj(u) * dy(t) - dj(t) * dy(u);
             };
             EXPECT_LT(lib(x * (1 - 1e-8)) * lib(x * (1 + 1e-8)), 0.0) << "n=" << n;
@@ -119,19 +128,21 @@ TEST_F(ZerosTest, CrossProductZerosMatchTable) {
     };
     for (const auto& r : rows)
         for (int n = 1; n <= 3; ++n)
-            EXPECT_NEAR(ZBY(0.0, r.lambda, static_cast<int16_t>(n)) / r.lambda, r.alpha[n - 1], 6e-5)
+            EXPECT_NEAR(ZBY(0.0, r.lambda, static_cast<int16_t>(n)) / r.lambda, r.alpha[n - 1],
+                        6e-5)
                 << "lambda=" << r.lambda << " n=" << n;
     EXPECT_TRUE(warnings().empty());
 }
 
 TEST_F(ZerosTest, HardCases) {
     // Each case once failed a plain bracketing search; exact roots to 8 digits.
-    EXPECT_NEAR(ZBS(9, 1), 13.354300, 1e-5);                            // order beyond the recurrence table
-    EXPECT_NEAR(ZDBY(0.5, 4.0, 2), 4.591875, 1e-5);                     // first root lies below 1
-    EXPECT_NEAR(ZBY(0, 1.05, 2), 131.94590, 1e-4);                      // thin gap, widely spaced roots
-    EXPECT_NEAR(ZDBY(180.0f * 2 / 37.0f, 20.0, 2), 16.134948, 1e-5);    // huge scale of the cross product
-    EXPECT_NEAR(ZBS(180.0f * 5 / 16.0f, 1), 63.629887, 1e-5);           // fractional order, large argument
-    EXPECT_NEAR(ZDBY(2, 1.5, 1), 2.4120945, 1e-6);                      // accurate Y near zeros of J_0
+    EXPECT_NEAR(ZBS(9, 1), 13.354300, 1e-5);         // order beyond the recurrence table
+    EXPECT_NEAR(ZDBY(0.5, 4.0, 2), 4.591875, 1e-5);  // first root lies below 1
+    EXPECT_NEAR(ZBY(0, 1.05, 2), 131.94590, 1e-4);   // thin gap, widely spaced roots
+    EXPECT_NEAR(ZDBY(180.0f * 2 / 37.0f, 20.0, 2), 16.134948,
+                1e-5);                                         // huge scale of the cross product
+    EXPECT_NEAR(ZBS(180.0f * 5 / 16.0f, 1), 63.629887, 1e-5);  // fractional order, large argument
+    EXPECT_NEAR(ZDBY(2, 1.5, 1), 2.4120945, 1e-6);             // accurate Y near zeros of J_0
     EXPECT_TRUE(warnings().empty());
 }
 

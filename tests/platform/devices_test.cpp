@@ -1,8 +1,7 @@
 // Numbered files over real files, and the serial and printer devices (a
 // pseudo-terminal stands in for the serial line).
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,11 +11,11 @@
 #include <functional>
 #include <sstream>
 
-#include "files/files.h"
 #include "base/runerror.h"
+#include "errorof.h"
+#include "files/files.h"
 #include "files/filesys.h"
 #include "files/serial.h"
-#include "errorof.h"
 #include "tempdir.h"
 
 namespace {
@@ -45,7 +44,9 @@ protected:
 // The browser page offers every file the program wrote for download: it
 // hears of each output file once it is closed complete, and of nothing else.
 std::vector<std::string> g_written;
-void note_written(const std::string& host) { g_written.push_back(host); }
+void note_written(const std::string& host) {
+    g_written.push_back(host);
+}
 
 TEST_F(NumberedFiles, ClosedOutputFilesAreAnnounced) {
     g_written.clear();
@@ -70,7 +71,8 @@ TEST_F(NumberedFiles, WrittenLinesReadBack) {
     pc::write_text(2, "first\r\nsecond\n");
     // Lines of the longest length taken, more of them than the read buffer
     // holds, so that lines run across the buffer's refills.
-    for (int k = 0; k < 20; ++k) pc::write_text(2, std::string(pc::MAXLINE, static_cast<char>('a' + k)) + "\r\n");
+    for (int k = 0; k < 20; ++k)
+        pc::write_text(2, std::string(pc::MAXLINE, static_cast<char>('a' + k)) + "\r\n");
     pc::write_text(2, "last without end");
     pc::close_file(2);
     EXPECT_FALSE(pc::is_open(2));
@@ -80,7 +82,8 @@ TEST_F(NumberedFiles, WrittenLinesReadBack) {
     EXPECT_FALSE(pc::at_eof(1));
     EXPECT_EQ(pc::read_line(1), "first");
     EXPECT_EQ(pc::read_line(1), "second");
-    for (int k = 0; k < 20; ++k) EXPECT_EQ(pc::read_line(1), std::string(pc::MAXLINE, static_cast<char>('a' + k)));
+    for (int k = 0; k < 20; ++k)
+        EXPECT_EQ(pc::read_line(1), std::string(pc::MAXLINE, static_cast<char>('a' + k)));
     EXPECT_EQ(pc::read_line(1), "last without end");
     EXPECT_TRUE(pc::at_eof(1));
     EXPECT_EQ(error_of([] { pc::read_line(1); }), rterr::INPUT_PAST_END);
@@ -91,7 +94,8 @@ TEST_F(NumberedFiles, WrittenLinesReadBack) {
 // Inputs that could hold the program or fill its memory are refused when
 // opened or at the first line too long; the number stays free.
 TEST_F(NumberedFiles, HostileInputsAreRefused) {
-    ASSERT_EQ(::mkfifo((dir.path() + "/pipe.dat").c_str(), 0600), 0);  // no writer: open() would block
+    ASSERT_EQ(::mkfifo((dir.path() + "/pipe.dat").c_str(), 0600),
+              0);  // no writer: open() would block
     ::symlink("/dev/zero", (dir.path() + "/zero.dat").c_str());
     std::ofstream(dir.path() + "/endless.dat") << std::string(200000, '7');
     std::ofstream(dir.path() + "/justover.dat") << std::string(pc::MAXLINE + 1, '1') << "\r\n";
@@ -153,15 +157,21 @@ TEST_F(NumberedFiles, FailuresRaiseTheirErrorNumbers) {
         int code;
     };
     const Case cases[] = {
-        {"missing file", [] { pc::open_file(1, "NOFILE.DAT", pc::OpenMode::Input); }, rterr::FILE_NOT_FOUND},
-        {"missing folder", [] { pc::open_file(1, "C:\\NODIR\\X.DAT", pc::OpenMode::Input); }, rterr::PATH_NOT_FOUND},
-        {"write into missing folder", [] { pc::open_file(2, "C:\\NODIR\\X.DAT", pc::OpenMode::Output); },
+        {"missing file", [] { pc::open_file(1, "NOFILE.DAT", pc::OpenMode::Input); },
+         rterr::FILE_NOT_FOUND},
+        {"missing folder", [] { pc::open_file(1, "C:\\NODIR\\X.DAT", pc::OpenMode::Input); },
          rterr::PATH_NOT_FOUND},
-        {"folder as file", [] { pc::open_file(1, "FOLDER", pc::OpenMode::Input); }, rterr::PATH_ACCESS_ERROR},
-        {"number 0", [] { pc::open_file(0, "IN.DAT", pc::OpenMode::Input); }, rterr::BAD_FILE_NUMBER},
-        {"number 256", [] { pc::open_file(256, "IN.DAT", pc::OpenMode::Input); }, rterr::BAD_FILE_NUMBER},
+        {"write into missing folder",
+         [] { pc::open_file(2, "C:\\NODIR\\X.DAT", pc::OpenMode::Output); }, rterr::PATH_NOT_FOUND},
+        {"folder as file", [] { pc::open_file(1, "FOLDER", pc::OpenMode::Input); },
+         rterr::PATH_ACCESS_ERROR},
+        {"number 0", [] { pc::open_file(0, "IN.DAT", pc::OpenMode::Input); },
+         rterr::BAD_FILE_NUMBER},
+        {"number 256", [] { pc::open_file(256, "IN.DAT", pc::OpenMode::Input); },
+         rterr::BAD_FILE_NUMBER},
         {"empty name", [] { pc::open_file(1, "", pc::OpenMode::Input); }, rterr::BAD_FILE_NAME},
-        {"other drive", [] { pc::open_file(1, "D:\\IN.DAT", pc::OpenMode::Input); }, rterr::DEVICE_UNAVAILABLE},
+        {"other drive", [] { pc::open_file(1, "D:\\IN.DAT", pc::OpenMode::Input); },
+         rterr::DEVICE_UNAVAILABLE},
         {"write on closed number", [] { pc::write_text(3, "x"); }, rterr::BAD_FILE_NUMBER},
         {"read on closed number", [] { pc::read_line(3); }, rterr::BAD_FILE_NUMBER},
         {"eof on closed number", [] { pc::at_eof(3); }, rterr::BAD_FILE_NUMBER},
@@ -173,9 +183,11 @@ TEST_F(NumberedFiles, FailuresRaiseTheirErrorNumbers) {
 TEST_F(NumberedFiles, OneFileIsNotOpenedTwiceForWriting) {
     std::ofstream(dir.path() + "/in.dat") << "x\n";
     pc::open_file(1, "IN.DAT", pc::OpenMode::Input);
-    EXPECT_EQ(error_of([] { pc::open_file(1, "IN.DAT", pc::OpenMode::Input); }), rterr::FILE_ALREADY_OPEN);
+    EXPECT_EQ(error_of([] { pc::open_file(1, "IN.DAT", pc::OpenMode::Input); }),
+              rterr::FILE_ALREADY_OPEN);
     EXPECT_NO_THROW(pc::open_file(3, "in.dat", pc::OpenMode::Input));  // two readers are fine
-    EXPECT_EQ(error_of([] { pc::open_file(2, "IN.DAT", pc::OpenMode::Output); }), rterr::FILE_ALREADY_OPEN);
+    EXPECT_EQ(error_of([] { pc::open_file(2, "IN.DAT", pc::OpenMode::Output); }),
+              rterr::FILE_ALREADY_OPEN);
     EXPECT_EQ(pc::read_line(1), "x");  // and the file was not truncated
     EXPECT_EQ(error_of([] { pc::write_text(1, "y"); }), rterr::BAD_FILE_NUMBER);
     pc::open_file(2, "OUT.DAT", pc::OpenMode::Output);
@@ -187,7 +199,8 @@ TEST_F(NumberedFiles, ReadOnlyFileRefusesWriting) {
     if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
     std::ofstream(dir.path() + "/ro.dat") << "x\n";
     ::chmod((dir.path() + "/ro.dat").c_str(), 0444);
-    EXPECT_EQ(error_of([] { pc::open_file(2, "RO.DAT", pc::OpenMode::Output); }), rterr::PERMISSION_DENIED);
+    EXPECT_EQ(error_of([] { pc::open_file(2, "RO.DAT", pc::OpenMode::Output); }),
+              rterr::PERMISSION_DENIED);
 }
 
 TEST_F(NumberedFiles, FullDiskIsReported) {
@@ -219,16 +232,21 @@ TEST_F(NumberedFiles, MissingDevicesAreUnavailable) {
     testutil::ScopedEnv com("MODALIS_COM3", dir.path() + "/no-such-tty");
     testutil::ScopedEnv lpt("MODALIS_LPT1", dir.path() + "/no-such-lp");
     for (const char* name : {"COM3:9600,N,8,1", "COM3", "LPT1:", "LPT1", "PRN", "lpt1:"})
-        EXPECT_EQ(error_of([&] { pc::open_file(5, name, pc::OpenMode::Output); }), rterr::DEVICE_UNAVAILABLE) << name;
+        EXPECT_EQ(error_of([&] { pc::open_file(5, name, pc::OpenMode::Output); }),
+                  rterr::DEVICE_UNAVAILABLE)
+            << name;
     EXPECT_FALSE(pc::is_open(5));
 }
 
 TEST_F(NumberedFiles, BadLineSettingsAreRefusedBeforeOpening) {
     testutil::ScopedEnv com("MODALIS_COM1", dir.path() + "/no-such-tty");
-    for (const char* name : {"COM1:9601,N,8,1", "COM1:9600,X,8,1", "COM1:9600,N,9,1", "COM1:9600,N,8,3",
-                             "COM1:9600,N,8,1,ZZ", "COM1:9600,N,8,1,CSX"})
-        EXPECT_EQ(error_of([&] { pc::open_file(5, name, pc::OpenMode::Output); }), rterr::BAD_FILE_NAME) << name;
-    EXPECT_EQ(error_of([] { pc::open_file(5, "LPT1:", pc::OpenMode::Input); }), rterr::ILLEGAL_FUNCTION_CALL);
+    for (const char* name : {"COM1:9601,N,8,1", "COM1:9600,X,8,1", "COM1:9600,N,9,1",
+                             "COM1:9600,N,8,3", "COM1:9600,N,8,1,ZZ", "COM1:9600,N,8,1,CSX"})
+        EXPECT_EQ(error_of([&] { pc::open_file(5, name, pc::OpenMode::Output); }),
+                  rterr::BAD_FILE_NAME)
+            << name;
+    EXPECT_EQ(error_of([] { pc::open_file(5, "LPT1:", pc::OpenMode::Input); }),
+              rterr::ILLEGAL_FUNCTION_CALL);
 }
 
 TEST_F(NumberedFiles, PrinterPortWritesToItsHostDevice) {

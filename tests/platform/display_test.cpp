@@ -1,4 +1,6 @@
 // Framebuffer, palette, primitives and screenshots of the display stand-in.
+#include "platform/display.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display.h"
 #include "base/runerror.h"
 #include "pngfile.h"
 #include "tempdir.h"
@@ -111,13 +112,15 @@ TEST_F(Screen, SolidLinesHitBothEndsWithOnePixelPerMajorStep) {
     struct Case {
         int x1, y1, x2, y2;
     };
-    const Case cases[] = {{10, 10, 10, 10}, {10, 10, 60, 10},  {10, 10, 10, 70},  {10, 10, 60, 30},
-                          {60, 30, 10, 10}, {10, 70, 30, 10},  {100, 100, 50, 50}, {5, 400, 600, 20}};
+    const Case cases[] = {{10, 10, 10, 10},   {10, 10, 60, 10}, {10, 10, 10, 70},
+                          {10, 10, 60, 30},   {60, 30, 10, 10}, {10, 70, 30, 10},
+                          {100, 100, 50, 50}, {5, 400, 600, 20}};
     for (const Case& c : cases) {
         pc::cls(0);
         pc::line(c.x1, c.y1, c.x2, c.y2, 14);
         const auto px = pixels_of(14);
-        const size_t steps = static_cast<size_t>(std::max(std::abs(c.x2 - c.x1), std::abs(c.y2 - c.y1))) + 1;
+        const size_t steps =
+            static_cast<size_t>(std::max(std::abs(c.x2 - c.x1), std::abs(c.y2 - c.y1))) + 1;
         EXPECT_EQ(px.size(), steps) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
         EXPECT_TRUE(px.count({c.x1, c.y1}));
         EXPECT_TRUE(px.count({c.x2, c.y2}));
@@ -160,7 +163,8 @@ TEST_F(Screen, BoxOutlineAndFilledBoxIncludeTheirCorners) {
 
 TEST_F(Screen, CircleTouchesItsFourAxisPointsAndStaysOnTheRadius) {
     pc::circle(200, 200, 40, 10);
-    for (auto [x, y] : {std::pair{240, 200}, {160, 200}, {200, 160}, {200, 240}}) EXPECT_EQ(point(x, y), 10);
+    for (auto [x, y] : {std::pair{240, 200}, {160, 200}, {200, 160}, {200, 240}})
+        EXPECT_EQ(point(x, y), 10);
     EXPECT_EQ(point(200, 200), 0);
     const auto px = pixels_of(10);
     for (auto [x, y] : px) EXPECT_NEAR(std::hypot(x - 200, y - 200), 40.0, 0.75);
@@ -273,15 +277,37 @@ TEST_F(Screen, ClipRectangleCutsEveryShape) {
         const char* what;
         void (*draw)();
     } shapes[] = {
-        {"pset", [] { for (int i = 0; i < 640; i += 3) pc::pset(i, i * 3 / 4, 9); }},
-        {"line", [] { pc::line(-50, -40, 700, 500, 9); pc::line(600, 0, 0, 470, 9, 0xF0F0); }},
+        {"pset",
+         [] {
+             for (int i = 0; i < 640; i += 3) pc::pset(i, i * 3 / 4, 9);
+         }},
+        {"line",
+         [] {
+             pc::line(-50, -40, 700, 500, 9);
+             pc::line(600, 0, 0, 470, 9, 0xF0F0);
+         }},
         {"steep line", [] { pc::line(300, -1000, 310, 1000, 9); }},
-        {"hspan", [] { for (int y = 0; y < 480; y += 7) pc::hspan(-10, 650, y, 9); }},
-        {"box", [] { pc::box(20, 20, 500, 400, 9); pc::box(150, 150, 200, 200, 9); }},
+        {"hspan",
+         [] {
+             for (int y = 0; y < 480; y += 7) pc::hspan(-10, 650, y, 9);
+         }},
+        {"box",
+         [] {
+             pc::box(20, 20, 500, 400, 9);
+             pc::box(150, 150, 200, 200, 9);
+         }},
         {"fill_box", [] { pc::fill_box(-5, 30, 400, 700, 9); }},
-        {"circle", [] { pc::circle(320, 240, 150, 9); pc::circle(100, 100, 400, 9, 0.5); }},
+        {"circle",
+         [] {
+             pc::circle(320, 240, 150, 9);
+             pc::circle(100, 100, 400, 9, 0.5);
+         }},
         {"arc", [] { pc::arc(320, 240, 120, 9, 0.5, 4.0); }},
-        {"paint", [] { pc::box(50, 50, 600, 450, 3); pc::paint(320, 240, 9, 3); }},
+        {"paint",
+         [] {
+             pc::box(50, 50, 600, 450, 3);
+             pc::paint(320, 240, 9, 3);
+         }},
     };
     const int x1 = 100, y1 = 120, x2 = 400, y2 = 300;
     for (const auto& s : shapes) {
@@ -340,7 +366,8 @@ TEST_F(Screen, RestoreAreaGivesBackTheExactPixels) {
     const uint8_t* now = pc::framebuffer();
     for (int y = 0; y < pc::SCREEN_H; ++y)
         for (int x = 0; x < pc::SCREEN_W; ++x) {
-            const bool inside = (x >= 13 && x <= 301 && y >= 7 && y <= 211) || (x >= 600 && y >= 450);
+            const bool inside =
+                (x >= 13 && x <= 301 && y >= 7 && y <= 211) || (x >= 600 && y >= 450);
             const size_t i = static_cast<size_t>(y) * pc::SCREEN_W + x;
             ASSERT_EQ(now[i], inside ? before[i] : 3) << x << "," << y;
         }

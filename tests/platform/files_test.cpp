@@ -1,19 +1,18 @@
 // Drive-form paths, the current directory, existence tests and directory
 // search over real files in a temporary folder; the date.
-#include <gtest/gtest.h>
+#include "files/files.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-
 #include <filesystem>
 #include <fstream>
 
-#include "files/date.h"
-#include "files/files.h"
-#include "files/filesys.h"
 #include "base/runerror.h"
 #include "errorof.h"
+#include "files/date.h"
+#include "files/filesys.h"
 #include "tempdir.h"
 
 namespace {
@@ -29,13 +28,17 @@ TEST(PathMapping, DriveFormToHostAndBack) {
         const char* host;
     };
     const Case to_host[] = {
-        {"C:\\A\\B.TXT", "/A/B.TXT"}, {"C:\\", "/"},         {"c:\\work\\em", "/work/em"},
-        {"\\DATA\\X.DAT", "/DATA/X.DAT"}, {"SUB\\F.DAT", "SUB/F.DAT"}, {"C:X.DAT", "X.DAT"},
-        {"..\\UP", "../UP"},           {"FILE", "FILE"},
+        {"C:\\A\\B.TXT", "/A/B.TXT"}, {"C:\\", "/"},
+        {"c:\\work\\em", "/work/em"}, {"\\DATA\\X.DAT", "/DATA/X.DAT"},
+        {"SUB\\F.DAT", "SUB/F.DAT"},  {"C:X.DAT", "X.DAT"},
+        {"..\\UP", "../UP"},          {"FILE", "FILE"},
     };
     for (const Case& c : to_host) EXPECT_EQ(pc::dos_to_host(c.dos), c.host) << c.dos;
     const Case to_dos[] = {
-        {"C:\\a\\b", "/a/b"}, {"C:\\", "/"}, {"C:\\a\\b", "/a/b/"}, {"x\\y", "x/y"},
+        {"C:\\a\\b", "/a/b"},
+        {"C:\\", "/"},
+        {"C:\\a\\b", "/a/b/"},
+        {"x\\y", "x/y"},
     };
     for (const Case& c : to_dos) EXPECT_EQ(pc::host_to_dos(c.host), c.dos) << c.host;
     EXPECT_EQ(error_of([] { pc::dos_to_host("D:\\X"); }), rterr::DEVICE_UNAVAILABLE);
@@ -60,7 +63,8 @@ protected:
     void SetUp() override {
         root.emplace("MODALIS_ROOT", dir.path());
         cwd.emplace(dir.path());
-        for (const char* f : {"A.DAT", "b.dat", "c.txt", "README", "dub10.FNT", ".hidden"}) touch(f, f);
+        for (const char* f : {"A.DAT", "b.dat", "c.txt", "README", "dub10.FNT", ".hidden"})
+            touch(f, f);
         fs::create_directory(dir.path() + "/sub");
         fs::create_directory(dir.path() + "/Data.Dir");
         touch("sub/inner.dat", "x");
@@ -100,7 +104,8 @@ TEST_F(TempFolder, NamesAreFoundWhateverTheirCase) {
     EXPECT_TRUE(pc::file_exists(".\\dub10.fnt"));
     EXPECT_TRUE(pc::file_exists("C:\\SUB\\INNER.DAT"));
     EXPECT_EQ(pc::host_path("C:\\SUB\\INNER.DAT"), dir.path() + "/sub/inner.dat");
-    EXPECT_EQ(pc::host_path("C:\\SUB\\NEW.DAT"), dir.path() + "/sub/NEW.DAT");  // new names keep their case
+    EXPECT_EQ(pc::host_path("C:\\SUB\\NEW.DAT"),
+              dir.path() + "/sub/NEW.DAT");    // new names keep their case
     EXPECT_FALSE(pc::file_exists("C:\\SUB"));  // a directory is not a file
     EXPECT_FALSE(pc::file_exists("MISSING.DAT"));
     EXPECT_FALSE(pc::file_exists("D:\\A.DAT"));
@@ -130,13 +135,15 @@ TEST_F(TempFolder, FindFilesByPatternAndAttribute) {
         {"?.TXT", 0, V{"c.txt"}},
         {"README.*", 0, V{"README"}},
         {"*.", 0, V{"README"}},
-        {"*.*", pc::ATTR_DIRECTORY, V{"A.DAT", "b.dat", "c.txt", "Data.Dir", "dub10.FNT", "README", "sub"}},
+        {"*.*", pc::ATTR_DIRECTORY,
+         V{"A.DAT", "b.dat", "c.txt", "Data.Dir", "dub10.FNT", "README", "sub"}},
         {"*.*", pc::ATTR_HIDDEN, V{".hidden", "A.DAT", "b.dat", "c.txt", "dub10.FNT", "README"}},
         {"C:\\SUB\\*.DAT", 0, V{"inner.dat"}},
         {"sub\\*.*", pc::ATTR_DIRECTORY, V{"inner.dat"}},
         {"*.XYZ", 0, V{}},
     };
-    for (const Case& c : cases) EXPECT_EQ(names(pc::find_files(c.pattern, c.attr)), c.expect) << c.pattern;
+    for (const Case& c : cases)
+        EXPECT_EQ(names(pc::find_files(c.pattern, c.attr)), c.expect) << c.pattern;
     const auto all = pc::find_files("*.*", pc::ATTR_DIRECTORY);
     for (const auto& e : all) {
         if (e.name == "sub") {
@@ -160,7 +167,8 @@ TEST_F(TempFolder, FindFilesTakesLinksAsWhatTheyPointTo) {
     ASSERT_EQ(::mkfifo((dir.path() + "/pipe.txt").c_str(), 0644), 0);
     using V = std::vector<std::string>;
     EXPECT_EQ(names(pc::find_files("*.TXT", 0)), (V{"c.txt", "ToReadme.txt"}));
-    EXPECT_EQ(names(pc::find_files("*.TXT", pc::ATTR_SYSTEM)), (V{"c.txt", "pipe.txt", "ToReadme.txt"}));
+    EXPECT_EQ(names(pc::find_files("*.TXT", pc::ATTR_SYSTEM)),
+              (V{"c.txt", "pipe.txt", "ToReadme.txt"}));
     EXPECT_EQ(names(pc::find_files("T*.*", pc::ATTR_DIRECTORY)), (V{"ToReadme.txt", "ToSub"}));
     for (const auto& e : pc::find_files("*.*", pc::ATTR_DIRECTORY | pc::ATTR_SYSTEM)) {
         if (e.name == "ToSub") {
@@ -184,15 +192,16 @@ TEST(HostErrors, MapToRunTimeErrorNumbers) {
         int err, code;
     };
     const Case cases[] = {
-        {ENOENT, rterr::FILE_NOT_FOUND},     {ENOTDIR, rterr::PATH_NOT_FOUND},
-        {EACCES, rterr::PERMISSION_DENIED},  {EROFS, rterr::PERMISSION_DENIED},
-        {ENOSPC, rterr::DISK_FULL},          {EDQUOT, rterr::DISK_FULL},
-        {EIO, rterr::DEVICE_IO_ERROR},       {EISDIR, rterr::PATH_ACCESS_ERROR},
+        {ENOENT, rterr::FILE_NOT_FOUND},      {ENOTDIR, rterr::PATH_NOT_FOUND},
+        {EACCES, rterr::PERMISSION_DENIED},   {EROFS, rterr::PERMISSION_DENIED},
+        {ENOSPC, rterr::DISK_FULL},           {EDQUOT, rterr::DISK_FULL},
+        {EIO, rterr::DEVICE_IO_ERROR},        {EISDIR, rterr::PATH_ACCESS_ERROR},
         {ENAMETOOLONG, rterr::BAD_FILE_NAME}, {ENXIO, rterr::DEVICE_UNAVAILABLE},
-        {ENODEV, rterr::DEVICE_UNAVAILABLE}, {EAGAIN, rterr::DEVICE_TIMEOUT},
+        {ENODEV, rterr::DEVICE_UNAVAILABLE},  {EAGAIN, rterr::DEVICE_TIMEOUT},
         {EPROTO, rterr::DEVICE_IO_ERROR},
     };
-    for (const Case& c : cases) EXPECT_EQ(pc::detail::error_from_errno(c.err, rterr::FILE_NOT_FOUND), c.code) << c.err;
+    for (const Case& c : cases)
+        EXPECT_EQ(pc::detail::error_from_errno(c.err, rterr::FILE_NOT_FOUND), c.code) << c.err;
     EXPECT_EQ(pc::detail::error_from_errno(ENOENT, rterr::PATH_NOT_FOUND), rterr::PATH_NOT_FOUND);
 }
 
@@ -203,12 +212,13 @@ TEST(Wildcards, DosMatchRules) {
         bool match;
     };
     const Case cases[] = {
-        {"*.*", "anything", true},   {"*.*", "a.b.c", true},    {"*.DAT", "x.dat", true},
+        {"*.*", "anything", true},     {"*.*", "a.b.c", true},   {"*.DAT", "x.dat", true},
         {"*.DAT", "x.dat.bak", false}, {"A?.*", "AB.TXT", true}, {"A?.*", "A.TXT", false},
-        {"A?.*", "ab", true},        {"*.", "noext", true},     {"*.", "has.ext", false},
-        {"F*E", "FILE", true},       {"F*E", "FILES", false},   {"*", "", true},
+        {"A?.*", "ab", true},          {"*.", "noext", true},    {"*.", "has.ext", false},
+        {"F*E", "FILE", true},         {"F*E", "FILES", false},  {"*", "", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(pc::dos_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(pc::dos_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 TEST(Date, FollowsSourceDateEpoch) {

@@ -1,5 +1,7 @@
 // The animated GIF writer, read back through giflib's decoder: every frame
 // pixel for pixel in the colours of the palette, the delay, the loop.
+#include "platform/gif.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,24 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "base/runerror.h"
 #include "giffile.h"
 #include "platform/display.h"
-#include "platform/gif.h"
-#include "base/runerror.h"
 #include "tempdir.h"
 
 namespace {
 
 std::string store(const testutil::TempDir& dir, const std::vector<uint8_t>& bytes) {
     const std::string path = dir.path() + "/a.gif";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
 void palette16(pc::Rgb8 pal[16]) {
     for (int i = 0; i < 16; ++i)
-        pal[i] = pc::Rgb8{static_cast<uint8_t>(i * 17), static_cast<uint8_t>(255 - i * 13), static_cast<uint8_t>(i * 5)};
+        pal[i] = pc::Rgb8{static_cast<uint8_t>(i * 17), static_cast<uint8_t>(255 - i * 13),
+                          static_cast<uint8_t>(i * 5)};
 }
 
 TEST(Gif, FramesReadBackPixelForPixelWithDelayAndLoop) {

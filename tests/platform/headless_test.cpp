@@ -120,11 +120,11 @@ TEST_F(Headless, NamedKeysGiveCharactersAndScanCodes) {
         int ch, scan;
     };
     const Case cases[] = {
-        {"Enter", 13, 0},     {"Tab", 9, 0},         {"ShiftTab", 0, 15},  {"Esc", 27, 0},
-        {"Backspace", 8, 0},  {"Delete", 0, 83},     {"Left", 0, 75},      {"Right", 0, 77},
-        {"Up", 0, 72},        {"Down", 0, 80},       {"Home", 0, 71},      {"End", 0, 79},
-        {"F1", 0, 59},        {"F10", 0, 68},        {"Ctrl+Alt+F9", 0, 112}, {"Ctrl+F9", 0, 102},
-        {"Shift+F1", 0, 84},  {"enter", 13, 0},      {"Ctrl+C", 3, 0},     {"x", 'x', 0},
+        {"Enter", 13, 0},    {"Tab", 9, 0},     {"ShiftTab", 0, 15},     {"Esc", 27, 0},
+        {"Backspace", 8, 0}, {"Delete", 0, 83}, {"Left", 0, 75},         {"Right", 0, 77},
+        {"Up", 0, 72},       {"Down", 0, 80},   {"Home", 0, 71},         {"End", 0, 79},
+        {"F1", 0, 59},       {"F10", 0, 68},    {"Ctrl+Alt+F9", 0, 112}, {"Ctrl+F9", 0, 102},
+        {"Shift+F1", 0, 84}, {"enter", 13, 0},  {"Ctrl+C", 3, 0},        {"x", 'x', 0},
         {"PgDn", 0, 81},
     };
     for (const Case& c : cases) {
@@ -292,8 +292,10 @@ TEST_F(Headless, VirtualClockMovesByWaitDelayAndPolls) {
 }
 
 TEST_F(Headless, BadScriptsAreRefusedWhole) {
-    const char* bad[] = {"move 1\n", "click a b\n", "wait -1\n", "jump 1 2\n", "shot\n", "key\n", "up 3\n"};
-    for (const char* s : bad) EXPECT_THROW(pc::push_script(std::string("move 5 5\n") + s), std::invalid_argument) << s;
+    const char* bad[] = {"move 1\n", "click a b\n", "wait -1\n", "jump 1 2\n",
+                         "shot\n",   "key\n",       "up 3\n"};
+    for (const char* s : bad)
+        EXPECT_THROW(pc::push_script(std::string("move 5 5\n") + s), std::invalid_argument) << s;
     EXPECT_EQ(pc::pending_actions(), 0u);
     testutil::TempDir dir;
     const std::string path = dir.path() + "/s.txt";

@@ -1,5 +1,7 @@
 // The PNG encoder: its checksums against zlib's, its deflate streams through
 // zlib's inflate, and whole files through libpng, pixel for pixel.
+#include "platform/png.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/png.h"
 #include "pngfile.h"
 #include "smalldisk.h"
 #include "tempdir.h"
@@ -28,7 +29,9 @@ Bytes noise(size_t n, unsigned seed) {
     return b;
 }
 
-Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes text(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 
 // Inflates a zlib stream with zlib; empty optional-like flag on failure.
 bool inflate_all(const Bytes& z, size_t expected, Bytes& out) {
@@ -49,8 +52,14 @@ const std::vector<Input>& inputs() {
         {"empty", [] { return Bytes{}; }},
         {"one byte", [] { return Bytes{0x5A}; }},
         {"check string", [] { return text("123456789"); }},
-        {"two bytes", [] { return Bytes{7, 7}; }},
-        {"three equal", [] { return Bytes{9, 9, 9}; }},
+        {"two bytes",
+         [] {
+             return Bytes{7, 7};
+         }},
+        {"three equal",
+         [] {
+             return Bytes{9, 9, 9};
+         }},
         {"Adler block less one", [] { return Bytes(5551, 0xFF); }},
         {"Adler block", [] { return Bytes(5552, 0xFF); }},
         {"Adler block and one", [] { return Bytes(5553, 0xFF); }},
@@ -61,7 +70,8 @@ const std::vector<Input>& inputs() {
              // Runs of 1 to 300 equal bytes, each a new value: every length
              // code and extra-bit value, and matches cut at 258.
              Bytes b;
-             for (int len = 1; len <= 300; ++len) b.insert(b.end(), static_cast<size_t>(len), static_cast<uint8_t>(len));
+             for (int len = 1; len <= 300; ++len)
+                 b.insert(b.end(), static_cast<size_t>(len), static_cast<uint8_t>(len));
              return b;
          }},
         {"rows repeating the row above",
@@ -96,7 +106,9 @@ const std::vector<Input>& inputs() {
         {"text",
          [] {
              std::string s;
-             for (int i = 0; i < 2000; ++i) s += "Electric field E" + std::to_string(i % 37) + " at node " + std::to_string(i) + "\n";
+             for (int i = 0; i < 2000; ++i)
+                 s += "Electric field E" + std::to_string(i % 37) + " at node " +
+                      std::to_string(i) + "\n";
              return text(s);
          }},
     };
@@ -112,11 +124,16 @@ TEST(PngChecksums, MatchZlibOnATableOfInputs) {
         EXPECT_EQ(pc::png::adler32(1, p, b.size()), ::adler32(1, p, n)) << in.name;
         // Continued over two pieces, as a chunk's type and data are.
         const size_t cut = b.size() / 3;
-        EXPECT_EQ(pc::png::crc32(pc::png::crc32(0, p, cut), p + cut, b.size() - cut), ::crc32(0, p, n)) << in.name;
-        EXPECT_EQ(pc::png::adler32(pc::png::adler32(1, p, cut), p + cut, b.size() - cut), ::adler32(1, p, n)) << in.name;
+        EXPECT_EQ(pc::png::crc32(pc::png::crc32(0, p, cut), p + cut, b.size() - cut),
+                  ::crc32(0, p, n))
+            << in.name;
+        EXPECT_EQ(pc::png::adler32(pc::png::adler32(1, p, cut), p + cut, b.size() - cut),
+                  ::adler32(1, p, n))
+            << in.name;
     }
     const Bytes check = text("123456789");
-    EXPECT_EQ(pc::png::crc32(0, check.data(), check.size()), 0xCBF43926u);  // the published check value
+    EXPECT_EQ(pc::png::crc32(0, check.data(), check.size()),
+              0xCBF43926u);  // the published check value
     const Bytes wiki = text("Wikipedia");
     EXPECT_EQ(pc::png::adler32(1, wiki.data(), wiki.size()), 0x11E60398u);
 }
@@ -150,7 +167,8 @@ TEST(PngDeflate, FlatAndRepeatingDataShrinks) {
 
 pc::Rgb8 colour(int i) {
     // Sixteen distinct colours, none of them a default VGA one.
-    return pc::Rgb8{static_cast<uint8_t>(16 * i + 3), static_cast<uint8_t>(255 - 13 * i), static_cast<uint8_t>((i * 97) & 0xFF)};
+    return pc::Rgb8{static_cast<uint8_t>(16 * i + 3), static_cast<uint8_t>(255 - 13 * i),
+                    static_cast<uint8_t>((i * 97) & 0xFF)};
 }
 
 struct Image {
@@ -174,7 +192,9 @@ protected:
             for (int x = 0; x < im.w; ++x) idx[static_cast<size_t>(y) * im.w + x] = im.pixel(x, y);
         const Bytes png = pc::png::encode_indexed4(im.w, im.h, idx.data(), palette);
         const std::string path = dir.path() + "/image.png";
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()),
+                   static_cast<std::streamsize>(png.size()));
         int w = 0, h = 0;
         Bytes rgb;
         ASSERT_TRUE(pc::read_png(path, w, h, rgb)) << im.name;
@@ -194,16 +214,19 @@ protected:
         const Bytes sig = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         ASSERT_TRUE(std::equal(sig.begin(), sig.end(), png.begin())) << im.name;
         auto be32 = [&](size_t at) {
-            return (uint32_t{png[at]} << 24) | (uint32_t{png[at + 1]} << 16) | (uint32_t{png[at + 2]} << 8) | png[at + 3];
+            return (uint32_t{png[at]} << 24) | (uint32_t{png[at + 1]} << 16) |
+                   (uint32_t{png[at + 2]} << 8) | png[at + 3];
         };
         std::vector<std::string> types;
         size_t at = 8;
         while (at + 12 <= png.size()) {
             const uint32_t len = be32(at);
             ASSERT_LE(at + 12 + len, png.size()) << im.name;
-            const std::string type(png.begin() + static_cast<long>(at) + 4, png.begin() + static_cast<long>(at) + 8);
+            const std::string type(png.begin() + static_cast<long>(at) + 4,
+                                   png.begin() + static_cast<long>(at) + 8);
             types.push_back(type);
-            EXPECT_EQ(be32(at + 8 + len), ::crc32(0, &png[at + 4], len + 4)) << im.name << " " << type;
+            EXPECT_EQ(be32(at + 8 + len), ::crc32(0, &png[at + 4], len + 4))
+                << im.name << " " << type;
             const uint8_t* data = &png[at + 8];
             if (type == "IHDR") {
                 EXPECT_EQ(be32(at + 8), static_cast<uint32_t>(im.w));
@@ -228,7 +251,8 @@ TEST_F(PngFile, LibpngReadsThePixelsOfEveryImage) {
     for (auto& v : rnd) v = static_cast<uint8_t>(gen());  // high bits set too: they must be ignored
     const std::vector<Image> images = {
         {"one pixel", 1, 1, [](int, int) { return uint8_t{13}; }},
-        {"odd width", 7, 3, [](int x, int y) { return static_cast<uint8_t>((x * 3 + y * 5) & 15); }},
+        {"odd width", 7, 3,
+         [](int x, int y) { return static_cast<uint8_t>((x * 3 + y * 5) & 15); }},
         {"one column", 1, 9, [](int, int y) { return static_cast<uint8_t>(15 - y); }},
         {"one row", 33, 1, [](int x, int) { return static_cast<uint8_t>(x & 15); }},
         {"corner marks", 640, 480,
@@ -309,7 +333,8 @@ TEST_F(PngScreen, AFailedWriteKeepsTheOldFile) {
         disk.unlimit();
     }
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-        EXPECT_EQ(e.path().filename().string().find(".new-"), std::string::npos) << "temporary left: " << e.path();
+        EXPECT_EQ(e.path().filename().string().find(".new-"), std::string::npos)
+            << "temporary left: " << e.path();
     int w = 0, h = 0;
     Bytes rgb;
     ASSERT_TRUE(pc::read_png(path, w, h, rgb));

@@ -2,9 +2,8 @@
 // (a file, a private file, a link, a device, a FIFO, nothing) and what the
 // save does to it, a disk that runs full half-way, and outputs held until a
 // whole run was written.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,10 +13,10 @@
 #include <sstream>
 #include <thread>
 
-#include "files/files.h"
 #include "base/runerror.h"
-#include "smalldisk.h"
 #include "errorof.h"
+#include "files/files.h"
+#include "smalldisk.h"
 #include "tempdir.h"
 
 namespace {
@@ -33,7 +32,9 @@ std::string slurp(const fs::path& p) {
     return ss.str();
 }
 
-void spit(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void spit(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
 
 // Real host paths: C:\ is the host's root here, so that devices can be named.
 class Saving : public ::testing::Test {
@@ -52,7 +53,8 @@ protected:
     // Entries of a folder whose names start with a dot: the temporaries.
     static int hidden(const fs::path& folder) {
         int n = 0;
-        for (const auto& e : fs::directory_iterator(folder)) n += e.path().filename().string()[0] == '.';
+        for (const auto& e : fs::directory_iterator(folder))
+            n += e.path().filename().string()[0] == '.';
         return n;
     }
     static void save(const fs::path& p, const std::string& text) {
@@ -78,9 +80,19 @@ TEST_F(Saving, WhatStandsAtThePathIsWrittenThroughOrReplacedKeepingItsMode) {
     }();
     const Case cases[] = {
         {"nothing yet", [&] { return at("new.txt"); }, at("new.txt"), false, fresh},
-        {"a file", [&] { spit(at("f.txt"), "old"); ::chmod(at("f.txt").c_str(), 0640); return at("f.txt"); },
+        {"a file",
+         [&] {
+             spit(at("f.txt"), "old");
+             ::chmod(at("f.txt").c_str(), 0640);
+             return at("f.txt");
+         },
          at("f.txt"), false, 0640},
-        {"a private file", [&] { spit(at("p.txt"), "old"); ::chmod(at("p.txt").c_str(), 0600); return at("p.txt"); },
+        {"a private file",
+         [&] {
+             spit(at("p.txt"), "old");
+             ::chmod(at("p.txt").c_str(), 0600);
+             return at("p.txt");
+         },
          at("p.txt"), false, 0600},
         {"a link to a file in another folder",
          [&] {
@@ -143,7 +155,8 @@ TEST_F(Saving, DevicesAreWrittenDirectlyAndStayDevices) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         struct stat before {};
-        if (::stat(c.path, &before) != 0 || !S_ISCHR(before.st_mode)) GTEST_SKIP() << "no " << c.path;
+        if (::stat(c.path, &before) != 0 || !S_ISCHR(before.st_mode))
+            GTEST_SKIP() << "no " << c.path;
         const int got = error_of([&] {
             pc::open_file(5, dos(c.path), pc::OpenMode::Output);
             pc::write_text(5, std::string(10000, 'x'));
@@ -161,7 +174,8 @@ TEST_F(Saving, DevicesAreWrittenDirectlyAndStayDevices) {
 
 TEST_F(Saving, FifoIsWrittenThroughAndOneWithoutReaderRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
-    EXPECT_EQ(error_of([&] { pc::open_file(5, dos(at("pipe")), pc::OpenMode::Output); }), rterr::DEVICE_UNAVAILABLE)
+    EXPECT_EQ(error_of([&] { pc::open_file(5, dos(at("pipe")), pc::OpenMode::Output); }),
+              rterr::DEVICE_UNAVAILABLE)
         << "no reader: refused instead of blocking";
     std::string got;
     std::thread reader([&] {
@@ -211,7 +225,8 @@ TEST_F(Saving, DescriptorOfTheProgramIsWrittenThroughAsItWasOpened) {
         EXPECT_EQ(error_of([&] { save(folder + std::to_string(logfd), "appended\n"); }), 0);
         pc::abandon_file(2);
     }
-    EXPECT_EQ(slurp(at("log.txt")).rfind("earlier lines\nappended\n", 0), 0u) << "the old lines stay";
+    EXPECT_EQ(slurp(at("log.txt")).rfind("earlier lines\nappended\n", 0), 0u)
+        << "the old lines stay";
     struct stat logafter {};
     ASSERT_EQ(::stat(at("log.txt").c_str(), &logafter), 0);
     EXPECT_EQ(logafter.st_ino, logbefore.st_ino) << "the shell's file is the one written";
@@ -237,13 +252,18 @@ TEST_F(Saving, AbandonedOrRefusedOutputLeavesTheOldFileWhole) {
     EXPECT_EQ(hidden(dir.path()), 0);
 
     fs::create_directory(at("folder"));
-    EXPECT_EQ(error_of([&] { pc::open_file(2, dos(at("folder")), pc::OpenMode::Output); }), rterr::PATH_ACCESS_ERROR);
-    EXPECT_EQ(error_of([&] { pc::open_file(2, dos(at("none/x.dat")), pc::OpenMode::Output); }), rterr::PATH_NOT_FOUND);
+    EXPECT_EQ(error_of([&] { pc::open_file(2, dos(at("folder")), pc::OpenMode::Output); }),
+              rterr::PATH_ACCESS_ERROR);
+    EXPECT_EQ(error_of([&] { pc::open_file(2, dos(at("none/x.dat")), pc::OpenMode::Output); }),
+              rterr::PATH_NOT_FOUND);
     pc::open_file(2, dos(at("keep.dat")), pc::OpenMode::Output);
-    EXPECT_EQ(error_of([&] { pc::open_file(5, dos(at("keep.dat")), pc::OpenMode::Output); }), rterr::FILE_ALREADY_OPEN);
-    EXPECT_EQ(error_of([&] { pc::open_file(1, dos(at("keep.dat")), pc::OpenMode::Input); }), rterr::FILE_ALREADY_OPEN);
+    EXPECT_EQ(error_of([&] { pc::open_file(5, dos(at("keep.dat")), pc::OpenMode::Output); }),
+              rterr::FILE_ALREADY_OPEN);
+    EXPECT_EQ(error_of([&] { pc::open_file(1, dos(at("keep.dat")), pc::OpenMode::Input); }),
+              rterr::FILE_ALREADY_OPEN);
     pc::open_file(3, dos(at("new.dat")), pc::OpenMode::Output);
-    EXPECT_EQ(error_of([&] { pc::open_file(4, dos(at("new.dat")), pc::OpenMode::Output); }), rterr::FILE_ALREADY_OPEN)
+    EXPECT_EQ(error_of([&] { pc::open_file(4, dos(at("new.dat")), pc::OpenMode::Output); }),
+              rterr::FILE_ALREADY_OPEN)
         << "one new name on two numbers";
 }
 
@@ -392,7 +412,7 @@ TEST(Console, CodePage437BecomesUtf8) {
     } cases[] = {
         {"plain ASCII, 1.5", "plain ASCII, 1.5"},
         {std::string(3, static_cast<char>(196)), "\u2500\u2500\u2500"},  // the rule of a warning
-        {"90" + std::string(1, static_cast<char>(248)), "90\u00B0"},      // degree sign
+        {"90" + std::string(1, static_cast<char>(248)), "90\u00B0"},     // degree sign
         {std::string(1, static_cast<char>(128)), "\u00C7"},
         {std::string(1, static_cast<char>(227)), "\u03C0"},
         {std::string(1, static_cast<char>(158)), "\u20A7"},
@@ -405,7 +425,8 @@ TEST(Console, CodePage437BecomesUtf8) {
         ASSERT_GE(u.size(), 2u) << code;
         const unsigned char lead = static_cast<unsigned char>(u[0]);
         EXPECT_EQ(u.size(), lead >= 0xE0 ? 3u : 2u) << code;
-        for (size_t i = 1; i < u.size(); ++i) EXPECT_EQ(static_cast<unsigned char>(u[i]) & 0xC0, 0x80) << code;
+        for (size_t i = 1; i < u.size(); ++i)
+            EXPECT_EQ(static_cast<unsigned char>(u[i]) & 0xC0, 0x80) << code;
     }
 }
 

@@ -25,7 +25,7 @@ std::ostream& operator<<(std::ostream& os, const Seen& s) {
 }
 
 class SdlLatch : public ::testing::Test {
-  public:
+public:
     testutil::ScopedEnv video_{"SDL_VIDEODRIVER", "dummy"};
     testutil::ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
     int scale_ = 1;

@@ -3,9 +3,8 @@
 // shows the framebuffer at a whole scale with the pointer drawn over it,
 // maps window input back to the screen and the PC key codes, and ends the
 // program's waits when the window is closed.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
@@ -68,12 +67,13 @@ TEST(SdlBackend, RunsUnderAVirtualXServer) {
     // SDL loads and unloads the X client libraries at run time; what they
     // leave allocated cannot be traced to a module, so the leak check is off
     // in the child (address and undefined-behaviour checks stay on).
-    const std::string cmd = "MODALIS_SDL_CHILD=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=nosuchdevice "
-                            "ASAN_OPTIONS=detect_leaks=0 "
-                            "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +  // apart from parallel runs
-                            " -s '-screen 0 1600x1200x24' '" +
-                            std::string(exe.data(), static_cast<size_t>(len)) +
-                            "' --gtest_filter='SdlChild.*' 2>&1";
+    const std::string cmd =
+        "MODALIS_SDL_CHILD=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=nosuchdevice "
+        "ASAN_OPTIONS=detect_leaks=0 "
+        "xvfb-run -a -n " +
+        std::to_string(100 + ::getpid() % 800) +  // apart from parallel runs
+        " -s '-screen 0 1600x1200x24' '" + std::string(exe.data(), static_cast<size_t>(len)) +
+        "' --gtest_filter='SdlChild.*' 2>&1";
     const std::string out = run(cmd, status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
@@ -91,7 +91,9 @@ struct Window {
     }
 };
 
-void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
+void push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
 
 SDL_Event key_event(SDL_Keycode sym, Uint16 mod) {
     SDL_Event e{};
@@ -165,8 +167,9 @@ TEST(SdlChild, WindowShowsTheScreenAndTakesInput) {
         int mx = 0, my = 0, mb = 0;
         pc::mouse_state(mx, my, mb);
     }
-    const auto moves_ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - moves0).count();
+    const auto moves_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now() - moves0)
+                              .count();
     EXPECT_LE(pc::sdl_presents() - before_moves, static_cast<uint64_t>(moves_ms / 4 + 2));
     EXPECT_LT(pc::sdl_presents() - before_moves, 200u);
     pc::mouse_hide();

@@ -14,7 +14,8 @@ namespace testutil {
 class TempDir {
 public:
     TempDir() {
-        std::string templ = (std::filesystem::temp_directory_path() / "modalis-platform-XXXXXX").string();
+        std::string templ =
+            (std::filesystem::temp_directory_path() / "modalis-platform-XXXXXX").string();
         if (!::mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
         path_ = templ;
     }

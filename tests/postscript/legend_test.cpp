@@ -4,10 +4,10 @@
 
 #include <sstream>
 
-#include "records/paramfields.h"
-#include "plotgeom/legendlines.h"
 #include "model/freq.h"
 #include "model/params.h"
+#include "plotgeom/legendlines.h"
+#include "records/paramfields.h"
 
 namespace {
 
@@ -15,7 +15,8 @@ TEST(LegendNumbers, IntegerKeepsItsSignPosition) {
     struct Case {
         int16_t n, w;
         const char* want;
-    } cases[] = {{3, 2, " 3"}, {12, 2, "12"}, {0, 2, " 0"}, {-4, 2, "-4"}, {123, 2, "23"}, {7, 5, " 7"}};
+    } cases[] = {{3, 2, " 3"},  {12, 2, "12"},  {0, 2, " 0"},
+                 {-4, 2, "-4"}, {123, 2, "23"}, {7, 5, " 7"}};
     for (const auto& c : cases) EXPECT_EQ(ISTR(c.n, c.w), c.want) << c.n << "," << c.w;
 }
 
@@ -24,9 +25,9 @@ TEST(LegendNumbers, LengthsSwitchUnitsAtHalfDecades) {
         float cm;
         const char* want;  // as shown, with the "m" the caller appends
     } cases[] = {
-        {50.0f, ".5 m"},    {100.0f, "1 m"},     {31.7f, ".317 m"}, {31.5f, "31.5 cm"}, {5.0f, "5 cm"},
-        {1.0f, "1 cm"},     {0.32f, ".32 cm"},   {0.31f, "3.1 mm"}, {0.2f, "2 mm"},     {0.01f, ".1 mm"},
-        {2.54321f, "2.543 cm"}, {0.0f, "0 cm"},
+        {50.0f, ".5 m"}, {100.0f, "1 m"},  {31.7f, ".317 m"},      {31.5f, "31.5 cm"},
+        {5.0f, "5 cm"},  {1.0f, "1 cm"},   {0.32f, ".32 cm"},      {0.31f, "3.1 mm"},
+        {0.2f, "2 mm"},  {0.01f, ".1 mm"}, {2.54321f, "2.543 cm"}, {0.0f, "0 cm"},
     };
     for (const auto& c : cases) EXPECT_EQ(RSTR(c.cm, 4) + "m", c.want) << c.cm;
     // 10^1.5 cm and 10^-0.5 cm are the first lengths of the larger unit.
@@ -144,7 +145,8 @@ TEST_F(Legend, RectangularPlanesGetTheirOwnLine) {
         cut(c.plane);
         const auto got = shown();
         ASSERT_EQ(got.size(), 7u);
-        EXPECT_EQ(std::vector<std::string>(got.begin() + 1, got.begin() + 4), c.dims) << "plane " << c.plane;
+        EXPECT_EQ(std::vector<std::string>(got.begin() + 1, got.begin() + 4), c.dims)
+            << "plane " << c.plane;
         EXPECT_EQ(got[4], "TIME " + std::to_string(c.timerow) + ": | .25");
     }
 }

@@ -11,19 +11,19 @@
 #include <regex>
 #include <sstream>
 
-#include "records/paramfields.h"
-#include "plotgeom/boundary.h"
-#include "plotgeom/legendlines.h"
-#include "plotgeom/levels.h"
-#include "records/prefs.h"
+#include "files/files.h"
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/params.h"
-#include "records/loop.h"
-#include "files/files.h"
+#include "plotgeom/boundary.h"
+#include "plotgeom/legendlines.h"
+#include "plotgeom/levels.h"
 #include "postscript/prgraph.h"
 #include "postscript/prpage.h"
 #include "pstest_support.h"
+#include "records/loop.h"
+#include "records/paramfields.h"
+#include "records/prefs.h"
 
 namespace {
 
@@ -104,8 +104,9 @@ TEST_F(Page, GreyBarShowsTenStepsAndNineLabels) {
     std::vector<std::string> greys;
     for (int k = 1; k <= 10; ++k) greys.push_back(PSNUM(static_cast<float>(k) / 11.0f) + " G");
     EXPECT_EQ(fills, greys);
-    EXPECT_EQ(labels, (std::vector<std::string>{"(-45) W", "(-35) W", "(-25) W", "(-20) W", "(-15) W", "(-10) W",
-                                                "(-5) W", "(-3) W", "(-1) W"}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"(-45) W", "(-35) W", "(-25) W", "(-20) W", "(-15) W",
+                                        "(-10) W", "(-5) W", "(-3) W", "(-1) W"}));
     EXPECT_EQ(l.back(), "(dB mag.) CENTER");
 }
 
@@ -118,8 +119,9 @@ TEST_F(Page, ColourBarUsesTheLevelColours) {
     std::vector<std::string> fills;
     for (size_t i = 1; i < l.size(); ++i)
         if (l[i] == " F") fills.push_back(l[i - 1]);
-    EXPECT_EQ(fills, (std::vector<std::string>{".7 0 0 SC", ".9 0 0 SC", "1 0 0 SC", "1 1 0 SC", "0 .7 0 SC",
-                                               "0 .9 0 SC", "0 1 0 SC", "0 0 .7 SC", "0 0 .9 SC", "0 .8 1 SC"}));
+    EXPECT_EQ(fills, (std::vector<std::string>{".7 0 0 SC", ".9 0 0 SC", "1 0 0 SC", "1 1 0 SC",
+                                               "0 .7 0 SC", "0 .9 0 SC", "0 1 0 SC", "0 0 .7 SC",
+                                               "0 0 .9 SC", "0 .8 1 SC"}));
     // Cell 1 at the top: from world y 1 to 2 on a window from -1 (top) to 12.
     EXPECT_EQ(l[3], " 4781  2150  4781  2000  4963  2000  4963  2150 N M L L L");
 }
@@ -173,7 +175,8 @@ std::vector<std::string> texts(const std::vector<std::string>& l) {
     std::vector<std::string> out;
     for (const auto& s : l) {
         const bool shows = s.size() > 2 && s.substr(s.size() - 2) == " W";
-        if (shows || s.find(" SF") != std::string::npos || s.find(" RM") != std::string::npos) out.push_back(s);
+        if (shows || s.find(" SF") != std::string::npos || s.find(" RM") != std::string::npos)
+            out.push_back(s);
     }
     return out;
 }
@@ -202,27 +205,46 @@ TEST_F(Page, PaperLegendOfASectoralCavityWithPhiPlane) {
     GETUNITS(op, F);
     GETUNITS(res, FC);
     const std::string deg = "(\\260) W";
-    EXPECT_EQ(texts(l), (std::vector<std::string>{
-                            "/Times-Bold SF",
-                            "(TM: p= 1, m=1.5, n= 2, l= 1) W",
-                            "(a=.5 cm) W",
-                            "(b=2 cm) W",
-                            "(c=3 cm) W",
-                            // phi, a lowered degree sign as the subscript nought, the angle, a degree sign
-                            "/Symbol SF", "(j) W", "/Times-Bold SF",
-                            "/Symbol SF", " 0 -60 RM", deg, " 0  60 RM", "/Times-Bold SF",
-                            "(= 120) W",
-                            "/Symbol SF", deg, "/Times-Bold SF",
-                            "(, ) W", "(plane ) W",
-                            "/Symbol SF", "(j) W", "/Times-Bold SF",
-                            "(= 30) W",
-                            "/Symbol SF", deg, "/Times-Bold SF",
-                            // omega t = .25 pi
-                            "/Symbol SF", "(w) W", "/Times-Bold SF", "(t= .25) W", "/Symbol SF", "(p) W",
-                            "/Times-Bold SF",
-                            "(operating freq.:" + op + "Hz) W",
-                            "(resonant freq.:" + res + "Hz) W",
-                        }));
+    EXPECT_EQ(texts(l),
+              (std::vector<std::string>{
+                  "/Times-Bold SF",
+                  "(TM: p= 1, m=1.5, n= 2, l= 1) W",
+                  "(a=.5 cm) W",
+                  "(b=2 cm) W",
+                  "(c=3 cm) W",
+                  // phi, a lowered degree sign as the subscript nought, the angle, a degree sign
+                  "/Symbol SF",
+                  "(j) W",
+                  "/Times-Bold SF",
+                  "/Symbol SF",
+                  " 0 -60 RM",
+                  deg,
+                  " 0  60 RM",
+                  "/Times-Bold SF",
+                  "(= 120) W",
+                  "/Symbol SF",
+                  deg,
+                  "/Times-Bold SF",
+                  "(, ) W",
+                  "(plane ) W",
+                  "/Symbol SF",
+                  "(j) W",
+                  "/Times-Bold SF",
+                  "(= 30) W",
+                  "/Symbol SF",
+                  deg,
+                  "/Times-Bold SF",
+                  // omega t = .25 pi
+                  "/Symbol SF",
+                  "(w) W",
+                  "/Times-Bold SF",
+                  "(t= .25) W",
+                  "/Symbol SF",
+                  "(p) W",
+                  "/Times-Bold SF",
+                  "(operating freq.:" + op + "Hz) W",
+                  "(resonant freq.:" + res + "Hz) W",
+              }));
     // The second column starts at world x 110 of the 230-unit panel; rows are 15 apart from 15.
     const auto b = std::find(l.begin(), l.end(), "(b=2 cm) W");
     ASSERT_NE(b, l.end());
@@ -254,7 +276,8 @@ void expect_marks_inside_box(const std::vector<std::string>& l) {
     std::smatch m;
     std::regex bb(R"(%%BoundingBox:\s+(-?\d+)\s+(-?\d+)\s+(-?\d+)\s+(-?\d+))");
     ASSERT_TRUE(std::regex_match(l.at(5), m, bb)) << l.at(5);
-    const double x1 = std::stod(m[1]), y1 = std::stod(m[2]), x2 = std::stod(m[3]), y2 = std::stod(m[4]);
+    const double x1 = std::stod(m[1]), y1 = std::stod(m[2]), x2 = std::stod(m[3]),
+                 y2 = std::stod(m[4]);
     int clips = 0;
     for (const auto& s : l) {
         if (s.size() < 3 || s.substr(s.size() - 3) != " CC") continue;
@@ -303,7 +326,8 @@ TEST_F(Page, GreyArrowsTakeTheirLevelNumber) {
     for (int k = 0; k <= 10; ++k) allowed.push_back(PSNUM(static_cast<float>(k) / 11.0f) + " G");
     for (size_t i = 1; i < l.size(); ++i) {
         if (l[i] == " O" || l[i] == " F") {
-            EXPECT_NE(std::find(allowed.begin(), allowed.end(), l[i - 1]), allowed.end()) << l[i - 1];
+            EXPECT_NE(std::find(allowed.begin(), allowed.end(), l[i - 1]), allowed.end())
+                << l[i - 1];
         }
     }
     EXPECT_EQ(std::count(l.begin(), l.end(), "[ 1 1 ] 0 LS"), 12);  // 6 rows and 6 columns of grid
@@ -416,14 +440,15 @@ TEST_P(RenderedPage, RendersWithoutErrorInColourAndGrey) {
     CALCEH();
     ASSERT_GT(NX, 2);
     ASSERT_GT(NY, 2);
-    const std::string base = "page_" + std::to_string(c.ctype) + c.kvt + "_cut" + std::to_string(c.plane) + "_p" +
-                             std::to_string(c.ptype);
+    const std::string base = "page_" + std::to_string(c.ctype) + c.kvt + "_cut" +
+                             std::to_string(c.plane) + "_p" + std::to_string(c.ptype);
     for (int16_t colour : {int16_t(-1), int16_t(0)}) {
         ISCOLOR = colour;
         for (int both = 0; both < 2; ++both) {
             sink.clear();
             ASSERT_TRUE(both ? PRINTBOTHFIELDS() : PRINTONEFIELD());
-            const std::string name = base + (colour ? "_colour" : "_grey") + (both ? "_both" : "_one");
+            const std::string name =
+                base + (colour ? "_colour" : "_grey") + (both ? "_both" : "_one");
             const auto r = pstest::render_eps(sink.text(), name);
             EXPECT_TRUE(r.ok()) << name << ": status " << r.status << "\n" << r.messages;
             expect_marks_inside_box(lines());
@@ -439,8 +464,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{6, "WG", 1, 2}, PageCase{6, "CV", 2, 3}, PageCase{7, "WG", 1, 2},
                       PageCase{7, "CV", 2, 1}, PageCase{8, "WG", 1, 2}, PageCase{8, "CV", 2, 3}),
     [](const ::testing::TestParamInfo<PageCase>& i) {
-        return "kind" + std::to_string(i.param.ctype) + i.param.kvt + "_cut" + std::to_string(i.param.plane) +
-               "_type" + std::to_string(i.param.ptype);
+        return "kind" + std::to_string(i.param.ctype) + i.param.kvt + "_cut" +
+               std::to_string(i.param.plane) + "_type" + std::to_string(i.param.ptype);
     });
 
 }  // namespace

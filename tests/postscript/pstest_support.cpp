@@ -1,15 +1,14 @@
 #include "pstest_support.h"
 
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "gscheck.h"
 
@@ -36,7 +35,9 @@ bool Render::ok() const {
            std::filesystem::file_size(png) > 0;
 }
 
-bool have_ghostscript() { return std::system("gs --version >/dev/null 2>&1") == 0; }
+bool have_ghostscript() {
+    return std::system("gs --version >/dev/null 2>&1") == 0;
+}
 
 std::string temp_dir() {
     static std::string dir;
@@ -77,7 +78,8 @@ public:
         std::filesystem::remove_all(temp_dir(), ec);
     }
 };
-[[maybe_unused]] ::testing::Environment* const cleanup = ::testing::AddGlobalTestEnvironment(new TempCleanup);
+[[maybe_unused]] ::testing::Environment* const cleanup =
+    ::testing::AddGlobalTestEnvironment(new TempCleanup);
 
 }  // namespace
 

@@ -13,11 +13,11 @@ std::vector<std::string> lines_of(const std::string& text);
 
 // Result of rendering one EPS file to PNG.
 struct Render {
-    int status = -1;        // exit status of gs
-    std::string messages;   // everything gs printed
-    std::string png;        // the PNG written
-    int stack = -1;         // operand stack depth after running it without the EPS frame (-dNOEPS)
-    bool ok() const;        // rendered, no PostScript error reported, nothing left on the stack
+    int status = -1;       // exit status of gs
+    std::string messages;  // everything gs printed
+    std::string png;       // the PNG written
+    int stack = -1;        // operand stack depth after running it without the EPS frame (-dNOEPS)
+    bool ok() const;       // rendered, no PostScript error reported, nothing left on the stack
 };
 bool have_ghostscript();
 Render render_eps(const std::string& eps_text, const std::string& name);

@@ -7,10 +7,10 @@
 #include <regex>
 #include <sstream>
 
-#include "model/params.h"
-#include "files/files.h"
-#include "files/date.h"
 #include "base/runerror.h"
+#include "files/date.h"
+#include "files/files.h"
+#include "model/params.h"
 #include "postscript/prgraph.h"
 #include "pstest_support.h"
 
@@ -128,7 +128,8 @@ TEST_F(Writer, HeaderAndPrologLineForLine) {
     for (size_t i = 0; i < want.size(); ++i) {
         if (want[i] == "%%CreationDate: DATE") {
             EXPECT_EQ(got[i], "%%CreationDate: " + pc::date_text());
-            EXPECT_TRUE(std::regex_match(got[i], std::regex(R"(%%CreationDate: \d\d-\d\d-\d{4})"))) << got[i];
+            EXPECT_TRUE(std::regex_match(got[i], std::regex(R"(%%CreationDate: \d\d-\d\d-\d{4})")))
+                << got[i];
         } else {
             EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
         }
@@ -169,8 +170,8 @@ TEST(NumberForms, CoordinateTokens) {
     struct Case {
         double v;
         const char* want;
-    } cases[] = {{0, " 0 "}, {120, " 120 "}, {-35, "-35 "}, {119.9, " 119 "}, {-0.5, "-1 "},
-                 {9999, " 9999 "}, {-4800, "-4800 "}, {1e9, " 99999 "}};
+    } cases[] = {{0, " 0 "},    {120, " 120 "},   {-35, "-35 "},     {119.9, " 119 "},
+                 {-0.5, "-1 "}, {9999, " 9999 "}, {-4800, "-4800 "}, {1e9, " 99999 "}};
     for (const auto& c : cases) EXPECT_EQ(PSTOKEN(c.v), c.want) << c.v;
 }
 
@@ -178,10 +179,19 @@ TEST(NumberForms, PrintedNumbers) {
     struct Case {
         float v;
         const char* want;
-    } cases[] = {{0.09f, " .09 "}, {5.0f, " 5 "}, {0.0f, " 0 "}, {-0.5f, "-.5 "}, {111.1111f, " 111.1111 "},
-                 {1.0f / 3.0f, " .3333333 "}, {1.0f / 11.0f, " .09090909 "}, {-360.0f, "-360 "},
-                 {1080.0f, " 1080 "}, {0.0001234567f, " .0001234567 "}, {1.5e10f, " 15000000000 "},
-                 {12345678.0f, " 12345680 "}, {-0.002f, "-.002 "}};
+    } cases[] = {{0.09f, " .09 "},
+                 {5.0f, " 5 "},
+                 {0.0f, " 0 "},
+                 {-0.5f, "-.5 "},
+                 {111.1111f, " 111.1111 "},
+                 {1.0f / 3.0f, " .3333333 "},
+                 {1.0f / 11.0f, " .09090909 "},
+                 {-360.0f, "-360 "},
+                 {1080.0f, " 1080 "},
+                 {0.0001234567f, " .0001234567 "},
+                 {1.5e10f, " 15000000000 "},
+                 {12345678.0f, " 12345680 "},
+                 {-0.002f, "-.002 "}};
     for (const auto& c : cases) EXPECT_EQ(PSNUM(c.v), c.want) << c.v;
 }
 
@@ -193,8 +203,9 @@ TEST(NumberForms, StringsAreEscaped) {
 
 TEST_F(Writer, ViewportLineAndWindowMapping) {
     PRVIEW(150, -130, 345, -20);
-    EXPECT_EQ(take(), (std::vector<std::string>{
-                          "R S N", " 1500 -1300  1500 -200  3450 -200  3450 -1300  1500 -1300 CC"}));
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{
+                  "R S N", " 1500 -1300  1500 -200  3450 -200  3450 -1300  1500 -1300 CC"}));
     EXPECT_EQ(PRVIEWX1, 1500);
     EXPECT_EQ(PRVIEWY2, -200);
     EXPECT_DOUBLE_EQ(PRWINXS, 1.0);
@@ -261,8 +272,9 @@ TEST_F(Writer, PrimitivesLines) {
 }
 
 TEST_F(Writer, ColourLines) {
-    const char* colour[16] = {"0 0 0 SC",  ".9 .9 .9 SC", ".8 .8 .8 SC", ".6 .6 .6 SC", "1 0 0 SC", ".9 0 0 SC",
-                              ".7 0 0 SC", "0 .8 1 SC",   "0 0 .9 SC",   "0 0 .7 SC",   "0 1 0 SC", "0 .9 0 SC",
+    const char* colour[16] = {"0 0 0 SC",  ".9 .9 .9 SC", ".8 .8 .8 SC", ".6 .6 .6 SC",
+                              "1 0 0 SC",  ".9 0 0 SC",   ".7 0 0 SC",   "0 .8 1 SC",
+                              "0 0 .9 SC", "0 0 .7 SC",   "0 1 0 SC",    "0 .9 0 SC",
                               "0 .7 0 SC", "1 1 0 SC",    "0 1 1 SC",    "1 1 1 SC"};
     ISCOLOR = -1;
     for (int16_t c = 0; c < 16; ++c) {
@@ -277,7 +289,8 @@ TEST_F(Writer, ColourLines) {
     struct Grey {
         int16_t c;
         const char* line;
-    } greys[] = {{0, " 0  G"}, {1, " .09090909  G"}, {10, " .9090909  G"}, {11, " 1  G"}, {16, " 1  G"}};
+    } greys[] = {
+        {0, " 0  G"}, {1, " .09090909  G"}, {10, " .9090909  G"}, {11, " 1  G"}, {16, " 1  G"}};
     ISCOLOR = 0;
     for (const auto& g : greys) {
         MYCOLOR(g.c);
@@ -332,7 +345,8 @@ protected:
         RESETPARAMS();
         RESETPOSTSCRIPT();
         pc::close_all();
-        dir = pstest::temp_dir() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = pstest::temp_dir() + "/" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::create_directories(dir);
         PRFILENAME = pc::host_to_dos(dir + "/PAGE.EPS");
     }

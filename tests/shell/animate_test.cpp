@@ -6,6 +6,8 @@
 // frame shown, its screen the one the window draws for that omega t; the
 // stopping click opens no menu; the readout gives the pointer's position,
 // the nearest sample's level in dB, or "outside".
+#include "shell/animate.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,21 +16,20 @@
 #include <string>
 #include <vector>
 
-#include "records/loop.h"
 #include "display/fieldplot.h"
 #include "display/frame.h"
-#include "records/prefs.h"
+#include "driver.h"
 #include "model/freq.h"
 #include "model/numtext.h"
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "shell/animate.h"
+#include "pngread.h"
+#include "records/loop.h"
+#include "records/prefs.h"
 #include "shell/kvt.h"
 #include "shell/mainwin.h"
 #include "shell/readout.h"
-#include "driver.h"
-#include "pngread.h"
 #include "shelltest.h"
 #include "toolkit/tavik.h"
 
@@ -40,7 +41,9 @@ struct Grids {
     std::vector<float> ex, ey, hx, hy;
     std::vector<int16_t> inside;
     int nx = 0, ny = 0;
-    float e(const std::vector<float>& g, int i, int j) const { return g[static_cast<size_t>(i * (ny + 1) + j)]; }
+    float e(const std::vector<float>& g, int i, int j) const {
+        return g[static_cast<size_t>(i * (ny + 1) + j)];
+    }
     float ein(int i, int j) const { return e(ex, i, j); }
 };
 
@@ -59,14 +62,18 @@ Grids grab() {
     return g;
 }
 
-std::vector<uint8_t> screen() { return std::vector<uint8_t>(pc::framebuffer(), pc::framebuffer() + pc::SCREEN_W * pc::SCREEN_H); }
+std::vector<uint8_t> screen() {
+    return std::vector<uint8_t>(pc::framebuffer(), pc::framebuffer() + pc::SCREEN_W * pc::SCREEN_H);
+}
 
 // Pixels of the main window (rows 8..469, columns 8..631) that differ.
 int windowdiff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     int n = 0;
     for (int y = 8; y <= 469; ++y)
         for (int x = 8; x <= 631; ++x)
-            if (a[static_cast<size_t>(y * pc::SCREEN_W + x)] != b[static_cast<size_t>(y * pc::SCREEN_W + x)]) ++n;
+            if (a[static_cast<size_t>(y * pc::SCREEN_W + x)] !=
+                b[static_cast<size_t>(y * pc::SCREEN_W + x)])
+                ++n;
     return n;
 }
 
@@ -131,8 +138,8 @@ protected:
 };
 
 TEST_F(Animation, TravellingWaveMovesHalfAGuideWavelengthInHalfAPeriod) {
-    // TE10 in the x-z plane (H in the plane, E across it), at the frequency whose guide wavelength is 40
-    // sample rows: half a period moves the pattern by 20 rows, a quarter by 10.
+    // TE10 in the x-z plane (H in the plane, E across it), at the frequency whose guide wavelength
+    // is 40 sample rows: half a period moves the pattern by 20 rows, a quarter by 10.
     rectangular("WG", 1, 0, 0, 3);
     generate();
     const float dy = DY;
@@ -164,7 +171,8 @@ TEST_F(Animation, TravellingWaveMovesHalfAGuideWavelengthInHalfAPeriod) {
             EXPECT_NEAR(half.e(half.hy, i, j), k.e(k.hy, i, j + 20), 2e-3) << i << "," << j;
             EXPECT_NEAR(quarter.e(quarter.hx, i, j), k.e(k.hx, i, j + 10), 2e-3) << i << "," << j;
             EXPECT_NEAR(quarter.e(quarter.hy, i, j), k.e(k.hy, i, j + 10), 2e-3) << i << "," << j;
-            moved = std::max(moved, static_cast<double>(std::fabs(half.e(half.hx, i, j) - k.e(k.hx, i, j))));
+            moved = std::max(
+                moved, static_cast<double>(std::fabs(half.e(half.hx, i, j) - k.e(k.hx, i, j))));
             ++compared;
         }
     EXPECT_GT(compared, 500);
@@ -189,7 +197,8 @@ TEST_F(Animation, StandingWaveHasAFrameOfZeroFieldAndScalesWithTheCosine) {
     auto peak = [&](const Grids& g, bool e) {
         double m = 0;
         for (size_t i = 0; i < g.ex.size(); ++i)
-            m = std::max(m, static_cast<double>(e ? std::hypot(g.ex[i], g.ey[i]) : std::hypot(g.hx[i], g.hy[i])));
+            m = std::max(m, static_cast<double>(e ? std::hypot(g.ex[i], g.ey[i])
+                                                  : std::hypot(g.hx[i], g.hy[i])));
         return m;
     };
     int ezero = -1, hzero = -1;
@@ -199,17 +208,20 @@ TEST_F(Animation, StandingWaveHasAFrameOfZeroFieldAndScalesWithTheCosine) {
     }
     ASSERT_GE(ezero, 0) << "a frame without electric field";
     ASSERT_GE(hzero, 0) << "a frame without magnetic field";
-    EXPECT_EQ((ezero - hzero + ANIMFRAMES) % (ANIMFRAMES / 2), ANIMFRAMES / 4) << "H a quarter period from E";
+    EXPECT_EQ((ezero - hzero + ANIMFRAMES) % (ANIMFRAMES / 2), ANIMFRAMES / 4)
+        << "H a quarter period from E";
     // Divided by the largest field of the whole cavity, the peak at a
     // quarter of the length is sin(pi/4) of it.
-    EXPECT_NEAR(peak(frames[static_cast<size_t>(hzero)], true), std::sqrt(0.5), 0.01) << "E at its peak where H vanishes";
+    EXPECT_NEAR(peak(frames[static_cast<size_t>(hzero)], true), std::sqrt(0.5), 0.01)
+        << "E at its peak where H vanishes";
     // E at frame k is E at the frame of its peak (a quarter after the zero)
     // times cos(pi (t_k - t_peak)).
     const int top = (ezero + ANIMFRAMES / 4) % ANIMFRAMES;
     const Grids& p = frames[static_cast<size_t>(top)];
     EXPECT_NEAR(peak(p, true), std::sqrt(0.5), 0.01);
     for (int k = 0; k < ANIMFRAMES; ++k) {
-        const double c = std::cos(M_PI * (static_cast<double>(t[static_cast<size_t>(k)]) - t[static_cast<size_t>(top)]));
+        const double c = std::cos(
+            M_PI * (static_cast<double>(t[static_cast<size_t>(k)]) - t[static_cast<size_t>(top)]));
         const Grids& g = frames[static_cast<size_t>(k)];
         for (size_t i = 0; i < g.ex.size(); ++i) {
             ASSERT_NEAR(g.ex[i], c * p.ex[i], 1e-5) << "frame " << k;
@@ -226,7 +238,8 @@ TEST_F(Animation, StoppingLeavesTheFrameShownAsIfItsInstantHadBeenTyped) {
     const std::vector<uint8_t> at_start = screen();
     const float start = OMEGAT;
     // Shots of successive frames as the script's clock advances, then a key stops.
-    window("key A\nwait 2\nshot " + shotfile("f1.png") + "\nwait 2\nshot " + shotfile("f2.png") + "\nwait 2\nkey Esc\n");
+    window("key A\nwait 2\nshot " + shotfile("f1.png") + "\nwait 2\nshot " + shotfile("f2.png") +
+           "\nwait 2\nkey Esc\n");
     EXPECT_EQ(ANIMSHOWN, 3);
     EXPECT_FLOAT_EQ(OMEGAT, ANIMPHASE(start, 3));
     EXPECT_FLOAT_EQ(OMEGAT, start + 3.0f / 12.0f);
@@ -265,7 +278,8 @@ TEST_F(Animation, TheStoppingClickOpensNoMenuAndAnyKeyStops) {
     const int16_t mainwindow = CURWINDOW;
     // A click on the Options title stops; nothing opens, even a while later.
     const Point o = layout_.menu[2];
-    window("key A\nwait 2\nwait 2\nclick " + std::to_string(o.x) + " " + std::to_string(o.y) + "\nwait 2\nwait 2\n");
+    window("key A\nwait 2\nwait 2\nclick " + std::to_string(o.x) + " " + std::to_string(o.y) +
+           "\nwait 2\nwait 2\n");
     EXPECT_EQ(ANIMSHOWN, 2);
     EXPECT_EQ(CURWINDOW, mainwindow) << "no drop-down opened";
     const std::vector<uint8_t> after = screen();
@@ -348,7 +362,8 @@ protected:
     }
     static std::string db(float a, float b) {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.3g", 20 * std::log10(static_cast<double>(std::hypot(a, b))));
+        std::snprintf(buf, sizeof buf, "%.3g",
+                      20 * std::log10(static_cast<double>(std::hypot(a, b))));
         std::string t = NUMTEXT(std::strtod(buf, nullptr));
         return (t[0] == ' ' ? t.substr(1) : t) + " dB";
     }
@@ -368,21 +383,26 @@ TEST_F(Readout, PositionAndLevelOfTheNearestSampleOrOutside) {
     rectangular("WG", 1, 0, 0, 1);
     generate();
     struct Case {
-        int i, j;      // the node aimed at
-        int dx, dy;    // pixels off the node's own pixel
+        int i, j;    // the node aimed at
+        int dx, dy;  // pixels off the node's own pixel
         bool magnetic;
     };
-    const Case cases[] = {{5, 10, 0, 0, false}, {10, 20, 1, -1, false}, {3, 50, 0, 1, true},
-                          {NX / 2, NY / 2, -1, 0, true}, {1, 1, 0, 0, false}};
+    const Case cases[] = {{5, 10, 0, 0, false},
+                          {10, 20, 1, -1, false},
+                          {3, 50, 0, 1, true},
+                          {NX / 2, NY / 2, -1, 0, true},
+                          {1, 1, 0, 0, false}};
     for (const Case& c : cases) {
         const PLOTRECT& rect = c.magnetic ? HPLOTRECT : EPLOTRECT;
         Point p = pixel(rect, XIN + c.i * DX, YIN + c.j * DY);
         p.x += c.dx;
         p.y += c.dy;
-        window("move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nwait 1\nshot " + shotpath("readout.png") + "\n");
+        window("move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nwait 1\nshot " +
+               shotpath("readout.png") + "\n");
         double x = 0, y = 0;
         std::string expect = world(rect, p, x, y);
-        const int i = static_cast<int>(std::lround((x - XIN) / DX)), j = static_cast<int>(std::lround((y - YIN) / DY));
+        const int i = static_cast<int>(std::lround((x - XIN) / DX)),
+                  j = static_cast<int>(std::lround((y - YIN) / DY));
         ASSERT_EQ(i, c.i) << "a pixel or so off the node still has it nearest";
         ASSERT_EQ(j, c.j);
         ASSERT_NE(PAINTQUAD(i, j), 0);
@@ -390,14 +410,16 @@ TEST_F(Readout, PositionAndLevelOfTheNearestSampleOrOutside) {
         EXPECT_EQ(READOUTLINE, expect) << c.i << "," << c.j;
         EXPECT_GT(lit(), 40) << "the line is on the screen";
         const READOUT r = READOUTAT(static_cast<int16_t>(p.y), static_cast<int16_t>(p.x));
-        EXPECT_FLOAT_EQ(r.MAG, std::hypot(c.magnetic ? HX(i, j) : EX(i, j), c.magnetic ? HY(i, j) : EY(i, j)));
+        EXPECT_FLOAT_EQ(
+            r.MAG, std::hypot(c.magnetic ? HX(i, j) : EX(i, j), c.magnetic ? HY(i, j) : EY(i, j)));
     }
     // Beyond the guide's right wall (x > a), and over no plot at all.
     const Point out = pixel(EPLOTRECT, 0.015, 0.01);
     window("move " + std::to_string(out.x) + " " + std::to_string(out.y) + "\nwait 1\n");
     double x = 0, y = 0;
     EXPECT_EQ(READOUTLINE, world(EPLOTRECT, out, x, y) + "outside");
-    window("move " + std::to_string(out.x) + " " + std::to_string(out.y) + "\nwait 1\nmove 320 440\nwait 1\n");
+    window("move " + std::to_string(out.x) + " " + std::to_string(out.y) +
+           "\nwait 1\nmove 320 440\nwait 1\n");
     EXPECT_EQ(READOUTLINE, "");
     EXPECT_EQ(lit(), 0) << "the line is cleared";
 }

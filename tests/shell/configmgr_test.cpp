@@ -1,5 +1,7 @@
 // The preferences file: the delimited reader, the writer's form, the round
 // trip, and damaged files that must change nothing.
+#include "shell/configmgr.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,13 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/runerror.h"
+#include "files/files.h"
+#include "model/params.h"
 #include "records/loop.h"
 #include "records/prefs.h"
-#include "model/params.h"
-#include "files/files.h"
-#include "base/runerror.h"
 #include "records/pswriter.h"
-#include "shell/configmgr.h"
 #include "shell/kvt.h"
 #include "shell/plotroles.h"
 #include "shelltest.h"
@@ -50,9 +51,9 @@ std::string crlf(const std::vector<std::string>& lines) {
     return s;
 }
 
-const std::vector<std::string> SMALLEST = {
-    " 2", "CV", " 3", " 0", " 1", "LPT1", "LPT1", " 1", " 1", "9600", " 1", " 1", "N", "None",
-    " 1", " 1", "8", " 1", " 1", "1", " 0"};
+const std::vector<std::string> SMALLEST = {" 2", "CV", " 3",   " 0", " 1", "LPT1", "LPT1",
+                                           " 1", " 1", "9600", " 1", " 1", "N",    "None",
+                                           " 1", " 1", "8",    " 1", " 1", "1",    " 0"};
 
 TEST_F(Prefs, SmallestValidTableLoads) {
     load(crlf(SMALLEST));
@@ -132,8 +133,9 @@ TEST_F(Prefs, RoundTripKeepsCommasAndBlanksInWholeLines) {
 // Every list entry the reader can give back must come back from a saved
 // file: entries holding commas or beginning with blanks or quotes among them.
 TEST_F(Prefs, SavedFileLoadsBackToTheSameEntriesWhateverTheyHold) {
-    const std::vector<std::string> hostile = {
-        "A,B", " lead", "trail  ", ",", ",,", "a\"b", "", "   ", "x,y,z", "\tTab", "LPT1,", ",COM2", "semi;colon"};
+    const std::vector<std::string> hostile = {"A,B",   " lead", "trail  ",   ",",     ",,",
+                                              "a\"b",  "",      "   ",       "x,y,z", "\tTab",
+                                              "LPT1,", ",COM2", "semi;colon"};
     load(crlf(SMALLEST));
     auto fill = [&] {
         NPORTS = static_cast<int16_t>(hostile.size());
@@ -210,12 +212,14 @@ TEST_F(Prefs, EntryThatCannotReadBackIsRefusedAndTheOldFileKept) {
 // A damaged file raises its error and leaves every preference as it was.
 struct Damage {
     const char* what;
-    int line;             // 0-based line of SMALLEST to replace, or -1
-    const char* text;     // replacement
-    int truncate_at;      // keep only this many lines, or -1
+    int line;          // 0-based line of SMALLEST to replace, or -1
+    const char* text;  // replacement
+    int truncate_at;   // keep only this many lines, or -1
     int code;
 };
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.what;
+}
 
 class DamagedPrefs : public Prefs, public ::testing::WithParamInterface<Damage> {};
 
@@ -246,20 +250,22 @@ TEST_P(DamagedPrefs, RaisesAndChangesNothing) {
     EXPECT_EQ(PORT, "FILE") << d.what;
     EXPECT_EQ(NBAUDLIST, 0) << d.what;
     EXPECT_FALSE(pc::is_open(PREFSINFILE)) << d.what << ": file left open";
-    EXPECT_EQ(PREFSLINE, d.line >= 0 ? d.line + 1 : d.truncate_at + 1) << d.what << ": the line where reading stopped";
+    EXPECT_EQ(PREFSLINE, d.line >= 0 ? d.line + 1 : d.truncate_at + 1)
+        << d.what << ": the line where reading stopped";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedPrefs,
-    ::testing::Values(Damage{"ends after the port list", -1, "", 6, rterr::INPUT_PAST_END},
-                      Damage{"ends before the last option count", -1, "", 20, rterr::INPUT_PAST_END},
-                      Damage{"text for the plot type", 2, "three", -1, rterr::TYPE_MISMATCH},
-                      Damage{"empty count", 4, "", -1, rterr::TYPE_MISMATCH},
-                      Damage{"baud index beyond its list", 8, " 2", -1, rterr::SUBSCRIPT_OUT_OF_RANGE},
-                      Damage{"parity index 0", 11, " 0", -1, rterr::SUBSCRIPT_OUT_OF_RANGE},
-                      Damage{"stop index beyond its list", 18, " 5", -1, rterr::SUBSCRIPT_OUT_OF_RANGE},
-                      Damage{"negative port count", 4, "-1", -1, rterr::SUBSCRIPT_OUT_OF_RANGE},
-                      Damage{"count beyond 16 bits", 4, "40000", -1, rterr::NUMERIC_OVERFLOW}));
+    ::testing::Values(
+        Damage{"ends after the port list", -1, "", 6, rterr::INPUT_PAST_END},
+        Damage{"ends before the last option count", -1, "", 20, rterr::INPUT_PAST_END},
+        Damage{"text for the plot type", 2, "three", -1, rterr::TYPE_MISMATCH},
+        Damage{"empty count", 4, "", -1, rterr::TYPE_MISMATCH},
+        Damage{"baud index beyond its list", 8, " 2", -1, rterr::SUBSCRIPT_OUT_OF_RANGE},
+        Damage{"parity index 0", 11, " 0", -1, rterr::SUBSCRIPT_OUT_OF_RANGE},
+        Damage{"stop index beyond its list", 18, " 5", -1, rterr::SUBSCRIPT_OUT_OF_RANGE},
+        Damage{"negative port count", 4, "-1", -1, rterr::SUBSCRIPT_OUT_OF_RANGE},
+        Damage{"count beyond 16 bits", 4, "40000", -1, rterr::NUMERIC_OVERFLOW}));
 
 TEST_F(Prefs, WrongVersionLoadsNothingAndClosesTheFile) {
     std::vector<std::string> lines = SMALLEST;
@@ -281,7 +287,9 @@ struct ItemCase {
     const char* line;
     std::vector<std::string> items;  // successive text items read from the line
 };
-void PrintTo(const ItemCase& c, std::ostream* os) { *os << '"' << c.line << '"'; }
+void PrintTo(const ItemCase& c, std::ostream* os) {
+    *os << '"' << c.line << '"';
+}
 
 class ReaderItems : public Prefs, public ::testing::WithParamInterface<ItemCase> {};
 
@@ -301,8 +309,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ReaderItems,
                                            ItemCase{"a,b", {"a", "b"}},
                                            ItemCase{"\"x, y\",z", {"x, y", "z"}},
                                            ItemCase{"\"q\" tail,r", {"q", "r"}},
-                                           ItemCase{"trail  ", {"trail  "}},
-                                           ItemCase{"", {""}}));
+                                           ItemCase{"trail  ", {"trail  "}}, ItemCase{"", {""}}));
 
 TEST_F(Prefs, WholeLineTakesTheRestAfterAComma) {
     shelltest::spit(dir_.path() / "r.txt", "a,b, c\r\n\x01 x,\ty \r\n");
@@ -320,7 +327,9 @@ struct IntCase {
     int value;  // or the error code when error is true
     bool error;
 };
-void PrintTo(const IntCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const IntCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class ReaderIntegers : public ::testing::TestWithParam<IntCase> {};
 

@@ -3,8 +3,9 @@
 // the geometry's defaults and the structure taken from the file, all through
 // the one load routine; then the same through the screens, and the error
 // trap when the main window itself cannot be drawn.
-#include <gtest/gtest.h>
+#include "shell/dataload.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -12,22 +13,21 @@
 #include <sstream>
 #include <string>
 
-#include "records/loop.h"
-#include "records/paramfields.h"
+#include "base/runerror.h"
 #include "datafile/filer.h"
+#include "driver.h"
+#include "files/files.h"
 #include "model/freq.h"
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "files/files.h"
-#include "base/runerror.h"
-#include "shell/dataload.h"
+#include "pngread.h"
+#include "programtest.h"
+#include "records/loop.h"
+#include "records/paramfields.h"
 #include "shell/kvt.h"
 #include "shell/msgroute.h"
 #include "shell/paramscreen.h"
-#include "driver.h"
-#include "programtest.h"
-#include "pngread.h"
 #include "shelltest.h"
 
 namespace {
@@ -43,26 +43,33 @@ std::string snapshot() {
         s << name << '=' << buf << '\n';
     };
     const auto i = [&](const char* name, int v) { s << name << '=' << v << '\n'; };
-    i("CTYPE", CTYPE), i("TE", TEMODE), i("TM", TMMODE), i("M", M), i("NM", NM), i("P", P), i("LM", LM);
-    f("SM", SM), f("XM", XM), f("XMN", XMN), f("ACM", ACM), f("BCM", BCM), f("CCM", CCM), f("SPHI0D", SPHI0D);
-    f("XINCM", XINCM), f("YINCM", YINCM), f("ZINCM", ZINCM), f("PHIPLANED", PHIPLANED), f("OMEGAT", OMEGAT);
-    i("CUT1", CUT1), i("CUT2", CUT2), i("CUT3", CUT3), i("NDIM", NDIM), i("SKIPX", SKIPXPTS), i("SKIPY", SKIPYPTS);
-    i("NX", NX), i("NY", NY), f("DX", DX), f("DY", DY), f("XIN", XIN), f("YIN", YIN), f("AX", AX), f("BY", BY);
+    i("CTYPE", CTYPE), i("TE", TEMODE), i("TM", TMMODE), i("M", M), i("NM", NM), i("P", P),
+        i("LM", LM);
+    f("SM", SM), f("XM", XM), f("XMN", XMN), f("ACM", ACM), f("BCM", BCM), f("CCM", CCM),
+        f("SPHI0D", SPHI0D);
+    f("XINCM", XINCM), f("YINCM", YINCM), f("ZINCM", ZINCM), f("PHIPLANED", PHIPLANED),
+        f("OMEGAT", OMEGAT);
+    i("CUT1", CUT1), i("CUT2", CUT2), i("CUT3", CUT3), i("NDIM", NDIM), i("SKIPX", SKIPXPTS),
+        i("SKIPY", SKIPYPTS);
+    i("NX", NX), i("NY", NY), f("DX", DX), f("DY", DY), f("XIN", XIN), f("YIN", YIN), f("AX", AX),
+        f("BY", BY);
     f("F", F), f("FC", FC), f("BETAC", BETAC), f("LAMBDAG", LAMBDAG);
-    for (int16_t ef : {EFM, EFP, EFNM, EFLM, EFACM, EFBCM, EFCCM, EFSPHI0D, EFZINCM, EFXINCM, EFYINCM, EFPHIPLANED,
-                       EFNDIM, EFTIME, EFFC, EFF})
+    for (int16_t ef : {EFM, EFP, EFNM, EFLM, EFACM, EFBCM, EFCCM, EFSPHI0D, EFZINCM, EFXINCM,
+                       EFYINCM, EFPHIPLANED, EFNDIM, EFTIME, EFFC, EFF})
         i("EF", ef);
     i("DRAWFIELD", DRAWFIELD);
     s << "KVT=" << KVT << '\n';
     for (int jj = 0; jj <= EX.UBOUND2(); ++jj)
         for (int ii = 0; ii <= EX.UBOUND1(); ++ii)
-            f("E", EX(ii, jj)), f("E", EY(ii, jj)), f("H", HX(ii, jj)), f("H", HY(ii, jj)), i("Q", PAINTQUAD(ii, jj));
+            f("E", EX(ii, jj)), f("E", EY(ii, jj)), f("H", HX(ii, jj)), f("H", HY(ii, jj)),
+                i("Q", PAINTQUAD(ii, jj));
     return s.str();
 }
 
 // A computed field of geometry `kind`, then `damage` applied to the record,
 // written as a data file.
-void makefile(const fs::path& path, int kind, const char* kvt, const std::function<void()>& damage) {
+void makefile(const fs::path& path, int kind, const char* kvt,
+              const std::function<void()>& damage) {
     RESETALL();
     pc::start_headless();
     pc::reset_headless();
@@ -114,15 +121,19 @@ const Hostile kHostile[] = {
     {"IndexOfSix", 7, "CV", [] { LM = 6; }, "mode\np= 1, n= 2, l= 6\nexceeds limits"},
     {"ModeThatDoesNotExist", 2, "WG", [] { M = 0; }, "mode\nm= 0, n= 2\ndoes not exist"},
     {"InnerRadiusZero", 4, "WG", [] { ACM = 0.0f; }, "ERROR:\nunacceptable dimension"},
-    {"InnerRadiusHuge", 8, "WG", [] { ACM = 1E7f; }, "ERROR:\ninner radius larger than outer radius"},
+    {"InnerRadiusHuge", 8, "WG", [] { ACM = 1E7f; },
+     "ERROR:\ninner radius larger than outer radius"},
     {"SectorRadiusNegative", 5, "WG", [] { ACM = -1E7f; }, "ERROR:\nunacceptable dimension"},
     {"LengthBeyondFourRadii", 3, "CV", [] { CCM = 100.0f; }, "ERROR:\nunacceptable dimension"},
-    {"SectorAngleTooSmall", 6, "WG", [] { SPHI0D = 10.0f, PHIPLANED = 5.0f; }, "ERROR:\nphi dimension is less than 15"},
+    {"SectorAngleTooSmall", 6, "WG", [] { SPHI0D = 10.0f, PHIPLANED = 5.0f; },
+     "ERROR:\nphi dimension is less than 15"},
     {"DivisionsAbove100", 2, "WG", [] { NDIM = 1000; }, "Dimension is greater than 100"},
     {"TimeOutOfRange", 3, "WG", [] { OMEGAT = 3.0f; }, " 3      \nis not in the range (0.,2.)"},
     {"PlaneBeyondTheLength", 3, "WG", [] { ZINCM = 50.0f; }, "ERROR:\nx-y plane beyond dimension"},
-    {"PlaneNegative", 2, "WG", [] { CUT1 = 1, CUT2 = 1, CUT3 = 2, YINCM = -1.0f; }, "ERROR:\nx-z plane beyond dimension"},
-    {"PhiPlaneBeyondTheSector", 6, "WG", [] { PHIPLANED = 200.0f; }, "ERROR:\nphi plane beyond dimension"},
+    {"PlaneNegative", 2, "WG", [] { CUT1 = 1, CUT2 = 1, CUT3 = 2, YINCM = -1.0f; },
+     "ERROR:\nx-z plane beyond dimension"},
+    {"PhiPlaneBeyondTheSector", 6, "WG", [] { PHIPLANED = 200.0f; },
+     "ERROR:\nphi plane beyond dimension"},
     {"GridOriginFarAway", 3, "WG", [] { XIN = 1E7f; }, "File is incorrect format"},
     {"GridOriginAtTheFloatLimit", 4, "WG", [] { YIN = -3E38f; }, "File is incorrect format"},
     {"SpacingDisagrees", 2, "WG", [] { DX *= 2.0f; }, "File is incorrect format"},
@@ -130,7 +141,9 @@ const Hostile kHostile[] = {
     {"FrequencyBelowCutoff", 2, "WG", [] { F = FC / 2.0f; }, ""},
 };
 
-void PrintTo(const Hostile& h, std::ostream* os) { *os << h.name; }
+void PrintTo(const Hostile& h, std::ostream* os) {
+    *os << h.name;
+}
 
 class HostileDataFile : public ::testing::TestWithParam<Hostile> {
 protected:
@@ -230,12 +243,12 @@ protected:
 // waveguide (120 degrees) is shown: the main window shows what it showed
 // when the fields were generated, cavity switch and legend included.
 TEST_F(LoadScreen, ReadDataShowsTheScreenOfTheGeneratedFields) {
-    const std::string script = menu(layout_, 2, 1) + tile(layout_, 7) +
-                               press(layout_.cavities.x, layout_.cavities.y) + menu(layout_, 2, 3) +
-                               park() + shot("generated.png") + menu(layout_, 1, 2) + file_name("cv.dat") +
-                               menu(layout_, 2, 1) + tile(layout_, 6) +
-                               press(layout_.waveguides.x, layout_.waveguides.y) + menu(layout_, 2, 3) +
-                               menu(layout_, 1, 1) + file_name("cv.dat") + park() + shot("read.png") + menu(layout_, 1, 7);
+    const std::string script =
+        menu(layout_, 2, 1) + tile(layout_, 7) + press(layout_.cavities.x, layout_.cavities.y) +
+        menu(layout_, 2, 3) + park() + shot("generated.png") + menu(layout_, 1, 2) +
+        file_name("cv.dat") + menu(layout_, 2, 1) + tile(layout_, 6) +
+        press(layout_.waveguides.x, layout_.waveguides.y) + menu(layout_, 2, 3) +
+        menu(layout_, 1, 1) + file_name("cv.dat") + park() + shot("read.png") + menu(layout_, 1, 7);
     ASSERT_EQ(run(script), 0);
     EXPECT_EQ(KVT, "CV");
     EXPECT_EQ(CTYPE, 7);
@@ -255,10 +268,11 @@ TEST_F(LoadScreen, RefusedFileAndFifoLeaveTheWindowAsItWas) {
         pc::reset_headless();
         pc::set_script_end_throws(true);
     }
-    const std::string script = menu(layout_, 2, 1) + tile(layout_, 2) + menu(layout_, 2, 3) + park() + shot("before.png") +
-                               menu(layout_, 1, 1) + file_name("huge.dat") + shot("message.png") + "key Esc\n" +
-                               park() + shot("after.png") + menu(layout_, 1, 1) + file_name("pipe.dat") +
-                               shot("fifo.png") + "key Esc\n" + park() + shot("afterfifo.png") + menu(layout_, 1, 7);
+    const std::string script =
+        menu(layout_, 2, 1) + tile(layout_, 2) + menu(layout_, 2, 3) + park() + shot("before.png") +
+        menu(layout_, 1, 1) + file_name("huge.dat") + shot("message.png") + "key Esc\n" + park() +
+        shot("after.png") + menu(layout_, 1, 1) + file_name("pipe.dat") + shot("fifo.png") +
+        "key Esc\n" + park() + shot("afterfifo.png") + menu(layout_, 1, 7);
     ASSERT_EQ(run(script), 0);
     EXPECT_EQ(CTYPE, 2);
     EXPECT_EQ(NM, 2);

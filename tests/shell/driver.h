@@ -22,10 +22,10 @@ struct Point {
 // Screen positions that the scripts need, read from the toolkit's tables
 // after the main window has been built once.
 struct Layout {
-    Point menu[5];       // centres of the menu titles 1..4
-    int menupos[5] = {}; // MENUPOS of each title
+    Point menu[5];        // centres of the menu titles 1..4
+    int menupos[5] = {};  // MENUPOS of each title
     Point waveguides, cavities;
-    int origin = 0;      // screen row of window-relative row 0 of a titled full-screen window
+    int origin = 0;  // screen row of window-relative row 0 of a titled full-screen window
     int clientleft = 0;
 };
 
@@ -56,8 +56,12 @@ inline Layout probe_layout() {
         // Radio buttons: their hot area runs from 6 above to 12 below the top
         // and from 12 left of to 50 right of the left edge.
         const int16_t w = FINDBUTTON(MWWAVEGUIDES), c = FINDBUTTON(MWCAVITIES);
-        if (w > 0) l.waveguides = {GBUTTON[static_cast<size_t>(w)].COL1 + 5, GBUTTON[static_cast<size_t>(w)].ROW1 + 5};
-        if (c > 0) l.cavities = {GBUTTON[static_cast<size_t>(c)].COL1 + 5, GBUTTON[static_cast<size_t>(c)].ROW1 + 5};
+        if (w > 0)
+            l.waveguides = {GBUTTON[static_cast<size_t>(w)].COL1 + 5,
+                            GBUTTON[static_cast<size_t>(w)].ROW1 + 5};
+        if (c > 0)
+            l.cavities = {GBUTTON[static_cast<size_t>(c)].COL1 + 5,
+                          GBUTTON[static_cast<size_t>(c)].ROW1 + 5};
         l.origin = ORIGINROW();
         l.clientleft = CLIENTLEFT();
     }
@@ -71,12 +75,16 @@ inline std::string at(const char* verb, int x, int y) {
 
 // A press and release of the left button. The button stays down until the
 // "up" is taken, so the press is seen whichever poll takes it.
-inline std::string press(int x, int y) { return at("down", x, y) + "wait 1\nup\n"; }
+inline std::string press(int x, int y) {
+    return at("down", x, y) + "wait 1\nup\n";
+}
 
 // Moves the pointer off the field plots (onto the geometry picture), so
 // that the line of the value under the pointer is empty: for shots of the
 // main window that are compared with shots taken with the pointer elsewhere.
-inline std::string park() { return at("move", 320, 440); }
+inline std::string park() {
+    return at("move", 320, 440);
+}
 
 // Entries of the four drop-downs (File, Options, Display Options, Print).
 inline int entries_of(int title) {
@@ -105,7 +113,9 @@ inline std::string menu(const Layout& l, int title, int entry) {
 }
 
 // The port list under Print, output to: at row 75, column 0, two rows shown.
-inline std::string port_entry(int k) { return list_entry(0, k, 2); }
+inline std::string port_entry(int k) {
+    return list_entry(0, k, 2);
+}
 
 // The file dialog: replace the name field's "*.*" by `name` and accept.
 inline std::string file_name(const std::string& name) {

@@ -1,34 +1,34 @@
 // The command loop and the error trap, driven in-process: menu commands,
 // the run-time error box and the return to a fresh loop, the commands that
 // must do nothing, and printing through a named port.
-#include <gtest/gtest.h>
+#include "records/loop.h"
 
-#include "gscheck.h"
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "records/loop.h"
-#include "records/prefs.h"
+#include "driver.h"
+#include "files/files.h"
+#include "gscheck.h"
 #include "model/freq.h"
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "files/files.h"
+#include "pngread.h"
+#include "programtest.h"
+#include "records/prefs.h"
 #include "records/pswriter.h"
 #include "shell/kvt.h"
 #include "shell/plotroles.h"
-#include "driver.h"
-#include "programtest.h"
-#include "pngread.h"
 #include "shelltest.h"
 
 namespace {
 
 using namespace shelltest;
 
-const unsigned MSGFACE = palette_rgb(47, 21, 21);   // palette entry 5, the message-box face
-const unsigned WINDOWBLUE = palette_rgb(21, 21, 47); // palette entry 8, the window background
+const unsigned MSGFACE = palette_rgb(47, 21, 21);     // palette entry 5, the message-box face
+const unsigned WINDOWBLUE = palette_rgb(21, 21, 47);  // palette entry 8, the window background
 
 class Loop : public ProgramTest<> {};
 
@@ -44,13 +44,15 @@ TEST_F(Loop, QuitEndsAtOnceAndSavesNothing) {
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(pc::in_graphics_mode());
     EXPECT_EQ(pc::pending_actions(), 0u);
-    EXPECT_EQ(slurp(dir_.path() / "kvt.ini"), slurp(std::string(MODALIS_SOURCE_DIR) + "/data/kvt.ini"));
+    EXPECT_EQ(slurp(dir_.path() / "kvt.ini"),
+              slurp(std::string(MODALIS_SOURCE_DIR) + "/data/kvt.ini"));
 }
 
 TEST_F(Loop, RunTimeErrorShowsTheBoxAndReturnsToAFreshLoop) {
     const std::string start = pc::current_dir();
-    const std::string script = menu(layout_, 1, 1) + file_name("nosuch.dat") + "shot " + file("err.png") +
-                               "\nkey Esc\nshot " + file("again.png") + "\n" + menu(layout_, 1, 7);
+    const std::string script = menu(layout_, 1, 1) + file_name("nosuch.dat") + "shot " +
+                               file("err.png") + "\nkey Esc\nshot " + file("again.png") + "\n" +
+                               menu(layout_, 1, 7);
     const int status = run(script);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(J, 53);
@@ -68,7 +70,8 @@ TEST_F(Loop, RunTimeErrorShowsTheBoxAndReturnsToAFreshLoop) {
     const Image again = read_png(file("again.png"));
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(count_colour(again, MSGFACE, 220, 200, 420, 280), 0) << "box gone";
-    EXPECT_GT(count_colour(again, WINDOWBLUE, 16, 100, 620, 460), 50000) << "main window drawn again";
+    EXPECT_GT(count_colour(again, WINDOWBLUE, 16, 100, 620, 460), 50000)
+        << "main window drawn again";
 }
 
 TEST_F(Loop, SelectingEachGeometrySetsItsDefaultsAndClearsFields) {
@@ -79,7 +82,8 @@ TEST_F(Loop, SelectingEachGeometrySetsItsDefaultsAndClearsFields) {
         ACM = 77.0f;
         std::string script = menu(layout_, 2, 1) + tile(layout_, code);
         if (code == 2) script += "shot " + file("select.png") + "\n";
-        script += "shot " + file(("main" + std::to_string(code) + ".png").c_str()) + "\n" + menu(layout_, 1, 7);
+        script += "shot " + file(("main" + std::to_string(code) + ".png").c_str()) + "\n" +
+                  menu(layout_, 1, 7);
         EXPECT_EQ(run(script), 0) << code;
         EXPECT_EQ(CTYPE, code);
         EXPECT_EQ(DRAWFIELD, 0) << code;
@@ -109,9 +113,10 @@ TEST_F(Loop, DisplayOptionsSetThePlotType) {
 TEST_F(Loop, FilesOfAnotherVersionShowTheFormatMessageAndLoadNothing) {
     spit(dir_.path() / "old.ini", " 1\r\nCV\r\n 3\r\n");
     spit(dir_.path() / "old.dat", " 1\r\n");
-    const std::string script = menu(layout_, 1, 4) + file_name("old.ini") + "shot " + keep("prefs-format.png") +
-                               "\nkey Esc\n" + menu(layout_, 1, 1) + file_name("old.dat") + "shot " +
-                               keep("data-format.png") + "\nkey Esc\n" + menu(layout_, 1, 7);
+    const std::string script = menu(layout_, 1, 4) + file_name("old.ini") + "shot " +
+                               keep("prefs-format.png") + "\nkey Esc\n" + menu(layout_, 1, 1) +
+                               file_name("old.dat") + "shot " + keep("data-format.png") +
+                               "\nkey Esc\n" + menu(layout_, 1, 7);
     EXPECT_EQ(run(script), 0);
     EXPECT_EQ(KVT, "WG") << "nothing loaded from the preferences";
     EXPECT_EQ(PTYPE, 2);
@@ -120,7 +125,8 @@ TEST_F(Loop, FilesOfAnotherVersionShowTheFormatMessageAndLoadNothing) {
     for (const char* png : {"prefs-format.png", "data-format.png"}) {
         const Image img = read_png(keep(png));
         ASSERT_TRUE(img.ok()) << png;
-        EXPECT_GT(count_colour(img, MSGFACE, 220, 200, 420, 280), 2000) << png << ": the message box";
+        EXPECT_GT(count_colour(img, MSGFACE, 220, 200, 420, 280), 2000)
+            << png << ": the message box";
     }
     EXPECT_FALSE(pc::is_open(1));
 }
@@ -156,7 +162,9 @@ using gscheck::have_gs;
 
 // Renders an EPS file with Ghostscript; true when it renders without error
 // and leaves the operand stack empty.
-bool renders(const std::string& eps, const std::string& png) { return gscheck::check_eps(eps, png).ok(); }
+bool renders(const std::string& eps, const std::string& png) {
+    return gscheck::check_eps(eps, png).ok();
+}
 
 TEST_F(Commands, PrintWithoutFieldsDoesNothingAndWithFieldsWritesAPage) {
     PORT = "OUT1.EPS";
@@ -176,7 +184,9 @@ TEST_F(Commands, PrintWithoutFieldsDoesNothingAndWithFieldsWritesAPage) {
         EXPECT_EQ(text.rfind("%!PS-Adobe", 0), 0u) << name;
         EXPECT_NE(text.find("showpage"), std::string::npos) << name;
         if (have_gs()) {
-            EXPECT_TRUE(renders((dir_.path() / name).string(), (dir_.path() / name).string() + ".png")) << name;
+            EXPECT_TRUE(
+                renders((dir_.path() / name).string(), (dir_.path() / name).string() + ".png"))
+                << name;
         }
     }
     // Code 7 prints the chosen field alone, code 8 both fields on one page.
@@ -210,11 +220,12 @@ TEST_F(Loop, GenerateRefusesAModeTheStructureSwitchLeft) {
     std::string l0 = "key tab\nkey tab\nkey home\n";
     for (int i = 0; i < 14; ++i) l0 += "key delete\n";
     l0 += "type 0\n";
-    const std::string script = menu(layout_, 2, 1) + tile(layout_, 2) +
-                               press(layout_.cavities.x, layout_.cavities.y) + menu(layout_, 2, 2) + l0 + ok +
-                               press(layout_.waveguides.x, layout_.waveguides.y) + menu(layout_, 2, 2) + te + ok +
-                               press(layout_.cavities.x, layout_.cavities.y) + menu(layout_, 2, 3) + "shot " +
-                               keep("te120-refused.png") + "\nkey Esc\n" + menu(layout_, 1, 7);
+    const std::string script =
+        menu(layout_, 2, 1) + tile(layout_, 2) + press(layout_.cavities.x, layout_.cavities.y) +
+        menu(layout_, 2, 2) + l0 + ok + press(layout_.waveguides.x, layout_.waveguides.y) +
+        menu(layout_, 2, 2) + te + ok + press(layout_.cavities.x, layout_.cavities.y) +
+        menu(layout_, 2, 3) + "shot " + keep("te120-refused.png") + "\nkey Esc\n" +
+        menu(layout_, 1, 7);
     EXPECT_EQ(run(script), 0);
     EXPECT_EQ(KVT, "CV");
     EXPECT_EQ(TEMODE, 2);

@@ -1,25 +1,26 @@
 // The main window's menus and switches, driven through scripted input: the
 // enable masks, the colour toggle, the output port with its serial setup,
 // the waveguide/cavity switch, the menu line and the geometry tile labels.
+#include "shell/mainwin.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "records/loop.h"
-#include "records/paramfields.h"
 #include "display/frame.h"
-#include "records/prefs.h"
+#include "driver.h"
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "pngread.h"
+#include "programtest.h"
+#include "records/loop.h"
+#include "records/paramfields.h"
+#include "records/prefs.h"
 #include "records/pswriter.h"
 #include "shell/kvt.h"
-#include "shell/mainwin.h"
 #include "shell/seltype.h"
-#include "driver.h"
-#include "programtest.h"
-#include "pngread.h"
 #include "shelltest.h"
 #include "toolkit/tavik.h"
 
@@ -47,8 +48,9 @@ TEST_F(MainWindow, DisabledEntriesDoNothing) {
 }
 
 TEST_F(MainWindow, ColourToggleAndPortChoice) {
-    const std::string script = menu(layout_, 4, 6) + press(layout_.menu[4].x, layout_.menu[4].y) + shot("print-menu-bw.png") +
-             "key Esc\n" + menu(layout_, 4, 7) + port_entry(2) + menu(layout_, 1, 7);
+    const std::string script = menu(layout_, 4, 6) + press(layout_.menu[4].x, layout_.menu[4].y) +
+                               shot("print-menu-bw.png") + "key Esc\n" + menu(layout_, 4, 7) +
+                               port_entry(2) + menu(layout_, 1, 7);
     EXPECT_EQ(run(script), 0);
     EXPECT_EQ(ISCOLOR, 0);
     EXPECT_EQ(PORT, "LPT1");
@@ -56,21 +58,24 @@ TEST_F(MainWindow, ColourToggleAndPortChoice) {
 
 TEST_F(MainWindow, SerialPortOpensSetupEvenWhenTheListIsCancelled) {
     spit(dir_.path() / "kvt.ini",
-         " 2\r\nWG\r\n 1\r\n-1\r\n 2\r\nCOM1:\r\nFILE\r\nCOM1:\r\n 2\r\n 2\r\n1200\r\n9600\r\n 1\r\n 1\r\n"
+         " 2\r\nWG\r\n 1\r\n-1\r\n 2\r\nCOM1:\r\nFILE\r\nCOM1:\r\n 2\r\n 2\r\n1200\r\n9600\r\n "
+         "1\r\n 1\r\n"
          "N\r\nNone\r\n 1\r\n 1\r\n8\r\n 1\r\n 1\r\n1\r\n 1\r\n,RS\r\nSuppress RTS\r\n 1\r\n");
-    const std::string script = menu(layout_, 4, 7) + "key Esc\n" + shot("com-setup.png") + "key Esc\n" +
-                               menu(layout_, 1, 7);
+    const std::string script = menu(layout_, 4, 7) + "key Esc\n" + shot("com-setup.png") +
+                               "key Esc\n" + menu(layout_, 1, 7);
     EXPECT_EQ(run(script), 0);
     EXPECT_EQ(PORT, "COM1:") << "the setup was cancelled: nothing appended";
     EXPECT_EQ(pc::pending_actions(), 0u);
-    const Image img = read_png((fs::path(MODALIS_BINARY_DIR) / "shots" / "shell" / "com-setup.png").string());
+    const Image img =
+        read_png((fs::path(MODALIS_BINARY_DIR) / "shots" / "shell" / "com-setup.png").string());
     ASSERT_TRUE(img.ok());
 }
 
 TEST_F(MainWindow, CavitySwitchRenumbersTheFields) {
-    const std::string script = menu(layout_, 2, 1) + tile(layout_, 2) +
-                               press(layout_.cavities.x, layout_.cavities.y) + shot("cavity-legend.png") +
-                               press(layout_.waveguides.x, layout_.waveguides.y) + menu(layout_, 1, 7);
+    const std::string script =
+        menu(layout_, 2, 1) + tile(layout_, 2) + press(layout_.cavities.x, layout_.cavities.y) +
+        shot("cavity-legend.png") + press(layout_.waveguides.x, layout_.waveguides.y) +
+        menu(layout_, 1, 7);
     EXPECT_EQ(run(script), 0);
     EXPECT_EQ(KVT, "WG");
     EXPECT_EQ(EFLM, 0) << "back to a waveguide: no l field";
@@ -105,7 +110,9 @@ struct LabelCase {
     int16_t first;
     std::vector<std::string> lines;
 };
-void PrintTo(const LabelCase& c, std::ostream* os) { *os << "code " << c.code << " " << c.kvt; }
+void PrintTo(const LabelCase& c, std::ostream* os) {
+    *os << "code " << c.code << " " << c.kvt;
+}
 
 class TileLabels : public ::testing::TestWithParam<LabelCase> {};
 
@@ -121,14 +128,14 @@ TEST_P(TileLabels, LinesAndFirstRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TileLabels,
-    ::testing::Values(LabelCase{2, "WG", 30, {"Rectangular", "waveguide"}},
-                      LabelCase{2, "CV", 30, {"Rectangular", "cavity"}},
-                      LabelCase{3, "XX", 30, {"Circular", ""}},
-                      LabelCase{5, "CV", 30, {"Sectoral", "cavity"}},
-                      LabelCase{4, "CV", 10, {"Circular with", "a perfectly", "conducting core", "(COAXIAL)"}},
-                      LabelCase{6, "WG", 20, {"Sectoral with", "a perfectly", "conducting core"}},
-                      LabelCase{7, "WG", 15, {"Circular with", "a perfectly", "conducting", "baffle"}},
-                      LabelCase{8, "CV", 15, {"Circular with", "a perfectly", "conducting core", "and baffle"}}));
+    ::testing::Values(
+        LabelCase{2, "WG", 30, {"Rectangular", "waveguide"}},
+        LabelCase{2, "CV", 30, {"Rectangular", "cavity"}}, LabelCase{3, "XX", 30, {"Circular", ""}},
+        LabelCase{5, "CV", 30, {"Sectoral", "cavity"}},
+        LabelCase{4, "CV", 10, {"Circular with", "a perfectly", "conducting core", "(COAXIAL)"}},
+        LabelCase{6, "WG", 20, {"Sectoral with", "a perfectly", "conducting core"}},
+        LabelCase{7, "WG", 15, {"Circular with", "a perfectly", "conducting", "baffle"}},
+        LabelCase{8, "CV", 15, {"Circular with", "a perfectly", "conducting core", "and baffle"}}));
 
 }  // namespace
 

@@ -4,16 +4,16 @@
 #include <ostream>
 #include <string>
 
-#include "records/loop.h"
+#include "driver.h"
 #include "model/freq.h"
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "programtest.h"
+#include "records/loop.h"
 #include "shell/kvt.h"
 #include "shell/mainwin.h"
 #include "shell/plotroles.h"
-#include "driver.h"
-#include "programtest.h"
 #include "shelltest.h"
 
 namespace {
@@ -31,7 +31,9 @@ struct MenuCase {
     const char* ftitle;  // FTITLE afterwards, or nullptr
     int efield;          // EFIELD afterwards (-1/0), or 1 when not checked
 };
-void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const MenuCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class Menus : public ProgramTest<::testing::TestWithParam<MenuCase>> {
 protected:
@@ -78,22 +80,22 @@ TEST_P(Menus, ReturnsItsCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Menus,
-    ::testing::Values(
-        MenuCase{"read data", false, false, 1, 1, 4, 1, "Read Data from file", 1},
-        MenuCase{"write data", false, true, 1, 2, 4, 2, "Write Data to file", 1},
-        MenuCase{"load preferences", false, false, 1, 4, 1, 1, "Load preferences", 1},
-        MenuCase{"save preferences", false, false, 1, 5, 1, 2, "Save preferences", 1},
-        MenuCase{"quit", false, false, 1, 7, 0, 0, "", 1},
-        MenuCase{"file closed without a choice, then quit", false, false, 1, 0, 0, 0, "", 1},
-        MenuCase{"select a geometry", false, false, 2, 1, 2, 0, "", 1},
-        MenuCase{"change parameters", true, false, 2, 2, 3, 0, "", 1},
-        MenuCase{"generate", true, false, 2, 3, 5, 0, "", 1},
-        MenuCase{"mode chart", true, false, 2, 4, 6, 0, "", 1},
-        MenuCase{"display entry", false, false, 3, 1, -1, 0, "", 1},
-        MenuCase{"display closed without a choice", false, false, 3, 0, -1, 0, "", 1},
-        MenuCase{"print electric", false, true, 4, 1, 7, 0, "", -1},
-        MenuCase{"print magnetic", false, true, 4, 2, 7, 0, "", 0},
-        MenuCase{"print both", false, true, 4, 3, 8, 0, "", 1}),
+    ::testing::Values(MenuCase{"read data", false, false, 1, 1, 4, 1, "Read Data from file", 1},
+                      MenuCase{"write data", false, true, 1, 2, 4, 2, "Write Data to file", 1},
+                      MenuCase{"load preferences", false, false, 1, 4, 1, 1, "Load preferences", 1},
+                      MenuCase{"save preferences", false, false, 1, 5, 1, 2, "Save preferences", 1},
+                      MenuCase{"quit", false, false, 1, 7, 0, 0, "", 1},
+                      MenuCase{"file closed without a choice, then quit", false, false, 1, 0, 0, 0,
+                               "", 1},
+                      MenuCase{"select a geometry", false, false, 2, 1, 2, 0, "", 1},
+                      MenuCase{"change parameters", true, false, 2, 2, 3, 0, "", 1},
+                      MenuCase{"generate", true, false, 2, 3, 5, 0, "", 1},
+                      MenuCase{"mode chart", true, false, 2, 4, 6, 0, "", 1},
+                      MenuCase{"display entry", false, false, 3, 1, -1, 0, "", 1},
+                      MenuCase{"display closed without a choice", false, false, 3, 0, -1, 0, "", 1},
+                      MenuCase{"print electric", false, true, 4, 1, 7, 0, "", -1},
+                      MenuCase{"print magnetic", false, true, 4, 2, 7, 0, "", 0},
+                      MenuCase{"print both", false, true, 4, 3, 8, 0, "", 1}),
     [](const ::testing::TestParamInfo<MenuCase>& i) { return "case" + std::to_string(i.index); });
 
 }  // namespace

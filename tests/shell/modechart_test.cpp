@@ -2,25 +2,26 @@
 // the mode and the main window's legend shows it; Cancel and Escape change
 // nothing; the list pages; the coaxial chart starts with TEM and TEM set
 // there reaches the parameter fields and the legend.
+#include "shell/modechart.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "records/loop.h"
 #include "display/legend.h"
+#include "driver.h"
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/modelist.h"
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "programtest.h"
+#include "records/loop.h"
 #include "shell/kvt.h"
 #include "shell/mainwin.h"
-#include "shell/modechart.h"
 #include "shell/paramscreen.h"
-#include "driver.h"
-#include "programtest.h"
 #include "shelltest.h"
 
 namespace {
@@ -34,7 +35,8 @@ protected:
         std::vector<int> out;
         for (int y = layout_.origin + 300; y <= layout_.origin + 410; ++y)
             for (int x = layout_.clientleft + 370; x <= layout_.clientleft + 600; ++x)
-                out.push_back(px.at(static_cast<size_t>(y) * pc::SCREEN_W + static_cast<size_t>(x)));
+                out.push_back(
+                    px.at(static_cast<size_t>(y) * pc::SCREEN_W + static_cast<size_t>(x)));
         return out;
     }
     std::string geometry(int code) const { return menu(layout_, 2, 1) + tile(layout_, code); }
@@ -43,7 +45,9 @@ protected:
         return press(layout_.clientleft + (MCLISTLEFT + MCLISTRIGHT) / 2,
                      layout_.origin + MCLISTTOP + k * MCROWHEIGHT + MCROWHEIGHT / 2);
     }
-    std::string button(int col) const { return press(layout_.clientleft + col, layout_.origin + MCBUTTONROW + 10); }
+    std::string button(int col) const {
+        return press(layout_.clientleft + col, layout_.origin + MCBUTTONROW + 10);
+    }
     std::string ok() const { return button(340); }
     std::string cancel() const { return button(426); }
     std::string forward() const { return button(555); }
@@ -115,7 +119,8 @@ TEST_F(ModeChartScreen, CancelAndEscapeChangeNothing) {
 
 TEST_F(ModeChartScreen, LongListPagesAndTheRowOfTheNextPageIsTaken) {
     // The rectangular cavity lists hundreds of modes: the second page's first row.
-    screen_after(geometry(2) + press(layout_.cavities.x, layout_.cavities.y) + chart() + forward() + row(0) + ok());
+    screen_after(geometry(2) + press(layout_.cavities.x, layout_.cavities.y) + chart() + forward() +
+                 row(0) + ok());
     ASSERT_GT(MCLASTROWS.size(), static_cast<size_t>(2 * MCROWS));
     const MODEROW& r = MCLASTROWS[MCROWS];
     EXPECT_EQ(CURRENTMODETYPE(), r.type);
@@ -150,8 +155,8 @@ TEST_F(ModeChartScreen, RootFailuresShowOneMessage) {
 
 TEST_F(ModeChartScreen, ShotsOfTheScreen) {
     screen_after(geometry(3) + chart() + row(1) + "shot " + keep("modechart-circular.png") + "\n");
-    screen_after(geometry(2) + press(layout_.cavities.x, layout_.cavities.y) + chart() + forward() + "shot " +
-                keep("modechart-rect-cavity-page2.png") + "\n");
+    screen_after(geometry(2) + press(layout_.cavities.x, layout_.cavities.y) + chart() + forward() +
+                 "shot " + keep("modechart-rect-cavity-page2.png") + "\n");
 }
 
 TEST_F(ModeChartScreen, CoaxialChartStartsWithTemAndSetsIt) {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "records/loop.h"
-#include "records/paramfields.h"
-#include "records/prefs.h"
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/params.h"
 #include "platform/input.h"
+#include "records/loop.h"
+#include "records/paramfields.h"
+#include "records/prefs.h"
 #include "shell/msgroute.h"
 #include "shell/paramscreen.h"
 #include "shell/savedparams.h"
@@ -55,11 +55,21 @@ struct ScaledCase {
 
 TEST_F(ParamsEntry, ScaledValuesFollowTheSuffixTable) {
     const ScaledCase cases[] = {
-        {"2.4G", 7.0f, 2.4E9, 0},   {"10k", 7.0f, 1E4, 0},      {"10K", 7.0f, 1E4, 0},
-        {"5p", 7.0f, 5E-9, 0},      {"1T", 7.0f, 1E12, 0},      {"3M", 7.0f, 3E6, 0},
-        {"2c", 7.0f, 0.02, 0},      {"3m", 7.0f, 3E-3, 0},      {"7u", 7.0f, 7E-6, 0},
-        {"12x", 7.0f, 12.0, 1},     {"12", 7.0f, 12.0, 0},      {"-3", 7.0f, 7.0, 1},
-        {"", 7.0f, 0.0, 0},         {"0", 7.0f, 0.0, 0},        {"  1.5E2", 7.0f, 150.0, 0},
+        {"2.4G", 7.0f, 2.4E9, 0},
+        {"10k", 7.0f, 1E4, 0},
+        {"10K", 7.0f, 1E4, 0},
+        {"5p", 7.0f, 5E-9, 0},
+        {"1T", 7.0f, 1E12, 0},
+        {"3M", 7.0f, 3E6, 0},
+        {"2c", 7.0f, 0.02, 0},
+        {"3m", 7.0f, 3E-3, 0},
+        {"7u", 7.0f, 7E-6, 0},
+        {"12x", 7.0f, 12.0, 1},
+        {"12", 7.0f, 12.0, 0},
+        {"-3", 7.0f, 7.0, 1},
+        {"", 7.0f, 0.0, 0},
+        {"0", 7.0f, 0.0, 0},
+        {"  1.5E2", 7.0f, 150.0, 0},
         // fields are blank-padded to their width: the typed suffix still counts
         {"10k       ", 7.0f, 1E4, 0},
         // a shown frequency reads back unchanged
@@ -78,7 +88,10 @@ TEST_F(ParamsEntry, ScaledValuesFollowTheSuffixTable) {
 }
 
 TEST_F(ParamsEntry, NulInsideTextEndsTheField) {
-    const std::string text("4\0" "9G", 4);
+    const std::string text(
+        "4\0"
+        "9G",
+        4);
     EXPECT_FLOAT_EQ(SCALEDVALUE(text, 7.0f), 4.0f);
 }
 
@@ -91,7 +104,8 @@ TEST_F(ParamsEntry, NumericValueReadsTheLeadingNumber) {
         {"2.5e-1", 0.25},    {"1E", 1.0},  {"+7", 7.0},  {"", 0.0},       {"x1", 0.0},
         {"-", 0.0},          {".", 0.0},   {"inf", 0.0}, {"nan", 0.0},    {"1E999", 0.0},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(NUMVAL(c.text), c.expected) << '"' << c.text << '"';
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(NUMVAL(c.text), c.expected) << '"' << c.text << '"';
 }
 
 TEST_F(ParamsEntry, FixedWidthTexts) {
@@ -104,8 +118,8 @@ TEST_F(ParamsEntry, FixedWidthTexts) {
         {0.25f, 6, 8, std::string(" .25    ") + '\0'},
         {-2.0f, 6, 10, std::string("-2        ") + '\0'},
         {1234567.0f, 6, 10, std::string(" 1.23457E+06").substr(0, 10) + '\0'},
-        {123.0f, 6, 4, std::string(" 123") + '\0'},       // exactly the width
-        {12345.0f, 6, 4, std::string(" 123") + '\0'},     // cut on the right
+        {123.0f, 6, 4, std::string(" 123") + '\0'},    // exactly the width
+        {12345.0f, 6, 4, std::string(" 123") + '\0'},  // cut on the right
     };
     for (const auto& c : cases) EXPECT_EQ(MYSTR(c.value, c.digits, c.width), c.expected) << c.value;
 
@@ -128,7 +142,7 @@ struct ModeCase {
 TEST_F(ParamsEntry, ModeLimitsByGeometryAndType) {
     const ModeCase cases[] = {
         {2, "WG", true, 0, 0, 1, 1, false, "mode\nm= 0, n= 0\ndoes not exist"},
-        {2, "WG", true, 0, 1, 1, 1, true, ""},   // TE10
+        {2, "WG", true, 0, 1, 1, 1, true, ""},                                    // TE10
         {2, "WG", false, 0, 1, 1, 1, false, "mode\nm= 1, n= 0\ndoes not exist"},  // TM10
         {2, "WG", false, 2, 1, 1, 1, true, ""},
         {2, "WG", true, 6, 1, 1, 1, false, "mode\nm= 1, n= 6\nexceeds limits"},
@@ -155,9 +169,9 @@ TEST_F(ParamsEntry, ModeLimitsByGeometryAndType) {
         TEMODE = c.te ? 2 : 1;
         TMMODE = c.te ? 1 : 2;
         const int16_t ok = CHKMODE(c.n, c.m, c.p, c.l);
-        SCOPED_TRACE(::testing::Message() << "kind " << c.ctype << ' ' << c.kvt << (c.te ? " TE" : " TM")
-                                          << " n=" << c.n << " m=" << c.m << " p=" << c.p
-                                          << " l=" << c.l);
+        SCOPED_TRACE(::testing::Message()
+                     << "kind " << c.ctype << ' ' << c.kvt << (c.te ? " TE" : " TM") << " n=" << c.n
+                     << " m=" << c.m << " p=" << c.p << " l=" << c.l);
         EXPECT_EQ(ok, c.exists ? -1 : 0);
         if (c.exists)
             EXPECT_TRUE(MSGLOG.empty());
@@ -184,8 +198,8 @@ struct FieldCase {
     const char* what;
     int ctype;
     const char* kvt;
-    int16_t* field;       // the field number variable
-    float a, b;           // ACM, BCM before the check (negative: keep the defaults)
+    int16_t* field;  // the field number variable
+    float a, b;      // ACM, BCM before the check (negative: keep the defaults)
     const char* text;
     bool accepted;
     const char* message;  // when refused
@@ -396,10 +410,10 @@ TEST_F(ParamsEntry, FieldNumbersFollowTheLayoutOfEachGeometry) {
     const struct {
         const char* name;
         int16_t* ef;
-    } names[] = {{"m", &EFM},         {"p", &EFP},           {"n", &EFNM},     {"l", &EFLM},
-                 {"a", &EFACM},       {"b", &EFBCM},         {"c", &EFCCM},    {"sector", &EFSPHI0D},
-                 {"z", &EFZINCM},     {"x", &EFXINCM},       {"y", &EFYINCM},  {"phi", &EFPHIPLANED},
-                 {"div", &EFNDIM},    {"time", &EFTIME},     {"fc", &EFFC},    {"f", &EFF}};
+    } names[] = {{"m", &EFM},      {"p", &EFP},       {"n", &EFNM},    {"l", &EFLM},
+                 {"a", &EFACM},    {"b", &EFBCM},     {"c", &EFCCM},   {"sector", &EFSPHI0D},
+                 {"z", &EFZINCM},  {"x", &EFXINCM},   {"y", &EFYINCM}, {"phi", &EFPHIPLANED},
+                 {"div", &EFNDIM}, {"time", &EFTIME}, {"fc", &EFFC},   {"f", &EFF}};
     for (const auto& c : cases) {
         CTYPE = static_cast<uint8_t>(c.ctype);
         KVT = c.kvt;
@@ -420,12 +434,23 @@ TEST_F(ParamsEntry, SavedSetBringsBackEveryParameter) {
     choose(6, "CV");
     SAVEPARMS();
     const float fc = FC, f = F;
-    M = 4; NM = 3; P = 2; LM = 2;
-    ACM = 0.7f; BCM = 3; CCM = 4; SPHI0D = 90; PHIPLANED = 45;
+    M = 4;
+    NM = 3;
+    P = 2;
+    LM = 2;
+    ACM = 0.7f;
+    BCM = 3;
+    CCM = 4;
+    SPHI0D = 90;
+    PHIPLANED = 45;
     XINCM = YINCM = ZINCM = 0.1f;
-    TEMODE = 2; TMMODE = 1;
-    CUT1 = 2; CUT2 = 1; CUT3 = 1;
-    NDIM = 33; OMEGAT = 1.5f;
+    TEMODE = 2;
+    TMMODE = 1;
+    CUT1 = 2;
+    CUT2 = 1;
+    CUT3 = 1;
+    NDIM = 33;
+    OMEGAT = 1.5f;
     CUTOFF();
     RESTOREPARMS();
     EXPECT_EQ(M, 1);

@@ -2,6 +2,8 @@
 // are queued as a script; when the script runs out the screen is left open
 // (ScriptEnded), so the test looks at the live window, its fields and the
 // framebuffer.
+#include "shell/paramscreen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,19 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "records/loop.h"
-#include "records/paramfields.h"
-#include "records/prefs.h"
 #include "display/legend.h"
-#include "model/modelist.h"
+#include "files/files.h"
 #include "model/freq.h"
+#include "model/modelist.h"
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "files/files.h"
 #include "platform/input.h"
+#include "records/loop.h"
+#include "records/paramfields.h"
+#include "records/prefs.h"
 #include "shell/kvt.h"
-#include "shell/paramscreen.h"
 #include "shell/units.h"
 #include "toolkit/tavik.h"
 
@@ -391,7 +392,10 @@ TEST_F(ParamScreen, FrequencyTextsFitTheirFieldsAndReadBack) {
         int ctype;
         const char* kvt;
         const char* typed;  // into the operating frequency, or "" to keep 1.1 fc
-    } cases[] = {{2, "WG", ""}, {6, "CV", ""}, {4, "WG", "123.4567G"}, {2, "WG", "999.9999G"},
+    } cases[] = {{2, "WG", ""},
+                 {6, "CV", ""},
+                 {4, "WG", "123.4567G"},
+                 {2, "WG", "999.9999G"},
                  {3, "CV", "1.5T"}};
     for (const auto& c : cases) {
         SetUp();
@@ -404,7 +408,8 @@ TEST_F(ParamScreen, FrequencyTextsFitTheirFieldsAndReadBack) {
             s += retype(c.typed) + "key enter\n";
         }
         ASSERT_FALSE(run(s));
-        SCOPED_TRACE(::testing::Message() << "kind " << c.ctype << ' ' << c.kvt << " typed " << c.typed);
+        SCOPED_TRACE(::testing::Message()
+                     << "kind " << c.ctype << ' ' << c.kvt << " typed " << c.typed);
         if (*c.typed) {
             ASSERT_EQ(pc::beep_count(), 0);
         }
@@ -465,7 +470,8 @@ TEST_F(ParamScreen, SectorPhiKeepsItsGaps) {
         int gaps = 0, widest = 0;
         for (int y = top_ + f.row; y <= top_ + f.row + 11; ++y) {
             std::string row;
-            for (int x = left_ + 73; x <= left_ + 81; ++x) row += pc::point(x, y) == TEXTCOLOR ? '#' : '.';
+            for (int x = left_ + 73; x <= left_ + 81; ++x)
+                row += pc::point(x, y) == TEXTCOLOR ? '#' : '.';
             const size_t a = row.find('#'), z = row.rfind('#');
             if (a == std::string::npos) continue;
             widest = std::max(widest, static_cast<int>(z - a + 1));
@@ -530,7 +536,8 @@ TEST_F(ParamScreen, TmButtonRefusesAModeThatDoesNotExist) {
     // The same refusal in a sector: TM needs p >= 1.
     SetUp();
     choose(5, "WG");
-    ASSERT_FALSE(run(click(TEROW, MODECOL) + retype("0") + "key tab\n" + click(TMROW, MODECOL) + "key esc\n"));
+    ASSERT_FALSE(run(click(TEROW, MODECOL) + retype("0") + "key tab\n" + click(TMROW, MODECOL) +
+                     "key esc\n"));
     EXPECT_EQ(P, 0);
     EXPECT_EQ(T[2], std::string("p= 0, n= 2") + '\0');
     EXPECT_EQ(TEMODE, 2);
@@ -671,9 +678,11 @@ TEST_F(ParamScreen, PlaneBeyondTheGuideStaysInsideThePicture) {
         std::vector<int> px;
         for (int y = 0; y < pc::SCREEN_H; ++y)
             for (int x = 0; x < pc::SCREEN_W; ++x) {
-                const bool panel = x >= left_ + 300 && x <= left_ + 560 && y >= top_ + 7 && y <= top_ + 270;
-                const bool field = x >= left_ + f.col - 8 && x <= left_ + f.col + 8 * f.length + 8 &&
-                                   y >= top_ + f.row - 4 && y <= top_ + f.row + 20;
+                const bool panel =
+                    x >= left_ + 300 && x <= left_ + 560 && y >= top_ + 7 && y <= top_ + 270;
+                const bool field = x >= left_ + f.col - 8 &&
+                                   x <= left_ + f.col + 8 * f.length + 8 && y >= top_ + f.row - 4 &&
+                                   y <= top_ + f.row + 20;
                 px.push_back(panel || field ? -2 : pc::point(x, y));
             }
         return px;
@@ -803,7 +812,7 @@ TEST_F(TemParamScreen, CancelBringsBackTheDerivedModeValues) {
         const char* what;
         int ctype;
         const char* kvt;
-        int edit;  // 0 the TEM button, 1 the first dimension retyped
+        int edit;     // 0 the TEM button, 1 the first dimension retyped
         bool cancel;  // Cancel (true) or Escape
     };
     const Case cases[] = {

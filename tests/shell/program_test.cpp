@@ -2,13 +2,12 @@
 // in a folder of its own: every step of the typical use, the end of a script,
 // the beep report and a missing preferences file.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
 
 #include "driver.h"
 #include "gscheck.h"
@@ -24,7 +23,8 @@ struct RunResult {
     std::string err;
 };
 
-RunResult run_program(const fs::path& dir, const std::string& script, const std::string& extra = "") {
+RunResult run_program(const fs::path& dir, const std::string& script,
+                      const std::string& extra = "") {
     spit(dir / "s.txt", script);
     const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(MODALIS_PROGRAM) +
                             "' --headless --script s.txt " + extra + " > out.txt 2> err.txt";
@@ -38,7 +38,9 @@ RunResult run_program(const fs::path& dir, const std::string& script, const std:
 using gscheck::have_gs;
 
 // Renders without error and leaves the operand stack empty.
-bool renders(const fs::path& eps) { return gscheck::check_eps(eps, eps.string() + ".png").ok(); }
+bool renders(const fs::path& eps) {
+    return gscheck::check_eps(eps, eps.string() + ".png").ok();
+}
 
 // Where the screenshots of the typical use are kept for review.
 fs::path shots_dir() {
@@ -53,7 +55,9 @@ protected:
         if (!copy_runtime(dir_.path())) GTEST_SKIP() << "no font files in the runtime folder";
         layout_ = probe_layout();
     }
-    std::string shot(const char* name) const { return "shot " + (shots_dir() / name).string() + "\n"; }
+    std::string shot(const char* name) const {
+        return "shot " + (shots_dir() / name).string() + "\n";
+    }
     TempDir dir_;
     Layout layout_;
 };
@@ -93,9 +97,11 @@ TEST_F(Program, WithoutADisplayTheMessageAndTwoBeeps) {
 }
 
 TEST_F(Program, BadOptionsAreRefused) {
-    for (const char* opts : {"--scale 0", "--scale x", "--frobnicate", "--script", "--script ''", "--scale ''"}) {
-        const std::string cmd = "cd '" + dir_.path().string() + "' && '" + std::string(MODALIS_PROGRAM) +
-                                "' --headless " + opts + " > out.txt 2> err.txt";
+    for (const char* opts :
+         {"--scale 0", "--scale x", "--frobnicate", "--script", "--script ''", "--scale ''"}) {
+        const std::string cmd = "cd '" + dir_.path().string() + "' && '" +
+                                std::string(MODALIS_PROGRAM) + "' --headless " + opts +
+                                " > out.txt 2> err.txt";
         const int rc = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(rc)) << opts;
         EXPECT_EQ(WEXITSTATUS(rc), 2) << opts;
@@ -110,8 +116,9 @@ TEST_F(Program, BadOptionsAreRefused) {
 TEST_F(Program, HelpAndVersionAnswerWithStatus0) {
     fs::remove(dir_.path() / "kvt.ini");
     const auto ask = [this](const std::string& opts, std::string& out, std::string& err) {
-        const std::string cmd = "cd '" + dir_.path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
-                                std::string(MODALIS_PROGRAM) + "' " + opts + " > out.txt 2> err.txt < /dev/null";
+        const std::string cmd =
+            "cd '" + dir_.path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
+            std::string(MODALIS_PROGRAM) + "' " + opts + " > out.txt 2> err.txt < /dev/null";
         const int rc = std::system(cmd.c_str());
         out = slurp(dir_.path() / "out.txt");
         err = slurp(dir_.path() / "err.txt");
@@ -154,7 +161,8 @@ TEST_F(Program, MissingScreenFontEndsWithItsMessage) {
         fs::remove(dir_.path() / (std::string(font) + ".FNT"));
         const RunResult r = run_program(dir_.path(), menu(layout_, 1, 7), "--beeps");
         EXPECT_EQ(r.status, 1) << font;
-        EXPECT_NE(slurp(dir_.path() / "out.txt").find("CANNOT LOCATE FONT FILE"), std::string::npos) << font;
+        EXPECT_NE(slurp(dir_.path() / "out.txt").find("CANNOT LOCATE FONT FILE"), std::string::npos)
+            << font;
         EXPECT_NE(r.err.find(std::string(font) + ".FNT"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("beeps: 2"), std::string::npos) << r.err;
     }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "driver.h"
+#include "files/files.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "files/files.h"
 #include "shell/kvt.h"
 #include "shelltest.h"
 

@@ -79,8 +79,8 @@ protected:
 TEST_P(FullDiskSaves, ErrorBoxShowsDiskFullAndTheOldFilesStayWhole) {
     // A rectangular waveguide's fields, written once while there is room.
     const std::string fields = menu(layout_, 2, 1) + tile(layout_, 2) + menu(layout_, 2, 3);
-    ASSERT_EQ(run(fields + menu(layout_, 1, 2) + file_name("f.dat") + menu(layout_, 4, 1) + file_name("e.eps") +
-                  menu(layout_, 1, 7)),
+    ASSERT_EQ(run(fields + menu(layout_, 1, 2) + file_name("f.dat") + menu(layout_, 4, 1) +
+                  file_name("e.eps") + menu(layout_, 1, 7)),
               0);
     const std::string prefs = slurp("kvt.ini"), data = slurp("f.dat"), page = slurp("e.eps");
     ASSERT_EQ(page.rfind("%!PS-Adobe", 0), 0u);
@@ -93,9 +93,12 @@ TEST_P(FullDiskSaves, ErrorBoxShowsDiskFullAndTheOldFilesStayWhole) {
     disk_->fill(100);
 
     std::string s = fields;
-    s += menu(layout_, 1, 5) + file_name("kvt.ini") + yes("kvt.ini") + shot("full-prefs.png") + "key Esc\n";
-    s += menu(layout_, 1, 2) + file_name("f.dat") + yes("f.dat") + shot("full-data.png") + "key Esc\n";
-    s += menu(layout_, 4, 1) + file_name("e.eps") + yes("e.eps") + shot("full-print.png") + "key Esc\n";
+    s += menu(layout_, 1, 5) + file_name("kvt.ini") + yes("kvt.ini") + shot("full-prefs.png") +
+         "key Esc\n";
+    s += menu(layout_, 1, 2) + file_name("f.dat") + yes("f.dat") + shot("full-data.png") +
+         "key Esc\n";
+    s += menu(layout_, 4, 1) + file_name("e.eps") + yes("e.eps") + shot("full-print.png") +
+         "key Esc\n";
     s += menu(layout_, 1, 7);
     const int status = run(s);
     disk_->unlimit();
@@ -120,6 +123,8 @@ TEST_P(FullDiskSaves, ErrorBoxShowsDiskFullAndTheOldFilesStayWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, FullDiskSaves, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "tmpfs" : "FileSizeLimit"; });
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "tmpfs" : "FileSizeLimit";
+                         });
 
 }  // namespace

@@ -5,15 +5,15 @@
 
 #include <string>
 
+#include "driver.h"
 #include "model/freq.h"
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "shell/kvt.h"
-#include "records/loop.h"
-#include "shell/mainwin.h"
-#include "driver.h"
 #include "pngread.h"
+#include "records/loop.h"
+#include "shell/kvt.h"
+#include "shell/mainwin.h"
 #include "shelltest.h"
 #include "toolkit/tavik.h"
 
@@ -41,7 +41,8 @@ protected:
         EXPECT_EQ(img.height, pc::SCREEN_H);
         if (img.width != pc::SCREEN_W || img.height != pc::SCREEN_H) return -1;
         bool seen[16] = {};
-        for (int i = 0; i < pc::SCREEN_W * pc::SCREEN_H; ++i) seen[pc::framebuffer()[i] & 0x0F] = true;
+        for (int i = 0; i < pc::SCREEN_W * pc::SCREEN_H; ++i)
+            seen[pc::framebuffer()[i] & 0x0F] = true;
         int colours = 0;
         for (bool s : seen) colours += s;
         EXPECT_GE(colours, 5) << name << ": a drawn screen, not a blank one";

@@ -6,15 +6,15 @@
 #include <ostream>
 #include <string>
 
-#include "records/loop.h"
-#include "records/prefs.h"
 #include "display/legend.h"
-#include "plotgeom/levels.h"
+#include "files/files.h"
 #include "model/params.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "files/files.h"
 #include "platform/input.h"
+#include "plotgeom/levels.h"
+#include "records/loop.h"
+#include "records/prefs.h"
 #include "records/pswriter.h"
 #include "shell/kvt.h"
 #include "shell/plotroles.h"
@@ -103,10 +103,11 @@ TEST_F(Startup, TablesTakeTheirStartValuesWhateverTheyHeld) {
 TEST_F(Startup, ColourRoles) {
     INITTABLES();
     const int16_t want[] = {7, 8, 9, 3, 1, 2, 3, 0, 4, 5, 6, 13, 15, 13, 3};
-    const int16_t got[] = {LIGHTCOLOR, BACKCOLOR, DARKCOLOR, BORDERCOLOR, BUTTONHIGH,
-                           BUTTONBACK, BUTTONLOW, BUTTONTEXT, MSGLIGHT, MSGBACK,
-                           MSGDARK,    MSGBORDER, TEXTCOLOR, TEXTLIGHT, TEXTBACK};
-    for (size_t i = 0; i < sizeof want / sizeof want[0]; ++i) EXPECT_EQ(got[i], want[i]) << "role " << i;
+    const int16_t got[] = {LIGHTCOLOR, BACKCOLOR, DARKCOLOR,  BORDERCOLOR, BUTTONHIGH,
+                           BUTTONBACK, BUTTONLOW, BUTTONTEXT, MSGLIGHT,    MSGBACK,
+                           MSGDARK,    MSGBORDER, TEXTCOLOR,  TEXTLIGHT,   TEXTBACK};
+    for (size_t i = 0; i < sizeof want / sizeof want[0]; ++i)
+        EXPECT_EQ(got[i], want[i]) << "role " << i;
     EXPECT_EQ(SELCOLOR, 15);
 }
 
@@ -116,7 +117,9 @@ struct StartDirCase {
     const char* tp;
     const char* drive;
 };
-void PrintTo(const StartDirCase& c, std::ostream* os) { *os << c.cd; }
+void PrintTo(const StartDirCase& c, std::ostream* os) {
+    *os << c.cd;
+}
 
 class StartDir : public ::testing::TestWithParam<StartDirCase> {};
 
@@ -129,7 +132,8 @@ TEST_P(StartDir, DriveDirectoryAndPrefix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StartDir,
-                         ::testing::Values(StartDirCase{"C:\\WORK\\EM", "C", "\\WORK\\EM", "C:\\WORK\\EM\\"},
+                         ::testing::Values(StartDirCase{"C:\\WORK\\EM", "C", "\\WORK\\EM",
+                                                        "C:\\WORK\\EM\\"},
                                            StartDirCase{"C:\\", "C", "\\", "C:\\"},
                                            StartDirCase{"C:\\A", "C", "\\A", "C:\\A\\"}));
 
@@ -146,7 +150,8 @@ TEST_F(Startup, MissingPreferencesStopsBeforeTheGraphicsScreen) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(status, 0);
     EXPECT_NE(err.find("kvt.ini"), std::string::npos) << err;
-    EXPECT_NE(err.find(dir.path().filename().string()), std::string::npos) << "names the folder: " << err;
+    EXPECT_NE(err.find(dir.path().filename().string()), std::string::npos)
+        << "names the folder: " << err;
     EXPECT_NE(err.find("53"), std::string::npos) << err;
     EXPECT_FALSE(pc::in_graphics_mode());
     EXPECT_EQ(SCREENREADY, 0);
@@ -160,7 +165,8 @@ TEST_F(Startup, DamagedPreferencesStopTheProgramToo) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(status, 0);
     EXPECT_NE(err.find("13"), std::string::npos) << err;
-    EXPECT_NE(err.find("at line 3 of \"kvt.ini\""), std::string::npos) << "names where reading stopped: " << err;
+    EXPECT_NE(err.find("at line 3 of \"kvt.ini\""), std::string::npos)
+        << "names where reading stopped: " << err;
     EXPECT_FALSE(pc::in_graphics_mode());
 }
 

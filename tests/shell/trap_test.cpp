@@ -4,17 +4,17 @@
 
 #include <string>
 
-#include "records/prefs.h"
+#include "base/runerror.h"
+#include "driver.h"
+#include "files/files.h"
 #include "model/hooks.h"
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "files/files.h"
 #include "platform/input.h"
-#include "base/runerror.h"
+#include "records/loop.h"
+#include "records/prefs.h"
 #include "records/pswriter.h"
 #include "shell/kvt.h"
-#include "records/loop.h"
-#include "driver.h"
 #include "shelltest.h"
 #include "toolkit/tavik.h"
 
@@ -77,7 +77,8 @@ TEST_F(Trap, ErrorClosesTheFailedScreenFilesAndDocument) {
     EXPECT_FALSE(fs::exists(dir_.path() / "new.eps")) << "a half-written new file is not left";
     std::string temporaries;
     for (const auto& e : fs::directory_iterator(dir_.path()))
-        if (e.path().filename().string().find(".new-") != std::string::npos) temporaries += e.path().filename().string() + " ";
+        if (e.path().filename().string().find(".new-") != std::string::npos)
+            temporaries += e.path().filename().string() + " ";
     EXPECT_EQ(temporaries, "") << "no temporary left behind";
     EXPECT_EQ(PRDUMP, 0);
     EXPECT_EQ(pc::current_dir(), start);
@@ -109,7 +110,8 @@ TEST_F(Trap, PointerHiddenByTheFailedScreenIsShownAgain) {
 
 TEST_F(Trap, ModelWarningShowsTheBoxAndLeavesTheCallerRunning) {
     open_window();
-    const std::vector<uint8_t> before(pc::framebuffer(), pc::framebuffer() + pc::SCREEN_W * pc::SCREEN_H);
+    const std::vector<uint8_t> before(pc::framebuffer(),
+                                      pc::framebuffer() + pc::SCREEN_W * pc::SCREEN_H);
     pc::push_script("key Esc\n");
     MODELWARN({"WARNING:", "root not found"});
     EXPECT_EQ(GWSDEPTH, 1) << "the caller's window stays open";
@@ -118,7 +120,8 @@ TEST_F(Trap, ModelWarningShowsTheBoxAndLeavesTheCallerRunning) {
     EXPECT_EQ(T[2], "root not found");
     EXPECT_EQ(DORES, 0);
     EXPECT_EQ(pc::pending_actions(), 0u);
-    const std::vector<uint8_t> after(pc::framebuffer(), pc::framebuffer() + pc::SCREEN_W * pc::SCREEN_H);
+    const std::vector<uint8_t> after(pc::framebuffer(),
+                                     pc::framebuffer() + pc::SCREEN_W * pc::SCREEN_H);
     EXPECT_EQ(before, after) << "the box restored what it covered";
 }
 

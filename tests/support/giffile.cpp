@@ -20,15 +20,19 @@ bool read_gif(const std::string& path, GifFile& out) {
     for (int k = 0; k < g->ImageCount; ++k) {
         const SavedImage& im = g->SavedImages[k];
         const ColorMapObject* map = im.ImageDesc.ColorMap ? im.ImageDesc.ColorMap : g->SColorMap;
-        std::vector<uint8_t> rgb(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 3, 0);
+        std::vector<uint8_t> rgb(
+            static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 3, 0);
         const int w = im.ImageDesc.Width, h = im.ImageDesc.Height;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const int px = im.ImageDesc.Left + x, py = im.ImageDesc.Top + y;
                 if (!map || px >= out.width || py >= out.height) continue;
-                const int idx = im.RasterBits[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+                const int idx = im.RasterBits[static_cast<size_t>(y) * static_cast<size_t>(w) +
+                                              static_cast<size_t>(x)];
                 if (idx >= map->ColorCount) continue;
-                uint8_t* d = &rgb[(static_cast<size_t>(py) * static_cast<size_t>(out.width) + static_cast<size_t>(px)) * 3];
+                uint8_t* d = &rgb[(static_cast<size_t>(py) * static_cast<size_t>(out.width) +
+                                   static_cast<size_t>(px)) *
+                                  3];
                 d[0] = map->Colors[idx].Red;
                 d[1] = map->Colors[idx].Green;
                 d[2] = map->Colors[idx].Blue;

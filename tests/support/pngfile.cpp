@@ -57,7 +57,8 @@ bool read_png(const std::string& path, int& width, int& height, std::vector<uint
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     png_uint_32 w = 0, h = 0;
-    bool ok = info && read_header(png, info, f.get(), &w, &h) && w > 0 && h > 0 && w <= 16384 && h <= 16384;
+    bool ok = info && read_header(png, info, f.get(), &w, &h) && w > 0 && h > 0 && w <= 16384 &&
+              h <= 16384;
     if (ok) {
         std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 3);
         std::vector<png_bytep> rows(h);

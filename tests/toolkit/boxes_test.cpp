@@ -12,7 +12,9 @@
 
 namespace {
 
-struct Point { int x, y; };
+struct Point {
+    int x, y;
+};
 // A left click is a press and a release; a right click is one action.
 std::string click(Point p, const char* verb = "click") {
     const std::string at = std::to_string(p.x) + " " + std::to_string(p.y);
@@ -109,9 +111,13 @@ TEST_F(Boxes, ListCancelAndEscapeGiveZeroEnterIsIgnored) {
 }
 
 TEST_F(Boxes, ListHeightIsLimitedToTwoAndTwenty) {
-    struct Case { int height, items, first_after_page; int last_row_item; };
+    struct Case {
+        int height, items, first_after_page;
+        int last_row_item;
+    };
     // One page down moves the selection with the page (or to the last row at the end).
-    const Case cases[] = {{1, 5, 3, 0}, {0, 9, 3, 0}, {25, 30, 0, 30}, {20, 45, 21, 0}, {3, 4, 0, 4}};
+    const Case cases[] = {
+        {1, 5, 3, 0}, {0, 9, 3, 0}, {25, 30, 0, 30}, {20, 45, 21, 0}, {3, 4, 0, 4}};
     for (const Case& c : cases) {
         LBDT.HEIGHT = int16_t(c.height);
         LBDT.ITEMS = int16_t(c.items);
@@ -127,7 +133,11 @@ TEST_F(Boxes, ListPagesUpToTheTop) {
     LBDT.ITEMS = 10;
     const auto g = list_geometry(10, 7);
     // Down twice (1 -> 5 -> 9 clamps to first 7, selection 10), then up: first 3, selection 6.
-    EXPECT_EQ(list(10, click(g.down_arrow()) + click(g.down_arrow()) + click(g.up_arrow()) + click(g.ok()), 4), 6);
+    EXPECT_EQ(
+        list(10,
+             click(g.down_arrow()) + click(g.down_arrow()) + click(g.up_arrow()) + click(g.ok()),
+             4),
+        6);
     // Up at the top selects the first row.
     EXPECT_EQ(list(10, click(g.item_row(3)) + click(g.up_arrow()) + click(g.ok()), 4), 1);
 }
@@ -146,7 +156,11 @@ TEST_F(Boxes, ListRightClickOnlyOnTheLastLeftClickedItem) {
     LBDT.ITEMS = 5;
     const auto g = list_geometry(5, 6);
     EXPECT_EQ(list(5, click(g.item_row(2), "rclick") + click(g.item_row(1), "rclick"), 10), 1);
-    EXPECT_EQ(list(5, click(g.item_row(4)) + click(g.item_row(2), "rclick") + click(g.item_row(4), "rclick"), 10), 4);
+    EXPECT_EQ(
+        list(5,
+             click(g.item_row(4)) + click(g.item_row(2), "rclick") + click(g.item_row(4), "rclick"),
+             10),
+        4);
 }
 
 TEST_F(Boxes, ListClicksBelowTheItemsChooseNothing) {
@@ -260,7 +274,8 @@ TEST_F(Boxes, MessageBoxKeepsTheCallersTextSettings) {
 }
 
 TEST_F(Boxes, ListHighlightStaysWhenADisabledItemIsClicked) {
-    const std::string dir = std::filesystem::temp_directory_path() / ("tavik_list_" + std::to_string(::getpid()));
+    const std::string dir =
+        std::filesystem::temp_directory_path() / ("tavik_list_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     // Reference pixels of the light and back colours outside the list window.
     pc::pset(630, 470, 15);
@@ -270,8 +285,10 @@ TEST_F(Boxes, ListHighlightStaysWhenADisabledItemIsClicked) {
     LBDT.ACTIVEITEMS = "11011";
     const auto g = list_geometry(5, 6);
     const std::string a = dir + "/a.png", b = dir + "/b.png";
-    EXPECT_EQ(list(5, click(g.item_row(3)) + "shot " + a + "\n" + click(g.item_row(2)) + "shot " + b + "\n" +
-                          click(g.ok()), 10),
+    EXPECT_EQ(list(5,
+                   click(g.item_row(3)) + "shot " + a + "\n" + click(g.item_row(2)) + "shot " + b +
+                       "\n" + click(g.ok()),
+                   10),
               2);
     const Shot sa = read_shot(a), sb = read_shot(b);
     ASSERT_EQ(sa.width, 640);
@@ -296,7 +313,8 @@ TEST_F(Boxes, MessageBoxEtchedLineClearsTheLastLine) {
         MBDT.FONTID.FILENAME = font;
         ASSERT_EQ(LOADFONT(font), -1);
         CHARSPACE = 2;
-        const std::vector<std::string> lines = {"", "Agy|pq first", "Agy|pq second", "Agy|pq third"};
+        const std::vector<std::string> lines = {"", "Agy|pq first", "Agy|pq second",
+                                                "Agy|pq third"};
         const auto g = box_geometry(3, GETGTEXTLEN(lines[2]));
         pc::push_script("shot " + shot + "\nkey esc\n");
         ASSERT_EQ(MESSAGEBOX(lines), 0);
@@ -316,8 +334,10 @@ TEST_F(Boxes, MessageBoxEtchedLineClearsTheLastLine) {
         int lowest = -1;
         for (int y = g.ct; y < line; ++y)
             if (inkrow(y)) lowest = y;
-        EXPECT_GE(lowest, g.ct + 4 + 2 * (FONTHEIGHT + 5) + FONTHEIGHT / 2) << font;  // the third line is there
-        for (int y = line - 2; y <= line + 3; ++y) EXPECT_FALSE(inkrow(y)) << font << " row " << y - g.ct;
+        EXPECT_GE(lowest, g.ct + 4 + 2 * (FONTHEIGHT + 5) + FONTHEIGHT / 2)
+            << font;  // the third line is there
+        for (int y = line - 2; y <= line + 3; ++y)
+            EXPECT_FALSE(inkrow(y)) << font << " row " << y - g.ct;
         // The line itself differs from the box colour just above it.
         const auto colour = [&](int x, int y) {
             const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 3;

@@ -1,6 +1,6 @@
 // Buttons: table rules, states, drawing and the refusal of bad requests.
-#include "fixture.h"
 #include "base/runerror.h"
+#include "fixture.h"
 
 class Buttons : public Toolkit {
 protected:
@@ -47,12 +47,14 @@ TEST_F(Buttons, StateOfAHandleInAnotherWindowIsZero) {
 }
 
 TEST_F(Buttons, SetStateAcceptsWhatEachTypeAllows) {
-    struct Case { int16_t type, initial, request, expected; };
+    struct Case {
+        int16_t type, initial, request, expected;
+    };
     const Case cases[] = {
-        {COMMANDBUTTON, 2, 1, 1},  {COMMANDBUTTON, 2, 3, 3},  {COMMANDBUTTON, 2, 4, 2},
-        {COMMANDBUTTON, 2, 0, 2},  {CHECKBOXBUTTON, 1, 2, 2}, {CHECKBOXBUTTON, 1, 3, 1},
-        {RADIOBUTTON, 2, 1, 1},    {RADIOBUTTON, 2, 0, 2},    {AREABUTTON, 5, 1, 5},
-        {INERTBUTTON, 5, 2, 5},    {VSCROLLBUTTON, 1, 77, 77}, {HSCROLLBUTTON, 1, -3, -3},
+        {COMMANDBUTTON, 2, 1, 1}, {COMMANDBUTTON, 2, 3, 3},   {COMMANDBUTTON, 2, 4, 2},
+        {COMMANDBUTTON, 2, 0, 2}, {CHECKBOXBUTTON, 1, 2, 2},  {CHECKBOXBUTTON, 1, 3, 1},
+        {RADIOBUTTON, 2, 1, 1},   {RADIOBUTTON, 2, 0, 2},     {AREABUTTON, 5, 1, 5},
+        {INERTBUTTON, 5, 2, 5},   {VSCROLLBUTTON, 1, 77, 77}, {HSCROLLBUTTON, 1, -3, -3},
     };
     for (const Case& c : cases) {
         make_button(5, c.type, c.initial, 100, 100, 200, 120, "X");
@@ -62,9 +64,12 @@ TEST_F(Buttons, SetStateAcceptsWhatEachTypeAllows) {
 }
 
 TEST_F(Buttons, ToggleSwapsOneAndTwoAndKeepsThree) {
-    struct Case { int16_t type, initial, expected; };
-    for (const Case c : {Case{COMMANDBUTTON, 1, 2}, Case{COMMANDBUTTON, 2, 1}, Case{COMMANDBUTTON, 3, 3},
-                         Case{CHECKBOXBUTTON, 1, 2}, Case{RADIOBUTTON, 2, 1}}) {
+    struct Case {
+        int16_t type, initial, expected;
+    };
+    for (const Case c :
+         {Case{COMMANDBUTTON, 1, 2}, Case{COMMANDBUTTON, 2, 1}, Case{COMMANDBUTTON, 3, 3},
+          Case{CHECKBOXBUTTON, 1, 2}, Case{RADIOBUTTON, 2, 1}}) {
         make_button(5, c.type, c.initial, 100, 100, 130, 180, "Go");
         BUTTONTOGGLESTATE(5);
         EXPECT_EQ(BUTTONGETSTATE(5), c.expected) << "type " << c.type << " from " << c.initial;
@@ -73,7 +78,9 @@ TEST_F(Buttons, ToggleSwapsOneAndTwoAndKeepsThree) {
     make_button(6, COMMANDBUTTON, PASSIVE, 200, 100, 230, 180, "Go");
     pc::fill_box(CLIENTLEFT() + 110, ORIGINROW() + 210, CLIENTLEFT() + 120, ORIGINROW() + 220, 13);
     BUTTONTOGGLESTATE(6);
-    EXPECT_EQ(count_colour(CLIENTLEFT() + 110, ORIGINROW() + 210, CLIENTLEFT() + 120, ORIGINROW() + 220, 13), 0);
+    EXPECT_EQ(count_colour(CLIENTLEFT() + 110, ORIGINROW() + 210, CLIENTLEFT() + 120,
+                           ORIGINROW() + 220, 13),
+              0);
 }
 
 TEST_F(Buttons, TheTableHoldsFiftyButtons) {
@@ -98,10 +105,11 @@ TEST_F(Buttons, AButtonNeedsAWindow) {
 
 TEST_F(Buttons, PushButtonFaceEdgeAndLabel) {
     make_button(1, COMMANDBUTTON, ACTIVE, 100, 100, 130, 200, "Wide label");
-    const int t = ORIGINROW() + 100, l = CLIENTLEFT() + 100, b = ORIGINROW() + 130, r = CLIENTLEFT() + 200;
+    const int t = ORIGINROW() + 100, l = CLIENTLEFT() + 100, b = ORIGINROW() + 130,
+              r = CLIENTLEFT() + 200;
     EXPECT_EQ(pc::point(l - 1, t + 10), 0);  // black outline
     EXPECT_EQ(pc::point(r + 1, t + 10), 0);
-    EXPECT_EQ(pc::point(l, t + 10), 15);     // two-pixel raised edge
+    EXPECT_EQ(pc::point(l, t + 10), 15);  // two-pixel raised edge
     EXPECT_EQ(pc::point(l + 1, t + 10), 15);
     EXPECT_EQ(pc::point(r, t + 10), 3);
     EXPECT_EQ(pc::point(r - 1, b - 5), 3);
@@ -131,9 +139,9 @@ TEST_F(Buttons, CheckMarksFollowTheStateAndTheEffects) {
     EXPECT_EQ(pc::point(l + 7, t + 14), 0);  // bottom edge
     EXPECT_EQ(pc::point(l + 7, t + 7), 2);   // no cross
     BUTTONSETSTATE(1, ACTIVE);
-    EXPECT_EQ(pc::point(l + 7, t + 7), 0);   // centre of the cross
+    EXPECT_EQ(pc::point(l + 7, t + 7), 0);  // centre of the cross
     EXPECT_EQ(pc::point(l, t), 0);
-    EXPECT_EQ(pc::point(l + 15, t), 2);      // the glyph is 15 pixels wide
+    EXPECT_EQ(pc::point(l + 15, t), 2);  // the glyph is 15 pixels wide
     // Raised: the off box shows its light and dark copies around the mark.
     RAISED = -1;
     SHADOWCOLOR = 3;
@@ -155,9 +163,15 @@ TEST_F(Buttons, CheckMarksFollowTheStateAndTheEffects) {
 // An off mark must be visible on a plain window in every colour scheme: the
 // student has to see that the other choice exists.
 TEST_F(Buttons, OffMarksAreVisibleWithoutEffects) {
-    struct Case { int16_t type; int16_t textcolour; };
-    const Case cases[] = {{CHECKBOXBUTTON, 0}, {CHECKBOXBUTTON, 15}, {RADIOBUTTON, 0},
-                          {RADIOBUTTON, 15}, {RADIOBUTTON, 13}};
+    struct Case {
+        int16_t type;
+        int16_t textcolour;
+    };
+    const Case cases[] = {{CHECKBOXBUTTON, 0},
+                          {CHECKBOXBUTTON, 15},
+                          {RADIOBUTTON, 0},
+                          {RADIOBUTTON, 15},
+                          {RADIOBUTTON, 13}};
     const int t = ORIGINROW() + 200, l = CLIENTLEFT() + 200;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " colour " << c.textcolour);
@@ -194,15 +208,20 @@ TEST_F(Buttons, ScrollBarArrows) {
     EXPECT_EQ(pc::point(l, t + 100), 3);  // sunken trough: dark on the left
 }
 
-struct BadRequest { int16_t type, state; };
-void PrintTo(const BadRequest& r, std::ostream* os) { *os << "type " << r.type << " state " << r.state; }
+struct BadRequest {
+    int16_t type, state;
+};
+void PrintTo(const BadRequest& r, std::ostream* os) {
+    *os << "type " << r.type << " state " << r.state;
+}
 
 class InvalidButton : public Buttons, public ::testing::WithParamInterface<BadRequest> {};
 
 TEST_P(InvalidButton, EndsTheProgramNamingTheRequest) {
     const BadRequest r = GetParam();
-    EXPECT_EXIT(make_button(9, r.type, r.state, 10, 10, 20, 20, "Bad"), ::testing::ExitedWithCode(2),
-                "MAKEBUTTON.*type " + std::to_string(r.type) + " with state " + std::to_string(r.state));
+    EXPECT_EXIT(
+        make_button(9, r.type, r.state, 10, 10, 20, 20, "Bad"), ::testing::ExitedWithCode(2),
+        "MAKEBUTTON.*type " + std::to_string(r.type) + " with state " + std::to_string(r.state));
 }
 
 INSTANTIATE_TEST_SUITE_P(Combinations, InvalidButton,

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "fixture.h"
 #include "base/runerror.h"
+#include "fixture.h"
 
 class Fields : public Toolkit {
 protected:
@@ -97,7 +97,9 @@ struct EditCase {
     int16_t kind;
 };
 
-void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Editing : public Fields, public ::testing::WithParamInterface<EditCase> {};
 
@@ -116,31 +118,44 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EditCase{"OverwriteAtStart", "abcd", false, "type XY\nkey enter\n", "XYcd", EVENTER},
         EditCase{"InsertShiftsAndDrops", "abcd", true, "type XY\nkey enter\n", "XYab", EVENTER},
-        EditCase{"OverwriteAtLastPosition", "abcd", false, "key end\ntype XY\nkey enter\n", "abcY", EVENTER},
-        EditCase{"InsertAtLastPosition", "abcd", true, "key end\ntype XY\nkey enter\n", "abcY", EVENTER},
-        EditCase{"EndAfterLastNonSpace", "ab    ", false, "key end\ntype Z\nkey tab\n", "abZ   ", EVTAB},
+        EditCase{"OverwriteAtLastPosition", "abcd", false, "key end\ntype XY\nkey enter\n", "abcY",
+                 EVENTER},
+        EditCase{"InsertAtLastPosition", "abcd", true, "key end\ntype XY\nkey enter\n", "abcY",
+                 EVENTER},
+        EditCase{"EndAfterLastNonSpace", "ab    ", false, "key end\ntype Z\nkey tab\n", "abZ   ",
+                 EVTAB},
         EditCase{"EndOnAllSpaces", "    ", false, "key end\ntype Z\nkey tab\n", "Z   ", EVTAB},
         EditCase{"BackspaceAtOne", "abcd", false, "key backspace\nkey enter\n", "abcd", EVENTER},
-        EditCase{"BackspaceInside", "abcd", false, "key right\nkey right\nkey backspace\nkey enter\n", "acd ", EVENTER},
-        EditCase{"DeleteAtCursor", "abcd", false, "key right\nkey delete\nkey enter\n", "acd ", EVENTER},
-        EditCase{"LeftStopsAtOne", "abcd", false, "key left\nkey left\ntype Q\nkey enter\n", "Qbcd", EVENTER},
-        EditCase{"RightStopsAtLast", "abc", false, "key right\nkey right\nkey right\nkey right\ntype Q\nkey enter\n", "abQ", EVENTER},
-        EditCase{"HomeReturns", "abcd", false, "key right\nkey right\nkey home\ntype Q\nkey enter\n", "Qbcd", EVENTER},
-        EditCase{"InsertKeyToggles", "abcd", false, "key insert\ntype Q\nkey insert\ntype R\nkey enter\n", "QRbc", EVENTER},
+        EditCase{"BackspaceInside", "abcd", false,
+                 "key right\nkey right\nkey backspace\nkey enter\n", "acd ", EVENTER},
+        EditCase{"DeleteAtCursor", "abcd", false, "key right\nkey delete\nkey enter\n", "acd ",
+                 EVENTER},
+        EditCase{"LeftStopsAtOne", "abcd", false, "key left\nkey left\ntype Q\nkey enter\n", "Qbcd",
+                 EVENTER},
+        EditCase{"RightStopsAtLast", "abc", false,
+                 "key right\nkey right\nkey right\nkey right\ntype Q\nkey enter\n", "abQ", EVENTER},
+        EditCase{"HomeReturns", "abcd", false,
+                 "key right\nkey right\nkey home\ntype Q\nkey enter\n", "Qbcd", EVENTER},
+        EditCase{"InsertKeyToggles", "abcd", false,
+                 "key insert\ntype Q\nkey insert\ntype R\nkey enter\n", "QRbc", EVENTER},
         EditCase{"EmptyTextTakesNothing", "", false, "type abc\nkey enter\n", "", EVENTER},
         EditCase{"EscapeKeepsChanges", "abcd", false, "type Z\nkey esc\n", "Zbcd", EVESCAPE},
         EditCase{"ShiftTabEnds", "abcd", false, "key shift+tab\n", "abcd", EVSHIFTTAB},
         EditCase{"UpArrowEnds", "abcd", false, "key up\n", "abcd", -72},
         EditCase{"FunctionKeyEnds", "abcd", false, "type x\nkey f1\n", "xbcd", -59},
-        EditCase{"ControlCodesIgnored", "abcd", false, "key ctrl+c\nkey ctrl+f\nkey enter\n", "abcd", EVENTER},
-        EditCase{"HighCharactersTyped", "abcd", false, "type \xE9\nkey enter\n", "\xE9" "bcd", EVENTER}),
+        EditCase{"ControlCodesIgnored", "abcd", false, "key ctrl+c\nkey ctrl+f\nkey enter\n",
+                 "abcd", EVENTER},
+        EditCase{"HighCharactersTyped", "abcd", false, "type \xE9\nkey enter\n",
+                 "\xE9"
+                 "bcd",
+                 EVENTER}),
     [](const ::testing::TestParamInfo<EditCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Fields, AClickEndsEditingWithItsEvent) {
     make_field(4, 100, 40, 10, "abcd");
     make_button(9, AREABUTTON, 1, 300, 100, 350, 200);
     pc::push_script("type Q\n" + press(std::to_string(CLIENTLEFT() + 150) + " " +
-                                        std::to_string(ORIGINROW() + 320)));
+                                       std::to_string(ORIGINROW() + 320)));
     GETEVENT(4);
     EXPECT_EQ(EVENT(0), EVBUTTON);
     EXPECT_EQ(EVENT(1), 9);
@@ -148,7 +163,8 @@ TEST_F(Fields, AClickEndsEditingWithItsEvent) {
 }
 
 TEST_F(Fields, CursorBlinksUnderTheCurrentCharacterAndGoesAway) {
-    const std::string dir = std::filesystem::temp_directory_path() / ("tavik_cursor_" + std::to_string(::getpid()));
+    const std::string dir =
+        std::filesystem::temp_directory_path() / ("tavik_cursor_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     pc::pset(630, 470, 0);   // reference: fore colour
     pc::pset(631, 470, 15);  // reference: box colour
@@ -156,7 +172,8 @@ TEST_F(Fields, CursorBlinksUnderTheCurrentCharacterAndGoesAway) {
     const int y = ORIGINROW() + 99 + 14;
     const int x = CLIENTLEFT() + 40 + 8;  // under the second character
     std::string script = "key right\n";
-    for (int i = 0; i < 8; ++i) script += "wait 3\nshot " + dir + "/c" + std::to_string(i) + ".png\n";
+    for (int i = 0; i < 8; ++i)
+        script += "wait 3\nshot " + dir + "/c" + std::to_string(i) + ".png\n";
     script += "key enter\n";
     pc::push_script(script);
     GETEVENT(4);

@@ -92,7 +92,10 @@ TEST_F(Events, BothMouseButtonsTogetherAreNotAClick) {
 
 TEST_F(Events, AreaButtonsReportTheClickInsideThem) {
     make_button(3, AREABUTTON, 1, 10, 10, 100, 100);
-    struct Case { int row, col; int16_t area_row, area_col; };
+    struct Case {
+        int row, col;
+        int16_t area_row, area_col;
+    };
     for (const Case c : {Case{10, 10, 1, 1}, Case{100, 100, 91, 91}, Case{55, 12, 46, 3}}) {
         EXPECT_EQ(next(press(at(c.row, c.col))), EVBUTTON);
         EXPECT_EQ(EVENT(1), 3);
@@ -105,11 +108,14 @@ TEST_F(Events, AreaButtonsReportTheClickInsideThem) {
 TEST_F(Events, ScrollBarCodes) {
     make_button(4, VSCROLLBUTTON, 1, 50, 300, 250, 317);
     make_button(5, HSCROLLBUTTON, 1, 300, 100, 310, 200);
-    struct Case { int row, col; int16_t handle, code; };
+    struct Case {
+        int row, col;
+        int16_t handle, code;
+    };
     const Case cases[] = {
-        {50, 305, 4, -1},  {65, 305, 4, -1}, {66, 305, 4, 16}, {150, 310, 4, 100},
-        {234, 305, 4, 184}, {235, 305, 4, -2}, {250, 317, 4, -2},
-        {305, 100, 5, -1}, {305, 200, 5, -2}, {305, 101, 5, 1},  {305, 150, 5, 50},
+        {50, 305, 4, -1},   {65, 305, 4, -1},  {66, 305, 4, 16},  {150, 310, 4, 100},
+        {234, 305, 4, 184}, {235, 305, 4, -2}, {250, 317, 4, -2}, {305, 100, 5, -1},
+        {305, 200, 5, -2},  {305, 101, 5, 1},  {305, 150, 5, 50},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(next(press(at(c.row, c.col))), EVBUTTON);
@@ -124,10 +130,15 @@ TEST_F(Events, HotspotsOfMarksAndFields) {
     make_button(6, INERTBUTTON, 1, 300, 100, 320, 200);
     make_field(9, 400, 104, 10, "          ");
     ASSERT_EQ(LOADFONT("dub10"), -1);  // field hotspots use the loaded font's metrics
-    struct Case { int row, col; int16_t kind, handle; };
+    struct Case {
+        int row, col;
+        int16_t kind, handle;
+    };
     const Case cases[] = {
-        {100, 100, EVBUTTON, 2}, {112, 200, EVBUTTON, 2},     // check box: 12 high, 100 wide
-        {194, 88, EVBUTTON, 3},  {212, 150, EVBUTTON, 3},     // radio: 6 up, 12 down, 12 left, 50 right
+        {100, 100, EVBUTTON, 2},
+        {112, 200, EVBUTTON, 2},  // check box: 12 high, 100 wide
+        {194, 88, EVBUTTON, 3},
+        {212, 150, EVBUTTON, 3},  // radio: 6 up, 12 down, 12 left, 50 right
         {400, 104, EVEDITFIELD, 9},
         {400 + FONTHEIGHT, 104 + AVEWIDTH * 10 - 1, EVEDITFIELD, 9},
     };
@@ -149,14 +160,19 @@ TEST_F(Events, HotspotsFollowButtonsMadeBetweenCalls) {
 }
 
 TEST_F(Events, KeysGiveTheirKinds) {
-    struct Case { const char* key; int16_t kind; };
-    const Case cases[] = {
-        {"enter", EVENTER},  {"tab", EVTAB},       {"shift+tab", EVSHIFTTAB}, {"esc", EVESCAPE},
-        {"ctrl+c", 3},       {"ctrl+d", 4},        {"ctrl+e", 5},             {"ctrl+f", 6},
-        {"a", 'a'},          {"Z", 'Z'},           {"up", -72},               {"down", -80},
-        {"f1", -59},         {"pgdn", -81},        {"backspace", 8},
+    struct Case {
+        const char* key;
+        int16_t kind;
     };
-    for (const Case& c : cases) EXPECT_EQ(next(std::string("key ") + c.key + "\n"), c.kind) << c.key;
+    const Case cases[] = {
+        {"enter", EVENTER}, {"tab", EVTAB}, {"shift+tab", EVSHIFTTAB},
+        {"esc", EVESCAPE},  {"ctrl+c", 3},  {"ctrl+d", 4},
+        {"ctrl+e", 5},      {"ctrl+f", 6},  {"a", 'a'},
+        {"Z", 'Z'},         {"up", -72},    {"down", -80},
+        {"f1", -59},        {"pgdn", -81},  {"backspace", 8},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(next(std::string("key ") + c.key + "\n"), c.kind) << c.key;
 }
 
 TEST_F(Events, ANonFieldHandleIgnoresTheKeyboard) {
@@ -173,7 +189,8 @@ TEST_F(Events, NoWindowReturnsAtOnce) {
 
 TEST_F(Events, NoticeIsShownAndTheScreenRestored) {
     const std::string shot = (std::filesystem::temp_directory_path() /
-                              ("tavik_notice_" + std::to_string(::getpid()) + ".png")).string();
+                              ("tavik_notice_" + std::to_string(::getpid()) + ".png"))
+                                 .string();
     pc::fill_box(0, 0, 639, 479, 9);
     pc::pset(0, 0, 15);  // references: white and black
     pc::pset(1, 0, 0);

@@ -9,7 +9,9 @@
 
 #include "files/files.h"
 
-std::string font_folder() { return pc::host_to_dos(MODALIS_RUNTIME_DIR) + "\\"; }
+std::string font_folder() {
+    return pc::host_to_dos(MODALIS_RUNTIME_DIR) + "\\";
+}
 
 std::string font_file(const std::string& name) {
     return std::string(MODALIS_RUNTIME_DIR) + "/" + name + ".FNT";
@@ -28,7 +30,9 @@ void Toolkit::SetUp() {
     ASSERT_NE(FONTLOADED, 0) << "generated fonts missing in " << MODALIS_RUNTIME_DIR;
 }
 
-void Toolkit::TearDown() { pc::reset_headless(); }
+void Toolkit::TearDown() {
+    pc::reset_headless();
+}
 
 int16_t Toolkit::open_window(int row1, int col1, int row2, int col2, const std::string& title,
                              bool save) {
@@ -49,8 +53,8 @@ int16_t Toolkit::open_window(int row1, int col1, int row2, int col2, const std::
     return WOT.HANDLE;
 }
 
-void Toolkit::make_button(int16_t handle, int16_t type, int16_t state, int row1, int col1,
-                          int row2, int col2, const std::string& text, const std::string& font) {
+void Toolkit::make_button(int16_t handle, int16_t type, int16_t state, int row1, int col1, int row2,
+                          int col2, const std::string& text, const std::string& font) {
     BOT = BUTTONOPENTYPE{};
     BOT.HANDLE = handle;
     BOT.STATE = state;
@@ -143,7 +147,8 @@ Shot read_shot(const std::string& path) {
     s.width = int(png_get_image_width(png, info));
     s.height = int(png_get_image_height(png, info));
     s.rgb.resize(static_cast<size_t>(s.width) * s.height * 3);
-    for (int y = 0; y < s.height; ++y) png_read_row(png, s.rgb.data() + static_cast<size_t>(y) * s.width * 3, nullptr);
+    for (int y = 0; y < s.height; ++y)
+        png_read_row(png, s.rgb.data() + static_cast<size_t>(y) * s.width * 3, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return s;
 }

@@ -20,8 +20,8 @@ protected:
     void TearDown() override;
 
     // Opens a window with the usual grey scheme; returns its handle.
-    static int16_t open_window(int row1, int col1, int row2, int col2, const std::string& title = "",
-                               bool save = true);
+    static int16_t open_window(int row1, int col1, int row2, int col2,
+                               const std::string& title = "", bool save = true);
     // Makes a button in the current window.
     static void make_button(int16_t handle, int16_t type, int16_t state, int row1, int col1,
                             int row2, int col2, const std::string& text = "",

@@ -1,22 +1,26 @@
 // Font files, text width, the glyph blitter and the built-in character set.
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <algorithm>
 #include <tuple>
-#include <unistd.h>
 
-#include "fixture.h"
 #include "files/files.h"
+#include "fixture.h"
 
 namespace {
 
 std::vector<uint8_t> read_all(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
 }
 
-int glyph_width(int code) { return FARRAY.at(FARRAYOFFSET[code - 33]); }
+int glyph_width(int code) {
+    return FARRAY.at(FARRAYOFFSET[code - 33]);
+}
 
 // Pixels set by drawing `text` at (row, col) on a cleared screen, as a list of
 // (x - col, y - row) relative positions with their colours.
@@ -84,7 +88,6 @@ TEST_P(GeneratedFont, GlyphsAreAsWideAsTheirInk) {
 INSTANTIATE_TEST_SUITE_P(SixFonts, GeneratedFont,
                          ::testing::Values("dub8", "dub8b", "dub10", "dub12b", "sym8", "math8"));
 
-
 TEST_F(Toolkit, MathAndSymbolFontsHoldTheirOwnGlyphsAtTheLetterCodes) {
     auto glyph = [](const char* font, int code) {
         EXPECT_EQ(LOADFONT(font), -1);
@@ -110,13 +113,18 @@ TEST_F(Toolkit, MathAndSymbolFontsHoldTheirOwnGlyphsAtTheLetterCodes) {
     const int b_low = lowest_row(glyph("dub8", 'B'));
     EXPECT_GT(sub0_low, b_low);
     // Phi, omega and pi of the symbol font are not the Latin letters.
-    for (int code : {'j', 'w', 'p'}) EXPECT_NE(glyph("sym8", code), glyph("dub8", code)) << char(code);
+    for (int code : {'j', 'w', 'p'})
+        EXPECT_NE(glyph("sym8", code), glyph("dub8", code)) << char(code);
 }
 
 TEST_F(Toolkit, TextWidthAddsCharacterSpacingOnlyToGlyphs) {
     ASSERT_EQ(LOADFONT("dub8"), -1);
     const int a = glyph_width('A'), b = glyph_width('B');
-    struct Case { std::string text; int spacing; int width; };
+    struct Case {
+        std::string text;
+        int spacing;
+        int width;
+    };
     const Case cases[] = {
         {"", 2, 0},
         {"AB", 0, a + b},
@@ -173,8 +181,8 @@ class HandMadeFont : public Toolkit {
 protected:
     void SetUp() override {
         Toolkit::SetUp();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tavik_font_" + std::to_string(::getpid()));
+        dir_ =
+            std::filesystem::temp_directory_path() / ("tavik_font_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         std::vector<uint8_t> file(192, 0);
         // Every code points at glyph 0 (width 0); "A" at glyph 1.
@@ -219,7 +227,10 @@ TEST_F(HandMadeFont, GlyphBitsLandOnTheirPixels) {
 TEST_F(HandMadeFont, EffectsDrawTheirCopiesInOrder) {
     SHADOWCOLOR = 3;
     RAISEDCOLOR = 1;
-    struct Case { int16_t shadow, raised, bold; int x, y, colour; };
+    struct Case {
+        int16_t shadow, raised, bold;
+        int x, y, colour;
+    };
     // The pixel at glyph (9, 2) under each effect, and one neighbour that the
     // effect copy lights.
     const Case cases[] = {
@@ -228,8 +239,7 @@ TEST_F(HandMadeFont, EffectsDrawTheirCopiesInOrder) {
         {0, -1, 0, 10, 3, 3},  // raised: down-right copy in the shadow colour
         {0, -1, 0, 8, 1, 1},   // raised: up-left copy in the raised colour
         {0, 0, -1, 8, 2, 15},  // bold: second copy one pixel left
-        {0, 0, -1, 8, 0, 15},
-        {-1, -1, -1, 9, 2, 15},  // the text itself is drawn over its copies
+        {0, 0, -1, 8, 0, 15}, {-1, -1, -1, 9, 2, 15},  // the text itself is drawn over its copies
     };
     for (const Case& c : cases) {
         SHADOW = c.shadow;
@@ -249,16 +259,23 @@ TEST_F(HandMadeFont, ATruncatedFileIsRefused) {
 }
 
 TEST(Ascmid, CodesByOneBasedPosition) {
-    struct Case { std::string text; int pos; int code; };
-    const Case cases[] = {{"ABC", 1, 65}, {"ABC", 3, 67}, {"ABC", 4, -1}, {"ABC", 0, -1},
-                          {"ABC", -2, -1}, {"", 1, -1}, {"\xC4", 1, 196}};
-    for (const Case& c : cases) EXPECT_EQ(ASCMID(c.text, int16_t(c.pos)), c.code) << c.text << " " << c.pos;
+    struct Case {
+        std::string text;
+        int pos;
+        int code;
+    };
+    const Case cases[] = {{"ABC", 1, 65},  {"ABC", 3, 67}, {"ABC", 4, -1},  {"ABC", 0, -1},
+                          {"ABC", -2, -1}, {"", 1, -1},    {"\xC4", 1, 196}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ASCMID(c.text, int16_t(c.pos)), c.code) << c.text << " " << c.pos;
 }
 
 TEST_F(Toolkit, BuiltInCharacterSetIsCodePage437) {
     // 196 is a full-width horizontal line on one row, 219 the full block,
     // 32 blank; letters are not blank.
-    auto rows = [](int code) { return std::vector<uint8_t>(ROMFONT8X16 + code * 16, ROMFONT8X16 + code * 16 + 16); };
+    auto rows = [](int code) {
+        return std::vector<uint8_t>(ROMFONT8X16 + code * 16, ROMFONT8X16 + code * 16 + 16);
+    };
     const auto line = rows(196);
     EXPECT_EQ(std::count(line.begin(), line.end(), 0xFF), 1);
     EXPECT_EQ(std::count(line.begin(), line.end(), 0x00), 15);
@@ -305,12 +322,13 @@ Ink ink_of(const std::string& text) {
 TEST_P(TextFont, GlyphsShareABaselineInsideTheCell) {
     ASSERT_EQ(LOADFONT(GetParam()), -1);
     FONTLOADED = -1;
-    const Ink a = ink_of("a"), x = ink_of("x"), g = ink_of("g"), cap = ink_of("H"), bar = ink_of("|");
+    const Ink a = ink_of("a"), x = ink_of("x"), g = ink_of("g"), cap = ink_of("H"),
+              bar = ink_of("|");
     EXPECT_EQ(a.bottom, x.bottom);
     EXPECT_EQ(cap.bottom, x.bottom);
-    EXPECT_GT(g.bottom, x.bottom);   // descender
-    EXPECT_LT(cap.top, x.top);       // capitals are taller than the x-height
-    EXPECT_GE(bar.top, 100);         // everything inside the cell
+    EXPECT_GT(g.bottom, x.bottom);  // descender
+    EXPECT_LT(cap.top, x.top);      // capitals are taller than the x-height
+    EXPECT_GE(bar.top, 100);        // everything inside the cell
     EXPECT_LT(bar.bottom, 100 + FONTHEIGHT);
     EXPECT_LT(g.bottom, 100 + FONTHEIGHT);
     const Ink i = ink_of("l");
@@ -324,7 +342,12 @@ TEST_F(Toolkit, FontSizesSuitTheLayouts) {
     // Each cell is the font's nominal pixel size; capitals and descenders
     // keep their full height inside it (cap height and descender depth of
     // the 8-, 10- and 12-point faces).
-    struct Case { const char* name; int height; int cap; int descender; };
+    struct Case {
+        const char* name;
+        int height;
+        int cap;
+        int descender;
+    };
     for (const Case c : {Case{"dub8", 11, 8, 2}, Case{"dub8b", 11, 8, 2}, Case{"dub10", 14, 11, 3},
                          Case{"dub12b", 17, 12, 4}}) {
         ASSERT_EQ(LOADFONT(c.name), -1);

@@ -139,8 +139,9 @@ TEST_F(Toolkit, DemonstrationScreen) {
     LBDT.BUTDARKCOLOR = 3;
     LBDT.BUTTEXTCOLOR = 0;
     LBDT.ACTIVEITEMS = "11011111";
-    const std::vector<std::string> items = {"", "Rectangular", "Circular", "Coaxial", std::string(1, char(196)),
-                                            "Sectoral", "Sectoral with core", "Baffle", "Core and baffle"};
+    const std::vector<std::string> items = {
+        "",         "Rectangular",        "Circular", "Coaxial",        std::string(1, char(196)),
+        "Sectoral", "Sectoral with core", "Baffle",   "Core and baffle"};
     pc::push_script("shot " + look_file("listbox.png") + "\nkey esc\n");
     EXPECT_EQ(LISTBOX(items), 0);
     MBDT = MESSAGEBOXDATATYPE{};

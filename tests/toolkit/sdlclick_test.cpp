@@ -17,7 +17,7 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 class SdlClicks : public Toolkit {
-  protected:
+protected:
     void SetUp() override {
         Toolkit::SetUp();
         // Each test runs in a process of its own: the setting ends with it.

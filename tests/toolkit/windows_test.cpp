@@ -1,17 +1,20 @@
 // Windows, the window stack, palette and 3-D frames.
-#include "fixture.h"
-
 #include <algorithm>
 
 #include "base/runerror.h"
+#include "fixture.h"
 
-TEST_F(Toolkit, VersionText) { EXPECT_EQ(WHATVERSION(), "TAVIK  1.02O"); }
+TEST_F(Toolkit, VersionText) {
+    EXPECT_EQ(WHATVERSION(), "TAVIK  1.02O");
+}
 
 TEST_F(Toolkit, PaletteTableAndRegisterOrder) {
-    struct Case { int index, r, g, b; };
-    for (const Case c : {Case{0, 0, 0, 0}, Case{1, 48, 48, 48}, Case{6, 37, 0, 0}, Case{8, 21, 21, 47},
-                         Case{11, 21, 43, 21}, Case{13, 63, 63, 0}, Case{14, 37, 63, 63},
-                         Case{15, 63, 63, 63}}) {
+    struct Case {
+        int index, r, g, b;
+    };
+    for (const Case c :
+         {Case{0, 0, 0, 0}, Case{1, 48, 48, 48}, Case{6, 37, 0, 0}, Case{8, 21, 21, 47},
+          Case{11, 21, 43, 21}, Case{13, 63, 63, 0}, Case{14, 37, 63, 63}, Case{15, 63, 63, 63}}) {
         const pc::Rgb6 p = pc::get_palette(c.index);
         EXPECT_EQ(int(p.r), c.r) << c.index;
         EXPECT_EQ(int(p.g), c.g) << c.index;
@@ -27,7 +30,10 @@ TEST_F(Toolkit, PaletteTableAndRegisterOrder) {
 }
 
 TEST_F(Toolkit, OuterRectangleIsClampedAndOrdered) {
-    struct Case { int r1, c1, r2, c2; int top, left, bottom, right; };
+    struct Case {
+        int r1, c1, r2, c2;
+        int top, left, bottom, right;
+    };
     const Case cases[] = {
         {5, 5, 200, 300, 8, 8, 192, 292},          // below 8 snaps to the screen edge
         {8, 8, 200, 300, 16, 16, 192, 292},        // 8 stays
@@ -65,11 +71,15 @@ TEST_F(Toolkit, TitleMovesTheOriginBelowItsBand) {
     // Column by column down the client area under the title: back colour,
     // dark line, band in the border colour, light line, back colour again.
     // The band spans the bevel columns on both sides too.
-    struct Case { int row; int colour; bool on_bevel; };
+    struct Case {
+        int row;
+        int colour;
+        bool on_bevel;
+    };
     const Case cases[] = {
-        {top + 18, 2, false}, {top + 19, 2, false}, {top + 20, 3, true}, {top + 21, 8, true},
-        {top + 23, 8, true},  {top + 25, 8, true},  {top + 26, 15, true}, {top + 27, 2, false},
-        {top + 28, 2, false},
+        {top + 18, 2, false}, {top + 19, 2, false}, {top + 20, 3, true},
+        {top + 21, 8, true},  {top + 23, 8, true},  {top + 25, 8, true},
+        {top + 26, 15, true}, {top + 27, 2, false}, {top + 28, 2, false},
     };
     for (int x : {CLIENTLEFT() - 1, CLIENTLEFT() + 3, 200, CLIENTRIGHT() + 1})
         for (const Case& c : cases) {
@@ -95,7 +105,11 @@ TEST_F(Toolkit, BandFollowsTheTitleFontHeight) {
     // Row 0 of a titled window lies FONTHEIGHT + 14 rows below the client
     // top, the dark line 6 rows above it; an untitled window starts at the
     // client top whatever the font.
-    struct Case { const char* font; int height; int origin; };
+    struct Case {
+        const char* font;
+        int height;
+        int origin;
+    };
     for (const Case c : {Case{"dub8", 11, 25}, Case{"dub10", 14, 28}, Case{"dub12b", 17, 31}}) {
         TOOLKITRESET();
         FONTPATH = font_folder();
@@ -170,7 +184,8 @@ TEST_F(Toolkit, NestedWindowsCloseInOrder) {
 }
 
 TEST_F(Toolkit, ASixthWindowIsRefused) {
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(open_window(10 * i, 10 * i, 200 + 10 * i, 300 + 10 * i), i);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(open_window(10 * i, 10 * i, 200 + 10 * i, 300 + 10 * i), i);
     EXPECT_EQ(WINDOWNEXT(), 0);
     try {
         open_window(0, 0, 100, 100);
@@ -205,22 +220,39 @@ TEST_F(Toolkit, WindowLinesAreClippedToTheClientArea) {
 
 TEST_F(Toolkit, FramesUseTheWindowEdgeColours) {
     open_window(0, 0, 479, 639, "", false);  // light 15, dark 3
-    struct Probe { int dx, dy, colour; };
-    struct Case { const char* what; int style; std::vector<Probe> probes; };
+    struct Probe {
+        int dx, dy, colour;
+    };
+    struct Case {
+        const char* what;
+        int style;
+        std::vector<Probe> probes;
+    };
     // Rectangle (rows 100..150, columns 100..200) in client coordinates.
     const int ox = CLIENTLEFT(), oy = ORIGINROW();
     const Case cases[] = {
-        {"raised panel", 0, {{100, 125, 15}, {150, 100, 15}, {200, 125, 3}, {150, 150, 3}, {101, 125, 15}, {102, 125, 2}}},
+        {"raised panel",
+         0,
+         {{100, 125, 15},
+          {150, 100, 15},
+          {200, 125, 3},
+          {150, 150, 3},
+          {101, 125, 15},
+          {102, 125, 2}}},
         {"sunken panel", 1, {{100, 125, 3}, {150, 100, 3}, {200, 125, 15}, {150, 150, 15}}},
     };
     for (const Case& c : cases) {
         pc::fill_box(0, 0, 639, 479, 2);
         PANEL(int16_t(c.style), 100, 100, 150, 200, 2);
         for (const Probe& p : c.probes)
-            EXPECT_EQ(pc::point(ox + p.dx, oy + p.dy), p.colour) << c.what << " at " << p.dx << "," << p.dy;
+            EXPECT_EQ(pc::point(ox + p.dx, oy + p.dy), p.colour)
+                << c.what << " at " << p.dx << "," << p.dy;
     }
     // Ridge: outer raised, inner sunken; groove the opposite.
-    struct Box { int style; int outer_left, inner_left; };
+    struct Box {
+        int style;
+        int outer_left, inner_left;
+    };
     for (const Box b : {Box{0, 15, 3}, Box{1, 3, 15}}) {
         pc::fill_box(0, 0, 639, 479, 2);
         FILLEDTHREEDBOX(int16_t(b.style), 100, 100, 150, 200, 13);

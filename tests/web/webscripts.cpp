@@ -41,8 +41,10 @@ std::string typical(const Layout& l) {
     s += menu(l, 4, 7) + port_entry(2) + menu(l, 4, 1) + shot("11-no-printer.png") + "key Esc\n";
     s += shot("12-end.png");
     // Editing keys in the parameter screen, left with Escape.
-    s += menu(l, 2, 2) + "key End\nkey Backspace\ntype 3\nkey Home\nkey Insert\ntype 1\nkey Right\nkey Delete\n";
-    s += shot("13-editing.png") + "key ShiftTab\nkey Tab\nkey Tab\n" + shot("14-next-field.png") + "key Esc\n";
+    s += menu(l, 2, 2) +
+         "key End\nkey Backspace\ntype 3\nkey Home\nkey Insert\ntype 1\nkey Right\nkey Delete\n";
+    s += shot("13-editing.png") + "key ShiftTab\nkey Tab\nkey Tab\n" + shot("14-next-field.png") +
+         "key Esc\n";
     s += menu(l, 1, 7);
     return s;
 }
@@ -52,7 +54,8 @@ std::string typical(const Layout& l) {
 std::string failed_load(const Layout& l) {
     std::string s;
     s += menu(l, 2, 1) + tile(l, 2) + menu(l, 2, 3) + park() + "shot before.png\n";
-    s += menu(l, 1, 1) + file_name("bad.dat") + "shot refused.png\n" + "key Esc\n" + park() + "shot after.png\n";
+    s += menu(l, 1, 1) + file_name("bad.dat") + "shot refused.png\n" + "key Esc\n" + park() +
+         "shot after.png\n";
     s += menu(l, 3, 3) + menu(l, 1, 5) + file_name("saved.ini") + "shot saved.png\n";
     s += menu(l, 1, 7);
     return s;
@@ -88,6 +91,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     fs::create_directories(out);
-    const bool ok = write(out / "typical.script", typical(l)) && write(out / "failedload.script", failed_load(l));
+    const bool ok = write(out / "typical.script", typical(l)) &&
+                    write(out / "failedload.script", failed_load(l));
     return ok ? 0 : 1;
 }
