@@ -139,7 +139,9 @@ function(_modalis_web_tests)
     CMAKE_ARGS
       -DCMAKE_TOOLCHAIN_FILE=${toolchain}
       -DCMAKE_BUILD_TYPE=Release
-      "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+      # Optimised for size: the page is one file to fetch, and a frame of the
+      # animation still computes in a few milliseconds.
+      "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG"
       -DMODALIS_NATIVE_DIR=${CMAKE_BINARY_DIR}
       -DMODALIS_NODE_PATH=${MODALIS_NODE_PATH}
     BUILD_COMMAND $(MAKE)
