@@ -516,11 +516,14 @@ void dropoutputs() {
     pc::discard_outputs();
 }
 
+}  // namespace
+
 // What a run printed (a report, the mode list, the usage) must have reached
 // the standard output: a redirection onto a full disk is a failed run.
-int reached(int status) {
+int STDOUTREACHED(int status) {
+    // Both streams: main prints with stdio, the batch mode with iostreams.
     std::cout.flush();
-    if (std::cout) return status;
+    if (std::cout && std::fflush(stdout) == 0) return status;
     const int err = errno;
     std::cout.clear();
     const int code = (err == ENOSPC || err == EDQUOT || err == EFBIG) ? rterr::DISK_FULL
@@ -530,15 +533,13 @@ int reached(int status) {
     return BATCHRUNERROR;
 }
 
-}  // namespace
-
 const char* BATCHUSAGE() {
     return USAGE;
 }
 
 int BATCHMAIN(int argc, char** argv) {
     try {
-        return reached(run(argc, argv));
+        return STDOUTREACHED(run(argc, argv));
     } catch (const UsageError& e) {
         dropoutputs();
         std::cerr << "modalis: " << e.text << '\n' << USAGE;

@@ -13,5 +13,9 @@ inline constexpr int BATCHREFUSED = 2;   // bad usage, or a value refused by the
 // skipped wherever it stands). Returns the exit status.
 int BATCHMAIN(int argc, char** argv);
 
+// `status` when what was printed reached the standard output, else the
+// run-time error on stderr and BATCHRUNERROR (a redirection onto a full disk).
+int STDOUTREACHED(int status);
+
 // The usage text printed by --help and after a usage error.
 const char* BATCHUSAGE();

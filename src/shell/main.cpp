@@ -127,12 +127,12 @@ int main(int argc, char** argv) {
     // Asked for, the usage and the version go to standard output; nothing starts.
     if (o.help) {
         usage(stdout);
-        return 0;
+        return STDOUTREACHED(0);
     }
     if (o.version) {
         // The version the package carries: the build's project version.
         std::printf("modalis %s\n", MODALIS_VERSION);
-        return 0;
+        return STDOUTREACHED(0);
     }
 
     if (o.headless) {

@@ -505,6 +505,22 @@ TEST_F(Batch, StandardOutputIsAnOutputLikeTheOthers) {
     }
 }
 
+TEST_F(Batch, VersionAndUsageThatCannotBeWrittenAreAFailure) {
+    // Outside the batch mode too, what never reached the standard output is
+    // no success.
+    struct stat dev {};
+    if (::stat("/dev/full", &dev) != 0 || !S_ISCHR(dev.st_mode)) GTEST_SKIP() << "no /dev/full";
+    const std::string cd = "cd '" + dir_.string() + "' && '" MODALIS_RUNTIME_DIR "/modalis' ";
+    for (const std::string args : {"--version", "--help"}) {
+        SCOPED_TRACE(args);
+        const int rc = std::system((cd + args + " >/dev/full 2>err.txt").c_str());
+        EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 1);
+        EXPECT_NE(slurp(dir_ / "err.txt").find("run time error # 61 (disk full: standard output)"),
+                  std::string::npos)
+            << slurp(dir_ / "err.txt");
+    }
+}
+
 TEST_F(Batch, FullDiskKeepsTheOldFilesAndExitsWithDiskFull) {
     // The small tmpfs as root, and the file-size limit in every case.
     for (const bool mount : {true, false}) {
