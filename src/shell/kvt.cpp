@@ -60,10 +60,14 @@ void twobeeps() {
     pc::beep();
 }
 
-// The host folder behind the current directory, for messages on stderr.
-std::string hostfolder() {
+// The host folder of `file` (drive form), or of the current directory when
+// the name has no folder in it, for messages on stderr.
+std::string hostfolder(const std::string& file = {}) {
     try {
-        return pc::dos_to_host(pc::current_dir());
+        const std::string::size_type slash = file.rfind('\\');
+        if (slash == std::string::npos) return pc::dos_to_host(pc::current_dir());
+        // "C:\kvt.ini" is in the root "C:\".
+        return pc::dos_to_host(file.substr(0, slash == 2 ? 3 : slash));
     } catch (const RunError&) {
         return "(unknown folder)";
     }
@@ -97,7 +101,7 @@ void readstartprefs() {
         else
             std::fprintf(stderr,
                          "modalis: cannot read the preferences file \"%s\" in the folder %s\n",
-                         name.c_str(), hostfolder().c_str());
+                         name.c_str(), hostfolder(name).c_str());
         const std::string where =
             PREFSLINE > 0 ? " at line " + std::to_string(PREFSLINE) + " of \"" + name + "\""
                           : std::string();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -168,6 +170,32 @@ TEST_F(Startup, DamagedPreferencesStopTheProgramToo) {
     EXPECT_NE(err.find("at line 3 of \"kvt.ini\""), std::string::npos)
         << "names where reading stopped: " << err;
     EXPECT_FALSE(pc::in_graphics_mode());
+}
+
+TEST_F(Startup, RefusedPreferencesNameTheFolderOfTheFileRead) {
+    // The user's copy is read when the start folder has none: the message
+    // names its folder, not the start folder.
+    const shelltest::TempDir cfg;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = old ? old : "";
+    setenv("XDG_CONFIG_HOME", cfg.path().c_str(), 1);
+    std::filesystem::create_directories(cfg.path() / "modalis");
+    shelltest::spit(cfg.path() / "modalis" / "kvt.ini", " 2\r\nWG\r\nvector\r\n");
+    std::string err;
+    {
+        const shelltest::TempDir dir;  // empty: no kvt.ini here
+        testing::internal::CaptureStderr();
+        EXPECT_NE(RUNMODALIS(), 0);
+        err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find(dir.path().filename().string()), std::string::npos) << err;
+    }
+    if (old)
+        setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    EXPECT_NE(err.find(" in the folder " + (cfg.path() / "modalis").string() + "\n"),
+              std::string::npos)
+        << err;
 }
 
 TEST_F(Startup, NoDisplayGivesTwoBeepsAndBothLines) {
