@@ -262,6 +262,17 @@ TEST_F(Installed, MissingFilesNameEveryPlaceLookedAt) {
         EXPECT_NE(r.err.find(p.string()), std::string::npos) << p << "\n" << r.err;
 }
 
+TEST_F(Installed, RefusedPreferencesNameTheFolderOfTheCopyRead) {
+    // The delivered copy, read for a start folder and a user without one.
+    spit(prefix_ / "share/modalis/kvt.ini", " 2\r\nWG\r\nvector\r\n");
+    spit(scratch_ / "quit.txt", "key Esc\n");
+    const Result r = program("--headless --script '" + (scratch_ / "quit.txt").string() + "'");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(" in the folder " + (prefix_ / "share/modalis").string() + "\n"),
+              std::string::npos)
+        << r.err;
+}
+
 // The package of this build: its files, its version and the runtime
 // packages of the libraries the program is linked with or opens.
 TEST_F(Installed, DebianPackageHoldsTheFilesAndItsDependencies) {
