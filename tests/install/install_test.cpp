@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/runerror.h"
 #include "driver.h"
 #include "files/files.h"
 #include "records/loop.h"
@@ -38,6 +40,17 @@ Result sh(const std::string& cmd, const fs::path& dir, const fs::path& scratch) 
     r.out = slurp(out);
     r.err = slurp(err);
     return r;
+}
+
+// Whether text holds word as a whole option: "--modes" is not found in "--modes-eps".
+bool mentions_word(const std::string& text, const std::string& word) {
+    for (size_t p = text.find(word); p != std::string::npos; p = text.find(word, p + 1)) {
+        const size_t end = p + word.size();
+        const bool tail = end < text.size() &&
+                          (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-');
+        if (!tail) return true;
+    }
+    return false;
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -157,8 +170,25 @@ TEST_F(Installed, ManualPageRendersWithoutWarnings) {
         for (const auto& l : lines(usage.out)) {
             for (size_t p = l.find("--"); p != std::string::npos; p = l.find("--", p + 2)) {
                 const std::string opt = l.substr(p, l.find_first_of(" |", p) - p);
-                EXPECT_NE(m.out.find(opt), std::string::npos) << "manual page lacks " << opt;
+                EXPECT_TRUE(mentions_word(m.out, opt)) << "manual page lacks " << opt;
             }
+        }
+        // Every run-time error number the program can raise, with its description.
+        for (int code = 1; code < 256; ++code) {
+            const std::string what = rterr::describe(code);
+            if (what == "unknown error") continue;
+            bool listed = false;
+            for (const auto& l : lines(m.out)) {
+                const size_t at = l.find_first_not_of(' ');
+                if (at == std::string::npos ||
+                    l.compare(at, std::to_string(code).size(), std::to_string(code)) != 0)
+                    continue;
+                const size_t text = l.find_first_not_of(' ', at + std::to_string(code).size());
+                if (text != std::string::npos && text > at + std::to_string(code).size() &&
+                    l.compare(text, what.size(), what) == 0)
+                    listed = true;
+            }
+            EXPECT_TRUE(listed) << "manual page lacks run time error " << code << " " << what;
         }
         for (const char* word : {"EXIT STATUS", "run time error", "53", "76", "kvt.ini", "COM1",
                                  "LPT1", "--headless", "--script"})
