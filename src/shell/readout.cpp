@@ -113,8 +113,11 @@ READOUT READOUTAT(int16_t row, int16_t col) {
         EFIELD = e;
         HFIELD = h;
         r.MAG = std::sqrt(cx * cx + cy * cy);
-        t += (r.PLOT == 1 ? "E " : "H ") + num(20.0 * std::log10(static_cast<double>(r.MAG)), 3) +
-             " dB";
+        // A sample without field (a node of a standing wave, a component
+        // that vanishes on this cut) has no level in decibels.
+        t += (r.PLOT == 1 ? "E " : "H ") +
+             (r.MAG > 0.0f ? num(20.0 * std::log10(static_cast<double>(r.MAG)), 3) + " dB"
+                           : std::string("zero field"));
     }
     r.TEXT = t;
     return r;

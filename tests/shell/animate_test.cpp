@@ -413,6 +413,15 @@ TEST_F(Readout, PositionAndLevelOfTheNearestSampleOrOutside) {
         EXPECT_FLOAT_EQ(
             r.MAG, std::hypot(c.magnetic ? HX(i, j) : EX(i, j), c.magnetic ? HY(i, j) : EY(i, j)));
     }
+    // A sample without field has no level in decibels.
+    {
+        const Point p = pixel(EPLOTRECT, XIN + 5 * DX, YIN + 10 * DY);
+        EX(5, 10) = 0.0f;
+        EY(5, 10) = 0.0f;
+        window("move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nwait 1\n");
+        double x = 0, y = 0;
+        EXPECT_EQ(READOUTLINE, world(EPLOTRECT, p, x, y) + "E zero field");
+    }
     // Beyond the guide's right wall (x > a), and over no plot at all.
     const Point out = pixel(EPLOTRECT, 0.015, 0.01);
     window("move " + std::to_string(out.x) + " " + std::to_string(out.y) + "\nwait 1\n");
