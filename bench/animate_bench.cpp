@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "benchfolder.h"
 #include "model/freq.h"
 #include "model/params.h"
 #include "platform/backend.h"
@@ -25,27 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path runtime_dir() {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "runtime";
-}
-
-struct Folder {
-    fs::path previous = fs::current_path();
-    fs::path path;
-    Folder() {
-        std::string t = (fs::temp_directory_path() / "modalis-bench-XXXXXX").string();
-        if (!mkdtemp(t.data())) std::abort();
-        path = t;
-        for (const auto& e : fs::directory_iterator(runtime_dir()))
-            if (e.path().extension() == ".FNT" || e.path().filename() == "kvt.ini")
-                fs::copy_file(e.path(), path / e.path().filename());
-        fs::current_path(path);
-    }
-    ~Folder() {
-        fs::current_path(previous);
-        fs::remove_all(path);
-    }
-};
+using Folder = benchfolder::RuntimeCopy;
 
 // Arguments: geometry code (2 rectangular, 3 circular, 4 coaxial), plot type.
 void BM_AnimationFrame(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "benchfolder.h"
 #include "dialogs/filedlg.h"
 #include "files/files.h"
 #include "platform/backend.h"
@@ -21,10 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The runtime folder (fonts) beside the benchmark's own folder (build/<x>/runtime).
-fs::path runtime_folder() {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "runtime";
-}
+using benchfolder::runtime_folder;
 
 // A temporary folder of n empty files with names in mixed case ("Field0007.dat",
 // "FIELD0008.DAT", "field0009.Txt", ...) and three subdirectories.

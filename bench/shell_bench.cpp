@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "benchfolder.h"
 #include "files/files.h"
 #include "model/freq.h"
 #include "model/params.h"
@@ -24,29 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The runtime folder beside the benchmark's own folder (build/<x>/runtime).
-fs::path runtime_folder() {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "runtime";
-}
-
 // A folder with the runtime files, entered for the benchmark's lifetime.
-struct Folder {
-    fs::path previous = fs::current_path();
-    fs::path path;
-    Folder() {
-        std::string t = (fs::temp_directory_path() / "modalis-bench-XXXXXX").string();
-        if (!mkdtemp(t.data())) std::abort();
-        path = t;
-        for (const auto& e : fs::directory_iterator(runtime_folder()))
-            if (e.path().extension() == ".FNT" || e.path().filename() == "kvt.ini")
-                fs::copy_file(e.path(), path / e.path().filename());
-        fs::current_path(path);
-    }
-    ~Folder() {
-        fs::current_path(previous);
-        fs::remove_all(path);
-    }
-};
+using Folder = benchfolder::RuntimeCopy;
 
 // The program started headless with the fields of the rectangular
 // waveguide's defaults generated, as the main window then draws them.
