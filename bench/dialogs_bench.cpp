@@ -1,17 +1,26 @@
 // The file dialog opened and left at once (Escape) on a folder of n files:
 // what the user waits for before the first listing shows. A large folder
 // should cost little more than a small one, since only 255 names are shown.
+// BM_OpenFileDialog opens it again and again on a folder that stands
+// unchanged (as the dialog is opened again where the last one ended);
+// BM_OpenFileDialogChanged changes the folder's times before every opening,
+// so that each one reads the folder afresh.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "benchfolder.h"
 #include "dialogs/filedlg.h"
 #include "files/files.h"
+#include "files/filesys.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "records/loop.h"
@@ -44,8 +53,12 @@ struct Folder {
     ~Folder() { fs::remove_all(path); }
 };
 
-void BM_OpenFileDialog(benchmark::State& state) {
+void open_dialog(benchmark::State& state, bool change_between) {
     const Folder folder(static_cast<int>(state.range(0)));
+    // A listing is kept only for a folder that had stood unchanged a while.
+    std::this_thread::sleep_for(std::chrono::nanoseconds(pc::detail::FOLDER_SETTLE_NS) +
+                                std::chrono::milliseconds(100));
+    const unsigned long reads = pc::detail::FOLDER_READS;
     pc::start_headless();
     pc::reset_headless();
     pc::set_script_end_throws(true);
@@ -65,15 +78,29 @@ void BM_OpenFileDialog(benchmark::State& state) {
     NIO = 1;
     FTITLE = "Read Data from file";
     for (auto _ : state) {
+        if (change_between) {
+            state.PauseTiming();
+            ::utimensat(AT_FDCWD, folder.path.c_str(), nullptr, 0);
+            state.ResumeTiming();
+        }
         CDIR = pc::host_to_dos(folder.path.string());
         pc::push_script("key esc");
         if (FILEMGR() != 0) state.SkipWithError("the dialog did not close on Escape");
     }
     if (NFILES == 0) state.SkipWithError("nothing was listed");
     state.counters["listed"] = NFILES;
+    state.counters["reads"] = static_cast<double>(pc::detail::FOLDER_READS - reads);
     pc::reset_headless();
     pc::text_mode();
 }
+
+void BM_OpenFileDialog(benchmark::State& state) {
+    open_dialog(state, false);
+}
+void BM_OpenFileDialogChanged(benchmark::State& state) {
+    open_dialog(state, true);
+}
 BENCHMARK(BM_OpenFileDialog)->Arg(8)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFileDialogChanged)->Arg(8)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <string_view>
 
@@ -337,8 +341,55 @@ struct Selection {
     }
 };
 
-// One read of the folder `dir` (drive form, the current directory when
-// empty, or a bare drive): the entries other than "." and ".." that match
+// What a read of a folder found out about the folder itself.
+struct FolderFacts {
+    // Every entry's kind came from the directory entry and stays what it is
+    // while the folder is unchanged: no link (whose target may change
+    // elsewhere), no entry of unknown kind, and the folder searchable.
+    bool plain = true;
+    // The folder's own file system is a local one whose folder times move
+    // with every change of an entry.
+    bool local = false;
+    bool stat_ok = false;
+    struct stat st {};  // the folder, taken after its entries were read
+};
+
+// Local disk and memory file systems: a folder's modification and change
+// times move with every entry made, removed or renamed in it, at a tick of
+// at most a few milliseconds. Network and foreign file systems are left out
+// (a server's clock, or a granularity of seconds).
+bool local_times(int fd) {
+#ifdef __linux__
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0xEF53UL:      // ext2, ext3, ext4
+        case 0x58465342UL:  // XFS
+        case 0x9123683EUL:  // Btrfs
+        case 0x01021994UL:  // tmpfs
+            return true;
+        default:
+            return false;
+    }
+#else
+    (void)fd;
+    return false;
+#endif
+}
+
+// The host folder that `dir` (drive form, the current directory when empty,
+// or a bare drive) stands for.
+std::string folder_host(const std::string& dir) {
+    if (dir.empty()) return ".";
+    if (dir.size() == 2 && dir[1] == ':') {
+        change_drive(dir[0]);
+        return ".";
+    }
+    std::string host = host_path(dir);
+    return host.empty() ? "." : host;
+}
+
+// One read of the host folder `host`: the entries other than "." and ".." that match
 // `mask` (directories whatever the mask when `mask_dirs` is false) and pass
 // the attribute rules of find_files, offered to `dirs` (directories) and
 // `others` (the rest), which may be one selection. `pattern` names the
@@ -348,21 +399,15 @@ struct Selection {
 // unknown kind, and, with `details`, a regular file for its size and
 // read-only bit. When the folder cannot be searched, every entry is asked
 // for, as a stat of its entries would fail (they are left out then).
-void read_folder(const std::string& pattern, const std::string& dir, const std::string& name_mask,
-                 int attr, bool details, bool mask_dirs, Selection& dirs, Selection& others) {
+// With `facts`, what the read found out about the folder is noted there.
+void read_folder(const std::string& pattern, const std::string& host, const std::string& name_mask,
+                 int attr, bool details, bool mask_dirs, Selection& dirs, Selection& others,
+                 FolderFacts* facts = nullptr) {
     const std::string mask = detail::lower(name_mask.empty() ? "*.*" : name_mask);
-    std::string host = ".";
-    if (!dir.empty()) {
-        if (dir.size() == 2 && dir[1] == ':') {
-            change_drive(dir[0]);
-        } else {
-            host = host_path(dir);
-            if (host.empty()) host = ".";
-        }
-    }
     DIR* d = ::opendir(host.c_str());
     if (!d) raise_error(detail::error_from_errno(errno, rterr::PATH_NOT_FOUND), pattern);
     const bool searchable = ::faccessat(::dirfd(d), ".", X_OK, AT_EACCESS) == 0;
+    if (facts) facts->plain = searchable;
     const std::string base = host.back() == '/' ? host : host + "/";
     std::string key;  // reused: most names are passed over without a copy
     while (dirent* e = ::readdir(d)) {
@@ -375,6 +420,7 @@ void read_folder(const std::string& pattern, const std::string& dir, const std::
         const bool matches = match_lowered(mask, key);
         if (!matches && mask_dirs) continue;
         unsigned char type = searchable ? e->d_type : static_cast<unsigned char>(DT_UNKNOWN);
+        if (facts && (type == DT_LNK || type == DT_UNKNOWN)) facts->plain = false;
         // A name that comes after everything held is passed over unless it
         // may be a directory held elsewhere.
         if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN && !others.wants(key, name))
@@ -409,7 +455,88 @@ void read_folder(const std::string& pattern, const std::string& dir, const std::
         de.name = name;
         to.add(Found{key, std::move(de)});
     }
+    if (facts) {
+        facts->stat_ok = ::fstat(::dirfd(d), &facts->st) == 0;
+        facts->local = local_times(::dirfd(d));
+    }
     ::closedir(d);
+}
+
+long long nanoseconds(const timespec& t) {
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// The last listings the file chooser asked for, kept while their folder
+// stands unchanged, so that opening the chooser again, or going back to a
+// folder, does not read a large folder again. A listing is kept only when
+// nothing but the folder itself can change it (see FolderFacts), and only
+// when the folder had stood unchanged for FOLDER_SETTLE_NS before it was
+// read: any later change then gives the folder a later modification or
+// change time, which a lookup compares. A listing is at most `limit` names.
+struct KeptListing {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    long long mtime = 0, ctime = 0;
+    std::string mask;  // lower-cased
+    size_t limit = 0;
+    std::vector<DirEntry> entries;
+    unsigned long long used = 0;  // for replacing the longest unused
+};
+constexpr size_t KEPT_LISTINGS = 4;
+std::vector<KeptListing> KEPT;
+unsigned long long KEPT_CLOCK = 0;
+
+bool same_folder_state(const KeptListing& k, const struct stat& st) {
+    return k.dev == st.st_dev && k.ino == st.st_ino && k.mtime == nanoseconds(st.st_mtim) &&
+           k.ctime == nanoseconds(st.st_ctim);
+}
+
+KeptListing* kept_listing(const std::string& host, const std::string& mask, size_t limit) {
+    if (KEPT.empty()) return nullptr;
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+    for (KeptListing& k : KEPT) {
+        if (k.limit == limit && k.mask == mask && same_folder_state(k, st)) {
+            // Searchable when kept; a change of its mode moves its change time,
+            // but the user the program runs as may have changed.
+            if (::faccessat(AT_FDCWD, host.c_str(), X_OK, AT_EACCESS) != 0) return nullptr;
+            k.used = ++KEPT_CLOCK;
+            return &k;
+        }
+    }
+    return nullptr;
+}
+
+void keep_listing(const FolderFacts& f, long long read_start, const std::string& mask, size_t limit,
+                  const std::vector<DirEntry>& entries) {
+    if (!f.plain || !f.local || !f.stat_ok) return;
+    const long long settled = read_start - detail::FOLDER_SETTLE_NS;
+    const long long mtime = nanoseconds(f.st.st_mtim), ctime = nanoseconds(f.st.st_ctim);
+    if (mtime >= settled || ctime >= settled) return;  // changed too lately to tell
+    KeptListing k;
+    k.dev = f.st.st_dev;
+    k.ino = f.st.st_ino;
+    k.mtime = mtime;
+    k.ctime = ctime;
+    k.mask = mask;
+    k.limit = limit;
+    k.entries = entries;
+    k.used = ++KEPT_CLOCK;
+    // An older listing of the same folder and mask is replaced, else the
+    // longest unused one once four are kept.
+    for (KeptListing& old : KEPT) {
+        if (old.dev == k.dev && old.ino == k.ino && old.mask == mask && old.limit == limit) {
+            old = std::move(k);
+            return;
+        }
+    }
+    if (KEPT.size() < KEPT_LISTINGS) {
+        KEPT.push_back(std::move(k));
+        return;
+    }
+    *std::min_element(KEPT.begin(), KEPT.end(), [](const KeptListing& a, const KeptListing& b) {
+        return a.used < b.used;
+    }) = std::move(k);
 }
 
 }  // namespace
@@ -433,19 +560,27 @@ std::vector<DirEntry> find_files(const std::string& pattern, int attr) {
         mask = pattern.substr(2);
     }
     Selection all;
-    read_folder(pattern, dir, mask, attr, true, true, all, all);
+    read_folder(pattern, folder_host(dir), mask, attr, true, true, all, all);
     return all.sorted();
 }
 
 std::vector<DirEntry> list_folder(const std::string& dir, const std::string& mask, size_t limit) {
+    const std::string host = folder_host(dir);
+    const std::string lowered = detail::lower(mask.empty() ? "*.*" : mask);
+    if (const KeptListing* k = kept_listing(host, lowered, limit)) return k->entries;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    ++detail::FOLDER_READS;
     // Each group is cut at the limit while the folder is read; the files
     // then take what the directories leave.
     Selection dirs{limit, {}}, files{limit, {}};
-    read_folder(dir + mask, dir, mask, ATTR_DIRECTORY, false, false, dirs, files);
+    FolderFacts facts;
+    read_folder(dir + mask, host, mask, ATTR_DIRECTORY, false, false, dirs, files, &facts);
     std::vector<DirEntry> out = dirs.sorted();
     std::vector<DirEntry> rest = files.sorted(limit - out.size());
     out.insert(out.end(), std::make_move_iterator(rest.begin()),
                std::make_move_iterator(rest.end()));
+    keep_listing(facts, nanoseconds(now), lowered, limit, out);
     return out;
 }
 

@@ -68,7 +68,10 @@ std::vector<DirEntry> find_files(const std::string& pattern, int attr);
 // each group sorted as find_files sorts, together at most `limit` entries.
 // `dir` is a folder in drive form ("C:\WORK\", "C:\", "" for the current
 // one); `mask` is a name pattern only. The size and the read-only bit are
-// left 0, which spares a stat and an access call per file.
+// left 0, which spares a stat and an access call per file. The last few
+// listings are kept and given again while their folder stands unchanged
+// (its identity and its modification and change times), when the folder
+// holds no links and had not changed for a while before it was read.
 std::vector<DirEntry> list_folder(const std::string& dir, const std::string& mask, size_t limit);
 
 // DOS wildcard test used by find_files (case-insensitive; "*.*" matches all).

@@ -46,6 +46,13 @@ void drop_output(OutputFile& f) noexcept;
 // commit_outputs while outputs are held.
 void end_output(OutputFile& f, const std::string& name);
 
+// How long a folder must have stood unchanged before a read of it for the
+// file chooser's listing of it to be kept (list_folder): longer than the
+// tick of any file system's folder times that it trusts. Tests shorten it.
+inline long long FOLDER_SETTLE_NS = 2'000'000'000;
+// Folders list_folder has read, as opposed to answered from a kept listing.
+inline unsigned long FOLDER_READS = 0;
+
 // Called with the host path of a file once it stands complete in its place;
 // null when nobody asks (the browser build offers such files for download
 // and keeps them across reloads).

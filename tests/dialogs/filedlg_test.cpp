@@ -8,15 +8,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/runerror.h"
 #include "dialogfixture.h"
 #include "files/files.h"
+#include "files/filesys.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "records/loop.h"
@@ -410,6 +413,34 @@ TEST_F(FileDialog, PickAFileThenOkOpensItForReading) {
     EXPECT_EQ(pc::read_line(1), "first line");
     EXPECT_EQ(pc::current_dir(), start_);
     EXPECT_EQ(pc::pending_actions(), 0u);
+}
+
+// The dialog is opened again where the last one ended, and a large folder
+// is not read again while it stands unchanged; a file saved meanwhile must
+// still be there to pick.
+TEST_F(FileDialog, AFileMadeBetweenTwoOpeningsCanBePickedInTheSecond) {
+    const long long settle = pc::detail::FOLDER_SETTLE_NS;
+    pc::detail::FOLDER_SETTLE_NS = 50'000'000;
+    makefile("A.DAT");
+    makefile("C.DAT");
+    std::this_thread::sleep_for(std::chrono::milliseconds(70));  // the folder settles
+    NIO = 1;
+    FTITLE = "Read Data from file";
+    key("esc");
+    EXPECT_EQ(FILEMGR(), 0);
+    const unsigned long reads = pc::detail::FOLDER_READS;
+    key("esc");
+    EXPECT_EQ(FILEMGR(), 0);
+    EXPECT_EQ(pc::detail::FOLDER_READS, reads) << "the unchanged folder was read again";
+    makefile("B.DAT", "second\r\n");
+    clickcell(0, 2);  // "..", "A.DAT", "B.DAT", "C.DAT"
+    clickok();
+    EXPECT_EQ(FILEMGR(), -1);
+    pc::detail::FOLDER_SETTLE_NS = settle;
+    EXPECT_EQ(FSEL, dos("B.DAT"));
+    ASSERT_TRUE(pc::is_open(1));
+    EXPECT_EQ(pc::read_line(1), "second");
+    EXPECT_EQ(NFILES, 4);
 }
 
 TEST_F(FileDialog, WalkIntoADirectoryAndBackThroughTheParentEntry) {

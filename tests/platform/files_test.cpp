@@ -2,12 +2,16 @@
 // search over real files in a temporary folder; the date.
 #include "files/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <utility>
 
 #include "base/runerror.h"
 #include "errorof.h"
@@ -185,6 +189,140 @@ TEST_F(TempFolder, FindFilesTakesLinksAsWhatTheyPointTo) {
             EXPECT_EQ(e.size, 5u);
         }
     }
+}
+
+// The file chooser's listings are kept while their folder stands
+// unchanged. A kept listing must never be given once the folder has
+// changed, whatever the change; and one that is given must be kept indeed,
+// or the large-folder figures would be read figures.
+class KeptListings : public TempFolder {
+protected:
+    void SetUp() override {
+        TempFolder::SetUp();
+        settle_ = pc::detail::FOLDER_SETTLE_NS;
+        pc::detail::FOLDER_SETTLE_NS = 50'000'000;  // 50 ms, past any folder-time tick
+    }
+    void TearDown() override { pc::detail::FOLDER_SETTLE_NS = settle_; }
+    // Waits until the folder's last change lies further back than the settle
+    // time; not a timing of the program.
+    static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(70)); }
+    // The listing of folder `rel` (drive form, inside the temporary root)
+    // and whether it was read (not given from a kept listing).
+    std::pair<std::vector<std::string>, bool> listing(const std::string& rel,
+                                                      const std::string& mask = "*.*") {
+        const unsigned long reads = pc::detail::FOLDER_READS;
+        auto v = names(pc::list_folder("C:\\" + rel + "\\", mask, 255));
+        return {v, pc::detail::FOLDER_READS != reads};
+    }
+    // A folder of three files and a subfolder.
+    std::string folder(const std::string& rel) {
+        fs::create_directory(dir.path() + "/" + rel);
+        for (const char* f : {"A.DAT", "b.dat", "c.txt"}) touch(rel + "/" + f, f);
+        fs::create_directory(dir.path() + "/" + rel + "/Sub");
+        return dir.path() + "/" + rel;
+    }
+    long long settle_ = 0;
+};
+
+TEST_F(KeptListings, EveryChangeOfTheFolderShowsInTheNextListing) {
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* change;
+        void (*apply)(const std::string& host);
+        V after;
+    };
+    const Case cases[] = {
+        {"a file made", [](const std::string& h) { std::ofstream(h + "/New.dat") << "n"; },
+         V{"Sub", "A.DAT", "b.dat", "c.txt", "New.dat"}},
+        {"a file removed", [](const std::string& h) { fs::remove(h + "/b.dat"); },
+         V{"Sub", "A.DAT", "c.txt"}},
+        {"a file renamed", [](const std::string& h) { fs::rename(h + "/c.txt", h + "/D.txt"); },
+         V{"Sub", "A.DAT", "b.dat", "D.txt"}},
+        {"a file replaced by a folder of its name",
+         [](const std::string& h) {
+             fs::remove(h + "/A.DAT");
+             fs::create_directory(h + "/A.DAT");
+         },
+         V{"A.DAT", "Sub", "b.dat", "c.txt"}},
+        {"a folder removed", [](const std::string& h) { fs::remove(h + "/Sub"); },
+         V{"A.DAT", "b.dat", "c.txt"}},
+        {"a file made and the folder's modification time put back",
+         [](const std::string& h) {
+             struct stat st;
+             ASSERT_EQ(::stat(h.c_str(), &st), 0);
+             std::ofstream(h + "/New.dat") << "n";
+             const timespec times[2] = {st.st_atim, st.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, h.c_str(), times, 0), 0);
+         },
+         V{"Sub", "A.DAT", "b.dat", "c.txt", "New.dat"}},
+        {"the folder replaced by another of its name",
+         [](const std::string& h) {
+             fs::rename(h, h + ".old");
+             fs::create_directory(h);
+             std::ofstream(h + "/Other.dat") << "o";
+         },
+         V{"Other.dat"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const std::string rel = "case" + std::to_string(n++);
+        const std::string host = folder(rel);
+        settle();
+        const auto first = listing(rel);
+        EXPECT_TRUE(first.second);
+        EXPECT_EQ(first.first, (V{"Sub", "A.DAT", "b.dat", "c.txt"}));
+        const auto again = listing(rel);
+        EXPECT_FALSE(again.second) << "a settled folder is not read again";
+        EXPECT_EQ(again.first, first.first);
+        c.apply(host);
+        const auto after = listing(rel);
+        EXPECT_TRUE(after.second);
+        EXPECT_EQ(after.first, c.after);
+    }
+}
+
+TEST_F(KeptListings, AFolderChangedJustBeforeItsReadIsReadAgain) {
+    // A change within the folder-time tick of the last one would leave the
+    // folder's times as they were; so a folder that changed lately is not
+    // kept at all, and the file made right after the listing shows.
+    const std::string host = folder("fresh");
+    EXPECT_TRUE(listing("fresh").second);
+    EXPECT_TRUE(listing("fresh").second) << "a folder changed lately is not kept";
+    std::ofstream(host + "/Late.dat") << "l";
+    const auto after = listing("fresh");
+    EXPECT_TRUE(after.second);
+    EXPECT_EQ(after.first,
+              (std::vector<std::string>{"Sub", "A.DAT", "b.dat", "c.txt", "Late.dat"}));
+}
+
+TEST_F(KeptListings, AFolderWithALinkIsReadEveryTime) {
+    // The kind of a link is that of its target, which may change elsewhere.
+    const std::string host = folder("links");
+    touch("target", "t");
+    fs::create_symlink(dir.path() + "/target", host + "/Link.dat");
+    settle();
+    using V = std::vector<std::string>;
+    EXPECT_EQ(listing("links").first, (V{"Sub", "A.DAT", "b.dat", "c.txt", "Link.dat"}));
+    fs::remove(dir.path() + "/target");
+    fs::create_directory(dir.path() + "/target");
+    const auto after = listing("links");
+    EXPECT_TRUE(after.second);
+    EXPECT_EQ(after.first, (V{"Link.dat", "Sub", "A.DAT", "b.dat", "c.txt"}));
+}
+
+TEST_F(KeptListings, EachMaskAndLimitHasItsOwnListing) {
+    folder("masks");
+    settle();
+    using V = std::vector<std::string>;
+    EXPECT_EQ(listing("masks").first, (V{"Sub", "A.DAT", "b.dat", "c.txt"}));
+    const auto dat = listing("masks", "*.DAT");
+    EXPECT_TRUE(dat.second);
+    EXPECT_EQ(dat.first, (V{"Sub", "A.DAT", "b.dat"}));
+    EXPECT_EQ(names(pc::list_folder("C:\\masks\\", "*.*", 2)), (V{"Sub", "A.DAT"}));
+    // Both kept: the folder is not read for either again.
+    EXPECT_EQ(listing("masks"), std::make_pair(V{"Sub", "A.DAT", "b.dat", "c.txt"}, false));
+    EXPECT_EQ(listing("masks", "*.dat"), std::make_pair(V{"Sub", "A.DAT", "b.dat"}, false));
 }
 
 TEST(HostErrors, MapToRunTimeErrorNumbers) {
