@@ -10,9 +10,11 @@
 // owner and group where the process may set them.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -99,6 +101,83 @@ mode_t current_umask() {
     return m;
 }
 
+// The temporaries standing while this process runs. A signal that ends the
+// process (Ctrl+C, a kill, a closed terminal) removes them first, so that an
+// interrupted run leaves its old files as they were and no hidden half-made
+// ones beside them. The handler only reads the slots; a slot is filled with
+// a string of its own before it is published and emptied before the string
+// is freed, with the signals held off meanwhile.
+constexpr size_t TEMP_SLOTS = 64;
+std::atomic<char*> g_temps[TEMP_SLOTS];
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void remove_temps_and_end(int sig) {
+    for (auto& slot : g_temps)
+        if (const char* p = slot.load()) ::unlink(p);
+    // The handler was reset on entry: the same signal, raised again, ends the
+    // process with the status its sender expects once this handler returns.
+    ::raise(sig);
+}
+
+// Installed with the first temporary, for the signals nobody else handles
+// (a window system's library may have taken SIGINT to ask the program to
+// quit, which then closes its files itself).
+void watch_ending_signals() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    for (int sig : ENDING_SIGNALS) {
+        struct sigaction old {};
+        if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+        struct sigaction sa {};
+        sa.sa_handler = remove_temps_and_end;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESETHAND;
+        ::sigaction(sig, &sa, nullptr);
+    }
+}
+
+// Holds the ending signals off in this thread for one scope.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : ENDING_SIGNALS) sigaddset(&set, sig);
+        ::pthread_sigmask(SIG_BLOCK, &set, &old_);
+    }
+    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+void note_temp(const std::string& path) {
+    watch_ending_signals();
+    const SignalsHeld held;
+    for (auto& slot : g_temps) {
+        if (slot.load() == nullptr) {
+            slot.store(::strdup(path.c_str()));
+            return;
+        }
+    }
+    // More outputs than slots at once: this one is simply not removed by a signal.
+}
+
+void forget_temp(const std::string& path) {
+    const SignalsHeld held;
+    for (auto& slot : g_temps) {
+        char* p = slot.load();
+        if (p && path == p) {
+            slot.store(nullptr);
+            std::free(p);
+            return;
+        }
+    }
+}
+
 struct Held {
     OutputFile file;
     std::string name;
@@ -159,7 +238,13 @@ OutputFile open_output(const std::string& host, const std::string& name) {
     std::string base = base_of(target);
     if (base.size() > 200) base.resize(200);  // room for the marks within a name's length limit
     std::string temp = folder_of(target) + "/." + base + ".new-XXXXXX";
-    f.fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    {
+        // Made and noted with the signals held off, so that none can come
+        // between.
+        const SignalsHeld held;
+        f.fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (f.fd >= 0) note_temp(temp);
+    }
     if (f.fd < 0) raise_error(error_from_errno(errno, rterr::PATH_NOT_FOUND), name);
     f.temp = temp;
     f.target = target;
@@ -218,6 +303,7 @@ void place_output(OutputFile& f, const std::string& name) {
         drop_output(f);
         raise_error(error_from_errno(err, rterr::PATH_ACCESS_ERROR), name);
     }
+    forget_temp(f.temp);
     f.temp.clear();
     // The rename itself is made durable with the folder.
     const int dfd = ::open(folder_of(f.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -231,7 +317,10 @@ void place_output(OutputFile& f, const std::string& name) {
 void drop_output(OutputFile& f) noexcept {
     if (f.fd >= 0) ::close(f.fd);
     f.fd = -1;
-    if (!f.temp.empty()) ::unlink(f.temp.c_str());
+    if (!f.temp.empty()) {
+        ::unlink(f.temp.c_str());
+        forget_temp(f.temp);
+    }
     f.temp.clear();
 }
 

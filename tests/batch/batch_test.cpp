@@ -1,14 +1,19 @@
 // `modalis --batch`: the real program in a temporary folder, with its exit
 // status, standard output and standard error, and the files it writes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -421,6 +426,55 @@ TEST_F(Batch, FailedRunLeavesNoEarlierOutputAndNamesTheUsersFile) {
         EXPECT_EQ(left, std::vector<std::string>{"old.dat"})
             << "no output of the failed run is left";
         EXPECT_EQ(slurp(dir_ / "out" / "old.dat"), "old data");
+    }
+}
+
+// A run ended by a signal (Ctrl+C, a kill, a closed terminal) while its
+// outputs are being written leaves the old files whole and no hidden
+// temporaries beside them; it still ends by that signal. The run is held
+// inside its data file by a FIFO whose reader takes nothing, after the page
+// was written to its temporary.
+TEST_F(Batch, ARunEndedByASignalLeavesNoTemporariesBehind) {
+    const fs::path pipe = dir_ / "pipe";
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(sig));
+        std::ofstream(dir_ / "page.eps") << "old page";
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        const int rd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(rd, 0);
+        const int capacity = ::fcntl(rd, F_GETPIPE_SZ);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execl(MODALIS_RUNTIME_DIR "/modalis", "modalis", "--batch", "--divisions", "100",
+                    "--eps", "page.eps", "--data", "pipe", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Until the pipe is full, short of one atomic write that no longer
+        // fits (or the run ended on its own, which fails below).
+        int status = 0;
+        bool ended = false;
+        for (int i = 0; i < 6000 && !ended; ++i) {
+            int queued = 0;
+            if (::ioctl(rd, FIONREAD, &queued) == 0 && queued > capacity - PIPE_BUF) break;
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
+            ::usleep(10000);
+        }
+        ASSERT_FALSE(ended) << "the run did not wait on its data file";
+        ASSERT_EQ(::kill(pid, sig), 0);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ::close(rd);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_EQ(slurp(dir_ / "page.eps"), "old page");
+        fs::remove(pipe);
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir_))
+            left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"page.eps"});
     }
 }
 
