@@ -24,6 +24,7 @@
 #include "model/hooks.h"
 #include "model/numtext.h"
 #include "model/params.h"
+#include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "plotgeom/levels.h"
@@ -333,6 +334,10 @@ std::string ERRORLINE(int n) {
 
 void SYSERRHANDLER(const RunError& e) {
     J = static_cast<int16_t>(e.code());
+    // Headless nobody sees the box: the run's standard error tells the
+    // script's author which error it showed.
+    if (pc::backend_kind() == pc::BackendKind::Headless)
+        std::fprintf(stderr, "modalis: run time error %d (%s) shown\n", e.code(), e.what());
     // An error while the main window was being drawn would come back with
     // every redraw, and the menus could never be reached again: the window
     // comes back without the field plots (as before Generate), and should it

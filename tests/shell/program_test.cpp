@@ -69,6 +69,17 @@ TEST_F(Program, ScriptThatRunsOutEndsWithStatus3) {
     EXPECT_NE(r.err.find("beeps: 0"), std::string::npos) << r.err;
 }
 
+// Headless nobody sees the error box: standard error names the error shown,
+// and the program goes on to the end of the script.
+TEST_F(Program, HeadlessRunReportsTheErrorBoxOnStandardError) {
+    const RunResult r =
+        run_program(dir_.path(), menu(layout_, 1, 1) + file_name("missing.dat") + "key Esc\n");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("modalis: run time error 53 (file not found: "), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("missing.dat) shown\n"), std::string::npos) << r.err;
+}
+
 TEST_F(Program, QuitEndsWithStatus0) {
     const RunResult r = run_program(dir_.path(), menu(layout_, 1, 7));
     EXPECT_EQ(r.status, 0) << r.err;
