@@ -268,10 +268,25 @@ void MAINLOOP() {
 
 void DOCOMMAND(int16_t code) {
     switch (code) {
-        case 1:  // load or save preferences
+        case 1: {  // load or save preferences
             FSELECTED = FILEMGR() ? 1 : 0;
-            if (FSELECTED) CONFIGMGR();
+            if (!FSELECTED) break;
+            const std::string structure = KVT;
+            CONFIGMGR();
+            // Preferences name the structure. Loaded with the other one while
+            // a geometry is chosen, they switch it as the main window's
+            // switch does: the fields, which belong to the structure they were
+            // generated for, are cleared, the parameter fields renumbered (the
+            // l index of a cavity) and the frequency recomputed; otherwise the
+            // switch would show one structure while the parameters, the
+            // legend and a data file written next describe the other.
+            if (KVT != structure && CTYPE > 0) {
+                DRAWFIELD = 0;
+                CPARMS();
+                CUTOFF();
+            }
             break;
+        }
         case 2:  // select a geometry
             SELTYPE();
             DRAWFIELD = 0;

@@ -234,6 +234,157 @@ def generate(seed, n, shotdir=None):
     return "\n".join(lines) + "\n"
 
 
+def menu_entry(title, k, finish="ok"):
+    pts, ok = dropdown_points(title)
+    out = press(*MENU_TITLES[title]) + press(*pts[k - 1])
+    return out + (press(*ok) if finish == "ok" else ["key Esc"])
+
+
+def file_answer(rng):
+    name = rng.choice(NAMES + ["f.dat", "p.ini", "junk.dat", "empty.ini", "sub\\n01.dat"])
+    out = ["key Delete"] * 3 + ["type " + name, "key Enter"]
+    return out + (["key Enter"] if rng.random() < 0.3 else [])
+
+
+def param_edits(rng):
+    out = menu_entry(1, 2)
+    for _ in range(rng.randint(1, 8)):
+        r = rng.random()
+        if r < 0.6:
+            if rng.random() < 0.5:
+                out += press(*point(rng, param_points(), 1))
+            out += ["key Backspace"] * rng.randint(0, 12) + ["type " + rng.choice(NUMBERS)]
+            out.append(rng.choice(["key Tab", "key Tab", "key ShiftTab", "key Enter"]))
+        elif r < 0.8:
+            out += press(*point(rng, param_points(), 1))
+        else:
+            out.append("key " + rng.choice(["Enter", "Esc", "Tab"]))
+    out += press(*rng.choice([(CL + 340, O12 + 390)] * 4 + [(CL + 426, O12 + 390),
+                              (CL + 516, O12 + 390)]))
+    # A refusal's box is closed and, when OK was refused, the screen left.
+    return out + (["key Enter", "key Esc"] if rng.random() < 0.7 else [])
+
+
+def macro(rng):
+    r = rng.random()
+    if r < 0.10:
+        return menu_entry(1, 1) + press(*rng.choice(SELECT))
+    if r < 0.35:
+        return param_edits(rng)
+    if r < 0.45:
+        return menu_entry(1, 3)
+    if r < 0.50:
+        out = menu_entry(1, 4) + press(*point(rng, chart_points()[:12], 1))
+        return out + press(*rng.choice([(CL + 340, O10 + 254), (CL + 555, O10 + 254)]))
+    if r < 0.58:
+        return press(*rng.choice(SWITCH))
+    if r < 0.65:
+        k = rng.randint(1, 4)
+        out = menu_entry(2, k)
+        return out + (["wait 2"] * rng.randint(0, 5) + ["key x"] if k == 4 else [])
+    if r < 0.73:
+        return menu_entry(3, rng.randint(1, 3)) + file_answer(rng)
+    if r < 0.78:
+        out = menu_entry(3, rng.choice([5, 6, 7]))
+        if rng.random() < 0.6:
+            out += press(159, rng.choice([92, 119])) * rng.randint(0, 3)
+            out += press(40, rng.choice([101, 119])) + press(56, 148)
+            out += press(*point(rng, com_points(), 1)) * rng.randint(0, 4)
+            out += press(338, rng.choice([97, 97, 122]))
+        return out
+    if r < 0.86:
+        return menu_entry(0, rng.choice([1, 2])) + file_answer(rng)
+    if r < 0.94:
+        return menu_entry(0, rng.choice([4, 5])) + file_answer(rng)
+    if r < 0.97:
+        return ["key " + rng.choice(["Enter", "Esc"])]
+    return ["move %d %d" % (rng.randint(0, 639), rng.randint(0, 479)), "wait 1"]
+
+
+PARAM_OK = (CL + 340, O12 + 390)
+
+
+def cancelled_screen(rng):
+    """A screen opened from the main window, used and left with Escape or
+    Cancel: what it changed is taken back, so the main window is as before."""
+    k = rng.randrange(8)
+    if k in (6, 7):
+        # Written and read back, the fields or the preferences give the
+        # main window again as it was.
+        name = "rt%05d.%s" % (rng.randrange(100000), "dat" if k == 6 else "ini")
+        write, read = (2, 1) if k == 6 else (5, 4)
+        answer = ["key Delete"] * 3 + ["type " + name, "key Enter"]
+        return menu_entry(0, write) + answer + menu_entry(0, read) + answer + ["key Esc"] * 2
+    if k == 5:
+        # Display Options closed rebuilds the main window from the state:
+        # a screen that had not shown the state as it stands changes.
+        return press(*MENU_TITLES[2]) + ["key Esc"]
+    if k == 0:
+        out = menu_entry(1, 2)
+        pts = [p for p in param_points() if p != PARAM_OK]
+        for _ in range(rng.randint(1, 10)):
+            if rng.random() < 0.5:
+                out += press(*point(rng, pts, 1))
+            else:
+                out += ["key Backspace"] * rng.randint(0, 12) + ["type " + rng.choice(NUMBERS)]
+                out.append(rng.choice(["key Tab", "key ShiftTab", "key Enter"]))
+        end = ["key Esc"] if rng.random() < 0.5 else ["key Esc"] + press(CL + 426, O12 + 390)
+    elif k == 1:
+        out = menu_entry(0, 1)
+        for _ in range(rng.randint(1, 6)):
+            if rng.random() < 0.7:
+                out += press(*point(rng, filedlg_points()[4:], 1))
+            else:
+                out += ["key Delete"] * 3 + ["type " + rng.choice(["*.DAT", "*.*", "*.ini",
+                                                                   "sub\\*.*", "..\\*.*"]),
+                                             "key Enter"]
+        end = ["key Esc"] if rng.random() < 0.5 else press(CL + 530, O12 + 66)
+    elif k == 2:
+        out = menu_entry(1, 4)
+        for _ in range(rng.randint(0, 5)):
+            out += press(*point(rng, chart_points()[:12] + [(CL + 49, O10 + 254),
+                                                           (CL + 555, O10 + 254)], 1))
+        end = ["key Esc"] if rng.random() < 0.5 else press(CL + 426, O10 + 254)
+    elif k == 3:
+        out = menu_entry(3, 7)
+        out += press(159, rng.choice([92, 119])) * rng.randint(0, 3)
+        out += press(40, rng.choice([101, 119])) + press(56, 148)
+        for _ in range(rng.randint(0, 6)):
+            out += press(*point(rng, com_points()[4:], 1))
+        end = ["key Esc"] if rng.random() < 0.5 else press(338, 122)
+    else:
+        t = rng.randrange(4)
+        out = press(*MENU_TITLES[t]) + press(*rng.choice(dropdown_points(t)[0]))
+        end = ["key Esc"]
+    return out + end + ["key Esc"] * 3
+
+
+def restore_check(rng, shotdir, count):
+    # Back to the main window: Escape closes boxes and screens, a click on
+    # a tile leaves the selection screen (on the main window it lands on a
+    # plot, where it does nothing).
+    back = ["key Esc"] * 3 + press(*SELECT[1]) + ["key Esc"]
+    if rng.random() < 0.5:  # a fresh geometry, else the state the run has made
+        back += menu_entry(1, 1) + press(*rng.choice(SELECT))
+        if rng.random() < 0.5:
+            back += press(*rng.choice(SWITCH))
+    back += menu_entry(1, 3) + ["key Esc"]
+    park = ["move 320 440", "wait 1"]
+    return (back + park + ["shot %s/a%05d.png" % (shotdir, count)] + cancelled_screen(rng) +
+            park + ["shot %s/b%05d.png" % (shotdir, count)])
+
+
+def generate_macro(seed, n, shotdir=None):
+    rng = random.Random(seed)
+    lines = ["# monkey seed %d, %d actions of whole commands" % (seed, n)]
+    while len(lines) <= n:
+        if shotdir and rng.random() < 0.15:
+            lines += restore_check(rng, shotdir, len(lines))
+        else:
+            lines += macro(rng)
+    return "\n".join(lines) + "\n"
+
+
 # ---- running ---------------------------------------------------------------
 
 SANITIZER = re.compile(r"(AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|"
@@ -286,14 +437,20 @@ def make_drive(base, runtime):
     return root, run
 
 
-def run_one(program, runtime, seed, n, keep=None, timeout=120, shots=False, script=None):
+def run_one(program, runtime, seed, n, keep=None, timeout=120, shots=False, script=None,
+            macros=False):
     base = tempfile.mkdtemp(prefix="modalis-monkey-")
     try:
         root, run = make_drive(base, runtime)
         shotdir = os.path.join(base, "shots") if shots else None
         if shotdir:
             os.makedirs(shotdir)
-        text = script if script is not None else generate(seed, n, shotdir)
+        if script is not None:
+            text = script
+        elif macros:
+            text = generate_macro(seed, n, shotdir)
+        else:
+            text = generate(seed, n, shotdir)
         spath = os.path.join(base, "s.txt")
         with open(spath, "w") as fh:
             fh.write(text)
@@ -336,11 +493,13 @@ def run_one(program, runtime, seed, n, keep=None, timeout=120, shots=False, scri
                     with open(b, "rb") as fb:
                         after = fb.read()
                 if after and before != after:
-                    reasons.append("screen changed by a closed drop-down at action " + f[1:5])
+                    reasons.append("main window changed by a closed screen at line " +
+                                   f[1:-4])
                     if keep:
                         os.makedirs(keep, exist_ok=True)
                         shutil.copy(os.path.join(shotdir, f), os.path.join(keep, "seed%d-%s" % (seed, f)))
                         shutil.copy(b, os.path.join(keep, "seed%d-b%s" % (seed, f[1:])))
+                    break
         for code, what in TRAPPED.findall(err):
             if int(code) not in EXPECTED_ERRORS and not FILE_CONTENT.search(what):
                 reasons.append("run time error %s (%s)" % (code, what))
@@ -357,7 +516,8 @@ def run_one(program, runtime, seed, n, keep=None, timeout=120, shots=False, scri
 
 def main(argv):
     if len(argv) >= 3 and argv[0] == "gen":
-        sys.stdout.write(generate(int(argv[1]), int(argv[2])))
+        gen = generate_macro if "--macros" in argv else generate
+        sys.stdout.write(gen(int(argv[1]), int(argv[2])))
         return 0
     if len(argv) >= 5 and argv[0] == "run":
         keep = argv[argv.index("--keep") + 1] if "--keep" in argv else None
@@ -367,7 +527,7 @@ def main(argv):
             with open(argv[argv.index("--script") + 1]) as fh:
                 script = fh.read()
         reasons, err = run_one(argv[1], argv[2], int(argv[3]), int(argv[4]), keep, timeout,
-                               "--shots" in argv, script)
+                               "--shots" in argv, script, "--macros" in argv)
         print(("FAIL seed %s: " % argv[3] + "; ".join(reasons)) if reasons else
               "PASS seed %s" % argv[3])
         if "-v" in argv:
@@ -384,7 +544,7 @@ def main(argv):
 
         def one(seed):
             return seed, run_one(program, runtime, seed, n, keep, timeout,
-                                 shots="--shots" in argv)[0]
+                                 shots="--shots" in argv, macros="--macros" in argv)[0]
 
         with ThreadPoolExecutor(max_workers=jobs) as ex:
             for seed, reasons in ex.map(one, range(first, first + count)):

@@ -258,6 +258,31 @@ TEST_F(LoadScreen, ReadDataShowsTheScreenOfTheGeneratedFields) {
     EXPECT_EQ(differ("generated.png", "read.png"), 0);
 }
 
+// Preferences name the structure: loaded while a cavity is shown, waveguide
+// preferences switch it as the switch does, so the fields generated then are
+// the waveguide's, written and read back as a waveguide, and the screen is
+// the one the switch itself gives.
+TEST_F(LoadScreen, PreferencesOfTheOtherStructureSwitchItAsTheSwitchDoes) {
+    const std::string cavity = menu(layout_, 2, 1) + tile(layout_, 2) +
+                               press(layout_.cavities.x, layout_.cavities.y) + menu(layout_, 2, 3);
+    ASSERT_EQ(run(cavity + press(layout_.waveguides.x, layout_.waveguides.y) + menu(layout_, 2, 3) +
+                  park() + shot("switched.png") + menu(layout_, 1, 7)),
+              0);
+    const float fc = FC;
+    fresh();
+    ASSERT_EQ(run(menu(layout_, 1, 5) + file_name("wg.ini") + cavity + menu(layout_, 1, 4) +
+                  file_name("wg.ini") + park() + shot("loaded.png") + menu(layout_, 2, 3) +
+                  menu(layout_, 1, 2) + file_name("wg.dat") + menu(layout_, 1, 1) +
+                  file_name("wg.dat") + park() + shot("read.png") + menu(layout_, 1, 7)),
+              0);
+    EXPECT_EQ(KVT, "WG");
+    EXPECT_EQ(EFLM, 0) << "no l field on a waveguide's parameter screen";
+    EXPECT_NEAR(FC, fc, 1E-6 * fc) << "the waveguide's cutoff, as the file gives it";
+    EXPECT_EQ(differ("switched.png", "read.png"), 0);
+    // Loaded, the cavity's plots are gone as the switch clears them.
+    EXPECT_GT(differ("switched.png", "loaded.png"), 10000);
+}
+
 // A hostile file chosen in the file dialog: one message box, then the main
 // window as before; a FIFO: the run-time error box, nothing blocks.
 TEST_F(LoadScreen, RefusedFileAndFifoLeaveTheWindowAsItWas) {
