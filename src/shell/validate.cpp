@@ -17,6 +17,19 @@
 
 namespace {
 
+// The largest dimension taken, in cm. The cutoff squares wave numbers such
+// as m pi / a in single precision: beyond about 1E21 cm they fall below the
+// smallest float and the cutoff of a TE or TM mode comes out as 0 Hz (the
+// mode chart lists such modes at 0 Hz, and one chosen there sets an operating
+// frequency of 0 that Generate cannot use). 1E20 cm keeps every mode's cutoff
+// a positive number.
+constexpr float MAXDIMENSIONCM = 1E20f;
+
+// A dimension the formulas can take: above zero and not beyond the largest.
+bool acceptable(float v) {
+    return v > 0.0f && v <= MAXDIMENSIONCM;
+}
+
 bool cored() {
     return CTYPE == 4 || CTYPE == 6 || CTYPE == 8;
 }
@@ -87,17 +100,18 @@ int16_t FIELDCHECK(const int16_t& field, const std::string& text) {
     // formulas; it is refused like one that is too long.
     if (field == EFACM) {
         const float a = SCALEDVALUE(text, ACM);
-        if (a <= 0.0f) return error("unacceptable dimension"), 0;
+        if (!acceptable(a)) return error("unacceptable dimension"), 0;
         if (cored() && !(a < BCM)) return error("inner radius larger than outer radius"), 0;
         ACM = a;
     } else if (field == EFBCM) {
         const float b = SCALEDVALUE(text, BCM);
-        if (b <= 0.0f) return error("unacceptable dimension"), 0;
+        if (!acceptable(b)) return error("unacceptable dimension"), 0;
         if (cored() && !(ACM < b)) return error("outer radius smaller than inner radius"), 0;
         BCM = b;
     } else if (field == EFCCM) {
         const float c = SCALEDVALUE(text, CCM);
-        if (c <= 0.0f || c > 4.0f * std::max(ACM, BCM)) return error("unacceptable dimension"), 0;
+        if (!acceptable(c) || c > 4.0f * std::max(ACM, BCM))
+            return error("unacceptable dimension"), 0;
         CCM = c;
     } else if (field == EFSPHI0D) {
         // The azimuthal order is 180 p / angle: an angle outside 15..360 is

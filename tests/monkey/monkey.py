@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Monkey scripts for the headless program, and a runner that drives it.
 
-   monkey.py gen SEED N            writes a script of N actions on stdout
-   monkey.py run PROGRAM RUNTIME SEED N [--keep DIR] [--timeout S] [--shots]
-                                   runs one seed in a fresh temporary drive and
-                                   says PASS or FAIL with the reason
-   monkey.py batch PROGRAM RUNTIME FIRST COUNT N [--jobs J]
-                                   many seeds, at most J at a time
+   monkey.py gen SEED N [--macros]  writes a script of N actions on stdout
+   monkey.py run PROGRAM RUNTIME SEED N [--macros] [--shots] [--keep DIR]
+                 [--timeout S] [--script FILE] [-v]
+                                   runs one seed (or FILE) in a fresh temporary
+                                   drive and says PASS or FAIL with the reason
+   monkey.py batch PROGRAM RUNTIME FIRST COUNT N [--jobs J] [--macros] [--shots]
+                 [--keep DIR] [--timeout S]
+                                   many seeds, at most J at a time; --keep
+                                   keeps the script and stderr of each failure
 
 The script is made from a seed alone (Python's own generator, the same on
 every machine). Clicks are weighted toward the controls of every screen
@@ -14,7 +17,16 @@ every machine). Clicks are weighted toward the controls of every screen
 chart, file dialog, serial port dialog, message boxes); a part of them are
 whole menu commands (title, entry, OK) so that deep screens are reached.
 Between them come random clicks, drags, keys, typed numbers and names
-(hostile ones too), waits and screenshots.
+(hostile ones too), waits and screenshots. With --macros the script is made
+of whole commands instead (select, parameters typed and checked, generate,
+mode chart, switch, display, print, port and serial setup, data and
+preferences written and read).
+
+With --shots the script also checks the main window: shot before and after
+a drop-down opened and closed, a screen (parameters, file dialog, mode chart,
+serial setup) used and left with Escape or Cancel, Display Options closed
+(which rebuilds the window from the state), or the fields or preferences
+written and read back; the two shots must agree.
 
 A run passes when the program ends with status 0 (Quit) or 3 (script used
 up), within the time limit, with nothing from the sanitizers, no uncaught
@@ -29,6 +41,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
+from webtest import png_rgb  # noqa: E402  the PNG reader of the browser tests
 
 # ---- screen geometry (screen pixels) -------------------------------------
 # Full-screen windows at (8, 8)-(469, 631): client left 16; window row 0 at
@@ -154,7 +169,7 @@ NUMBERS = ["0", "1", "2", "-1", "-0", "3", "10", "60", "360", "0.5", ".25", "1e3
 
 NAMES = ["f.dat", "g.dat", "p.ini", "kvt.ini", "out.eps", "*.*", "*.DAT", "*.ini", "..",
          "..\\..", "\\", "C:\\", "C:", "D:\\x", "sub\\x.dat", "nofolder\\x.dat", "NUL", "CON",
-         "LPT1", "COM1", "PRN", "AUX", "x" * 40, "a b", "?", "*", "fonts.FNT", "dub8.FNT",
+         "LPT1", "COM1", "PRN", "AUX", "x" * 40, "a b", "?", "*", "fonts.fnt",
          ":", "\\\\", "C:\\..\\x", "x.dat:", "..\\run\\f.dat", "ro.dat", "dir"]
 
 
@@ -314,11 +329,11 @@ def cancelled_screen(rng):
         name = "rt%05d.%s" % (rng.randrange(100000), "dat" if k == 6 else "ini")
         write, read = (2, 1) if k == 6 else (5, 4)
         answer = ["key Delete"] * 3 + ["type " + name, "key Enter"]
-        return menu_entry(0, write) + answer + menu_entry(0, read) + answer + ["key Esc"] * 2
+        return menu_entry(0, write) + answer + menu_entry(0, read) + answer + ["key Esc"] * 2, True
     if k == 5:
         # Display Options closed rebuilds the main window from the state:
         # a screen that had not shown the state as it stands changes.
-        return press(*MENU_TITLES[2]) + ["key Esc"]
+        return press(*MENU_TITLES[2]) + ["key Esc"], False
     if k == 0:
         out = menu_entry(1, 2)
         pts = [p for p in param_points() if p != PARAM_OK]
@@ -356,7 +371,11 @@ def cancelled_screen(rng):
         t = rng.randrange(4)
         out = press(*MENU_TITLES[t]) + press(*rng.choice(dropdown_points(t)[0]))
         end = ["key Esc"]
-    return out + end + ["key Esc"] * 3
+    return out + end + ["key Esc"] * 3, False
+
+
+def roundtrip(k):
+    return k in (6, 7)
 
 
 def restore_check(rng, shotdir, count):
@@ -370,8 +389,10 @@ def restore_check(rng, shotdir, count):
             back += press(*rng.choice(SWITCH))
     back += menu_entry(1, 3) + ["key Esc"]
     park = ["move 320 440", "wait 1"]
-    return (back + park + ["shot %s/a%05d.png" % (shotdir, count)] + cancelled_screen(rng) +
-            park + ["shot %s/b%05d.png" % (shotdir, count)])
+    screen, trip = cancelled_screen(rng)
+    first, second = ("c", "d") if trip else ("a", "b")
+    return (back + park + ["shot %s/%s%05d.png" % (shotdir, first, count)] + screen + park +
+            ["shot %s/%s%05d.png" % (shotdir, second, count)])
 
 
 def generate_macro(seed, n, shotdir=None):
@@ -411,6 +432,18 @@ EXPECTED_ERRORS = {
 # A file of the wrong kind chosen in the file dialog is refused whole with
 # the error of its first bad line.
 FILE_CONTENT = re.compile(r"in preferences|data file|field data|not a number")
+
+
+def png_pixels(data):
+    """The rows of a screenshot's pixels (three bytes a pixel), from its PNG."""
+    width, height, rgb = png_rgb(data)
+    return [rgb[3 * width * y:3 * width * (y + 1)] for y in range(height)]
+
+
+def trip_regions(rows):
+    # Rows 8..66: the window's title and menu line with the switch; rows
+    # 344..425, columns 386..616: the legend above its two frequency lines.
+    return [r for r in rows[8:67]] + [r[3 * 386:3 * 617] for r in rows[344:426]]
 
 
 def make_drive(base, runtime):
@@ -483,15 +516,22 @@ def run_one(program, runtime, seed, n, keep=None, timeout=120, shots=False, scri
             reasons.append("sanitizer or exception: " + m.group(0))
         if shotdir:
             for f in sorted(os.listdir(shotdir)):
-                if not f.startswith("a"):
+                if f[0] not in "ac":
                     continue
-                b = os.path.join(shotdir, "b" + f[1:])
+                b = os.path.join(shotdir, chr(ord(f[0]) + 1) + f[1:])
                 with open(os.path.join(shotdir, f), "rb") as fa:
                     before = fa.read()
                 after = b""
                 if os.path.exists(b):
                     with open(b, "rb") as fb:
                         after = fb.read()
+                if after and f[0] == "c":
+                    # The data file keeps 7 significant digits, and the
+                    # legend's frequencies and a few arrows may differ in
+                    # their last digit or pixel once read back; the menu line
+                    # with the structure switch and the legend's mode and
+                    # dimension lines must not.
+                    before, after = (trip_regions(png_pixels(x)) for x in (before, after))
                 if after and before != after:
                     reasons.append("main window changed by a closed screen at line " +
                                    f[1:-4])

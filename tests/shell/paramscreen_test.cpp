@@ -184,6 +184,48 @@ TEST_F(ParamScreen, RefusedValueShowsItsMessageAndKeepsTheOldValue) {
     EXPECT_EQ(fieldtext(EFM), " 1        ");
 }
 
+// A dimension so large that the squared wave numbers of the cutoff fall
+// below the smallest float is refused like a negative one: taken, the mode
+// chart listed TE modes at 0 Hz, and one chosen there left an operating
+// frequency of 0 that Generate stopped on with a run-time error. The largest
+// dimension taken keeps every listed mode's frequency positive.
+TEST_F(ParamScreen, HugeDimensionIsRefusedAndTheLargestKeepsEveryCutoffPositive) {
+    struct Case {
+        const char* kvt;
+        int tabs;  // from m: a is the third field of the rectangular guide, b the fourth
+        const char* text;
+        bool taken;
+    };
+    const Case cases[] = {{"WG", 2, "1E38", false}, {"WG", 3, "1E38", false},
+                          {"WG", 2, "1E21", false}, {"WG", 2, "1E20", true},
+                          {"WG", 3, "1E20", true},  {"CV", 3, "1E38", false},
+                          {"CV", 3, "1E20", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kvt) + " field " + std::to_string(c.tabs + 1) + " = " + c.text);
+        SetUp();
+        choose(2, c.kvt);
+        const float a = ACM, b = BCM;
+        std::string keys;
+        for (int i = 0; i < c.tabs; ++i) keys += "key tab\n";
+        T.clear();
+        ASSERT_FALSE(run(keys + retype(c.text) + "key tab\n"));
+        const float typed = static_cast<float>(std::stod(c.text));
+        const float& field = (KVT == "CV" ? c.tabs == 3 : c.tabs == 2) ? ACM : BCM;
+        if (!c.taken) {
+            ASSERT_EQ(T.size(), 3u);
+            EXPECT_EQ(T[1], "ERROR:");
+            EXPECT_EQ(T[2], "unacceptable dimension");
+            EXPECT_EQ(ACM, a);
+            EXPECT_EQ(BCM, b);
+            continue;
+        }
+        EXPECT_EQ(field, typed);
+        EXPECT_GT(FC, 0.0f);
+        for (const MODEROW& r : MODELIST())
+            EXPECT_GT(r.fc, 0.0f) << r.m << "," << r.n << "," << r.l;
+    }
+}
+
 TEST_F(ParamScreen, TabSkipsTheCutoffFieldAndWraps) {
     choose(2, "WG");  // m n a b c z x y div time | fc | f
     std::string s;
