@@ -95,11 +95,11 @@ void complete(const FIELDRECORD& d) {
 // is refused as a dimension or a plane beyond the structure.
 bool passesthescreen() {
     if (!CHKMODE(NM, M, P, LM)) return false;
-    if (EFACM != 0 && !(ACM > 0.0f)) return refuse("unacceptable dimension");
+    if (EFACM != 0 && !ACCEPTABLEDIMENSION(ACM)) return refuse("unacceptable dimension");
     if (EFACM != 0 && EFBCM != 0 && cored() && !(ACM < BCM))
         return refuse("inner radius larger than outer radius");
-    if (EFBCM != 0 && !(BCM > 0.0f)) return refuse("unacceptable dimension");
-    if (EFCCM != 0 && (!(CCM > 0.0f) || CCM > 4.0f * std::max(ACM, BCM)))
+    if (EFBCM != 0 && !ACCEPTABLEDIMENSION(BCM)) return refuse("unacceptable dimension");
+    if (EFCCM != 0 && (!ACCEPTABLEDIMENSION(CCM) || CCM > 4.0f * std::max(ACM, BCM)))
         return refuse("unacceptable dimension");
     if (EFXINCM != 0 && XINCM < 0.0f) return refuse("y-z plane beyond dimension");
     if (EFYINCM != 0 && YINCM < 0.0f) return refuse("x-z plane beyond dimension");

@@ -15,20 +15,17 @@
 #include "shell/msgroute.h"
 #include "shell/units.h"
 
-namespace {
-
-// The largest dimension taken, in cm. The cutoff squares wave numbers such
-// as m pi / a in single precision: beyond about 1E21 cm they fall below the
-// smallest float and the cutoff of a TE or TM mode comes out as 0 Hz (the
-// mode chart lists such modes at 0 Hz, and one chosen there sets an operating
-// frequency of 0 that Generate cannot use). 1E20 cm keeps every mode's cutoff
-// a positive number.
-constexpr float MAXDIMENSIONCM = 1E20f;
-
-// A dimension the formulas can take: above zero and not beyond the largest.
-bool acceptable(float v) {
-    return v > 0.0f && v <= MAXDIMENSIONCM;
+// A dimension the formulas can take, in cm: above zero and at most 1E20 cm.
+// The cutoff squares wave numbers such as m pi / a in single precision:
+// beyond about 1E21 cm they fall below the smallest float and the cutoff of
+// a TE or TM mode comes out as 0 Hz (the mode chart lists such modes at 0 Hz,
+// and one chosen there sets an operating frequency of 0 that Generate cannot
+// use). 1E20 cm keeps every mode's cutoff a positive number.
+bool ACCEPTABLEDIMENSION(float cm) {
+    return cm > 0.0f && cm <= 1E20f;
 }
+
+namespace {
 
 bool cored() {
     return CTYPE == 4 || CTYPE == 6 || CTYPE == 8;
@@ -100,17 +97,17 @@ int16_t FIELDCHECK(const int16_t& field, const std::string& text) {
     // formulas; it is refused like one that is too long.
     if (field == EFACM) {
         const float a = SCALEDVALUE(text, ACM);
-        if (!acceptable(a)) return error("unacceptable dimension"), 0;
+        if (!ACCEPTABLEDIMENSION(a)) return error("unacceptable dimension"), 0;
         if (cored() && !(a < BCM)) return error("inner radius larger than outer radius"), 0;
         ACM = a;
     } else if (field == EFBCM) {
         const float b = SCALEDVALUE(text, BCM);
-        if (!acceptable(b)) return error("unacceptable dimension"), 0;
+        if (!ACCEPTABLEDIMENSION(b)) return error("unacceptable dimension"), 0;
         if (cored() && !(ACM < b)) return error("outer radius smaller than inner radius"), 0;
         BCM = b;
     } else if (field == EFCCM) {
         const float c = SCALEDVALUE(text, CCM);
-        if (!acceptable(c) || c > 4.0f * std::max(ACM, BCM))
+        if (!ACCEPTABLEDIMENSION(c) || c > 4.0f * std::max(ACM, BCM))
             return error("unacceptable dimension"), 0;
         CCM = c;
     } else if (field == EFSPHI0D) {

@@ -22,6 +22,10 @@ void SHOWMSG(const std::vector<std::string>& lines);
 // 0 (after showing "mode", the mode text and the reason) when it does not.
 int16_t CHKMODE(const int16_t& n, const int16_t& m, const int16_t& p, const int16_t& l);
 
+// A dimension the formulas can take, in cm: above zero and at most 1E20 cm
+// (beyond, the squared wave numbers of the cutoff underflow to zero).
+bool ACCEPTABLEDIMENSION(float cm);
+
 // The check of one field: `text` is what the field numbered `field` holds.
 // Stores the value and returns -1 when it passes; shows the message, keeps
 // the previous value and returns 0 when it is refused. A field number that

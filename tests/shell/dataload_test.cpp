@@ -125,6 +125,7 @@ const Hostile kHostile[] = {
      "ERROR:\ninner radius larger than outer radius"},
     {"SectorRadiusNegative", 5, "WG", [] { ACM = -1E7f; }, "ERROR:\nunacceptable dimension"},
     {"LengthBeyondFourRadii", 3, "CV", [] { CCM = 100.0f; }, "ERROR:\nunacceptable dimension"},
+    {"WidthWhoseCutoffUnderflows", 2, "WG", [] { ACM = 1E30f; }, "ERROR:\nunacceptable dimension"},
     {"SectorAngleTooSmall", 6, "WG", [] { SPHI0D = 10.0f, PHIPLANED = 5.0f; },
      "ERROR:\nphi dimension is less than 15"},
     {"DivisionsAbove100", 2, "WG", [] { NDIM = 1000; }, "Dimension is greater than 100"},
