@@ -8,6 +8,7 @@ set -euo pipefail
 # the program's own PNG encoder); the program links neither.
 # emscripten builds the page (`make web`, offline: it needs no ports) and
 # brings its own node dependency; chromium runs the page in the tests.
+# Python runs the browser tests' driver and the monkey runs of the screens.
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libgif-dev libpng-dev libfreetype-dev zlib1g-dev
@@ -15,7 +16,7 @@ PACKAGES=(
   xfonts-100dpi xfonts-base console-setup-linux
   ghostscript xvfb xauth
   dpkg-dev binutils desktop-file-utils groff-base man-db clang-format
-  emscripten chromium
+  emscripten chromium python3
 )
 
 missing=()
