@@ -157,8 +157,14 @@ void read_prefs() {
         return;
     }
     PrefsImage p;
+    // The structure and the plot type are choices among fixed lists: any
+    // other value would be shown as neither structure, or as no plot at all.
     p.kvt = r.item();
-    p.ptype = r.integer();
+    if (p.kvt != "WG" && p.kvt != "CV")
+        raise_error(
+            rterr::SUBSCRIPT_OUT_OF_RANGE,
+            "structure neither WG nor CV in preferences: \"" + rterr::excerpt(p.kvt) + "\"");
+    p.ptype = index_in(r, 3);
     p.iscolor = r.integer();
     read_list(r, p.ports, count(r));
     p.port = r.whole_line();
@@ -227,9 +233,28 @@ const std::string& at(const std::vector<std::string>& v, int i) {
     return (i >= 0 && static_cast<size_t>(i) < v.size()) ? v[i] : empty;
 }
 
+[[noreturn]] void unsavable(const std::string& what);
+
+// The reader takes a list's count only when it is not negative and the
+// chosen index only when it lies in the list: the tables that start-up
+// leaves when no preferences were loaded (empty lists, nothing chosen) would
+// otherwise be saved as a file that refuses to load, and the program would
+// not start again from it.
+void savablechoice(int16_t chosen, int16_t count, const char* what) {
+    if (count < 0) unsavable(std::string("a negative count of the ") + what + " list");
+    if (chosen < 1 || chosen > count)
+        unsavable(std::string("no entry of the ") + what + " list is chosen");
+}
+
 void write_prefs() {
     // The whole text is made, and every entry checked, before anything is
     // written: an entry that could not be read back leaves the old file.
+    if (NPORTS < 0) unsavable("a negative count of the port list");
+    if (NOPTIONLIST < 0) unsavable("a negative count of the line option list");
+    savablechoice(NBAUD, NBAUDLIST, "baud rate");
+    savablechoice(NPARITY, NPARITYLIST, "parity");
+    savablechoice(NBITS, NBITSLIST, "data bits");
+    savablechoice(NSTOP, NSTOPLIST, "stop bits");
     std::string out;
     auto line = [&out](const std::string& s) { out += s + "\r\n"; };
     auto item = [&line](const std::string& s) { line(PREFSITEMTEXT(s)); };

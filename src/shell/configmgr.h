@@ -30,10 +30,14 @@ inline const char* const PREFSBADFORMAT = "File is incorrect format";
 // Reading goes into temporaries and changes the preference variables only
 // when the whole file has been read: a file that ends early (error 62), text
 // where a number is expected (13), a number beyond 16 bits (6), or a count
-// or chosen index outside its list (9) raises the run-time error and changes
-// nothing. A version line other than VERSION shows PREFSBADFORMAT (a
+// or chosen index outside its list (9; a structure other than "WG" or "CV"
+// and a plot type outside 1..3 among them) raises the run-time error and
+// changes nothing. A version line other than VERSION shows PREFSBADFORMAT (a
 // message box, or the text screen before the graphics screen is up) and
-// loads nothing. File 1 is closed in every case; so is file 2 when writing
+// loads nothing. Writing refuses, with ILLEGAL_FUNCTION_CALL and nothing
+// written, tables that would not read back: a negative count, or a chosen
+// index outside its list (as start-up leaves the tables when no preferences
+// were loaded). File 1 is closed in every case; so is file 2 when writing
 // fails.
 void CONFIGMGR();
 

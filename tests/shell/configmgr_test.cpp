@@ -12,6 +12,7 @@
 #include "base/runerror.h"
 #include "files/files.h"
 #include "model/params.h"
+#include "programtest.h"
 #include "records/loop.h"
 #include "records/prefs.h"
 #include "records/pswriter.h"
@@ -191,6 +192,11 @@ TEST_F(Prefs, EntryThatCannotReadBackIsRefusedAndTheOldFileKept) {
         {"begins with a quote", [] { BAUDLIST[1] = "\"9600"; }},
         {"line break in an item", [] { PARITYNAME[1] = "x\r\ny"; }},
         {"control character in a whole line", [] { PORT = "LPT1\t"; }},
+        // The tables of a start-up that loaded no preferences: empty lists
+        // with nothing chosen, which the reader refuses as error 9.
+        {"nothing chosen from an empty list", [] { NBAUDLIST = 0, NBAUD = 0; }},
+        {"chosen index beyond its list", [] { NSTOP = 3; }},
+        {"negative count", [] { NPORTS = -1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -265,7 +271,11 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"parity index 0", 11, " 0", -1, rterr::SUBSCRIPT_OUT_OF_RANGE},
         Damage{"stop index beyond its list", 18, " 5", -1, rterr::SUBSCRIPT_OUT_OF_RANGE},
         Damage{"negative port count", 4, "-1", -1, rterr::SUBSCRIPT_OUT_OF_RANGE},
-        Damage{"count beyond 16 bits", 4, "40000", -1, rterr::NUMERIC_OVERFLOW}));
+        Damage{"count beyond 16 bits", 4, "40000", -1, rterr::NUMERIC_OVERFLOW},
+        Damage{"structure neither WG nor CV", 1, "XX", -1, rterr::SUBSCRIPT_OUT_OF_RANGE},
+        Damage{"structure in small letters", 1, "cv", -1, rterr::SUBSCRIPT_OUT_OF_RANGE},
+        Damage{"plot type 0", 2, " 0", -1, rterr::SUBSCRIPT_OUT_OF_RANGE},
+        Damage{"plot type beyond the three", 2, " 4", -1, rterr::SUBSCRIPT_OUT_OF_RANGE}));
 
 TEST_F(Prefs, WrongVersionLoadsNothingAndClosesTheFile) {
     std::vector<std::string> lines = SMALLEST;
@@ -279,6 +289,29 @@ TEST_F(Prefs, WrongVersionLoadsNothingAndClosesTheFile) {
     EXPECT_EQ(KVT, "WG");
     EXPECT_EQ(NPORTS, 0);
     EXPECT_FALSE(pc::is_open(PREFSINFILE));
+}
+
+// A "kvt.ini" of another version: start-up says so and goes on with nothing
+// loaded. Save preferences must then refuse the empty tables instead of
+// writing a file that start-up refuses, so that the program could not start
+// again from it.
+using PrefsScreens = shelltest::ProgramTest<>;
+
+TEST_F(PrefsScreens, SaveAfterAStartThatLoadedNothingIsRefusedAndWritesNothing) {
+    using namespace shelltest;
+    const std::string other = " 1\r\nWG\r\n";
+    spit(dir_.path() / "kvt.ini", other);
+    testing::internal::CaptureStdout();
+    const int status =
+        run(menu(layout_, 1, 5) + file_name("saved.ini") + "key Esc\n" + menu(layout_, 1, 7));
+    const std::string shown = testing::internal::GetCapturedStdout();
+    EXPECT_NE(shown.find("File is incorrect format"), std::string::npos);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(pc::pending_actions(), 0u) << "every step of the script was taken";
+    EXPECT_EQ(J, rterr::ILLEGAL_FUNCTION_CALL);
+    EXPECT_EQ(T[1], "run time error # 5 ");
+    EXPECT_FALSE(fs::exists(dir_.path() / "saved.ini")) << "nothing written";
+    EXPECT_EQ(slurp(dir_.path() / "kvt.ini"), other);
 }
 
 // ---- the delimited reader ------------------------------------------------------

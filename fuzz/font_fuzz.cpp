@@ -1,0 +1,64 @@
+// The bitmap font loader over hostile bytes in a font file: LOADFONT, then
+// every code measured and drawn at the screen's edges as the toolkit draws
+// text; then start-up with the bytes as every one of the program's fonts,
+// which draws the whole main window with them.
+#include <cstdint>
+#include <string>
+
+#include "base/runerror.h"
+#include "files/files.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "sandbox.h"
+#include "shell/kvt.h"
+#include "toolkit/fonts.h"
+
+namespace {
+
+const char* const NAMES[] = {"dub8", "dub8b", "dub10", "dub12b", "sym8", "math8"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzsandbox::enter();
+    std::filesystem::copy_file(MODALIS_SOURCE_DIR "/data/kvt.ini",
+                               fuzzsandbox::folder() / "kvt.ini",
+                               std::filesystem::copy_options::overwrite_existing);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsandbox::tidy({"kvt.ini"});
+    fuzzsandbox::spit(fuzzsandbox::folder() / "TEST.FNT", data, size);
+
+    RESETALL();
+    pc::start_headless();
+    pc::reset_headless();
+    pc::graphics_mode();
+    FONTPATH = ".\\";
+    FONTLOADED = LOADFONT("TEST");
+    std::string all;
+    for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+    (void)GETGTEXTLEN(all);
+    CHARSPACE = 1;
+    BOLD = SHADOW = RAISED = -1;
+    for (int row : {-300, -5, 0, 200, 470, 479}) {
+        for (int col : {-700, -3, 0, 320, 630, 639}) {
+            DRAWTEXT(all, static_cast<int16_t>(row), static_cast<int16_t>(col), 2, 15);
+        }
+    }
+    pc::text_mode();
+
+    for (const char* n : NAMES)
+        fuzzsandbox::spit(fuzzsandbox::folder() / (std::string(n) + ".FNT"), data, size);
+    RESETALL();
+    pc::reset_headless();
+    pc::set_script_end_throws(true);
+    try {
+        RUNMODALIS();
+    } catch (const pc::ScriptEnded&) {
+    }
+    if (pc::in_graphics_mode()) pc::text_mode();
+    pc::close_all();
+    return 0;
+}

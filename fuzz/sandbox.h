@@ -1,0 +1,79 @@
+// The folder every harness runs in: a fresh temporary folder that is the
+// current directory and the root of the program's drive C:, with the
+// printer and serial ports pointing at files inside it, so that no input can
+// make the program read or write anything outside.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fuzzsandbox {
+
+namespace fs = std::filesystem;
+
+inline fs::path& folder() {
+    static fs::path p;
+    return p;
+}
+
+// Makes the folder and points the environment at it; once per process.
+inline void enter() {
+    std::string tmpl = (fs::temp_directory_path() / "modalis-fuzz-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) std::abort();
+    folder() = tmpl;
+    fs::current_path(folder());
+    setenv("MODALIS_ROOT", tmpl.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (folder() / "config").c_str(), 1);
+    setenv("HOME", tmpl.c_str(), 1);
+    for (int i = 1; i <= 3; ++i)
+        setenv(("MODALIS_LPT" + std::to_string(i)).c_str(), (folder() / "lpt").c_str(), 1);
+    for (int i = 1; i <= 4; ++i)
+        setenv(("MODALIS_COM" + std::to_string(i)).c_str(), (folder() / "com").c_str(), 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+}
+
+// Empties the folder except for the files named in `keep` and returns to it.
+inline void tidy(std::initializer_list<const char*> keep = {}) {
+    std::error_code ec;
+    fs::current_path(folder(), ec);
+    for (const auto& e : fs::directory_iterator(folder(), ec)) {
+        bool kept = false;
+        for (const char* k : keep)
+            if (e.path().filename() == k) kept = true;
+        if (!kept) fs::remove_all(e.path(), ec);
+    }
+}
+
+inline void spit(const fs::path& p, const uint8_t* data, size_t size) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+// Copies the font files of the runtime folder (made at build time) into the
+// sandbox; false when there are none.
+inline bool copy_fonts() {
+    bool any = false;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(MODALIS_RUNTIME_DIR, ec)) {
+        if (e.path().extension() == ".FNT") {
+            fs::copy_file(e.path(), folder() / e.path().filename(),
+                          fs::copy_options::overwrite_existing, ec);
+            any = true;
+        }
+    }
+    return any;
+}
+
+[[noreturn]] inline void fault(const std::string& what) {
+    std::fprintf(stderr, "FAULT: %s\n", what.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+}  // namespace fuzzsandbox

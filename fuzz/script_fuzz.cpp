@@ -1,0 +1,42 @@
+// The headless backend's script reader (--headless --script FILE) over
+// hostile bytes in a script file; an accepted script then drives the whole
+// program from start-up until it quits or its actions are used up.
+#include <cstdint>
+#include <string>
+
+#include "base/runerror.h"
+#include "files/files.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "sandbox.h"
+#include "shell/kvt.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzsandbox::enter();
+    fuzzsandbox::copy_fonts();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsandbox::tidy();
+    fuzzsandbox::copy_fonts();
+    std::filesystem::copy_file(MODALIS_SOURCE_DIR "/data/kvt.ini",
+                               fuzzsandbox::folder() / "kvt.ini",
+                               std::filesystem::copy_options::overwrite_existing);
+    fuzzsandbox::spit(fuzzsandbox::folder() / "in.script", data, size);
+
+    RESETALL();
+    pc::start_headless();
+    pc::reset_headless();
+    pc::set_script_end_throws(true);
+    if (!pc::load_script((fuzzsandbox::folder() / "in.script").string())) return 0;
+    // A long script is a slow input, not a different one.
+    if (pc::pending_actions() > 400) return 0;
+    try {
+        RUNMODALIS();
+    } catch (const pc::ScriptEnded&) {
+    }
+    if (pc::in_graphics_mode()) pc::text_mode();
+    pc::close_all();
+    return 0;
+}
