@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& a : args)
         if (a == "--gif") return 0;
     fuzzsandbox::tidy({"in.dat"});
-    fuzzsandbox::copy_fonts();
+    fuzzsandbox::put_delivered_prefs();
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -83,11 +83,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzzsandbox::tidy({"in.dat"});
-    for (const auto& e : std::filesystem::directory_iterator(MODALIS_RUNTIME_DIR))
-        if (e.path().extension() == ".FNT")
-            std::filesystem::copy_file(e.path(), fuzzsandbox::folder() / e.path().filename(),
-                                       std::filesystem::copy_options::skip_existing);
+    fuzzsandbox::tidy();
     fuzzsandbox::spit(fuzzsandbox::folder() / "in.dat", data, size);
     otherstate();
     const std::string before = snapshot();

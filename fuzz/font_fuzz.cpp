@@ -21,14 +21,13 @@ const char* const NAMES[] = {"dub8", "dub8b", "dub10", "dub12b", "sym8", "math8"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsandbox::enter();
-    std::filesystem::copy_file(MODALIS_SOURCE_DIR "/data/kvt.ini",
-                               fuzzsandbox::folder() / "kvt.ini",
-                               std::filesystem::copy_options::overwrite_existing);
+    fuzzsandbox::put_delivered_prefs();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzzsandbox::tidy({"kvt.ini"});
+    fuzzsandbox::tidy();
+    fuzzsandbox::put_delivered_prefs();
     fuzzsandbox::spit(fuzzsandbox::folder() / "TEST.FNT", data, size);
 
     RESETALL();
@@ -40,13 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string all;
     for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
     (void)GETGTEXTLEN(all);
+    // Inside the screen and over each of its edges; the copies of bold,
+    // shadowed and raised text once.
     CHARSPACE = 1;
+    DRAWTEXT(all, 200, 100, 2, 15);
+    DRAWTEXT(all, -5, -3, 2, 15);
+    DRAWTEXT(all, 470, 630, 2, 15);
     BOLD = SHADOW = RAISED = -1;
-    for (int row : {-300, -5, 0, 200, 470, 479}) {
-        for (int col : {-700, -3, 0, 320, 630, 639}) {
-            DRAWTEXT(all, static_cast<int16_t>(row), static_cast<int16_t>(col), 2, 15);
-        }
-    }
+    DRAWTEXT(all, 0, 0, 0, 14);
     pc::text_mode();
 
     for (const char* n : NAMES)

@@ -107,9 +107,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsandbox::enter();
     if (!fuzzsandbox::copy_fonts()) fuzzsandbox::fault("no font files in " MODALIS_RUNTIME_DIR);
     // The Print title's place, from a start-up over the delivered file.
-    std::filesystem::copy_file(MODALIS_SOURCE_DIR "/data/kvt.ini",
-                               fuzzsandbox::folder() / "kvt.ini",
-                               std::filesystem::copy_options::overwrite_existing);
+    fuzzsandbox::put_delivered_prefs();
     fresh();
     try {
         RUNMODALIS();
@@ -124,8 +122,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzzsandbox::tidy({"kvt.ini"});
-    fuzzsandbox::copy_fonts();
+    fuzzsandbox::tidy();
     fuzzsandbox::spit(fuzzsandbox::folder() / "kvt.ini", data, size);
 
     fresh();

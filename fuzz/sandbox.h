@@ -10,11 +10,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace fuzzsandbox {
 
 namespace fs = std::filesystem;
+
+[[noreturn]] inline void fault(const std::string& what) {
+    std::fprintf(stderr, "FAULT: %s\n", what.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
 
 inline fs::path& folder() {
     static fs::path p;
@@ -38,12 +45,13 @@ inline void enter() {
     unsetenv("WAYLAND_DISPLAY");
 }
 
-// Empties the folder except for the files named in `keep` and returns to it.
+// Empties the folder except for the font files and the files named in
+// `keep`, and returns to it.
 inline void tidy(std::initializer_list<const char*> keep = {}) {
     std::error_code ec;
     fs::current_path(folder(), ec);
     for (const auto& e : fs::directory_iterator(folder(), ec)) {
-        bool kept = false;
+        bool kept = e.path().extension() == ".FNT";
         for (const char* k : keep)
             if (e.path().filename() == k) kept = true;
         if (!kept) fs::remove_all(e.path(), ec);
@@ -62,18 +70,24 @@ inline bool copy_fonts() {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(MODALIS_RUNTIME_DIR, ec)) {
         if (e.path().extension() == ".FNT") {
+            std::error_code copied;
             fs::copy_file(e.path(), folder() / e.path().filename(),
-                          fs::copy_options::overwrite_existing, ec);
+                          fs::copy_options::overwrite_existing, copied);
+            if (copied) fault("cannot copy " + e.path().string() + ": " + copied.message());
             any = true;
         }
     }
     return any;
 }
 
-[[noreturn]] inline void fault(const std::string& what) {
-    std::fprintf(stderr, "FAULT: %s\n", what.c_str());
-    std::fflush(stderr);
-    std::abort();
+// The delivered "kvt.ini", written into the sandbox afresh (a run may have
+// saved over it).
+inline void put_delivered_prefs() {
+    static const std::string text = [] {
+        std::ifstream in(MODALIS_SOURCE_DIR "/data/kvt.ini", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    spit(folder() / "kvt.ini", reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 }  // namespace fuzzsandbox

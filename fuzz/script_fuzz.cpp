@@ -19,10 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsandbox::tidy();
-    fuzzsandbox::copy_fonts();
-    std::filesystem::copy_file(MODALIS_SOURCE_DIR "/data/kvt.ini",
-                               fuzzsandbox::folder() / "kvt.ini",
-                               std::filesystem::copy_options::overwrite_existing);
+    fuzzsandbox::put_delivered_prefs();
     fuzzsandbox::spit(fuzzsandbox::folder() / "in.script", data, size);
 
     RESETALL();

@@ -403,10 +403,19 @@ bool load_script(const std::string& path) {
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    // Read in pieces up to one byte past the bound, so that an endless
+    // source is refused instead of filling the memory.
+    std::string text;
+    char piece[65536];
+    while (text.size() <= MAXSCRIPTBYTES && in.read(piece, sizeof piece).gcount() > 0)
+        text.append(piece, static_cast<size_t>(in.gcount()));
+    if (in.bad()) return false;
+    if (text.size() > MAXSCRIPTBYTES) {
+        std::cerr << path << ": longer than " << MAXSCRIPTBYTES << " bytes, not a script\n";
+        return false;
+    }
     try {
-        for (Action& a : parse_all(ss.str(), 1)) g_queue.push_back(std::move(a));
+        for (Action& a : parse_all(text, 1)) g_queue.push_back(std::move(a));
     } catch (const std::invalid_argument& e) {
         std::cerr << path << ": " << e.what() << "\n";
         return false;

@@ -306,6 +306,16 @@ TEST_F(Headless, BadScriptsAreRefusedWhole) {
     EXPECT_TRUE(pc::load_script(path));
     EXPECT_EQ(pc::pending_actions(), 2u);
     EXPECT_FALSE(pc::load_script(dir.path() + "/missing.txt"));
+    // Past its bound a script is refused unread, a device without end too.
+    pc::reset_headless();
+    {
+        std::ofstream big(path, std::ios::binary | std::ios::trunc);
+        big << "move 1 1\n" << std::string(pc::MAXSCRIPTBYTES, '#');
+    }
+    EXPECT_FALSE(pc::load_script(path));
+    EXPECT_EQ(pc::pending_actions(), 0u);
+    EXPECT_FALSE(pc::load_script("/dev/zero"));
+    EXPECT_EQ(pc::pending_actions(), 0u);
 }
 
 TEST_F(Headless, StandardInputScriptIsReadAsThePollsNeedIt) {
