@@ -22,8 +22,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    // Files stay inside the sandbox: no paths with folders in them.
-    if (text.find('/') != std::string::npos || text.find('\0') != std::string::npos) return 0;
+    // Files stay inside the sandbox: no paths with folders in them, in either
+    // form (a backslash separates folders of the drive form too, and ".."
+    // there climbs above the sandbox).
+    if (text.find_first_of(std::string("/\\\0", 3)) != std::string::npos) return 0;
     std::vector<std::string> args{"modalis", "--batch"};
     size_t at = 0;
     while (at <= text.size()) {

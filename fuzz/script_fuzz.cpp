@@ -18,6 +18,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Shots are written where the script says: no paths with folders in
+    // them, in either form, so that they stay inside the sandbox.
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    if (text.find_first_of("/\\") != std::string::npos) return 0;
     fuzzsandbox::tidy();
     fuzzsandbox::put_delivered_prefs();
     fuzzsandbox::spit(fuzzsandbox::folder() / "in.script", data, size);

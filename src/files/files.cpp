@@ -21,6 +21,7 @@
 #include <ctime>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 #include "base/runerror.h"
 #include "files/filesys.h"
@@ -151,6 +152,46 @@ using detail::resolve_host;
 
 // --- path mapping -----------------------------------------------------------------
 
+namespace {
+
+// Whether a path (separators '/') has a "." or ".." component.
+bool has_dot_component(const std::string& p) {
+    size_t b = 0;
+    while (b <= p.size()) {
+        size_t e = p.find('/', b);
+        if (e == std::string::npos) e = p.size();
+        const std::string_view c(p.data() + b, e - b);
+        if (c == "." || c == "..") return true;
+        b = e + 1;
+    }
+    return false;
+}
+
+// A path of the drive from its root (separators '/', leading '/') with "."
+// and ".." resolved by name; ".." at the root stays at the root, as on the
+// PC, so that no name climbs above the folder that stands for C:\.
+std::string resolve_dots(const std::string& p) {
+    std::vector<std::string> parts;
+    size_t b = 1;
+    while (b <= p.size()) {
+        size_t e = p.find('/', b);
+        if (e == std::string::npos) e = p.size();
+        const std::string c = p.substr(b, e - b);
+        if (c == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!c.empty() && c != ".") {
+            parts.push_back(c);
+        }
+        b = e + 1;
+    }
+    std::string out;
+    for (const std::string& c : parts) out += "/" + c;
+    if (out.empty() || (p.size() > 1 && p.back() == '/')) out += "/";
+    return out;
+}
+
+}  // namespace
+
 std::string dos_to_host(const std::string& dos_path) {
     std::string rest = dos_path;
     if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
@@ -159,10 +200,29 @@ std::string dos_to_host(const std::string& dos_path) {
         rest = rest.substr(2);  // "C:X" is relative to the current directory of C:
     }
     std::replace(rest.begin(), rest.end(), '\\', '/');
-    if (!rest.empty() && rest[0] == '/') {
-        const std::string root = host_root();
-        return root == "/" ? rest : root + rest;
+    const std::string root = host_root();
+    // Under a root folder of its own, a name with ".." in it could climb
+    // above that folder ("..\..\X" from C:\, or "C:\..\X"): such a name is
+    // taken from the root, with its dots resolved and held at the root. A
+    // relative one is taken from the current directory when that lies on
+    // the drive.
+    if (root != "/" && has_dot_component(rest)) {
+        if (rest.empty() || rest[0] != '/') {
+            std::string cwd(PATH_MAX + 1, '\0');
+            if (::getcwd(cwd.data(), cwd.size())) {
+                cwd.resize(std::strlen(cwd.c_str()));
+                if (cwd == root)
+                    rest = "/" + rest;
+                else if (cwd.size() > root.size() && cwd.compare(0, root.size(), root) == 0 &&
+                         cwd[root.size()] == '/')
+                    rest = cwd.substr(root.size()) + "/" + rest;
+            }
+        }
+        if (!rest.empty() && rest[0] == '/') {
+            return root + resolve_dots(rest);
+        }
     }
+    if (!rest.empty() && rest[0] == '/') return root == "/" ? rest : root + rest;
     return rest;
 }
 

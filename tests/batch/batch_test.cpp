@@ -336,6 +336,24 @@ TEST_F(Batch, HostileInputsAreRefusedAndWriteNothing) {
     EXPECT_LT(longline.err.size(), 400u);
 }
 
+// Under a root folder of its own ($MODALIS_ROOT) the drive ends there: an
+// output named with ".." from the root is written at the root, in either
+// form of separator, never in the folder above it.
+TEST_F(Batch, OutputsNamedAboveTheRootFolderStayOnTheDrive) {
+    const fs::path root = dir_ / "root";
+    fs::create_directories(root);
+    const Result r =
+        run("--geometry circular --divisions 5 --eps '..\\..\\up.eps' --data ../up.dat",
+            "cd '" + root.string() + "' && MODALIS_ROOT='" + root.string() + "' ");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(root / "up.eps"));
+    EXPECT_TRUE(fs::exists(root / "up.dat"));
+    EXPECT_FALSE(fs::exists(dir_ / "up.eps"));
+    EXPECT_FALSE(fs::exists(dir_ / "up.dat"));
+    EXPECT_FALSE(fs::exists(dir_.parent_path() / "up.eps"));
+    fs::remove(dir_.parent_path() / "up.eps");
+}
+
 TEST_F(Batch, PngShowsTheWholeScreen) {
     const Result r = run("--geometry sectoral --plot both --png screen.png");
     ASSERT_EQ(r.status, 0) << r.err;

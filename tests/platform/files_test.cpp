@@ -83,6 +83,27 @@ protected:
     }
 };
 
+// ".." never climbs above the folder that stands for C:\, as on the PC: not
+// from the root, not from a folder below it, not in a whole name.
+TEST_F(TempFolder, DotsAreHeldAtTheRootFolder) {
+    EXPECT_EQ(pc::dos_to_host("..\\..\\X.DAT"), dir.path() + "/X.DAT");
+    EXPECT_EQ(pc::dos_to_host("C:\\..\\X.DAT"), dir.path() + "/X.DAT");
+    EXPECT_EQ(pc::dos_to_host("\\sub\\..\\..\\.\\sub\\"), dir.path() + "/sub/");
+    EXPECT_EQ(pc::dos_to_host("C:\\.."), dir.path() + "/");
+    pc::open_file(1, "..\\UP.DAT", pc::OpenMode::Output);
+    pc::close_file(1);
+    EXPECT_TRUE(fs::exists(dir.path() + "/UP.DAT")) << "written at the root";
+    EXPECT_FALSE(fs::exists(fs::path(dir.path()).parent_path() / "UP.DAT"));
+    fs::remove(fs::path(dir.path()).parent_path() / "UP.DAT");
+    pc::change_dir("sub");
+    EXPECT_EQ(pc::dos_to_host("..\\A.DAT"), dir.path() + "/A.DAT");
+    EXPECT_EQ(pc::dos_to_host("..\\..\\..\\A.DAT"), dir.path() + "/A.DAT");
+    EXPECT_EQ(pc::dos_to_host("inner.dat"), "inner.dat") << "names without dots stay as they are";
+    pc::change_dir("..\\..");
+    EXPECT_EQ(pc::current_dir(), "C:\\");
+    EXPECT_EQ(fs::current_path(), fs::path(dir.path()));
+}
+
 TEST_F(TempFolder, CurrentDirectoryInDriveForm) {
     EXPECT_EQ(pc::current_dir(), "C:\\");
     pc::change_dir("C:\\SUB");  // found case-insensitively
