@@ -204,7 +204,7 @@ bool parse_line(const std::string& raw, int lineno, Action& a) {
     const std::string verb = lower(t.substr(0, sp));
     if (verb == "type") {
         // The rest of the line after one blank, taken literally ('#' included).
-        const auto at = line.find_first_not_of(" \t");
+        const auto at = line.find_first_not_of(" \t\r\n");  // where trim found the verb
         std::string text = line.size() > at + 5 ? line.substr(at + 5) : std::string();
         a.kind = Action::Keys;
         for (unsigned char c : text) {

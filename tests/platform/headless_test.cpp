@@ -159,11 +159,12 @@ TEST_F(Headless, InsertTogglesTheInsertLock) {
 }
 
 TEST_F(Headless, TypeQueuesTheRestOfTheLineLiterally) {
-    pc::push_script("  type 1.5 # not a comment\n# a comment\n\ntype \n");
-    EXPECT_EQ(pc::pending_actions(), 2u);
+    // A carriage return before the verb is blank space like the others.
+    pc::push_script("  type 1.5 # not a comment\n# a comment\n\ntype \n\r\ttype xy\n");
+    EXPECT_EQ(pc::pending_actions(), 3u);
     std::string got;
-    while (got.size() < 19) got += static_cast<char>(pc::key_read().ch);
-    EXPECT_EQ(got, "1.5 # not a comment");
+    while (got.size() < 21) got += static_cast<char>(pc::key_read().ch);
+    EXPECT_EQ(got, "1.5 # not a commentxy");
 }
 
 TEST_F(Headless, UnreadKeysHoldTheScriptBack) {
