@@ -54,11 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RESETALL();
     pc::reset_headless();
     pc::set_script_end_throws(true);
-    try {
-        RUNMODALIS();
-    } catch (const pc::ScriptEnded&) {
-    }
-    if (pc::in_graphics_mode()) pc::text_mode();
-    pc::close_all();
+    fuzzsandbox::run_program();
     return 0;
 }

@@ -93,12 +93,7 @@ void startup() {
     fresh();
     pc::push_script(press(g_print.x, g_print.y) + list_entry(g_printpos, 7, 7) +
                     list_entry(0, 1, 2) + "key Tab\nkey Down\nkey Tab\nkey Down\nkey Enter\n");
-    try {
-        RUNMODALIS();
-    } catch (const pc::ScriptEnded&) {
-    }
-    if (pc::in_graphics_mode()) pc::text_mode();
-    pc::close_all();
+    fuzzsandbox::run_program();
 }
 
 }  // namespace

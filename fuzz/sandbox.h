@@ -13,6 +13,11 @@
 #include <iterator>
 #include <string>
 
+#include "files/files.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "shell/kvt.h"
+
 namespace fuzzsandbox {
 
 namespace fs = std::filesystem;
@@ -88,6 +93,17 @@ inline void put_delivered_prefs() {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }();
     spit(folder() / "kvt.ini", reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+// The whole program over the queued script until it quits or the script is
+// used up; then back to text mode with every file closed.
+inline void run_program() {
+    try {
+        RUNMODALIS();
+    } catch (const pc::ScriptEnded&) {
+    }
+    if (pc::in_graphics_mode()) pc::text_mode();
+    pc::close_all();
 }
 
 }  // namespace fuzzsandbox

@@ -33,11 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!pc::load_script((fuzzsandbox::folder() / "in.script").string())) return 0;
     // A long script is a slow input, not a different one.
     if (pc::pending_actions() > 400) return 0;
-    try {
-        RUNMODALIS();
-    } catch (const pc::ScriptEnded&) {
-    }
-    if (pc::in_graphics_mode()) pc::text_mode();
-    pc::close_all();
+    fuzzsandbox::run_program();
     return 0;
 }
