@@ -157,13 +157,10 @@ void read_prefs() {
         return;
     }
     PrefsImage p;
-    // The structure and the plot type are choices among fixed lists: any
-    // other value would be shown as neither structure, or as no plot at all.
+    // The plot type is a choice among the three plots: any other value would
+    // draw no plot at all. (A structure other than "WG" and "CV" is taken:
+    // it is shown as neither, with the selection's second lines blank.)
     p.kvt = r.item();
-    if (p.kvt != "WG" && p.kvt != "CV")
-        raise_error(
-            rterr::SUBSCRIPT_OUT_OF_RANGE,
-            "structure neither WG nor CV in preferences: \"" + rterr::excerpt(p.kvt) + "\"");
     p.ptype = index_in(r, 3);
     p.iscolor = r.integer();
     read_list(r, p.ports, count(r));

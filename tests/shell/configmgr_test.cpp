@@ -272,8 +272,6 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"stop index beyond its list", 18, " 5", -1, rterr::SUBSCRIPT_OUT_OF_RANGE},
         Damage{"negative port count", 4, "-1", -1, rterr::SUBSCRIPT_OUT_OF_RANGE},
         Damage{"count beyond 16 bits", 4, "40000", -1, rterr::NUMERIC_OVERFLOW},
-        Damage{"structure neither WG nor CV", 1, "XX", -1, rterr::SUBSCRIPT_OUT_OF_RANGE},
-        Damage{"structure in small letters", 1, "cv", -1, rterr::SUBSCRIPT_OUT_OF_RANGE},
         Damage{"plot type 0", 2, " 0", -1, rterr::SUBSCRIPT_OUT_OF_RANGE},
         Damage{"plot type beyond the three", 2, " 4", -1, rterr::SUBSCRIPT_OUT_OF_RANGE}));
 
