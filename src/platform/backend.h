@@ -70,10 +70,10 @@ void stop_backend();
 
 // --- headless input ------------------------------------------------------------
 // Loads a script file ("-" for standard input, read line by line as the
-// program polls). Returns false if it cannot be read, is longer than
-// MAXSCRIPTBYTES (a device such as /dev/zero would otherwise be read without
-// end) or holds a line that is not an action (the reason goes to standard
-// error); nothing is queued then.
+// program polls; a line longer than MAXSCRIPTBYTES ends it there). Returns
+// false if it cannot be read, is longer than MAXSCRIPTBYTES (a device such as
+// /dev/zero would otherwise be read without end) or holds a line that is not
+// an action (the reason goes to standard error); nothing is queued then.
 inline constexpr size_t MAXSCRIPTBYTES = size_t{16} << 20;
 bool load_script(const std::string& path);
 // Appends script actions (same syntax, one per line) to the queue. A bad

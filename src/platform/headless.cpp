@@ -271,11 +271,32 @@ std::vector<Action> parse_all(const std::string& text, int first_line) {
     return out;
 }
 
-// Reads standard input until one action is queued or input ends.
+// One line of standard input into `line`, as std::getline reads it, but at
+// most MAXSCRIPTBYTES long: a source without line ends (a pipe from
+// /dev/zero) would otherwise be read into memory without end. Gives 0 at
+// the end of the input, 1 for a line, -1 for a line past the bound.
+int read_stdin_line(std::string& line) {
+    line.clear();
+    std::streambuf* in = std::cin.rdbuf();
+    for (;;) {
+        const int c = in ? in->sbumpc() : std::char_traits<char>::eof();
+        if (c == std::char_traits<char>::eof()) return line.empty() ? 0 : 1;
+        if (c == '\n') return 1;
+        if (line.size() == MAXSCRIPTBYTES) return -1;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+// Reads standard input until one action is queued or input ends. A line past
+// the bound ends the input there, as its end would.
 void refill_from_stdin() {
     std::string line;
     while (g_stdin_source && g_queue.empty()) {
-        if (!std::getline(std::cin, line)) {
+        const int got = read_stdin_line(line);
+        if (got <= 0) {
+            if (got < 0)
+                std::cerr << "script line " << g_stdin_line + 1 << ": longer than "
+                          << MAXSCRIPTBYTES << " bytes, standard input ends there\n";
             g_stdin_source = false;
             return;
         }

@@ -334,6 +334,42 @@ TEST_F(Headless, StandardInputScriptIsReadAsThePollsNeedIt) {
     std::cin.rdbuf(old);
 }
 
+// Standard input without line ends (a pipe from /dev/zero): the line is
+// read up to its bound, then the input ends as a script that runs out does;
+// the actions before it are taken. The source here gives zeros up to a far
+// larger count, so that a reader without bound still comes to an end.
+TEST_F(Headless, StandardInputWithoutLineEndsIsReadOnlyToItsBound) {
+    struct Zeros : std::streambuf {
+        size_t given = 0;
+        char block[65536] = {};
+        int_type underflow() override {
+            if (given >= 4 * pc::MAXSCRIPTBYTES) return traits_type::eof();
+            given += sizeof block;
+            setg(block, block, block + sizeof block);
+            return 0;
+        }
+    };
+    std::istringstream head("click 3 4\n");
+    Zeros zeros;
+    std::streambuf* old = std::cin.rdbuf(head.rdbuf());
+    ASSERT_TRUE(pc::load_script("-"));
+    int x, y, b;
+    pc::mouse_state(x, y, b);
+    EXPECT_EQ(b, 1);
+    std::cin.rdbuf(&zeros);
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(
+        {
+            pc::mouse_state(x, y, b);
+            pc::idle();
+        },
+        pc::ScriptEnded);
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::cin.rdbuf(old);
+    EXPECT_LE(zeros.given, pc::MAXSCRIPTBYTES + 2 * sizeof zeros.block) << "read past the bound";
+    EXPECT_NE(err.find("script line 2: longer than 16777216 bytes"), std::string::npos) << err;
+}
+
 TEST_F(Headless, BeepsAreCounted) {
     pc::beep();
     pc::beep();
