@@ -22,8 +22,8 @@ void SHOWMSG(const std::vector<std::string>& lines);
 // 0 (after showing "mode", the mode text and the reason) when it does not.
 int16_t CHKMODE(const int16_t& n, const int16_t& m, const int16_t& p, const int16_t& l);
 
-// A dimension the formulas can take, in cm: above zero and at most 1E20 cm
-// (beyond, the squared wave numbers of the cutoff underflow to zero).
+// A dimension the formulas can take, in cm: from 1E-15 cm to 1E20 cm
+// (beyond, the squared wave numbers of the cutoff overflow or underflow).
 bool ACCEPTABLEDIMENSION(float cm);
 
 // The check of one field: `text` is what the field numbered `field` holds.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -187,19 +188,23 @@ TEST_F(ParamScreen, RefusedValueShowsItsMessageAndKeepsTheOldValue) {
 // A dimension so large that the squared wave numbers of the cutoff fall
 // below the smallest float is refused like a negative one: taken, the mode
 // chart listed TE modes at 0 Hz, and one chosen there left an operating
-// frequency of 0 that Generate stopped on with a run-time error. The largest
-// dimension taken keeps every listed mode's frequency positive.
-TEST_F(ParamScreen, HugeDimensionIsRefusedAndTheLargestKeepsEveryCutoffPositive) {
+// frequency of 0 that Generate stopped on with a run-time error. So is one so
+// small that they overflow (the cutoffs came out infinite, and Generate
+// stopped the same way). The largest and the smallest dimension taken keep
+// every listed mode's frequency a finite positive number.
+TEST_F(ParamScreen, HugeOrTinyDimensionIsRefusedAndTheExtremesKeepEveryCutoffFinite) {
     struct Case {
         const char* kvt;
         int tabs;  // from m: a is the third field of the rectangular guide, b the fourth
         const char* text;
         bool taken;
     };
-    const Case cases[] = {{"WG", 2, "1E38", false}, {"WG", 3, "1E38", false},
-                          {"WG", 2, "1E21", false}, {"WG", 2, "1E20", true},
-                          {"WG", 3, "1E20", true},  {"CV", 3, "1E38", false},
-                          {"CV", 3, "1E20", true}};
+    const Case cases[] = {
+        {"WG", 2, "1E38", false}, {"WG", 3, "1E38", false},  {"WG", 2, "1E21", false},
+        {"WG", 2, "1E20", true},  {"WG", 3, "1E20", true},   {"CV", 3, "1E38", false},
+        {"CV", 3, "1E20", true},  {"WG", 2, "1E-17", false}, {"WG", 3, "1E-17", false},
+        {"WG", 2, "1E-15", true}, {"WG", 3, "1E-15", true},  {"CV", 3, "1E-17", false},
+        {"CV", 3, "1E-15", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kvt) + " field " + std::to_string(c.tabs + 1) + " = " + c.text);
         SetUp();
@@ -221,8 +226,11 @@ TEST_F(ParamScreen, HugeDimensionIsRefusedAndTheLargestKeepsEveryCutoffPositive)
         }
         EXPECT_EQ(field, typed);
         EXPECT_GT(FC, 0.0f);
-        for (const MODEROW& r : MODELIST())
+        EXPECT_TRUE(std::isfinite(FC)) << FC;
+        for (const MODEROW& r : MODELIST()) {
             EXPECT_GT(r.fc, 0.0f) << r.m << "," << r.n << "," << r.l;
+            EXPECT_TRUE(std::isfinite(r.fc)) << r.m << "," << r.n << "," << r.l;
+        }
     }
 }
 
