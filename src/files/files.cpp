@@ -437,6 +437,18 @@ bool local_times(int fd) {
 #endif
 }
 
+}  // namespace
+
+bool detail::keeps_listings_of(const std::string& host) {
+    const int fd = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool kept = local_times(fd);
+    ::close(fd);
+    return kept;
+}
+
+namespace {
+
 // The host folder that `dir` (drive form, the current directory when empty,
 // or a bare drive) stands for.
 std::string folder_host(const std::string& dir) {

@@ -52,6 +52,11 @@ void end_output(OutputFile& f, const std::string& name);
 inline long long FOLDER_SETTLE_NS = 2'000'000'000;
 // Folders list_folder has read, as opposed to answered from a kept listing.
 inline unsigned long FOLDER_READS = 0;
+// Whether list_folder keeps listings of the host folder `host` at all: its
+// file system is a local one whose folder times it trusts (none in the
+// browser build). Elsewhere (a container's overlay, a network share) every
+// listing is read afresh.
+bool keeps_listings_of(const std::string& host);
 
 // Called with the host path of a file once it stands complete in its place;
 // null when nobody asks (the browser build offers such files for download

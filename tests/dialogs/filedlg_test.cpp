@@ -431,7 +431,11 @@ TEST_F(FileDialog, AFileMadeBetweenTwoOpeningsCanBePickedInTheSecond) {
     const unsigned long reads = pc::detail::FOLDER_READS;
     key("esc");
     EXPECT_EQ(FILEMGR(), 0);
-    EXPECT_EQ(pc::detail::FOLDER_READS, reads) << "the unchanged folder was read again";
+    // Where its file system's folder times are not trusted (a container's
+    // overlay) nothing is kept and the folder is read each time.
+    if (pc::detail::keeps_listings_of(hostdir())) {
+        EXPECT_EQ(pc::detail::FOLDER_READS, reads) << "the unchanged folder was read again";
+    }
     makefile("B.DAT", "second\r\n");
     clickcell(0, 2);  // "..", "A.DAT", "B.DAT", "C.DAT"
     clickok();

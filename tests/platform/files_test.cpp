@@ -222,6 +222,9 @@ protected:
         TempFolder::SetUp();
         settle_ = pc::detail::FOLDER_SETTLE_NS;
         pc::detail::FOLDER_SETTLE_NS = 50'000'000;  // 50 ms, past any folder-time tick
+        // On a file system whose folder times are not trusted (a container's
+        // overlay) nothing is kept: every listing must then be read.
+        kept_ = pc::detail::keeps_listings_of(dir.path());
     }
     void TearDown() override { pc::detail::FOLDER_SETTLE_NS = settle_; }
     // Waits until the folder's last change lies further back than the settle
@@ -243,6 +246,7 @@ protected:
         return dir.path() + "/" + rel;
     }
     long long settle_ = 0;
+    bool kept_ = false;  // whether the temporary folder's listings are kept at all
 };
 
 TEST_F(KeptListings, EveryChangeOfTheFolderShowsInTheNextListing) {
@@ -294,7 +298,7 @@ TEST_F(KeptListings, EveryChangeOfTheFolderShowsInTheNextListing) {
         EXPECT_TRUE(first.second);
         EXPECT_EQ(first.first, (V{"Sub", "A.DAT", "b.dat", "c.txt"}));
         const auto again = listing(rel);
-        EXPECT_FALSE(again.second) << "a settled folder is not read again";
+        EXPECT_EQ(again.second, !kept_) << "a settled folder is not read again";
         EXPECT_EQ(again.first, first.first);
         c.apply(host);
         const auto after = listing(rel);
@@ -342,8 +346,8 @@ TEST_F(KeptListings, EachMaskAndLimitHasItsOwnListing) {
     EXPECT_EQ(dat.first, (V{"Sub", "A.DAT", "b.dat"}));
     EXPECT_EQ(names(pc::list_folder("C:\\masks\\", "*.*", 2)), (V{"Sub", "A.DAT"}));
     // Both kept: the folder is not read for either again.
-    EXPECT_EQ(listing("masks"), std::make_pair(V{"Sub", "A.DAT", "b.dat", "c.txt"}, false));
-    EXPECT_EQ(listing("masks", "*.dat"), std::make_pair(V{"Sub", "A.DAT", "b.dat"}, false));
+    EXPECT_EQ(listing("masks"), std::make_pair(V{"Sub", "A.DAT", "b.dat", "c.txt"}, !kept_));
+    EXPECT_EQ(listing("masks", "*.dat"), std::make_pair(V{"Sub", "A.DAT", "b.dat"}, !kept_));
 }
 
 TEST(HostErrors, MapToRunTimeErrorNumbers) {
