@@ -111,7 +111,13 @@ constexpr size_t TEMP_SLOTS = 64;
 std::atomic<char*> g_temps[TEMP_SLOTS];
 constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 
+// Set by the handler before it reads the slots: from then on an emptied
+// slot's string is left to the ending process, since the handler may be
+// reading it on another thread (one that does not hold the signals off).
+std::atomic<bool> g_ending{false};
+
 extern "C" void remove_temps_and_end(int sig) {
+    g_ending.store(true);
     for (auto& slot : g_temps)
         if (const char* p = slot.load()) ::unlink(p);
     // The handler was reset on entry: the same signal, raised again, ends the
@@ -172,7 +178,7 @@ void forget_temp(const std::string& path) {
         char* p = slot.load();
         if (p && path == p) {
             slot.store(nullptr);
-            std::free(p);
+            if (!g_ending.load()) std::free(p);
             return;
         }
     }
