@@ -99,6 +99,8 @@ bool passesthescreen() {
     if (EFACM != 0 && EFBCM != 0 && cored() && !(ACM < BCM))
         return refuse("inner radius larger than outer radius");
     if (EFBCM != 0 && !ACCEPTABLEDIMENSION(BCM)) return refuse("unacceptable dimension");
+    if (EFACM != 0 && EFBCM != 0 && cored() && !ACCEPTABLEGAP(ACM, BCM))
+        return refuse("unacceptable dimension");
     if (EFCCM != 0 && (!ACCEPTABLEDIMENSION(CCM) || CCM > 4.0f * std::max(ACM, BCM)))
         return refuse("unacceptable dimension");
     if (EFXINCM != 0 && XINCM < 0.0f) return refuse("y-z plane beyond dimension");

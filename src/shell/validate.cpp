@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 #include "base/console.h"
@@ -25,6 +26,20 @@
 // 1E-15 cm to 1E20 cm keeps every mode's cutoff a finite positive number.
 bool ACCEPTABLEDIMENSION(float cm) {
     return cm >= 1E-15f && cm <= 1E20f;
+}
+
+// The gap of a cored guide that the root finder can take: b at least 1.005 a.
+// The roots of the cross products lie about pi b/(b - a) apart, so a thinner
+// gap puts the fifth one beyond the finder's reach (b = 1.001 a: "Zero was
+// not found" and a wrong cutoff; b = 1.0002 a: a cutoff of 0 and a run-time
+// error at Generate).
+bool ACCEPTABLEGAP(float a, float b) {
+    return static_cast<double>(b) >= 1.005 * static_cast<double>(a);
+}
+
+// A value as the data file and the printed page hold it: seven digits.
+float PRINTEDVALUE(float v) {
+    return static_cast<float>(std::strtod(NUMTEXT(v).c_str(), nullptr));
 }
 
 namespace {
@@ -101,11 +116,13 @@ int16_t FIELDCHECK(const int16_t& field, const std::string& text) {
         const float a = SCALEDVALUE(text, ACM);
         if (!ACCEPTABLEDIMENSION(a)) return error("unacceptable dimension"), 0;
         if (cored() && !(a < BCM)) return error("inner radius larger than outer radius"), 0;
+        if (cored() && !ACCEPTABLEGAP(a, BCM)) return error("unacceptable dimension"), 0;
         ACM = a;
     } else if (field == EFBCM) {
         const float b = SCALEDVALUE(text, BCM);
         if (!ACCEPTABLEDIMENSION(b)) return error("unacceptable dimension"), 0;
         if (cored() && !(ACM < b)) return error("outer radius smaller than inner radius"), 0;
+        if (cored() && !ACCEPTABLEGAP(ACM, b)) return error("unacceptable dimension"), 0;
         BCM = b;
     } else if (field == EFCCM) {
         const float c = SCALEDVALUE(text, CCM);
@@ -160,8 +177,10 @@ int16_t FIELDCHECK(const int16_t& field, const std::string& text) {
     } else if (field == EFF) {
         const float f = SCALEDVALUE(text, F);
         // At the cutoff frequency itself the guide wavelength is infinite
-        // (1 / sqrt(1 - (fc/f)^2)), so it is refused like a lower one.
-        if (!(f > FC)) {
+        // (1 / sqrt(1 - (fc/f)^2)), so it is refused like a lower one; so is
+        // one that the seven digits of the data file cannot tell from the
+        // cutoff, as the file would not be read back.
+        if (!(f > FC) || !(PRINTEDVALUE(f) > PRINTEDVALUE(FC))) {
             std::string tf, tfc;
             GETUNITS(tf, f);
             GETUNITS(tfc, FC);

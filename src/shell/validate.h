@@ -25,6 +25,11 @@ int16_t CHKMODE(const int16_t& n, const int16_t& m, const int16_t& p, const int1
 // A dimension the formulas can take, in cm: from 1E-15 cm to 1E20 cm
 // (beyond, the squared wave numbers of the cutoff overflow or underflow).
 bool ACCEPTABLEDIMENSION(float cm);
+// Whether the gap between the radii a < b of a cored guide is wide enough
+// for the root finder (b at least 1.005 a).
+bool ACCEPTABLEGAP(float a, float b);
+// `v` written with the seven digits of the data file and read back.
+float PRINTEDVALUE(float v);
 
 // The check of one field: `text` is what the field numbered `field` holds.
 // Stores the value and returns -1 when it passes; shows the message, keeps

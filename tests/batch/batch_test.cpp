@@ -166,6 +166,17 @@ TEST_F(Batch, RefusedValuesPrintTheScreenMessages) {
         {"--frequency 20G", "ERROR:\n 20 G < "},
         {"--plane x=5", "ERROR:\ny-z plane beyond dimension\n"},
         {"--geometry sectoral --sector 10", "ERROR:\nphi dimension is less than 15\n"},
+        // A gap too thin for the root finder: no root (a cutoff of 0 and a
+        // run-time error at Generate), or a wrong one.
+        {"--geometry coaxial --a 3 --b 3.0000003", "ERROR:\nunacceptable dimension\n"},
+        {"--geometry coaxial --tm --m 0 --n 5 --a 1 --b 1.001", "ERROR:\nunacceptable dimension\n"},
+        {"--geometry coaxial-baffle --b 0.501", "ERROR:\nunacceptable dimension\n"},
+        // A radius whose squared wave numbers overflow: an infinite cutoff.
+        {"--geometry circular --a 1e-38", "ERROR:\nunacceptable dimension\n"},
+        // Above the cutoff of 4.740135E+10 Hz by less than its seventh digit:
+        // the data file could not tell the two apart.
+        {"--te --m 3 --n 2 --c 2 --plane y=1 --frequency 4.74013547e+10",
+         "ERROR:\n 47.40135 G <  47.40135 G\n"},
     };
     for (const auto& c : cases) {
         const Result r = run(std::string(c.args) + " --report");
@@ -181,7 +192,10 @@ TEST_F(Batch, RefusedValuesPrintTheScreenMessages) {
                               "--time 2",
                               "--cavity --tm --l 0",
                               "--te --m 1 --n 0",
-                              "--geometry coaxial --a 3 --b 4"};
+                              "--geometry coaxial --a 3 --b 4",
+                              "--geometry coaxial --a 1 --b 1.006 --tm --m 5 --n 5",
+                              "--geometry circular --a 1e-10 --c 4e-10 --plane z=0",
+                              "--te --m 3 --n 2 --c 2 --plane y=1 --frequency 4.7401360e+10"};
     for (const char* a : accepted) {
         const Result r = run(std::string(a) + " --report");
         EXPECT_EQ(r.status, 0) << a << '\n' << r.err;
@@ -276,6 +290,33 @@ TEST_F(Batch, DataFileReadsBackAndIsWrittenAgainIdentically) {
     const Result missing = run("--load nosuch.dat");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("run time error # 53"), std::string::npos) << missing.err;
+}
+
+// Every run the parameters pass writes a data file that reads back: an
+// operating frequency just above the cutoff (5.7181664E+09 Hz, printed
+// 5.718166E+09 like the typed one), radii whose seven digits are one.
+TEST_F(Batch, EveryAcceptedRunWritesADataFileThatReadsBack) {
+    const char* cases[] = {
+        "--geometry baffle --cavity --te --p 1 --n 1 --a 2 --frequency 5.718166e+09",
+        "--geometry baffle --cavity --te --p 1 --n 1 --a 2 --frequency 5.718167e+09",
+        "--geometry coaxial --a 1 --b 1.00000005",
+        "--geometry 8 --cavity --p 3 --n 2 --l 4 --a 0.5 --b 0.5005 --c 2",
+    };
+    for (const char* c : cases) {
+        SCOPED_TRACE(c);
+        const Result w = run(std::string(c) + " --divisions 10 --data first.dat --report");
+        if (w.status == 2) {
+            EXPECT_NE(w.err.find("ERROR:"), std::string::npos) << w.err;
+            continue;  // refused whole: no file to read back
+        }
+        ASSERT_EQ(w.status, 0) << w.err;
+        const Result again = run("--load first.dat --data second.dat --report");
+        ASSERT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(slurp(dir_ / "first.dat"), slurp(dir_ / "second.dat"));
+        EXPECT_EQ(text(again, "fc_hz"), text(w, "fc_hz"));
+        fs::remove(dir_ / "first.dat");
+        fs::remove(dir_ / "second.dat");
+    }
 }
 
 // Inputs that the load must refuse: a record the parameter screen would
