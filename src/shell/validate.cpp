@@ -200,6 +200,10 @@ int16_t CROSSCHECKS() {
     if (EFPHIPLANED != 0 && SPHI0D < PHIPLANED) error("phi plane beyond dimension"), ok = 0;
     if (EFSPHI0D != 0 && SPHI0D < 15.0f) error("phi dimension is less than 15"), ok = 0;
     if (EFSPHI0D != 0 && SPHI0D > 360.0f) error("phi dimension is greater than 360"), ok = 0;
+    // The length is held to 4 times the larger of a and b when it is entered;
+    // a radius or side made smaller afterwards would leave a longer one,
+    // which the data file reader refuses, so it is checked here as well.
+    if (EFCCM != 0 && CCM > 4.0f * std::max(ACM, BCM)) error("unacceptable dimension"), ok = 0;
     return ok;
 }
 

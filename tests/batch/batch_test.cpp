@@ -171,6 +171,11 @@ TEST_F(Batch, RefusedValuesPrintTheScreenMessages) {
         {"--geometry coaxial --a 3 --b 3.0000003", "ERROR:\nunacceptable dimension\n"},
         {"--geometry coaxial --tm --m 0 --n 5 --a 1 --b 1.001", "ERROR:\nunacceptable dimension\n"},
         {"--geometry coaxial-baffle --b 0.501", "ERROR:\nunacceptable dimension\n"},
+        // A radius made smaller than a quarter of the length in force (3 cm):
+        // the data file written was refused on reading.
+        {"--geometry circular --a 0.5", "ERROR:\nunacceptable dimension\n"},
+        {"--geometry coaxial-baffle --cavity --a 1E-6 --b 7E-6",
+         "ERROR:\nunacceptable dimension\n"},
         // A radius whose squared wave numbers overflow: an infinite cutoff.
         {"--geometry circular --a 1e-38", "ERROR:\nunacceptable dimension\n"},
         // Above the cutoff of 4.740135E+10 Hz by less than its seventh digit:
@@ -195,6 +200,7 @@ TEST_F(Batch, RefusedValuesPrintTheScreenMessages) {
                               "--geometry coaxial --a 3 --b 4",
                               "--geometry coaxial --a 1 --b 1.006 --tm --m 5 --n 5",
                               "--geometry circular --a 1e-10 --c 4e-10 --plane z=0",
+                              "--geometry circular --a 0.5 --c 2 --plane z=0",
                               "--te --m 3 --n 2 --c 2 --plane y=1 --frequency 4.7401360e+10"};
     for (const char* a : accepted) {
         const Result r = run(std::string(a) + " --report");
@@ -294,12 +300,15 @@ TEST_F(Batch, DataFileReadsBackAndIsWrittenAgainIdentically) {
 
 // Every run the parameters pass writes a data file that reads back: an
 // operating frequency just above the cutoff (5.7181664E+09 Hz, printed
-// 5.718166E+09 like the typed one), radii whose seven digits are one.
+// 5.718166E+09 like the typed one), radii whose seven digits are one, a
+// radius made smaller than a quarter of the length in force.
 TEST_F(Batch, EveryAcceptedRunWritesADataFileThatReadsBack) {
     const char* cases[] = {
         "--geometry baffle --cavity --te --p 1 --n 1 --a 2 --frequency 5.718166e+09",
         "--geometry baffle --cavity --te --p 1 --n 1 --a 2 --frequency 5.718167e+09",
         "--geometry coaxial --a 1 --b 1.00000005",
+        "--geometry circular --a 0.5",
+        "--geometry circular --a 0.5 --c 2 --plane z=0",
         "--geometry 8 --cavity --p 3 --n 2 --l 4 --a 0.5 --b 0.5005 --c 2",
     };
     for (const char* c : cases) {
