@@ -69,6 +69,27 @@ void SETUPMODE(MODECONST& mc) {
         double j, dj, y, dy;
         BESSELJY(mc.nu, mc.kc * mc.b, j, dj, y, dy);
         mc.q = mc.te ? dy / dj : y / j;
+        mc.yq = 1.0;
+        mc.jq = mc.q;
+        // A core far smaller than the outer wall puts the root next to a
+        // zero of J_nu (TM) or J'_nu (TE) at k b, so q grows without bound
+        // (b = 2E6 a, order 1.5: infinite, and every sample NaN); the same
+        // function up to a factor, J(kb) Y - Y(kb) J, has no division.
+        if (!std::isfinite(mc.q) || std::fabs(mc.q) > 1E12) {
+            mc.yq = mc.te ? dj : j;
+            mc.jq = mc.te ? dy : y;
+        }
+        // The radial function is largest at the core, where Y_nu of a high
+        // order and a small argument is huge (order 30, k a = 1.6: about
+        // 1E40, a sector of 30 degrees with p = 5 and b = 20 a); the
+        // components, stored as 32-bit floats, then overflowed and the grids
+        // held NaN. It is divided by its size at the core when that is large;
+        // the normalised fields do not depend on the factor.
+        double ja, dja, ya, dya;
+        BESSELJY(mc.nu, mc.kc * mc.a, ja, dja, ya, dya);
+        const double size =
+            std::max(std::fabs(mc.yq * ya - mc.jq * ja), std::fabs(mc.yq * dya - mc.jq * dja));
+        mc.rscale = (std::isfinite(size) && size > 1E10) ? size : 1.0;
     }
 }
 
@@ -148,7 +169,8 @@ void RADIAL(const MODECONST& mc, double r, double& R1, double& R2) {
     }
     double j, dj, y, dy;
     BESSELJY(mc.nu, x, j, dj, y, dy);
-    const double f = y - mc.q * j, df = dy - mc.q * dj;
+    const double f = (mc.yq * y - mc.jq * j) / mc.rscale;
+    const double df = (mc.yq * dy - mc.jq * dj) / mc.rscale;
     if (mc.te) {
         R1 = f;
         R2 = df;

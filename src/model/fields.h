@@ -28,7 +28,9 @@ struct MODECONST {
     double nu = 0;                // Bessel order (circular families)
     double K = 0;                 // k_z / (mu omega eps)
     double q = 0;                 // Y/J (TM) or Y'/J' (TE) at the outer radius (cored family)
-    double omgue = 0;             // mu omega eps
+    double yq = 1, jq = 0;  // the cored radial function is yq Y - jq J (1 and q, see SETUPMODE)
+    double rscale = 1;      // its divisor (see SETUPMODE)
+    double omgue = 0;       // mu omega eps
     double mu = 0, eps = 0;
     double theta = 0;       // phase pi OMEGAT
     double ct = 1, st = 0;  // cos theta, sin theta (cavity time factors)

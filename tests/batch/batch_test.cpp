@@ -328,6 +328,38 @@ TEST_F(Batch, EveryAcceptedRunWritesADataFileThatReadsBack) {
     }
 }
 
+// The cored fields of a high order (a sector of 30 degrees with p = 5: order
+// 30) or of a core far smaller than the outer wall (b = 2E6 a, where the
+// root lies next to a zero of J'_1.5 at k b) are finite: the data file and
+// the page held NaN.
+TEST_F(Batch, CoredFieldsOfHighOrdersAndSmallCoresAreFinite) {
+    const char* cases[] = {
+        "--geometry sectoral-core --te --p 5 --n 1 --a 0.5 --b 10 --c 2 --sector 30",
+        "--geometry sectoral-core --tm --p 5 --n 1 --a 0.5 --b 10 --c 2 --sector 30",
+        "--geometry sectoral-core --te --p 1 --n 3 --b 1e6 --c 2",
+        "--geometry sectoral-core --cavity --te --p 1 --n 3 --l 1 --b 100T --c 2",
+    };
+    for (const char* c : cases) {
+        SCOPED_TRACE(c);
+        const Result r = run(std::string(c) + " --plane z=0 --data f.dat --eps f.eps --report");
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const char* file : {"f.dat", "f.eps"}) {
+            // a number written as NaN or Inf, not a word such as "resonant"
+            std::istringstream words(slurp(dir_ / file));
+            for (std::string w; words >> w;) {
+                std::transform(w.begin(), w.end(), w.begin(), [](unsigned char ch) {
+                    return static_cast<char>(std::tolower(ch));
+                });
+                if (!w.empty() && (w[0] == '-' || w[0] == '+')) w.erase(0, 1);
+                EXPECT_NE(w.rfind("nan", 0), 0u) << file << ": " << w;
+                EXPECT_NE(w.rfind("inf", 0), 0u) << file << ": " << w;
+            }
+        }
+        const Result again = run("--load f.dat --data g.dat");
+        EXPECT_EQ(again.status, 0) << again.err;
+    }
+}
+
 // Inputs that the load must refuse: a record the parameter screen would
 // refuse (status 2, as a refused option, with the screen's message), and
 // inputs that are no regular file or hold an endless line (run-time errors,
