@@ -17,6 +17,8 @@ below the cutoff, far above), the plot type and the outputs, and checks:
   and holds no NaN or Inf;
 - the PNG and GIF are valid files of 640 x 480.
 
+A short run of fixed seeds is the CTest Sweep.FixedSeedsOfBatchRuns.
+
 usage: sweep.py PROGRAM [--seed S] [--runs N] [--jobs J] [--timeout T]
                 [--keep DIR] [--no-gs] [--quiet]
 Exit status 0 when every run passed, 1 otherwise.
@@ -407,9 +409,9 @@ def one(job):
                         return dflt
                     mult = {"T": 1e12, "G": 1e9, "M": 1e6, "k": 1e3, "K": 1e3, "c": 1e-2,
                             "m": 1e-3, "u": 1e-6, "p": 1e-9}
-                    if t[-1] in mult:
-                        return f32(float(t[:-1]) * mult[t[-1]])
-                    return f32(float(t))
+                    v = float(t[:-1]) * mult[t[-1]] if t[-1] in mult else float(t)
+                    # a negative entry is refused with a beep and the old value stands
+                    return f32(v) if v >= 0 else dflt
                 case["dims"] = (num("a", d[0]), num("b", d[1]), num("c", d[2]))
                 case["sector"] = num("sector", d[3])
             except ValueError:
