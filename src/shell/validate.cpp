@@ -16,16 +16,19 @@
 #include "shell/msgroute.h"
 #include "shell/units.h"
 
-// A dimension the formulas can take, in cm: from 1E-15 cm to 1E20 cm.
+// A dimension the formulas can take, in cm: from 1E-10 cm to 1E20 cm.
 // The cutoff squares wave numbers such as m pi / a in single precision:
 // beyond about 1E21 cm they fall below the smallest float and the cutoff of
 // a TE or TM mode comes out as 0 Hz (the mode chart lists such modes at 0 Hz,
 // and one chosen there sets an operating frequency of 0 that Generate cannot
 // use); below about 1E-16 cm they pass the largest float (with indices up to
-// 5) and the cutoff comes out infinite, which Generate cannot use either.
-// 1E-15 cm to 1E20 cm keeps every mode's cutoff a finite positive number.
+// 5) and the cutoff comes out infinite, which Generate cannot use either;
+// and near 1E-15 cm the fields of a coaxial cavity overflow on the way. The
+// lower end keeps five decades from that (1E-10 cm is a hundredth of an
+// atom's size), the upper one a decade: every mode's cutoff is a finite
+// positive number and every field finite.
 bool ACCEPTABLEDIMENSION(float cm) {
-    return cm >= 1E-15f && cm <= 1E20f;
+    return cm >= 1E-10f && cm <= 1E20f;
 }
 
 // The gap of a cored guide that the root finder can take: b at least 1.005 a.

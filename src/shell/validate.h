@@ -22,7 +22,7 @@ void SHOWMSG(const std::vector<std::string>& lines);
 // 0 (after showing "mode", the mode text and the reason) when it does not.
 int16_t CHKMODE(const int16_t& n, const int16_t& m, const int16_t& p, const int16_t& l);
 
-// A dimension the formulas can take, in cm: from 1E-15 cm to 1E20 cm
+// A dimension the formulas can take, in cm: from 1E-10 cm to 1E20 cm
 // (beyond, the squared wave numbers of the cutoff overflow or underflow).
 bool ACCEPTABLEDIMENSION(float cm);
 // Whether the gap between the radii a < b of a cored guide is wide enough

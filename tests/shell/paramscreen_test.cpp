@@ -200,11 +200,11 @@ TEST_F(ParamScreen, HugeOrTinyDimensionIsRefusedAndTheExtremesKeepEveryCutoffFin
         bool taken;
     };
     const Case cases[] = {
-        {"WG", 2, "1E38", false}, {"WG", 3, "1E38", false},  {"WG", 2, "1E21", false},
-        {"WG", 2, "1E20", true},  {"WG", 3, "1E20", true},   {"CV", 3, "1E38", false},
-        {"CV", 3, "1E20", true},  {"WG", 2, "1E-17", false}, {"WG", 3, "1E-17", false},
-        {"WG", 2, "1E-15", true}, {"WG", 3, "1E-15", true},  {"CV", 3, "1E-17", false},
-        {"CV", 3, "1E-15", true}};
+        {"WG", 2, "1E38", false},  {"WG", 3, "1E38", false},  {"WG", 2, "1E21", false},
+        {"WG", 2, "1E20", true},   {"WG", 3, "1E20", true},   {"CV", 3, "1E38", false},
+        {"CV", 3, "1E20", true},   {"WG", 2, "1E-17", false}, {"WG", 3, "1E-17", false},
+        {"WG", 2, "1E-11", false}, {"WG", 2, "1E-10", true},  {"WG", 3, "1E-10", true},
+        {"CV", 3, "1E-17", false}, {"CV", 3, "1E-10", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kvt) + " field " + std::to_string(c.tabs + 1) + " = " + c.text);
         SetUp();

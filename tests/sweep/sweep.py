@@ -58,10 +58,10 @@ def pick_dimension(rng):
     if r < 0.7:
         return rng.choice(["0.5", "1", "2", "3", "2.286", "1.016", "4", "10"])
     if r < 0.82:
-        return "%.4g" % (10 ** rng.uniform(-6, 3))
+        return "%.4g" % (10 ** rng.uniform(-10, 3))
     if r < 0.95:
         return "%.4g" % (10 ** rng.uniform(3, 20.2))
-    return rng.choice(["1E-30", "1E-12", "1E20", "1.000001E20", "1E21", "0", "-1", "1e-38",
+    return rng.choice(["1E-30", "1E-12", "1E-10", "1.5E-10", "1E20", "1.000001E20", "1E21", "0", "-1", "1e-38",
                        "3k", "2m", "5p", "1u", "1G", "1T", "100T", "abc", "1E38"])
 
 
