@@ -8,7 +8,8 @@ set -euo pipefail
 # the program's own PNG encoder); the program links neither.
 # emscripten builds the page (`make web`, offline: it needs no ports) and
 # brings its own node dependency; chromium runs the page in the tests.
-# Python runs the browser tests' driver and the monkey runs of the screens.
+# Python runs the browser tests' driver, the monkey runs of the screens and
+# the sweep of batch runs (mpmath for its closed-form cutoffs).
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libgif-dev libpng-dev libfreetype-dev zlib1g-dev
@@ -16,7 +17,7 @@ PACKAGES=(
   xfonts-100dpi xfonts-base console-setup-linux
   ghostscript xvfb xauth
   dpkg-dev binutils desktop-file-utils groff-base man-db clang-format
-  emscripten chromium python3
+  emscripten chromium python3 python3-mpmath
 )
 
 missing=()
