@@ -160,9 +160,9 @@ private:
     sigset_t old_;
 };
 
+// Called with the signals held off, right after the temporary was made.
 void note_temp(const std::string& path) {
     watch_ending_signals();
-    const SignalsHeld held;
     for (auto& slot : g_temps) {
         if (slot.load() == nullptr) {
             slot.store(::strdup(path.c_str()));
