@@ -76,8 +76,10 @@ void CUTOFF() {
                 XMN = 0.0f;
                 FC = cavity ? (LPI / c) / (2.0f * PI * SQEU) : 0.0f;
                 // 1.1 times a cutoff of 0 is no frequency: the guide keeps
-                // the operating frequency it has.
-                if (cavity || !(F > 0.0f)) F = cavity ? FC * 1.1f : TEMDEFAULTF();
+                // the operating frequency it has. Every way into TEM comes
+                // from a TE or TM mode whose cutoff set a positive one; a
+                // record without one is refused where the fields are derived.
+                if (cavity) F = FC * 1.1f;
                 return;
             }
             XMN = static_cast<float>(te ? ZDBY(XM, XC, NM) : ZBY(XM, XC, NM));

@@ -34,12 +34,6 @@ void SETMODETYPEFLAGS(int type) {
     TEMMODE = type == MTTEM ? 2 : 1;
 }
 
-float TEMDEFAULTF() {
-    const float a = ACM / 100.0f, b = BCM / 100.0f;
-    if (!(a + b > 0.0f)) return 1E9f;
-    return 0.5f * LIGHTSPEED / (PI * (a + b));
-}
-
 int MODEREFUSAL(int kind, bool cavity, int type, int m, int n, int p, int l) {
     if (n > MODEINDEXLIMIT || m > MODEINDEXLIMIT || p > MODEINDEXLIMIT || l > MODEINDEXLIMIT)
         return 1;

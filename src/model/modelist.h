@@ -28,11 +28,6 @@ int CURRENTMODETYPE();
 // Sets TEMODE, TMMODE and TEMMODE for a mode type (exactly one at 2).
 void SETMODETYPEFLAGS(int type);
 
-// The operating frequency a TEM guide starts from when it has no positive
-// one (its cutoff is 0): half the first higher cutoff c0 / (pi (a + b)) of
-// the line, so that only TEM propagates.
-float TEMDEFAULTF();
-
 // Why a mode is refused: 0 it exists, 1 an index exceeds the limits,
 // 2 it does not exist. cavity: the l index is in use.
 int MODEREFUSAL(int kind, bool cavity, int type, int m, int n, int p, int l);

@@ -69,6 +69,9 @@ protected:
         BCM = c.bcm;
         CCM = c.ccm;
         SPHI0D = c.sphi0d;
+        // A TEM guide keeps the operating frequency it has (its cutoff is 0):
+        // half the first higher cutoff c0 / (pi (a + b)), where TEM alone propagates.
+        if (c.tem) F = static_cast<float>(0.5 * 2.99792458e8 / (M_PI * (c.acm + c.bcm) / 100.0));
         CUTOFF();
         if (KVT == "CV") F = FC;  // resonance
         DERIVEDQUANTITIES();

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "base/runerror.h"
 #include "model/freq.h"
 #include "model_fixture.h"
 
@@ -221,9 +222,12 @@ TEST_F(ModeListTest, TemCutoffAndOperatingFrequency) {
     EXPECT_EQ(FC, 0.0f);
     EXPECT_EQ(F, 5E9f);  // any positive frequency stands
     EXPECT_EQ(XMN, 0.0f);
+    // No frequency is made up for a guide that has none: such a record is
+    // refused where the fields are derived.
     F = 0.0f;
     CUTOFF();
-    EXPECT_GT(F, 0.0f);  // a line with no frequency gets one where TEM alone propagates
+    EXPECT_EQ(F, 0.0f);
+    EXPECT_THROW(DERIVEDQUANTITIES(), RunError);
     KVT = "CV";
     LM = 2;
     CUTOFF();

@@ -21,6 +21,7 @@ protected:
         CUT1 = cut == 1 ? 2 : 1;
         CUT2 = cut == 2 ? 2 : 1;
         OMEGAT = omegat;
+        F = 3E9f;  // the guide keeps it; the cavity's follows its resonance
         CUTOFF();
         CALCEH();
     }
