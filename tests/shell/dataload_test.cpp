@@ -140,6 +140,20 @@ const Hostile kHostile[] = {
     {"SpacingDisagrees", 2, "WG", [] { DX *= 2.0f; }, "File is incorrect format"},
     {"SamplesDisagreeWithDivisions", 2, "WG", [] { NDIM = 40; }, "File is incorrect format"},
     {"FrequencyBelowCutoff", 2, "WG", [] { F = FC / 2.0f; }, ""},
+    // The limits themselves, just past them.
+    {"CoredGapUnderTheLimit", 4, "WG", [] { BCM = 1.004f * ACM; },
+     "ERROR:\nunacceptable dimension"},
+    {"CoredBaffleGapUnderTheLimit", 8, "CV", [] { ACM = 1.0f, BCM = 1.004f; },
+     "ERROR:\nunacceptable dimension"},
+    {"FrequencyAtTheCutoff", 3, "WG", [] { F = FC; }, "ERROR:\n 16.73689 G <  16.73689 G"},
+    {"FrequencyAtTheCutoffOfTheRectangle", 2, "WG", [] { F = FC; },
+     "ERROR:\n 21.19853 G <  21.19853 G"},
+    {"TimeJustAboveTwo", 3, "WG", [] { OMEGAT = 2.000001f; },
+     " 2      \nis not in the range (0.,2.)"},
+    {"TimeJustBelowZero", 2, "CV", [] { OMEGAT = -1E-6f; },
+     "-.000001\nis not in the range (0.,2.)"},
+    {"DivisionsOf101", 2, "WG", [] { NDIM = 101; }, "Dimension is greater than 100"},
+    {"DivisionsOf4", 3, "WG", [] { NDIM = 4; }, "Dimension is less than 5"},
 };
 
 void PrintTo(const Hostile& h, std::ostream* os) {
@@ -199,6 +213,41 @@ TEST(DataFileLoad, FilesOfEveryGeometryAndStructureLoad) {
                 EXPECT_EQ(DRAWFIELD, -1);
                 pc::close_all();
             }
+}
+
+// Values at the parameter screen's limits are taken, as the screen takes
+// them: the instants 0 and 2 and 5 and 100 divisions.
+TEST(DataFileLoad, ValuesAtTheScreensLimitsLoad) {
+    const struct {
+        const char* what;
+        int kind;
+        const char* kvt;
+        float omegat;
+        int16_t ndim;
+    } cases[] = {{"time 2", 3, "WG", 2.0f, 20},
+                 {"time 0", 2, "CV", 0.0f, 20},
+                 {"100 divisions", 2, "WG", 0.25f, 100},
+                 {"5 divisions", 4, "WG", 0.25f, 5},
+                 {"100 divisions, cored cavity", 8, "CV", 1.0f, 100}};
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = dir.path() / "edge.dat";
+        makefile(file, c.kind, c.kvt, [&c] {
+            OMEGAT = c.omegat;
+            NDIM = c.ndim;
+            CALCEH();
+        });
+        const int16_t nx = NX, ny = NY;
+        otherstate();
+        ASSERT_EQ(load(file), 0) << (MSGLOG.empty() ? "" : MSGLOG[0]);
+        EXPECT_EQ(MSGLOG.size(), 0u);
+        EXPECT_EQ(OMEGAT, c.omegat);
+        EXPECT_EQ(NDIM, c.ndim);
+        EXPECT_EQ(NX, nx);
+        EXPECT_EQ(NY, ny);
+        pc::close_all();
+    }
 }
 
 // Parameters the file does not store take the defaults of its geometry, and
