@@ -334,6 +334,35 @@ TEST_F(Headless, StandardInputScriptIsReadAsThePollsNeedIt) {
     std::cin.rdbuf(old);
 }
 
+// A last line without its line end is an action like the others, in a
+// script file, on standard input and pushed by a test.
+TEST_F(Headless, LastLineWithoutALineEndIsTaken) {
+    testutil::TempDir dir;
+    const std::string path = dir.path() + "/s.txt";
+    std::ofstream(path, std::ios::binary) << "move 1 1\nclick 2 2";
+    ASSERT_TRUE(pc::load_script(path));
+    EXPECT_EQ(pc::pending_actions(), 2u);
+    pc::reset_headless();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "move 1 1\r\nkey Enter\r";
+    ASSERT_TRUE(pc::load_script(path));
+    EXPECT_EQ(pc::pending_actions(), 2u);
+    pc::reset_headless();
+    pc::push_script("move 1 1\nwait 3");
+    EXPECT_EQ(pc::pending_actions(), 2u);
+    pc::reset_headless();
+
+    std::istringstream in("click 3 4\nkey Enter");
+    std::streambuf* old = std::cin.rdbuf(in.rdbuf());
+    ASSERT_TRUE(pc::load_script("-"));
+    int x, y, b;
+    pc::mouse_state(x, y, b);
+    EXPECT_EQ(b, 1);
+    pc::mouse_state(x, y, b);
+    EXPECT_EQ(pc::key_read().ch, 13) << "the last line, without its line end";
+    EXPECT_THROW(pc::idle(), pc::ScriptEnded);
+    std::cin.rdbuf(old);
+}
+
 // Standard input without line ends (a pipe from /dev/zero): the line is
 // read up to its bound, then the input ends as a script that runs out does;
 // the actions before it are taken. The source here gives zeros up to a far

@@ -85,6 +85,39 @@ TEST_F(Program, QuitEndsWithStatus0) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+// A script whose last line has no line end, as an editor may leave it, runs
+// that line too, from a file and from standard input: the release that ends
+// the click on Quit's "OK", and a shot taken as the very last action.
+TEST_F(Program, LastLineWithoutALineEndIsRun) {
+    std::string quit = menu(layout_, 1, 7);
+    ASSERT_EQ(quit.substr(quit.size() - 4), "\nup\n");
+    quit.pop_back();
+    const std::string last_shot = "shot " + (dir_.path() / "last.png").string();
+    for (const char* source : {"file", "standard input"}) {
+        SCOPED_TRACE(source);
+        const bool piped = std::string(source) != "file";
+        const auto run = [&](const std::string& script) {
+            if (!piped) return run_program(dir_.path(), script);
+            spit(dir_.path() / "in.txt", script);
+            const std::string cmd = "cd '" + dir_.path().string() + "' && '" +
+                                    std::string(MODALIS_PROGRAM) +
+                                    "' --headless --script - < in.txt > out.txt 2> err.txt";
+            const int rc = std::system(cmd.c_str());
+            RunResult r;
+            r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+            r.err = slurp(dir_.path() / "err.txt");
+            return r;
+        };
+        const RunResult q = run(quit);
+        EXPECT_EQ(q.status, 0) << "the release on OK was not taken: " << q.err;
+        fs::remove(dir_.path() / "last.png");
+        const RunResult s = run(last_shot);
+        EXPECT_EQ(s.status, 3) << s.err;
+        EXPECT_TRUE(fs::exists(dir_.path() / "last.png")) << "the last shot was not taken";
+        EXPECT_EQ(s.err.find("script line"), std::string::npos) << s.err;
+    }
+}
+
 TEST_F(Program, MissingPreferencesNamesFileAndFolder) {
     fs::remove(dir_.path() / "kvt.ini");
     const RunResult r = run_program(dir_.path(), menu(layout_, 1, 7));
