@@ -108,7 +108,7 @@ void DERIVEDQUANTITIES() {
     OMEGA = F * 2.0f * PI;
     OMGUE = MU * OMEGA * EPS;
     WUEPS = OMGUE;
-    LAMBDA = LIGHTSPEED / F;
+    LAMBDA = V / F;  // the wavelength in the filling (V = LIGHTSPEED in vacuum)
     BETAAIR = 2.0f * PI / LAMBDA;
     const float ratio = FC / F;
     const float q = 1.0f - ratio * ratio;

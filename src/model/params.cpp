@@ -27,6 +27,17 @@ void INITCONSTANTS() {
     OMEGAT = 0.25f;
 }
 
+void SETFILLING(float epsr, float mur) {
+    // The same order and rounding as INITCONSTANTS, so that a vacuum filling
+    // gives the start-up constants bit for bit.
+    MUR = mur;
+    EPSR = epsr;
+    MU = U0 * MUR;
+    EPS = EPS0 * EPSR;
+    SQEU = std::sqrt(MU * EPS);
+    V = LIGHTSPEED / std::sqrt(MUR * EPSR);
+}
+
 void SETDEFAULTS() {
     NDIM = 60;
     SKIPXPTS = 5;

@@ -24,6 +24,12 @@ void SETDEFAULTS();
 // EPSR, MU, EPS, ETA0, SQEU, LIGHTSPEED, V; then SPHI0D = 360, OMEGAT = 0.25.
 void INITCONSTANTS();
 
+// The filling: relative permittivity and permeability (1 = vacuum), with MU,
+// EPS, SQEU and the wave speed V of the filling that follow from them. Every
+// wave number of the model is omega SQEU, so cutoffs, resonances, fields and
+// guide wavelengths follow the filling. TAND and SIGMA are set directly.
+void SETFILLING(float epsr, float mur);
+
 // Puts every field of the record back to its initial value, EFIELD and
 // HFIELD too (records/loop.h), the grids to 0..1 by 0..1, UNITS to " ", and
 // runs INITCONSTANTS. Tests call it first.

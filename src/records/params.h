@@ -70,10 +70,10 @@
     FIELD(float, OMEGA, 0.0f)                  /* angular frequency 2 pi F, rad/s */ \
     FIELD(float, OMGUE, 0.0f)                  /* MU OMEGA EPS, s/m^2 */ \
     FIELD(float, WUEPS, 0.0f)                  /* copy of OMGUE */ \
-    FIELD(float, LAMBDA, 0.0f)                 /* free-space wavelength, m */ \
+    FIELD(float, LAMBDA, 0.0f)                 /* wavelength in the filling V / F (free space when unfilled), m */ \
     FIELD(float, LAMBDAC, 0.0f)                /* cutoff wavelength 2 pi / BETAC, m (rectangular kinds) */ \
     FIELD(float, LAMBDAG, 0.0f)                /* guide wavelength, m */ \
-    FIELD(float, BETAAIR, 0.0f)                /* free-space wave number, rad/m */ \
+    FIELD(float, BETAAIR, 0.0f)                /* wave number of the filling 2 pi / LAMBDA, rad/m */ \
     FIELD(float, BETA, 0.0f)                   /* guide wave number 2 pi / LAMBDAG, rad/m */ \
     FIELD(float, BETA2, 0.0f)                  /* BETA squared, rad^2/m^2 */ \
     FIELD(float, BETAX, 0.0f)                  /* m pi / a, rad/m */ \
@@ -90,6 +90,9 @@
     FIELD(float, OMEGAT, 0.25f)                /* phase omega t shown, in units of pi rad (0..2) */ \
     FIELD(float, MAXDE, 1.0f)                  /* normalising divisor of E (largest |E| of the mode), > 0 */ \
     FIELD(float, MAXDH, 1.0f)                  /* normalising divisor of H (largest |H| of the mode), > 0 */ \
+    /* ---- Losses of the filling and the walls (the filling itself: EPSR, MUR below) */ \
+    FIELD(float, TAND, 0.0f)                   /* loss tangent of the filling, 0..0.1 */ \
+    FIELD(float, SIGMA, 0.0f)                  /* wall conductivity, S/m, 1E5..1E8; 0 = perfectly conducting walls */ \
     /* ---- Physical and mathematical constants (set by INITCONSTANTS) */ \
     FIELD(float, PI, 3.14159265f)              /* 4 arctan(1) */ \
     FIELD(float, DTR, 0.0174532925f)           /* PI/180, degrees to radians */ \
