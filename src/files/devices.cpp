@@ -480,7 +480,7 @@ void open_host_file(int number, const std::string& name, OpenMode mode) {
             struct stat ds;
             if (::stat(dir.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode)) code = rterr::PATH_NOT_FOUND;
         }
-        raise_error(code, name);
+        raise_error(code, detail::errno_detail(err, name));
     }
     struct stat ost;
     if (::fstat(fd, &ost) != 0 || S_ISDIR(ost.st_mode)) {

@@ -103,6 +103,11 @@ std::string resolve_host(const std::string& host) {
     return out;
 }
 
+std::string errno_detail(int err, const std::string& name) {
+    if (err == ELOOP) return name + ": " + LOOPTEXT;
+    return name;
+}
+
 int error_from_errno(int err, int not_found) {
     switch (err) {
         case ENOENT:
@@ -224,6 +229,19 @@ std::string dos_to_host(const std::string& dos_path) {
     }
     if (!rest.empty() && rest[0] == '/') return root == "/" ? rest : root + rest;
     return rest;
+}
+
+std::string drive_root() {
+    return host_root();
+}
+
+bool on_drive(const std::string& host_path) {
+    const std::string root = host_root();
+    if (root == "/") return true;
+    std::string p = host_path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p == root || (p.size() > root.size() && p.compare(0, root.size(), root) == 0 &&
+                         p[root.size()] == '/');
 }
 
 std::string host_to_dos(const std::string& host_path) {

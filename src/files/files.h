@@ -40,6 +40,12 @@ namespace pc {
 // --- path mapping -----------------------------------------------------------
 std::string dos_to_host(const std::string& dos_path);   // "C:\A\B.TXT" -> "/A/B.TXT"
 std::string host_to_dos(const std::string& host_path);  // "/a/b" -> "C:\a\b"
+// The host folder that is the root of drive C: ("/", or MODALIS_ROOT).
+std::string drive_root();
+// Whether an absolute host path lies in the folder of drive C: (always true
+// unless MODALIS_ROOT is set); host_to_dos gives it a name only then. Its
+// dots are not resolved here: on the drive ".." stops at the root.
+bool on_drive(const std::string& host_path);
 
 // Current directory in drive form ("C:\WORK\EM", root "C:\").
 std::string current_dir();

@@ -18,6 +18,11 @@ std::string host_root();
 std::string resolve_host(const std::string& host);
 // Run-time error number for a failed host call; `not_found` is used for ENOENT.
 int error_from_errno(int err, int not_found);
+// How a loop of symbolic links is told (the host's words for ELOOP).
+inline constexpr const char* LOOPTEXT = "too many levels of symbolic links";
+// The detail of that error: `name`, and for an error the number alone does
+// not tell (a loop of symbolic links) the host's words for it.
+std::string errno_detail(int err, const std::string& name);
 
 // An output being written: either directly to what stands at the path (a
 // device or FIFO; `temp` empty) or to a temporary that replaces `target`

@@ -70,7 +70,8 @@ std::string follow_links(const std::string& p, const std::string& name, struct s
     for (int hops = 0; hops < 40; ++hops) {
         if (::lstat(cur.c_str(), &st) != 0) {
             const int err = errno;
-            if (err != ENOENT) raise_error(error_from_errno(err, rterr::PATH_NOT_FOUND), name);
+            if (err != ENOENT)
+                raise_error(error_from_errno(err, rterr::PATH_NOT_FOUND), errno_detail(err, name));
             struct stat ds;
             const std::string dir = folder_of(cur);
             if (::stat(dir.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode))
@@ -92,7 +93,7 @@ std::string follow_links(const std::string& p, const std::string& name, struct s
         link.resize(static_cast<size_t>(n));
         cur = (!link.empty() && link[0] == '/') ? link : folder_of(cur) + "/" + link;
     }
-    raise_error(rterr::BAD_FILE_NAME, name + ": too many symbolic links");
+    raise_error(rterr::BAD_FILE_NAME, name + ": " + LOOPTEXT);
 }
 
 mode_t current_umask() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -57,10 +58,15 @@ const char* const USAGE =
     "  --sector DEG                      sector angle\n"
     "  --plane z=CM | x=CM | y=CM | phi=DEG   cutting plane (the last one given is cut)\n"
     "  --divisions N  --time T           divisions, omega t over pi\n"
-    "  --frequency F                     operating frequency in Hz (suffixes k M G ...)\n"
+    "  --frequency F                     operating frequency in Hz\n"
+    "      A value is one number and nothing else (2, 1.5, 3E-2); the dimensions,\n"
+    "      planes, sector and frequency may end in one unit letter: T 1E12, G 1E9,\n"
+    "      M 1E6, k or K 1E3, c 1E-2, m 1E-3, u 1E-6, p 1E-9 (2.4G, 5m).\n"
     "  --plot vector|both|contour  --color | --bw\n"
     "  --report                          print the computed quantities\n"
     "  --modes                           print every mode: mode indices fc_hz propagates\n"
+    "                                    (alone, at any frequency: the mode in force need\n"
+    "                                    not propagate)\n"
     "  --modes-eps FILE                  the mode chart page\n"
     "  --eps FILE [--field e|h|eh]       the printed page\n"
     "  --data FILE                       write the field data file\n"
@@ -109,6 +115,66 @@ bool samefile(const std::string& a, const std::string& b) {
     return !ec1 && !ec2 && ca == cb;
 }
 
+std::string num(float v) {
+    std::string t = NUMTEXT(v);
+    return t[0] == ' ' ? t.substr(1) : t;
+}
+std::string num(int v) {
+    std::string t = NUMTEXT(v);
+    return t[0] == ' ' ? t.substr(1) : t;
+}
+
+// The options whose values may carry a unit letter, as on the parameter
+// screen; indices, divisions and the time are plain numbers there.
+bool takesunits(const std::string& name) {
+    return name == "a" || name == "b" || name == "c" || name == "sector" || name == "frequency" ||
+           name.rfind("plane-", 0) == 0;
+}
+
+// The parameter screen reads the leading number of a field and lets the
+// rest go ("1,5" reads 1); on the command line the whole value must be one
+// number, with a unit letter where the screen takes one, in the range a
+// 32-bit float holds (and not negative where the screen refuses a negative
+// value), or the option is refused.
+void checknumber(const std::string& name, const std::string& v) {
+    const std::string opt =
+        name.rfind("plane-", 0) == 0 ? "--plane " + name.substr(6) + "=" : "--" + name;
+    const bool units = takesunits(name);
+    auto digits = [&](size_t& i) {
+        const size_t start = i;
+        while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+        return i > start;
+    };
+    size_t i = 0;
+    if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
+    bool mantissa = digits(i);
+    if (i < v.size() && v[i] == '.') {
+        ++i;
+        mantissa = digits(i) || mantissa;
+    }
+    bool ok = mantissa;
+    if (ok && i < v.size() && std::strchr("EeDd", v[i]) != nullptr) {
+        ++i;
+        if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
+        ok = digits(i);
+    }
+    if (ok && units && i + 1 == v.size() && SUFFIXSCALE(v[i]) != 0.0) ++i;
+    if (!ok || i != v.size())
+        throw UsageError{opt + " takes a number" +
+                         (units ? std::string(" with an optional unit letter") : "") + ", not " +
+                         v};
+    // strtod reads the number as NUMVAL does but keeps a magnitude beyond
+    // the double range (infinite) apart from 0.
+    std::string number = v;
+    std::replace(number.begin(), number.end(), 'D', 'E');
+    std::replace(number.begin(), number.end(), 'd', 'e');
+    const double scale = units && SUFFIXSCALE(v.back()) != 0.0 ? SUFFIXSCALE(v.back()) : 1.0;
+    const double value = std::strtod(number.c_str(), nullptr) * scale;
+    if (!(std::fabs(value) <= FLT_MAX))
+        throw UsageError{opt + " takes a number up to " + num(FLT_MAX) + ", not " + v};
+    if (units && value < 0.0) throw UsageError{opt + " takes a number of 0 or more, not " + v};
+}
+
 Options parse(int argc, char** argv) {
     Options o;
     auto value = [&](int& i, const std::string& opt) -> std::string {
@@ -142,6 +208,7 @@ Options parse(int argc, char** argv) {
                    a == "--time" || a == "--frequency") {
             const std::string name = a.substr(2);
             o.values[name] = value(i, a);
+            checknumber(name, o.values[name]);
             o.order.push_back(name);
         } else if (a == "--plane") {
             const std::string v = value(i, a);
@@ -150,6 +217,7 @@ Options parse(int argc, char** argv) {
             if (which != "z" && which != "x" && which != "y" && which != "phi")
                 throw UsageError{"--plane needs z=, x=, y= or phi=, not " + v};
             o.values["plane-" + which] = v.substr(eq + 1);
+            checknumber("plane-" + which, v.substr(eq + 1));
             o.order.push_back("plane-" + which);
             o.cutplane = which;
         } else if (a == "--plot") {
@@ -239,6 +307,39 @@ std::string optionname(const std::string& name) {
     return name.rfind("plane-", 0) == 0 ? "--plane " + name.substr(6) : "--" + name;
 }
 
+// The options of the run, for the note on a refused dimension.
+const Options* g_options = nullptr;
+
+// After the screen's message of a refused dimension: the option, the value
+// and the rule it broke. A value no option gave is the geometry's default or
+// the data file's.
+void dimensionnote(const std::string& param, float value, const std::string& rule) {
+    std::string given;
+    if (g_options != nullptr) {
+        const auto it = g_options->values.find(param);
+        if (it != g_options->values.end())
+            given = it->second;
+        else
+            given =
+                num(value) + (g_options->load.empty() ? " (the default)" : " (the data file's)");
+    } else {
+        given = num(value);
+    }
+    const bool plane = param.rfind("plane-", 0) == 0;
+    std::cerr << "modalis: " << optionname(param) << (plane ? "=" : " ") << given << ": " << rule
+              << '\n';
+}
+
+// Whether the run writes or prints anything made from the fields (the mode
+// list and its page need the structure only).
+bool needsfields(const Options& o) {
+    return o.report || !o.eps.empty() || !o.data.empty() || !o.png.empty() || !o.gif.empty();
+}
+
+// Set when a mode list alone is asked for at a frequency at which the mode
+// in force does not propagate: its fields are not computed.
+bool g_nofields = false;
+
 // Applies the typed values with the rules of the parameter screen, field by
 // field in Tab order, as a user leaving each field would; then the checks
 // that OK makes.
@@ -268,7 +369,34 @@ void applyvalues(const Options& o) {
     if (ia != entries.end() && ib != entries.end() && SCALEDVALUE(ib->text, BCM) > BCM)
         std::iter_swap(ia, ib);
 
+    // The mode typed as a whole: its refusal names the indices given, not
+    // those in force when the first of them is entered.
+    int16_t m = M, n = NM, p = P, l = LM;
+    bool typedmode = false;
     for (const Entry& e : entries) {
+        int16_t* index = e.field == EFM    ? &m
+                         : e.field == EFNM ? &n
+                         : e.field == EFP  ? &p
+                         : e.field == EFLM ? &l
+                                           : nullptr;
+        if (index == nullptr) continue;
+        *index = ROUNDINDEX(NUMVAL(e.text));
+        typedmode = true;
+    }
+    if (typedmode && !CHKMODE(n, m, p, l)) throw Refused{};
+
+    const bool listonly = (o.modes || !o.modeseps.empty()) && !needsfields(o);
+    for (const Entry& e : entries) {
+        if (e.field == EFF && listonly) {
+            // The list marks which modes propagate at this frequency; the
+            // mode in force need not be one of them.
+            const float f = SCALEDVALUE(e.text, F);
+            if (!(f > FC) || !(PRINTEDVALUE(f) > PRINTEDVALUE(FC))) {
+                F = f;
+                g_nofields = true;
+                continue;
+            }
+        }
         if (!FIELDCHECK(e.field, e.text)) throw Refused{};
         if (e.field < EFFC) CUTOFF();
     }
@@ -280,29 +408,41 @@ void applyvalues(const Options& o) {
 constexpr int PNGOUTFILE = 3;
 constexpr int GIFOUTFILE = 4;
 
-// The drive-form name of a path given on the command line.
+// The drive-form name of a path given on the command line. Under a root
+// folder of its own (MODALIS_ROOT) drive C: is that folder: a path outside
+// it has no name on the drive (one that climbs above it with ".." is held
+// at the root, as on the drive itself).
 std::string dosname(const std::string& path) {
-    return pc::host_to_dos(fs::absolute(path).string());
+    const fs::path host = fs::absolute(path);
+    if (!pc::on_drive(host.string()))
+        raise_error(rterr::BAD_FILE_NAME,
+                    path + ": outside drive C: (MODALIS_ROOT=" + pc::drive_root() + ")");
+    return pc::host_to_dos(host.string());
 }
 
 // Runs one output's writer; a run-time error is reported with the file name
-// the user gave.
+// the user gave in place of its drive-form name, and with the rest of its
+// detail ("too many levels of symbolic links").
 template <class Fn>
 void writing(const std::string& path, Fn fn) {
     try {
         fn();
     } catch (const RunError& e) {
-        throw RunError(e.code(), path);
+        const std::string prefix = std::string(rterr::describe(e.code())) + ": ";
+        std::string detail = e.what();
+        detail = detail.rfind(prefix, 0) == 0 ? detail.substr(prefix.size()) : std::string();
+        std::string dos;
+        try {
+            dos = dosname(path);
+        } catch (const RunError&) {
+            throw e;
+        }
+        if (detail.rfind(dos, 0) == 0)
+            detail = path + detail.substr(dos.size());
+        else if (detail.rfind(path, 0) != 0)
+            detail = path;
+        throw RunError(e.code(), detail);
     }
-}
-
-std::string num(float v) {
-    std::string t = NUMTEXT(v);
-    return t[0] == ' ' ? t.substr(1) : t;
-}
-std::string num(int v) {
-    std::string t = NUMTEXT(v);
-    return t[0] == ' ' ? t.substr(1) : t;
 }
 
 void report() {
@@ -375,7 +515,7 @@ void writedata(const Options& o) {
 }
 
 void loaddata(const Options& o) {
-    pc::open_file(DATAINFILE, pc::host_to_dos(fs::absolute(o.load).string()), pc::OpenMode::Input);
+    writing(o.load, [&] { pc::open_file(DATAINFILE, dosname(o.load), pc::OpenMode::Input); });
     // The same reading as File, Read data: a refused file has shown its
     // message on standard error and is refused like an option.
     if (LOADDATAFILE() != 0) throw Refused{};
@@ -441,8 +581,18 @@ int run(int argc, char** argv) {
         std::cout << USAGE;
         return BATCHOK;
     }
+    // The note on refused dimensions belongs to this run only.
+    struct NoteScope {
+        explicit NoteScope(const Options& o) { g_options = &o; }
+        ~NoteScope() {
+            DIMENSIONREFUSED = nullptr;
+            g_options = nullptr;
+        }
+    } notescope(o);
+    g_nofields = false;
     pc::start_headless();
     RESETALL();  // a run in-process starts from the same state as a fresh program
+    DIMENSIONREFUSED = dimensionnote;
     pc::reset_headless();
     INITTABLES();
     RESETHOOKS();  // model warnings go to stderr and the run goes on
@@ -490,8 +640,10 @@ int run(int argc, char** argv) {
             if (o.cutplane == "y") CUT3 = 2;
         }
         applyvalues(o);
-        CALCEH();
-        DRAWFIELD = -1;
+        if (!g_nofields) {
+            CALCEH();
+            DRAWFIELD = -1;
+        }
     }
 
     // The outputs replace their files together, once all were written: a

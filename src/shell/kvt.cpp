@@ -501,6 +501,7 @@ void RESETALL() {
     PROPENHOOK = nullptr;
     BADFONTHOOK = nullptr;
     FOPENTARGETHOOK = nullptr;
+    DIMENSIONREFUSED = nullptr;
     RESETSERIALPREFS();
     RESETPARAMFIELDS();
     RESETPORTLIST();

@@ -56,6 +56,24 @@ void error(const std::string& text) {
     SHOWMSG({"ERROR:", text});
 }
 
+std::string shown(double v) {
+    const std::string t = NUMTEXT(static_cast<float>(v));
+    return t[0] == ' ' ? t.substr(1) : t;
+}
+
+// The message of a refused dimension, then the note of the rule it broke.
+void dimension(const std::string& text, const char* param, float value, const std::string& rule) {
+    error(text);
+    if (DIMENSIONREFUSED) DIMENSIONREFUSED(param, value, rule);
+}
+
+const char* const RANGERULE = "a dimension lies between 1E-10 and 1E20 cm";
+
+std::string lengthrule() {
+    return "the length c may be at most 4 times the larger of a and b (" +
+           shown(4.0 * std::max(ACM, BCM)) + " cm)";
+}
+
 }  // namespace
 
 void EMSG() {
@@ -117,27 +135,51 @@ int16_t FIELDCHECK(const int16_t& field, const std::string& text) {
     // formulas; it is refused like one that is too long.
     if (field == EFACM) {
         const float a = SCALEDVALUE(text, ACM);
-        if (!ACCEPTABLEDIMENSION(a)) return error("unacceptable dimension"), 0;
-        if (cored() && !(a < BCM)) return error("inner radius larger than outer radius"), 0;
-        if (cored() && !ACCEPTABLEGAP(a, BCM)) return error("unacceptable dimension"), 0;
+        if (!ACCEPTABLEDIMENSION(a))
+            return dimension("unacceptable dimension", "a", a, RANGERULE), 0;
+        if (cored() && !(a < BCM))
+            return dimension("inner radius larger than outer radius", "a", a,
+                             "the inner radius a must be smaller than the outer radius b (" +
+                                 shown(BCM) + " cm)"),
+                   0;
+        if (cored() && !ACCEPTABLEGAP(a, BCM))
+            return dimension("unacceptable dimension", "a", a,
+                             "the outer radius b must be at least 1.005 times the inner radius "
+                             "a: a at most " +
+                                 shown(BCM / 1.005) + " cm"),
+                   0;
         ACM = a;
     } else if (field == EFBCM) {
         const float b = SCALEDVALUE(text, BCM);
-        if (!ACCEPTABLEDIMENSION(b)) return error("unacceptable dimension"), 0;
-        if (cored() && !(ACM < b)) return error("outer radius smaller than inner radius"), 0;
-        if (cored() && !ACCEPTABLEGAP(ACM, b)) return error("unacceptable dimension"), 0;
+        if (!ACCEPTABLEDIMENSION(b))
+            return dimension("unacceptable dimension", "b", b, RANGERULE), 0;
+        if (cored() && !(ACM < b))
+            return dimension("outer radius smaller than inner radius", "b", b,
+                             "the outer radius b must be larger than the inner radius a (" +
+                                 shown(ACM) + " cm)"),
+                   0;
+        if (cored() && !ACCEPTABLEGAP(ACM, b))
+            return dimension("unacceptable dimension", "b", b,
+                             "the outer radius b must be at least 1.005 times the inner radius "
+                             "a: b at least " +
+                                 shown(1.005 * ACM) + " cm"),
+                   0;
         BCM = b;
     } else if (field == EFCCM) {
         const float c = SCALEDVALUE(text, CCM);
-        if (!ACCEPTABLEDIMENSION(c) || c > 4.0f * std::max(ACM, BCM))
-            return error("unacceptable dimension"), 0;
+        if (!ACCEPTABLEDIMENSION(c))
+            return dimension("unacceptable dimension", "c", c, RANGERULE), 0;
+        if (c > 4.0f * std::max(ACM, BCM))
+            return dimension("unacceptable dimension", "c", c, lengthrule()), 0;
         CCM = c;
     } else if (field == EFSPHI0D) {
         // The azimuthal order is 180 p / angle: an angle outside 15..360 is
         // refused here, before it reaches the frequency formulas.
         const float phi = SCALEDVALUE(text, SPHI0D);
-        if (phi < 15.0f) return error("phi dimension is less than 15"), 0;
-        if (phi > 360.0f) return error("phi dimension is greater than 360"), 0;
+        const char* const rule = "the sector angle lies between 15 and 360 degrees";
+        if (phi < 15.0f) return dimension("phi dimension is less than 15", "sector", phi, rule), 0;
+        if (phi > 360.0f)
+            return dimension("phi dimension is greater than 360", "sector", phi, rule), 0;
         SPHI0D = phi;
     } else if (field == EFXINCM) {
         XINCM = SCALEDVALUE(text, XINCM);
@@ -197,16 +239,36 @@ int16_t FIELDCHECK(const int16_t& field, const std::string& text) {
 
 int16_t CROSSCHECKS() {
     int16_t ok = -1;
-    if (EFXINCM != 0 && ACM < XINCM) error("y-z plane beyond dimension"), ok = 0;
-    if (EFYINCM != 0 && BCM < YINCM) error("x-z plane beyond dimension"), ok = 0;
-    if (EFZINCM != 0 && CCM < ZINCM) error("x-y plane beyond dimension"), ok = 0;
-    if (EFPHIPLANED != 0 && SPHI0D < PHIPLANED) error("phi plane beyond dimension"), ok = 0;
-    if (EFSPHI0D != 0 && SPHI0D < 15.0f) error("phi dimension is less than 15"), ok = 0;
-    if (EFSPHI0D != 0 && SPHI0D > 360.0f) error("phi dimension is greater than 360"), ok = 0;
+    const auto plane = [](const char* text, const char* param, float value, const char* rule,
+                          float limit, const char* unit) {
+        dimension(text, param, value, std::string(rule) + shown(limit) + unit);
+    };
+    if (EFXINCM != 0 && ACM < XINCM)
+        plane("y-z plane beyond dimension", "plane-x", XINCM,
+              "the y-z plane lies within the width a: x at most ", ACM, " cm"),
+            ok = 0;
+    if (EFYINCM != 0 && BCM < YINCM)
+        plane("x-z plane beyond dimension", "plane-y", YINCM,
+              "the x-z plane lies within the height b: y at most ", BCM, " cm"),
+            ok = 0;
+    if (EFZINCM != 0 && CCM < ZINCM)
+        plane("x-y plane beyond dimension", "plane-z", ZINCM,
+              "the cross-section lies within the length c: z at most ", CCM, " cm"),
+            ok = 0;
+    if (EFPHIPLANED != 0 && SPHI0D < PHIPLANED)
+        plane("phi plane beyond dimension", "plane-phi", PHIPLANED,
+              "the phi plane lies within the sector angle: phi at most ", SPHI0D, " degrees"),
+            ok = 0;
+    const char* const sector = "the sector angle lies between 15 and 360 degrees";
+    if (EFSPHI0D != 0 && SPHI0D < 15.0f)
+        dimension("phi dimension is less than 15", "sector", SPHI0D, sector), ok = 0;
+    if (EFSPHI0D != 0 && SPHI0D > 360.0f)
+        dimension("phi dimension is greater than 360", "sector", SPHI0D, sector), ok = 0;
     // The length is held to 4 times the larger of a and b when it is entered;
     // a radius or side made smaller afterwards would leave a longer one,
     // which the data file reader refuses, so it is checked here as well.
-    if (EFCCM != 0 && CCM > 4.0f * std::max(ACM, BCM)) error("unacceptable dimension"), ok = 0;
+    if (EFCCM != 0 && CCM > 4.0f * std::max(ACM, BCM))
+        dimension("unacceptable dimension", "c", CCM, lengthrule()), ok = 0;
     return ok;
 }
 

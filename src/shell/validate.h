@@ -31,6 +31,15 @@ bool ACCEPTABLEGAP(float a, float b);
 // `v` written with the seven digits of the data file and read back.
 float PRINTEDVALUE(float v);
 
+// Told of every refused dimension, right after the screen's message: the
+// parameter ("a", "b", "c", "sector", "plane-x", "plane-y", "plane-z" or
+// "plane-phi"), the value that broke the rule and the rule in words with the
+// values it compares ("the length c may be at most 4 times the larger of a
+// and b (1.4 cm)"). The screen's message names no rule; the batch mode,
+// where the values come from options and defaults, adds one. Default none.
+inline void (*DIMENSIONREFUSED)(const std::string& param, float value,
+                                const std::string& rule) = nullptr;
+
 // The check of one field: `text` is what the field numbered `field` holds.
 // Stores the value and returns -1 when it passes; shows the message, keeps
 // the previous value and returns 0 when it is refused. A field number that

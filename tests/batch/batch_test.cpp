@@ -929,4 +929,237 @@ TEST_F(Batch, TemOfTheCoaxialLineAndNowhereElse) {
     EXPECT_EQ(run("--geometry coaxial --tem --frequency 0").status, 2);
 }
 
+// A mode list at a given frequency needs no mode to propagate: the modes of
+// WR-90 (2.286 x 1.016 cm) at 10 GHz, the default TM12 far below cutoff, each
+// marked against the closed form c/2 sqrt((m/a)^2 + (n/b)^2). What needs the
+// fields of the mode in force (the report, a page, a data file) is still
+// refused at that frequency, with a message that ends its line.
+TEST_F(Batch, ModeListAtAFrequencyBelowTheCutoffOfTheModeInForce) {
+    const std::string wr90 = "--geometry rectangular --a 2.286 --b 1.016 --frequency 10G";
+    const Result list = run(wr90 + " --modes");
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_TRUE(list.err.empty()) << list.err;
+    std::istringstream lines(list.out);
+    int rows = 0, yes = 0;
+    for (std::string line; std::getline(lines, line); ++rows) {
+        std::istringstream words(line);
+        std::string type, indices, fc, mark;
+        ASSERT_TRUE(words >> type >> indices >> fc >> mark) << line;
+        const int m = indices[0] - '0', n = indices[2] - '0';
+        const double closed = 2.99792458e8 / 2 * std::hypot(m / 0.02286, n / 0.01016);
+        EXPECT_NEAR(std::strtod(fc.c_str(), nullptr), closed, 2E-6 * closed) << line;
+        EXPECT_EQ(mark, closed < 10E9 ? "yes" : "no") << line;
+        yes += mark == "yes";
+    }
+    EXPECT_GT(rows, 20);
+    EXPECT_EQ(yes, 1) << "only TE10 at 10 GHz in WR-90";
+    EXPECT_EQ(run(wr90 + " --modes-eps modes.eps").status, 0);
+    EXPECT_TRUE(fs::exists(dir_ / "modes.eps"));
+    // Below every cutoff, and the cavity (no propagation marks) as well.
+    EXPECT_EQ(run(wr90.substr(0, wr90.find(" --frequency")) + " --frequency 1k --modes").status, 0);
+    const Result cavity = run("--cavity --frequency 1G --modes");
+    EXPECT_EQ(cavity.status, 0) << cavity.err;
+    EXPECT_NE(cavity.out.find(" -\n"), std::string::npos);
+
+    for (const char* more : {" --modes --report", " --modes --eps page.eps", " --data d.dat"}) {
+        const Result r = run(wr90 + more);
+        SCOPED_TRACE(more);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "ERROR:\n 10 G <  30.22692 G\n");
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_EQ(strayfiles({"modes.eps"}), 0);
+    }
+}
+
+// Every message of a refused or failed run ends its line.
+TEST_F(Batch, EveryMessageEndsWithANewline) {
+    for (const char* args :
+         {"--frequency 10G", "--bogus", "--a 1,5", "--geometry coaxial --a 0.1 --b 0.35",
+          "--te --m 6 --n 0", "--time 3", "--eps nofolder/x.eps", "--load missing.dat",
+          "--divisions 4", "--geometry circular --plane phi=400"}) {
+        const Result r = run(args);
+        SCOPED_TRACE(args);
+        EXPECT_NE(r.status, 0);
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.back(), '\n') << r.err;
+    }
+}
+
+// A refused dimension: the screen's words, then a line with the option, the
+// value (typed, or the default in force) and the rule it broke.
+TEST_F(Batch, RefusedDimensionsNameTheOptionTheValueAndTheRule) {
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--geometry coaxial --a 0.1 --b 0.35",
+         "ERROR:\nunacceptable dimension\nmodalis: --c 1.8 (the default): the length c may be at "
+         "most 4 times the larger of a and b (1.4 cm)\n"},
+        {"--a 2 --b 2 --c 9 --cavity",
+         "ERROR:\nunacceptable dimension\nmodalis: --c 9: the length c may be at most 4 times the "
+         "larger of a and b (8 cm)\n"},
+        {"--a 1e-11",
+         "ERROR:\nunacceptable dimension\nmodalis: --a 1e-11: a dimension lies "
+         "between 1E-10 and 1E20 cm\n"},
+        {"--b 2E20",
+         "ERROR:\nunacceptable dimension\nmodalis: --b 2E20: a dimension lies "
+         "between 1E-10 and 1E20 cm\n"},
+        {"--geometry coaxial --a 2",
+         "ERROR:\ninner radius larger than outer radius\nmodalis: --a "
+         "2: the inner radius a must be smaller than the outer radius "
+         "b (2 cm)\n"},
+        {"--geometry coaxial --b 0.4",
+         "ERROR:\nouter radius smaller than inner radius\nmodalis: --b 0.4: the outer radius b "
+         "must be larger than the inner radius a (.5 cm)\n"},
+        {"--geometry coaxial --b 0.501",
+         "ERROR:\nunacceptable dimension\nmodalis: --b 0.501: the outer radius b must be at least "
+         "1.005 times the inner radius a: b at least .5025 cm\n"},
+        {"--plane x=5",
+         "ERROR:\ny-z plane beyond dimension\nmodalis: --plane x=5: the y-z plane "
+         "lies within the width a: x at most 1 cm\n"},
+        {"--a 0.4",
+         "ERROR:\ny-z plane beyond dimension\nmodalis: --plane x=.5 (the "
+         "default): the y-z plane lies within the width a: x at most .4 "
+         "cm\n"},
+        {"--plane y=3",
+         "ERROR:\nx-z plane beyond dimension\nmodalis: --plane y=3: the x-z plane "
+         "lies within the height b: y at most 2 cm\n"},
+        {"--plane z=4",
+         "ERROR:\nx-y plane beyond dimension\nmodalis: --plane z=4: the "
+         "cross-section lies within the length c: z at most 3 cm\n"},
+        {"--geometry sectoral --plane phi=250",
+         "ERROR:\nphi plane beyond dimension\nmodalis: --plane phi=250: the phi plane lies within "
+         "the sector angle: phi at most 245 degrees\n"},
+        {"--geometry sectoral --sector 10",
+         "ERROR:\nphi dimension is less than 15\nmodalis: --sector 10: the sector angle lies "
+         "between 15 and 360 degrees\n"},
+        {"--geometry sectoral --sector 361",
+         "ERROR:\nphi dimension is greater than 360\nmodalis: --sector 361: the sector angle lies "
+         "between 15 and 360 degrees\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.args);
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.message);
+    }
+}
+
+// On the command line a value is one whole number, with a unit letter where
+// the parameter screen takes one; anything else is a usage error that names
+// the option and the value (the screen reads the leading number: "1,5" is 1).
+TEST_F(Batch, OptionValuesAreWholeNumbers) {
+    const struct {
+        const char* args;
+        const char* message;
+    } refused[] = {
+        {"--a 1,5", "--a takes a number with an optional unit letter, not 1,5\n"},
+        {"--a '1 5'", "--a takes a number with an optional unit letter, not 1 5\n"},
+        {"--frequency 0x10", "--frequency takes a number with an optional unit letter, not 0x10\n"},
+        {"--frequency 2.4Gx", "not 2.4Gx\n"},
+        {"--frequency 10Hz", "not 10Hz\n"},
+        {"--frequency 1E", "not 1E\n"},
+        {"--frequency inf", "not inf\n"},
+        {"--frequency nan", "not nan\n"},
+        {"--a ' 1'", "not  1\n"},
+        {"--a .", "not .\n"},
+        {"--a 1.5x", "not 1.5x\n"},
+        {"--plane z=1cm", "--plane z= takes a number with an optional unit letter, not 1cm\n"},
+        {"--m 1k", "--m takes a number, not 1k\n"},
+        {"--divisions 20x", "--divisions takes a number, not 20x\n"},
+        {"--time 0.5p", "--time takes a number, not 0.5p\n"},
+        {"--a -3", "--a takes a number of 0 or more, not -3\n"},
+        {"--frequency -1G", "--frequency takes a number of 0 or more, not -1G\n"},
+        {"--frequency 1e39", "--frequency takes a number up to 3.402823E+38, not 1e39\n"},
+        {"--frequency 1e30T", "not 1e30T\n"},
+        {"--time 1e400", "--time takes a number up to 3.402823E+38, not 1e400\n"},
+    };
+    for (const auto& c : refused) {
+        const Result r = run(c.args);
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind("modalis: --", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage: modalis --batch"), std::string::npos);
+        EXPECT_TRUE(r.out.empty());
+    }
+    // Numbers in every form the screen reads, and each unit letter.
+    const struct {
+        const char* args;
+        const char* name;
+        double value;
+    } taken[] = {
+        {"--frequency 25G", "f_hz", 25E9},       {"--frequency 25e9", "f_hz", 25E9},
+        {"--frequency 25D9", "f_hz", 25E9},      {"--frequency +.025T", "f_hz", 25E9},
+        {"--frequency 25000M", "f_hz", 25E9},    {"--frequency 25000000k", "f_hz", 25E9},
+        {"--frequency 25000000K", "f_hz", 25E9}, {"--frequency 2.5E12c", "f_hz", 25E9},
+        {"--frequency 2.5E13m", "f_hz", 25E9},   {"--frequency 2.5E16u", "f_hz", 25E9},
+        {"--frequency 2.5E19p", "f_hz", 25E9},   {"--frequency 25000000000.", "f_hz", 25E9},
+        {"--m 1.4 --report", "indices", 1},
+    };
+    for (const auto& c : taken) {
+        const Result r = run(std::string(c.args) + " --report");
+        SCOPED_TRACE(c.args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NEAR(number(r, c.name), c.value, 1E-6 * c.value);
+    }
+    // The unit letters are listed in the help.
+    const std::string help = run("--help").out;
+    EXPECT_NE(help.find("unit letter: T 1E12, G 1E9,"), std::string::npos) << help;
+    EXPECT_NE(help.find("M 1E6, k or K 1E3, c 1E-2, m 1E-3, u 1E-6, p 1E-9"), std::string::npos);
+}
+
+// Refusals keep what tells them apart: a loop of links, a path off the drive
+// of a root folder, the mode as it was typed.
+TEST_F(Batch, RefusalsSayWhatWasWrong) {
+    fs::create_symlink("loop2.gif", dir_ / "loop1.gif");
+    fs::create_symlink("loop1.gif", dir_ / "loop2.gif");
+    fs::create_symlink("dirloop2", dir_ / "dirloop1");
+    fs::create_symlink("dirloop1", dir_ / "dirloop2");
+    for (const char* args : {"--animate 2 --gif loop1.gif", "--eps loop2.gif",
+                             "--data dirloop1/x.dat", "--load loop1.gif"}) {
+        const Result r = run(args);
+        SCOPED_TRACE(args);
+        EXPECT_EQ(r.status, 1);
+        const std::string path = std::string(args).substr(std::string(args).rfind(' ') + 1);
+        EXPECT_EQ(r.err, "modalis: run time error # 64 (bad file name: " + path +
+                             ": too many levels of symbolic links)\n");
+    }
+
+    const fs::path root = dir_ / "root", outside = dir_ / "outside";
+    fs::create_directories(root);
+    fs::create_directories(outside);
+    const std::string env = "MODALIS_ROOT='" + root.string() + "' ";
+    for (const std::string& path : {outside.string() + "/page.eps", std::string("/tmp/page.eps")}) {
+        const Result r = run("--eps '" + path + "'", env);
+        SCOPED_TRACE(path);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "modalis: run time error # 64 (bad file name: " + path +
+                             ": outside drive C: (MODALIS_ROOT=" + root.string() + "))\n");
+        EXPECT_TRUE(fs::is_empty(outside));
+    }
+    const Result load = run("--load '" + outside.string() + "/x.dat'", env);
+    EXPECT_NE(load.err.find("outside drive C:"), std::string::npos) << load.err;
+    const Result inside = run("--eps '" + root.string() + "/page.eps'", env);
+    EXPECT_EQ(inside.status, 0) << inside.err;
+    EXPECT_TRUE(fs::exists(root / "page.eps"));
+
+    const struct {
+        const char* args;
+        const char* mode;
+    } modes[] = {
+        {"--te --m 6 --n 0", "m= 6, n= 0\nexceeds limits"},
+        {"--te --n 0 --m 0", "m= 0, n= 0\ndoes not exist"},
+        {"--tm --m 0 --n 7", "m= 0, n= 7\nexceeds limits"},
+        {"--cavity --te --m 2 --n 1 --l 0", "m= 2, n= 1, l= 0\ndoes not exist"},
+        {"--geometry sectoral --tm --p 0 --n 3", "p= 0, n= 3\ndoes not exist"},
+    };
+    for (const auto& c : modes) {
+        const Result r = run(c.args);
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, std::string("mode\n") + c.mode + "\n");
+    }
+}
+
 }  // namespace
