@@ -219,3 +219,88 @@ TEST(ScreenLegend, SectorLineSymbolsFollowTheirTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Ink {
+    int x, y;
+};
+
+// The inked pixels of colour c in the rectangle.
+std::vector<Ink> inked(int c, int x1, int y1, int x2, int y2) {
+    std::vector<Ink> out;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (pc::point(x, y) == c) out.push_back({x, y});
+    return out;
+}
+
+// The pi of the time line stands after the number, one letter's gap from its
+// last digit, whatever the widths of the proportional digits: it reads
+// "omega t= .25 pi", never with the pi on the digits or a blank away. The pi
+// is found by its own glyph, drawn alone first.
+TEST(ScreenLegend, TimeLinePiFollowsTheDigits) {
+    if (!open_main_window()) GTEST_SKIP() << "fonts not assembled in " << MODALIS_RUNTIME_DIR;
+    // The glyph of pi as the symbol font draws it, relative to its first inked pixel.
+    FONTLOADED = LOADFONT("sym8");
+    WINDOWPRINT(200, 100, std::string("p") + '\0', 4, 0);
+    std::vector<Ink> pi = inked(4, 0, 0, 639, 479);
+    ASSERT_GT(pi.size(), 10u);
+    int pileft = 639, pitop = 479;
+    for (const Ink& p : pi) pileft = std::min(pileft, p.x), pitop = std::min(pitop, p.y);
+    for (Ink& p : pi) p.x -= pileft, p.y -= pitop;
+    CLOSEWINDOW();
+
+    for (const float t : {0.25f, 0.0f, 2.0f, 1.999f, 0.08333f, 1.5f, 0.1111f}) {
+        SCOPED_TRACE(::testing::Message() << "omega t " << t);
+        ASSERT_TRUE(open_main_window());
+        CTYPE = 3;
+        KVT = "WG";
+        EFACM = 4;
+        EFZINCM = 7;
+        CUT1 = 2;
+        CUT2 = CUT3 = 1;
+        OMEGAT = t;
+        F = 1.65e10f;
+        FC = 1.5e10f;
+        PARMTEXTCOLOR = 4;
+        SELCOLOR = 15;
+        PRINTPARMS(370, 300, 600, 410);
+        size_t line = 0, lines = 0;
+        for (const LEGENDITEM& it : LEGENDLINES()) {
+            if (it.KIND == LEGENDKIND::TIME) line = lines;
+            if (it.KIND != LEGENDKIND::DIM && it.KIND != LEGENDKIND::DIMPLANE) ++lines;
+        }
+        const int x1 = IXOFF + 370, y1 = IYOFF + 300, x2 = IXOFF + 600, y2 = IYOFF + 410;
+        const auto bands = row_bands(4, x1, y1, x2, y2);
+        ASSERT_EQ(bands.size(), lines);
+        const int top = bands[line].first - 3, bottom = bands[line].second + 3;
+        // Where the whole glyph of pi is inked, once on the line.
+        std::vector<Ink> found;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = x1; x <= x2; ++x) {
+                bool all = true;
+                for (const Ink& p : pi)
+                    if (pc::point(x + p.x, y + p.y) != 4) {
+                        all = false;
+                        break;
+                    }
+                if (all) found.push_back({x, y});
+            }
+        ASSERT_EQ(found.size(), 1u) << "the pi is not drawn whole, or more than once";
+        const Ink at = found[0];
+        // The rest of the line: omega, "t=" and the number.
+        int last = -1;
+        for (const Ink& p : inked(4, x1, top, x2, bottom)) {
+            bool ofpi = false;
+            for (const Ink& q : pi) ofpi = ofpi || (p.x == at.x + q.x && p.y == at.y + q.y);
+            if (!ofpi) last = std::max(last, p.x);
+        }
+        ASSERT_GE(last, 0);
+        EXPECT_LT(last, at.x) << "the digits run into the pi";
+        EXPECT_LE(at.x - last, 4) << "the pi stands apart from the digits";
+        CLOSEWINDOW();
+    }
+}
+
+}  // namespace
