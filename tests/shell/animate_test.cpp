@@ -434,3 +434,104 @@ TEST_F(Readout, PositionAndLevelOfTheNearestSampleOrOutside) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+// The readout names the sample under the pointer by its own row and column:
+// on a mode whose level changes along both axes a swapped, mirrored or
+// wrongly scaled index shows another sample's level.
+TEST_F(Readout, RowAndColumnOfTheSampleOnAModeVaryingAlongBothAxes) {
+    // TE21 cross-section of the 1 cm by 2 cm guide: the level changes along x and along y.
+    rectangular("WG", 2, 1, 0, 1);
+    generate();
+    const auto level = [](int i, int j) { return db(EX(i, j), EY(i, j)); };
+    struct Node {
+        int i, j;
+    };
+    for (const Node n : {Node{7, 19}, Node{11, 43}, Node{4, 52}, Node{9, 33}}) {
+        SCOPED_TRACE(::testing::Message() << "node " << n.i << "," << n.j);
+        ASSERT_NE(PAINTQUAD(n.i, n.j), 0);
+        // The case tells the sample from its neighbours, its mirror images and its transpose.
+        for (const Node o :
+             {Node{n.i + 1, n.j}, Node{n.i, n.j + 1}, Node{n.i - 1, n.j}, Node{n.i, n.j - 1},
+              Node{n.j, n.i}, Node{NX - n.i, n.j}, Node{n.i, NY - n.j}})
+            if (o.i >= 1 && o.j >= 1 && o.i <= NX && o.j <= NY && PAINTQUAD(o.i, o.j)) {
+                ASSERT_NE(level(o.i, o.j), level(n.i, n.j)) << o.i << "," << o.j;
+            }
+        const Point p = pixel(EPLOTRECT, XIN + n.i * DX, YIN + n.j * DY);
+        window("move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nwait 1\n");
+        const READOUT r = READOUTAT(static_cast<int16_t>(p.y), static_cast<int16_t>(p.x));
+        EXPECT_EQ(r.I, n.i);
+        EXPECT_EQ(r.J, n.j);
+        const std::string shown = READOUTLINE;
+        ASSERT_NE(shown.rfind("E "), std::string::npos) << shown;
+        EXPECT_EQ(shown.substr(shown.rfind("E ") + 2), level(n.i, n.j)) << shown;
+    }
+}
+
+// The readout's coordinates are those of the point the sampler evaluated:
+// on the rectangular guide's longitudinal planes z runs from 0 at the open
+// end to -c, plotted rightwards (y-z) or upwards (x-z); the phi planes of the
+// round kinds plot r rightwards and z upwards from 0 to c; the cross-sections
+// give x and y about the axis. The pointer on a node shows that node's
+// coordinates, named and signed so, to a pixel.
+TEST_F(Readout, CoordinatesOfEveryCuttingPlaneAreNamedAndSigned) {
+    struct Case {
+        int kind;
+        int cut;  // 1 x-y, 2 y-z or phi, 3 x-z
+        const char* h;
+        const char* v;
+    };
+    const Case cases[] = {{2, 1, "x", "y"}, {2, 2, "z", "y"}, {2, 3, "x", "z"}, {3, 1, "x", "y"},
+                          {3, 2, "r", "z"}, {4, 1, "x", "y"}, {4, 2, "r", "z"}, {5, 1, "x", "y"},
+                          {5, 2, "r", "z"}, {6, 1, "x", "y"}, {6, 2, "r", "z"}, {7, 1, "x", "y"},
+                          {7, 2, "r", "z"}, {8, 1, "x", "y"}, {8, 2, "r", "z"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " cut " << c.cut);
+        CTYPE = static_cast<uint8_t>(c.kind);
+        KVT = "WG";
+        SETDEFAULTS();
+        CUT1 = c.cut == 1 ? 2 : 1;
+        CUT2 = c.cut == 2 ? 2 : 1;
+        CUT3 = c.cut == 3 ? 2 : 1;
+        if (c.kind >= 5) PHIPLANED = SPHI0D / 3;  // a plane inside the sector, off the baffle
+        CUTOFF();
+        generate();
+        // A node inside, about a third of the way along and two thirds up.
+        int ni = 0, nj = 0;
+        for (int d = 0; d < NX && !ni; ++d)
+            for (int i = NX / 3 - d; i <= NX / 3 + d && !ni; ++i)
+                for (int j = 2 * NY / 3 - d; j <= 2 * NY / 3 + d && !ni; ++j)
+                    if (i >= 2 && j >= 2 && i <= NX && j <= NY && PAINTQUAD(i, j)) ni = i, nj = j;
+        ASSERT_NE(ni, 0) << "no sample inside";
+        // Where the sampler evaluated the node, in centimetres.
+        double h = 0, v = 0;
+        if (c.kind == 2 && c.cut == 2)
+            h = -ni * DX, v = nj * DY;
+        else if (c.kind == 2 && c.cut == 3)
+            h = ni * DX, v = -nj * DY;
+        else
+            h = XIN + ni * DX, v = YIN + nj * DY;
+        h *= 100, v *= 100;
+        const Point p = pixel(EPLOTRECT, XIN + ni * DX, YIN + nj * DY);
+        window("move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nwait 1\n");
+        const std::string shown = READOUTLINE;
+        char hn[8] = {}, vn[8] = {};
+        double hv = 0, vv = 0;
+        ASSERT_EQ(std::sscanf(shown.c_str(), "%1[a-z]=%lf cm %1[a-z]=%lf cm", hn, &hv, vn, &vv), 4)
+            << shown;
+        EXPECT_STREQ(hn, c.h) << shown;
+        EXPECT_STREQ(vn, c.v) << shown;
+        // A pixel of the plot, and the three digits shown.
+        const FIELDFRAME f = FIELDFRAMEOF();
+        const double pixelcm = 100.0 * std::fabs(f.WX2 - f.WX1) / (EPLOTRECT.X2 - EPLOTRECT.X1);
+        EXPECT_NEAR(hv, h, pixelcm + 0.005 * std::fabs(h)) << shown;
+        EXPECT_NEAR(vv, v, pixelcm + 0.005 * std::fabs(v)) << shown;
+        EXPECT_GT(hv * h, 0.0) << "the sign of " << c.h << ": " << shown;
+        EXPECT_GT(vv * v, 0.0) << "the sign of " << c.v << ": " << shown;
+    }
+}
+
+}  // namespace
