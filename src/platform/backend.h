@@ -12,7 +12,8 @@
 //
 // One of them is active at a time, chosen once by its start routine; the
 // rest of the platform layer reaches it only through the interface of
-// backends.h.
+// backends.h, and the program above only through the calls below. A backend
+// reports which key was struck; the key table (keys.h) gives its codes.
 //
 // Script actions: move X Y | click X Y | rclick X Y | down X Y | up |
 // key NAME | type TEXT | wait N | shot FILE, with '#' comments (a line whose
@@ -55,17 +56,23 @@ struct WindowClosed : std::runtime_error {
     WindowClosed() : std::runtime_error("window closed") {}
 };
 
-enum class BackendKind { Headless, Sdl, Web };
-
-// Chooses and starts a backend. For SDL, returns false (with `reason`) when no
-// display can be opened. scale 0 picks 2 when the screen has room for
-// 1280 x 992, else 1. Headless is active until start_sdl succeeds.
-bool start_sdl(std::string& reason, int scale = 0);
+// Chooses and starts a backend. The window backend of the build (the SDL
+// window; the page's canvas in the browser build) starts with start_window:
+// it returns false (with `reason`) when no display can be opened, and the
+// headless backend stays active. scale 0 picks 2 when the screen has room
+// for 1280 x 992, else 1 (the page ignores it). Headless is active until a
+// window starts.
+bool start_window(std::string& reason, int scale = 0);
 void start_headless();
-// The browser canvas (WebAssembly builds only): returns false (with
-// `reason`) when the page has no canvas for the screen.
-bool start_web(std::string& reason);
-BackendKind backend_kind();
+// The active backend's name ("headless", "sdl", "web"), for diagnostics.
+const char* backend_name();
+// False when nobody sees the screen (headless): what only the screen would
+// show is then named on standard error.
+bool screen_watched();
+// What main returns at the end of a run with `status`. The browser build
+// ends through exit here: its event loop has yielded to the browser, so
+// main's return value would no longer reach the runtime.
+int finish_run(int status);
 void stop_backend();
 
 // --- headless input ------------------------------------------------------------
@@ -90,6 +97,9 @@ size_t pending_actions();
 void set_script_end_throws(bool on);
 
 // --- SDL backend details (tests, diagnostics) ------------------------------------
+// The SDL window itself, without the check for a display server that
+// start_window makes first.
+bool start_sdl(std::string& reason, int scale = 0);
 // The whole factor the framebuffer is shown at (0 when SDL is not active).
 int sdl_scale();
 // Number of times the window was redrawn (it is redrawn only on change).

@@ -3,13 +3,15 @@
 // input. Internal to the platform layer.
 //
 // input.cpp and display.cpp call only the active backend through this
-// interface; they never ask which backend it is. Each backend is one file
-// (headless.cpp, sdl.cpp, web.cpp for the browser) that implements `Backend`,
-// puts the shared state of inputstate.h and displaystate.h in the condition
-// its rules promise, and makes itself active once, in its start routine
-// (`activate`). Adding a backend is one more such file, with its start
-// routine, and its line in CMakeLists.txt; backend.h then declares the start
-// routine and names the new kind.
+// interface; they never ask which backend it is, and neither does anyone
+// above the platform layer: what differs between backends is a call or a
+// property here. Each backend is one file (headless.cpp; sdl.cpp, or web.cpp
+// in the browser build) that implements `Backend`, reports the keys struck
+// through the key table (keys.h), puts the shared state of inputstate.h and
+// displaystate.h in the condition its rules promise, and makes itself active
+// once, in its start routine (`activate`). The window backend of a build
+// defines start_window and finish_run (backend.h). Adding a backend is one
+// more such file and its line in CMakeLists.txt.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +25,11 @@ enum class PollKind { Mouse, KeyWaiting, KeyRead, Idle };
 class Backend {
 public:
     virtual ~Backend() = default;
-    virtual BackendKind kind() const = 0;
+    // "headless", "sdl", "web": for diagnostics and tests, never to branch on.
+    virtual const char* name() const = 0;
+    // Someone sees the screen (false headless: the program then names on
+    // standard error what only the screen would show).
+    virtual bool watched() const = 0;
     // Takes in pending input (window events, the next scripted action) and,
     // for a backend with a window, shows a changed screen. Called by every
     // mouse_state, key_waiting, key_read and idle; `kind` says which. Leaves
@@ -37,8 +43,14 @@ public:
     virtual int modifiers() = 0;
     // The driver moved the pointer (MOUSE_X, MOUSE_Y) by itself.
     virtual void pointer_moved() = 0;
-    // Clock ticks since start-up, 18.2 a second.
+    // Clock ticks since start-up, 18.2 a second, and milliseconds on the
+    // same clock.
     virtual uint32_t clock_ticks() = 0;
+    virtual uint64_t clock_ms() = 0;
+    // Lets time pass up to clock_ms() == t for a paced loop (input arriving
+    // meanwhile waits for the next poll); the headless backend, whose time is
+    // the script's, returns at once.
+    virtual void wait_until_ms(uint64_t t) = 0;
     // The framebuffer has changed many times without a poll (a long drawing
     // or computation): show it if a frame is due and keep the window
     // answering; never waits and never throws.

@@ -30,11 +30,11 @@
 #include "platform/displaystate.h"
 #include "platform/input.h"
 #include "platform/inputstate.h"
+#include "platform/keys.h"
 
 namespace pc {
 namespace {
 
-using detail::letter_scan;
 using detail::QueuedKey;
 
 struct Action {
@@ -120,74 +120,47 @@ bool key_by_name(const std::string& name, QueuedKey& out) {
             return false;
         }
         if (f < 1 || f > 10) return false;
-        int code = scan::F1 + f - 1;
-        if (mods & SHIFT_ALT)
-            code = 104 + f - 1;
-        else if (mods & SHIFT_CTRL)
-            code = 94 + f - 1;
-        else if (mods & SHIFT_LEFT)
-            code = 84 + f - 1;
-        out = QueuedKey{Key{0, code}, mods};
+        out = detail::key_code(detail::function_key(f), mods);
         return true;
     }
     if (n.size() == 1 && std::isalpha(static_cast<unsigned char>(n[0])) && mods) {
-        if (mods & SHIFT_ALT) {
-            out = QueuedKey{Key{0, letter_scan(n[0])}, mods};
-        } else if (mods & SHIFT_CTRL) {
-            out = QueuedKey{Key{n[0] & 0x1F, 0}, mods};
-        } else {
-            out = QueuedKey{Key{std::toupper(static_cast<unsigned char>(n[0])), 0}, mods};
-        }
+        out = detail::letter_code(n[0], mods);
         return true;
     }
+    if (n == "space") {
+        out = QueuedKey{Key{' ', 0}, mods};
+        return true;
+    }
+    using detail::PcKey;
     struct Named {
         const char* name;
-        int ch, scan;
+        PcKey key;
         int mods;
     };
     static const Named table[] = {
-        {"enter", 13, 0, 0},
-        {"return", 13, 0, 0},
-        {"tab", 9, 0, 0},
-        {"shifttab", 0, scan::SHIFT_TAB, SHIFT_LEFT},
-        {"esc", 27, 0, 0},
-        {"escape", 27, 0, 0},
-        {"backspace", 8, 0, 0},
-        {"delete", 0, scan::DELETE_KEY, 0},
-        {"del", 0, scan::DELETE_KEY, 0},
-        {"left", 0, scan::LEFT, 0},
-        {"right", 0, scan::RIGHT, 0},
-        {"up", 0, scan::UP, 0},
-        {"down", 0, scan::DOWN, 0},
-        {"home", 0, scan::HOME, 0},
-        {"end", 0, scan::END, 0},
-        {"pgup", 0, scan::PGUP, 0},
-        {"pgdn", 0, scan::PGDN, 0},
-        {"insert", 0, scan::INSERT, 0},
-        {"ins", 0, scan::INSERT, 0},
-        {"space", 32, 0, 0},
+        {"enter", PcKey::Enter, 0},
+        {"return", PcKey::Enter, 0},
+        {"tab", PcKey::Tab, 0},
+        {"shifttab", PcKey::Tab, SHIFT_LEFT},
+        {"esc", PcKey::Esc, 0},
+        {"escape", PcKey::Esc, 0},
+        {"backspace", PcKey::Backspace, 0},
+        {"delete", PcKey::Delete, 0},
+        {"del", PcKey::Delete, 0},
+        {"left", PcKey::Left, 0},
+        {"right", PcKey::Right, 0},
+        {"up", PcKey::Up, 0},
+        {"down", PcKey::Down, 0},
+        {"home", PcKey::Home, 0},
+        {"end", PcKey::End, 0},
+        {"pgup", PcKey::PgUp, 0},
+        {"pgdn", PcKey::PgDn, 0},
+        {"insert", PcKey::Insert, 0},
+        {"ins", PcKey::Insert, 0},
     };
     for (const Named& k : table) {
         if (n == k.name) {
-            if (n == "tab" && (mods & SHIFT_LEFT)) {
-                out = QueuedKey{Key{0, scan::SHIFT_TAB}, mods};
-                return true;
-            }
-            if (mods & SHIFT_CTRL) {
-                // BIOS codes of Ctrl with the cursor keys.
-                const int ctrl_scan = k.scan == scan::LEFT    ? 115
-                                      : k.scan == scan::RIGHT ? 116
-                                      : k.scan == scan::END   ? 117
-                                      : k.scan == scan::PGDN  ? 118
-                                      : k.scan == scan::HOME  ? 119
-                                      : k.scan == scan::PGUP  ? 132
-                                                              : 0;
-                if (ctrl_scan) {
-                    out = QueuedKey{Key{0, ctrl_scan}, mods | k.mods};
-                    return true;
-                }
-            }
-            out = QueuedKey{Key{k.ch, k.scan}, mods | k.mods};
+            out = detail::key_code(k.key, mods | k.mods);
             return true;
         }
     }
@@ -336,10 +309,7 @@ void apply(Action& a) {
             MOUSE_BUTTONS = 0;
             break;
         case Action::Keys:
-            for (const QueuedKey& k : a.keys) {
-                if (k.key.ch == 0 && k.key.scan == scan::INSERT) LOCKS ^= SHIFT_INSERT_LOCK;
-                KEYBUF.push_back(k);
-            }
+            for (const QueuedKey& k : a.keys) strike(k, false);
             break;
         case Action::Wait:
             VCLOCK_UNITS += a.ticks * UNITS_PER_TICK;
@@ -354,7 +324,8 @@ void apply(Action& a) {
 // clock, no sound and no window.
 class Headless final : public detail::Backend {
 public:
-    BackendKind kind() const override { return BackendKind::Headless; }
+    const char* name() const override { return "headless"; }
+    bool watched() const override { return false; }
     void poll(detail::PollKind kind) override;
     void delay(int ms) override {
         detail::VCLOCK_UNITS += static_cast<uint64_t>(ms) * detail::UNITS_PER_MS;
@@ -365,6 +336,9 @@ public:
     uint32_t clock_ticks() override {
         return static_cast<uint32_t>(detail::VCLOCK_UNITS / detail::UNITS_PER_TICK);
     }
+    uint64_t clock_ms() override { return detail::VCLOCK_UNITS / detail::UNITS_PER_MS; }
+    // Time is the script's: its waits and its polls decide when a frame is due.
+    void wait_until_ms(uint64_t) override {}
     void frame_changed() override {}
     void stop() override {}
 };

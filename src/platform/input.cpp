@@ -2,7 +2,6 @@
 #include "platform/input.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 #include "platform/backend.h"
@@ -17,26 +16,6 @@ void clip_mouse() {
     if (x != MOUSE_X || y != MOUSE_Y) ++POINTER_VERSION;
     MOUSE_X = x;
     MOUSE_Y = y;
-}
-
-void push_key(int ch, int scan, int mods) {
-    if (KEYBUF.size() >= KEYBUF_MAX) return;
-    KEYBUF.push_back(QueuedKey{Key{ch, scan}, mods});
-}
-
-bool push_char(uint32_t cp, int mods) {
-    if (cp < 32 || cp >= 256 || cp == 127) return false;
-    push_key(static_cast<int>(cp), 0, mods);
-    return true;
-}
-
-int letter_scan(char c) {
-    static const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    static const int first[] = {16, 30, 44};
-    for (int r = 0; r < 3; ++r)
-        for (int i = 0; rows[r][i]; ++i)
-            if (rows[r][i] == c) return first[r] + i;
-    return 0;
 }
 
 uint32_t next_utf8(const unsigned char*& p, bool& whole) {
@@ -75,8 +54,12 @@ void poll(PollKind kind) {
 
 using namespace detail;
 
-BackendKind backend_kind() {
-    return backend().kind();
+const char* backend_name() {
+    return backend().name();
+}
+
+bool screen_watched() {
+    return backend().watched();
 }
 
 void stop_backend() {
@@ -189,11 +172,7 @@ uint32_t clock_ticks() {
 }
 
 uint64_t clock_ms() {
-    if (backend().kind() == BackendKind::Headless) return VCLOCK_UNITS / UNITS_PER_MS;
-    static const auto start = std::chrono::steady_clock::now();
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now() - start)
-                                     .count());
+    return backend().clock_ms();
 }
 
 void set_paced(bool on) {
@@ -201,9 +180,7 @@ void set_paced(bool on) {
 }
 
 void wait_until_ms(uint64_t t) {
-    if (backend().kind() == BackendKind::Headless) return;
-    const uint64_t now = clock_ms();
-    if (t > now) backend().delay(static_cast<int>(std::min<uint64_t>(t - now, 10000)));
+    backend().wait_until_ms(t);
 }
 
 void idle() {

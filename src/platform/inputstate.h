@@ -56,12 +56,6 @@ void clip_mouse();  // keeps MOUSE_X/MOUSE_Y inside the limits
 
 // --- keys from a window system (the SDL window and the browser page) --------------------
 inline constexpr size_t KEYBUF_MAX = 64;  // a full buffer drops keys, as the BIOS does
-void push_key(int ch, int scan, int mods);
-// A typed character: Latin-1 characters keep their code; others have no PC
-// character and are not queued (false).
-bool push_char(uint32_t cp, int mods);
-// BIOS scan code of a lower-case letter key, for Alt+letter; 0 for others.
-int letter_scan(char c);
 // The code point of the UTF-8 sequence at `p`, which moves past the lead byte
 // and the continuation bytes that follow it, at most as many as the lead
 // byte announces; `whole` is false when fewer follow.

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -32,6 +33,7 @@
 #include "platform/displaystate.h"
 #include "platform/input.h"
 #include "platform/inputstate.h"
+#include "platform/keys.h"
 
 #ifndef MODALIS_SDL_LIBRARY
 #define MODALIS_SDL_LIBRARY "libSDL2-2.0.so.0"
@@ -98,9 +100,6 @@ bool load_library(std::string& reason) {
 
 namespace pc {
 namespace {
-using detail::letter_scan;
-using detail::push_key;
-
 using Clock = std::chrono::steady_clock;
 
 // The pointer: an arrow with its hot spot at the top-left pixel.
@@ -260,119 +259,65 @@ void set_pointer_from_window(int wx, int wy) {
     L.live_y = detail::MOUSE_Y;
 }
 
+// The key struck, as the PC keyboard has it; false for keys it has not.
+bool pc_key(SDL_Keycode sym, bool num_lock, detail::PcKey& key) {
+    using detail::PcKey;
+    if (sym >= SDLK_F1 && sym <= SDLK_F10) {
+        key = detail::function_key(static_cast<int>(sym - SDLK_F1) + 1);
+        return true;
+    }
+    struct Row {
+        SDL_Keycode sym;
+        PcKey key;
+        bool keypad;  // the keypad without Num Lock: the cursor block
+    };
+    static constexpr Row rows[] = {
+        {SDLK_RETURN, PcKey::Enter, false},
+        {SDLK_KP_ENTER, PcKey::Enter, false},
+        {SDLK_TAB, PcKey::Tab, false},
+        {SDLK_ESCAPE, PcKey::Esc, false},
+        {SDLK_BACKSPACE, PcKey::Backspace, false},
+        {SDLK_DELETE, PcKey::Delete, false},
+        {SDLK_INSERT, PcKey::Insert, false},
+        {SDLK_HOME, PcKey::Home, false},
+        {SDLK_END, PcKey::End, false},
+        {SDLK_PAGEUP, PcKey::PgUp, false},
+        {SDLK_PAGEDOWN, PcKey::PgDn, false},
+        {SDLK_LEFT, PcKey::Left, false},
+        {SDLK_RIGHT, PcKey::Right, false},
+        {SDLK_UP, PcKey::Up, false},
+        {SDLK_DOWN, PcKey::Down, false},
+        {SDLK_KP_8, PcKey::Up, true},
+        {SDLK_KP_2, PcKey::Down, true},
+        {SDLK_KP_4, PcKey::Left, true},
+        {SDLK_KP_6, PcKey::Right, true},
+        {SDLK_KP_7, PcKey::Home, true},
+        {SDLK_KP_1, PcKey::End, true},
+        {SDLK_KP_9, PcKey::PgUp, true},
+        {SDLK_KP_3, PcKey::PgDn, true},
+        {SDLK_KP_0, PcKey::Insert, true},
+        {SDLK_KP_PERIOD, PcKey::Delete, true},
+    };
+    for (const Row& r : rows)
+        if (r.sym == sym && !(r.keypad && num_lock)) {
+            key = r.key;
+            return true;
+        }
+    return false;
+}
+
 void on_key_down(const SDL_KeyboardEvent& k) {
     const int mods = map_mods(static_cast<SDL_Keymod>(k.keysym.mod));
-    const bool shift = mods & (SHIFT_LEFT | SHIFT_RIGHT);
-    const bool ctrl = mods & SHIFT_CTRL;
-    const bool alt = mods & SHIFT_ALT;
     const SDL_Keycode sym = k.keysym.sym;
-    if (sym >= SDLK_F1 && sym <= SDLK_F10) {
-        const int f = static_cast<int>(sym - SDLK_F1);
-        // BIOS codes: F1..F10 59..68, Shift 84.., Ctrl 94.., Alt 104.. (Alt wins).
-        const int code = alt ? 104 + f : ctrl ? 94 + f : shift ? 84 + f : scan::F1 + f;
-        push_key(0, code, mods);
+    detail::PcKey key{};
+    if (pc_key(sym, k.keysym.mod & KMOD_NUM, key)) {
+        detail::press_key(key, mods);
         return;
     }
-    auto cursor = [&](int plain, int with_ctrl) {
-        push_key(0, ctrl && with_ctrl ? with_ctrl : plain, mods);
-    };
-    // Without Num Lock the keypad is the cursor block.
-    SDL_Keycode key = sym;
-    if (!(k.keysym.mod & KMOD_NUM)) {
-        switch (sym) {
-            case SDLK_KP_8:
-                key = SDLK_UP;
-                break;
-            case SDLK_KP_2:
-                key = SDLK_DOWN;
-                break;
-            case SDLK_KP_4:
-                key = SDLK_LEFT;
-                break;
-            case SDLK_KP_6:
-                key = SDLK_RIGHT;
-                break;
-            case SDLK_KP_7:
-                key = SDLK_HOME;
-                break;
-            case SDLK_KP_1:
-                key = SDLK_END;
-                break;
-            case SDLK_KP_9:
-                key = SDLK_PAGEUP;
-                break;
-            case SDLK_KP_3:
-                key = SDLK_PAGEDOWN;
-                break;
-            case SDLK_KP_0:
-                key = SDLK_INSERT;
-                break;
-            case SDLK_KP_PERIOD:
-                key = SDLK_DELETE;
-                break;
-            default:
-                break;
-        }
-    }
-    switch (key) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            push_key(13, 0, mods);
-            return;
-        case SDLK_TAB:
-            if (shift)
-                push_key(0, scan::SHIFT_TAB, mods);
-            else
-                push_key(9, 0, mods);
-            return;
-        case SDLK_ESCAPE:
-            push_key(27, 0, mods);
-            return;
-        case SDLK_BACKSPACE:
-            push_key(8, 0, mods);
-            return;
-        case SDLK_DELETE:
-            push_key(0, scan::DELETE_KEY, mods);
-            return;
-        case SDLK_INSERT:
-            detail::LOCKS ^= SHIFT_INSERT_LOCK;
-            push_key(0, scan::INSERT, mods);
-            return;
-        case SDLK_HOME:
-            cursor(scan::HOME, 119);
-            return;
-        case SDLK_END:
-            cursor(scan::END, 117);
-            return;
-        case SDLK_PAGEUP:
-            cursor(scan::PGUP, 132);
-            return;
-        case SDLK_PAGEDOWN:
-            cursor(scan::PGDN, 118);
-            return;
-        case SDLK_LEFT:
-            cursor(scan::LEFT, 115);
-            return;
-        case SDLK_RIGHT:
-            cursor(scan::RIGHT, 116);
-            return;
-        case SDLK_UP:
-            cursor(scan::UP, 0);
-            return;
-        case SDLK_DOWN:
-            cursor(scan::DOWN, 0);
-            return;
-        default:
-            break;
-    }
-    if (sym >= SDLK_a && sym <= SDLK_z && (ctrl || (mods & SHIFT_ALT))) {
-        const char c = static_cast<char>('a' + (sym - SDLK_a));
-        if (alt)
-            push_key(0, letter_scan(c), mods);
-        else
-            push_key(c & 0x1F, 0, mods);
-    }
-    // Printable characters arrive as text input.
+    // Ctrl and Alt with a letter are keys; printable characters arrive as
+    // text input.
+    if (sym >= SDLK_a && sym <= SDLK_z && (mods & (SHIFT_CTRL | SHIFT_ALT)))
+        detail::press_letter(static_cast<char>('a' + (sym - SDLK_a)), mods);
 }
 
 void on_text(const char* utf8) {
@@ -659,13 +604,19 @@ bool open_window(int s) {
 // The backend's side of the seam.
 class Sdl final : public detail::Backend {
 public:
-    BackendKind kind() const override { return BackendKind::Sdl; }
+    const char* name() const override { return "sdl"; }
+    bool watched() const override { return true; }
     void poll(detail::PollKind kind) override;
     void delay(int ms) override;
     void beep() override;
     int modifiers() override { return map_mods(SDL_GetModState()); }
     void pointer_moved() override;
     uint32_t clock_ticks() override;
+    uint64_t clock_ms() override;
+    void wait_until_ms(uint64_t t) override {
+        const uint64_t now = clock_ms();
+        if (t > now) delay(static_cast<int>(std::min<uint64_t>(t - now, 10000)));
+    }
     void frame_changed() override;
     void stop() override;
 };
@@ -677,6 +628,27 @@ bool active() {
 }
 
 }  // namespace
+
+// Without a display server the video library falls back to an invisible
+// off-screen surface, and the program would wait for input nobody can give.
+// A user who means a console driver names it in SDL_VIDEODRIVER.
+bool start_window(std::string& reason, int scale) {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        reason = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        detail::DISPLAY_USABLE = false;
+        detail::DISPLAY_REASON = reason;
+        return false;
+    }
+    return start_sdl(reason, scale);
+}
+
+int finish_run(int status) {
+    return status;
+}
 
 bool start_sdl(std::string& reason, int scale) {
     if (active() && S.win) return true;
@@ -840,9 +812,12 @@ void Sdl::frame_changed() {
 
 uint32_t Sdl::clock_ticks() {
     using detail::UNITS_PER_MS, detail::UNITS_PER_TICK;
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - S.start).count();
-    return static_cast<uint32_t>(static_cast<uint64_t>(ms) * UNITS_PER_MS / UNITS_PER_TICK);
+    return static_cast<uint32_t>(clock_ms() * UNITS_PER_MS / UNITS_PER_TICK);
+}
+
+uint64_t Sdl::clock_ms() {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - S.start).count());
 }
 
 }  // namespace pc

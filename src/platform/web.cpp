@@ -37,6 +37,7 @@
 #include "platform/displaystate.h"
 #include "platform/input.h"
 #include "platform/inputstate.h"
+#include "platform/keys.h"
 
 // The page side, in JavaScript (left as written: the formatter reads it as C++).
 // clang-format off
@@ -90,8 +91,6 @@ EM_JS(void, modalis_js_file_written, (const char* path), {
 
 namespace pc {
 namespace {
-using detail::letter_scan;
-using detail::push_key;
 
 constexpr int POLL_GAP_MS = 4;      // the browser's shortest timer step
 constexpr int YIELD_EVERY_MS = 50;  // a long drawing or computation still lets the page paint
@@ -141,59 +140,54 @@ uint32_t single_char(const char* s) {
     return whole && !*p ? cp : 0;
 }
 
-// The key as a PC key; true when the program takes it (the browser then
+// The key struck, as the PC keyboard has it; false for keys it has not.
+bool pc_key(const std::string& name, detail::PcKey& key) {
+    using detail::PcKey;
+    if (name.size() >= 2 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
+        const int f = std::atoi(name.c_str() + 1);
+        if (f < 1 || f > 10) return false;
+        key = detail::function_key(f);
+        return true;
+    }
+    struct Row {
+        const char* name;
+        PcKey key;
+    };
+    static constexpr Row rows[] = {
+        {"Enter", PcKey::Enter},         {"Tab", PcKey::Tab},        {"Escape", PcKey::Esc},
+        {"Backspace", PcKey::Backspace}, {"Delete", PcKey::Delete},  {"Insert", PcKey::Insert},
+        {"Home", PcKey::Home},           {"End", PcKey::End},        {"PageUp", PcKey::PgUp},
+        {"PageDown", PcKey::PgDn},       {"ArrowLeft", PcKey::Left}, {"ArrowRight", PcKey::Right},
+        {"ArrowUp", PcKey::Up},          {"ArrowDown", PcKey::Down},
+    };
+    for (const Row& r : rows)
+        if (name == r.name) {
+            key = r.key;
+            return true;
+        }
+    return false;
+}
+
+// The key for the program; true when the program takes it (the browser then
 // does not act on it).
 bool on_key_down(const EmscriptenKeyboardEvent& e) {
     const int mods = mods_of(e.shiftKey, e.ctrlKey, e.altKey);
     S.held_mods = mods;
-    const bool shift = e.shiftKey, ctrl = e.ctrlKey, alt = e.altKey;
-    const std::string key = e.key;
-    if (key.size() >= 2 && key[0] == 'F' && key[1] >= '1' && key[1] <= '9') {
-        const int f = std::atoi(key.c_str() + 1);
-        if (f >= 1 && f <= 10) {
-            // BIOS codes: F1..F10 59..68, Shift 84.., Ctrl 94.., Alt 104.. (Alt wins).
-            const int code = alt     ? 104 + f - 1
-                             : ctrl  ? 94 + f - 1
-                             : shift ? 84 + f - 1
-                                     : scan::F1 + f - 1;
-            push_key(0, code, mods);
-            return true;
-        }
-        return false;
-    }
-    auto cursor = [&](int plain, int with_ctrl) {
-        push_key(0, ctrl && with_ctrl ? with_ctrl : plain, mods);
-        return true;
-    };
-    if (key == "Enter") return push_key(13, 0, mods), true;
-    if (key == "Tab")
-        return shift ? push_key(0, scan::SHIFT_TAB, mods) : push_key(9, 0, mods), true;
-    if (key == "Escape") return push_key(27, 0, mods), true;
-    if (key == "Backspace") return push_key(8, 0, mods), true;
-    if (key == "Delete") return push_key(0, scan::DELETE_KEY, mods), true;
-    if (key == "Insert") {
-        detail::LOCKS ^= SHIFT_INSERT_LOCK;
-        push_key(0, scan::INSERT, mods);
+    const bool ctrl = e.ctrlKey, alt = e.altKey;
+    const std::string name = e.key;
+    detail::PcKey key{};
+    if (pc_key(name, key)) {
+        detail::press_key(key, mods);
         return true;
     }
-    if (key == "Home") return cursor(scan::HOME, 119);
-    if (key == "End") return cursor(scan::END, 117);
-    if (key == "PageUp") return cursor(scan::PGUP, 132);
-    if (key == "PageDown") return cursor(scan::PGDN, 118);
-    if (key == "ArrowLeft") return cursor(scan::LEFT, 115);
-    if (key == "ArrowRight") return cursor(scan::RIGHT, 116);
-    if (key == "ArrowUp") return cursor(scan::UP, 0);
-    if (key == "ArrowDown") return cursor(scan::DOWN, 0);
+    // F11, F12 and the like are the browser's.
+    if (name.size() >= 2 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9') return false;
     const uint32_t cp = single_char(e.key);
     if (cp == 0) return false;  // modifier keys, dead keys and the like
-    // Ctrl and Alt with a letter are key codes; Ctrl and Alt together type
+    // Ctrl and Alt with a letter are keys; Ctrl and Alt together type
     // characters on layouts with AltGr.
     if ((ctrl != alt) && cp < 128 && std::isalpha(static_cast<int>(cp))) {
-        const char c = static_cast<char>(std::tolower(static_cast<int>(cp)));
-        if (alt)
-            push_key(0, letter_scan(c), mods);
-        else
-            push_key(c & 0x1F, 0, mods);
+        detail::press_letter(static_cast<char>(cp), mods);
         return true;
     }
     if (ctrl != alt || e.metaKey) return false;  // the browser's own shortcuts
@@ -347,7 +341,8 @@ void file_written(const std::string& host) {
 
 class Web final : public detail::Backend {
 public:
-    BackendKind kind() const override { return BackendKind::Web; }
+    const char* name() const override { return "web"; }
+    bool watched() const override { return true; }
     void poll(detail::PollKind kind) override {
         using namespace detail;
         HELD_MODS = 0;  // the states of the key read last count until the next poll
@@ -385,9 +380,14 @@ public:
         S.live_y = detail::MOUSE_Y;
     }
     uint32_t clock_ticks() override {
-        const double ms = emscripten_get_now() - S.start_ms;
-        return static_cast<uint32_t>(static_cast<uint64_t>(ms) * detail::UNITS_PER_MS /
-                                     detail::UNITS_PER_TICK);
+        return static_cast<uint32_t>(clock_ms() * detail::UNITS_PER_MS / detail::UNITS_PER_TICK);
+    }
+    uint64_t clock_ms() override {
+        return static_cast<uint64_t>(emscripten_get_now() - S.start_ms);
+    }
+    void wait_until_ms(uint64_t t) override {
+        const uint64_t now = clock_ms();
+        if (t > now) delay(static_cast<int>(std::min<uint64_t>(t - now, 10000)));
     }
     void frame_changed() override {
         if (emscripten_get_now() - S.last_yield_ms < YIELD_EVERY_MS) return;
@@ -429,7 +429,11 @@ struct Setup {
 
 }  // namespace
 
-bool start_web(std::string& reason) {
+int finish_run(int status) {
+    std::exit(status);
+}
+
+bool start_window(std::string& reason, int) {
     if (S.active) return true;
     const bool has_canvas = modalis_js_has_canvas() != 0;
     if (!has_canvas) {

@@ -351,7 +351,7 @@ void SYSERRHANDLER(const RunError& e) {
     J = static_cast<int16_t>(e.code());
     // Headless nobody sees the box: the run's standard error tells the
     // script's author which error it showed.
-    if (pc::backend_kind() == pc::BackendKind::Headless)
+    if (!pc::screen_watched())
         std::fprintf(stderr, "modalis: run time error %d (%s) shown\n", e.code(), e.what());
     // An error while the main window was being drawn would come back with
     // every redraw, and the menus could never be reached again: the window

@@ -82,21 +82,6 @@ Options parseoptions(int argc, char** argv) {
     return o;
 }
 
-#ifndef __EMSCRIPTEN__
-// Without a display server the video library falls back to an invisible
-// off-screen surface, and the program would wait for input nobody can give.
-// A user who means a console driver names it in SDL_VIDEODRIVER.
-bool display_server(std::string& reason) {
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) return true;
-    reason = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return false;
-}
-#endif
-
 // The three ways to run the program, one line each.
 const char* const USAGE =
     "usage: modalis [--scale N] [--beeps]                   the program in a window\n"
@@ -145,15 +130,8 @@ int main(int argc, char** argv) {
         // Without a display the start-up display check takes the
         // no-display path with this reason.
         std::string reason;
-#ifdef __EMSCRIPTEN__
-        if (!pc::start_web(reason)) NODISPLAYREASON = reason.empty() ? "no display" : reason;
-#else
-        if (!display_server(reason)) {
-            NODISPLAYREASON = reason;
-        } else if (!pc::start_sdl(reason, o.scale)) {
+        if (!pc::start_window(reason, o.scale))
             NODISPLAYREASON = reason.empty() ? "no display" : reason;
-        }
-#endif
     }
 
     int status = 0;
@@ -170,10 +148,5 @@ int main(int argc, char** argv) {
     }
     if (o.beeps) std::fprintf(stderr, "beeps: %d\n", pc::beep_count());
     pc::stop_backend();
-#ifdef __EMSCRIPTEN__
-    // The event loop has yielded to the browser, so main's return value
-    // would no longer reach the runtime: end through exit.
-    std::exit(status);
-#endif
-    return status;
+    return pc::finish_run(status);
 }

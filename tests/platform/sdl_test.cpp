@@ -15,6 +15,7 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "tempdir.h"
 
 // Leak reports at exit from the X and SDL libraries are theirs, not ours.
@@ -35,7 +36,7 @@ TEST(SdlBackend, NoDisplayGivesAReasonAndStaysHeadless) {
         EXPECT_FALSE(pc::start_sdl(reason));
     }
     EXPECT_FALSE(reason.empty());
-    EXPECT_EQ(pc::backend_kind(), pc::BackendKind::Headless);
+    EXPECT_STREQ(pc::backend_name(), "headless");
     std::string why;
     EXPECT_FALSE(pc::display_available(why));
     EXPECT_EQ(why, reason);
@@ -123,7 +124,7 @@ TEST(SdlChild, WindowShowsTheScreenAndTakesInput) {
     if (!std::getenv("MODALIS_SDL_CHILD")) GTEST_SKIP() << "runs inside RunsUnderAVirtualXServer";
     std::string reason;
     ASSERT_TRUE(pc::start_sdl(reason)) << reason;
-    EXPECT_EQ(pc::backend_kind(), pc::BackendKind::Sdl);
+    EXPECT_STREQ(pc::backend_name(), "sdl");
     EXPECT_EQ(pc::sdl_scale(), 2);  // 1600 x 1200 has room for a doubled screen
     // No graphics processor renders for a virtual X server: a plain blit.
     EXPECT_EQ(pc::sdl_presentation(), "surface");
@@ -200,6 +201,48 @@ TEST(SdlChild, WindowShowsTheScreenAndTakesInput) {
     push(key_event(SDLK_INSERT, KMOD_NONE));
     EXPECT_EQ(pc::key_read().scan, pc::scan::INSERT);
     EXPECT_NE((pc::shift_state() & pc::SHIFT_INSERT_LOCK) != 0, lock);
+
+    // Every key with every held state reads as the key table gives it.
+    {
+        using pc::detail::PcKey;
+        const struct {
+            SDL_Keycode sym;
+            PcKey key;
+        } keys[] = {
+            {SDLK_RETURN, PcKey::Enter},  {SDLK_TAB, PcKey::Tab},
+            {SDLK_ESCAPE, PcKey::Esc},    {SDLK_BACKSPACE, PcKey::Backspace},
+            {SDLK_DELETE, PcKey::Delete}, {SDLK_HOME, PcKey::Home},
+            {SDLK_END, PcKey::End},       {SDLK_PAGEUP, PcKey::PgUp},
+            {SDLK_PAGEDOWN, PcKey::PgDn}, {SDLK_LEFT, PcKey::Left},
+            {SDLK_RIGHT, PcKey::Right},   {SDLK_UP, PcKey::Up},
+            {SDLK_DOWN, PcKey::Down},     {SDLK_F1, PcKey::F1},
+            {SDLK_F5, PcKey::F5},         {SDLK_F9, PcKey::F9},
+            {SDLK_F10, PcKey::F10},       {SDLK_KP_7, PcKey::Home},
+            {SDLK_KP_3, PcKey::PgDn},
+        };
+        const struct {
+            Uint16 sdl;
+            int pc;
+        } held[] = {
+            {KMOD_NONE, 0},
+            {KMOD_LSHIFT, pc::SHIFT_LEFT},
+            {KMOD_LCTRL, pc::SHIFT_CTRL},
+            {KMOD_LALT, pc::SHIFT_ALT},
+            {KMOD_LSHIFT | KMOD_LCTRL, pc::SHIFT_LEFT | pc::SHIFT_CTRL},
+            {KMOD_LCTRL | KMOD_LALT, pc::SHIFT_CTRL | pc::SHIFT_ALT},
+            {KMOD_LSHIFT | KMOD_LALT, pc::SHIFT_LEFT | pc::SHIFT_ALT},
+        };
+        for (const auto& k : keys)
+            for (const auto& h : held) {
+                push(key_event(k.sym, h.sdl));
+                const pc::Key got = pc::key_read();
+                const pc::Key want = pc::detail::key_code(k.key, h.pc).key;
+                EXPECT_EQ(got.ch, want.ch) << SDL_GetKeyName(k.sym) << " " << h.sdl;
+                EXPECT_EQ(got.scan, want.scan) << SDL_GetKeyName(k.sym) << " " << h.sdl;
+            }
+        push(key_event(SDLK_q, KMOD_LALT));
+        EXPECT_EQ(pc::key_read().scan, pc::detail::letter_code('q', pc::SHIFT_ALT).key.scan);
+    }
 
     // Mouse: window pixels map back to screen pixels, inside the limits.
     int x = 0, y = 0, b = 0;
@@ -283,7 +326,7 @@ TEST(SdlChild, WindowShowsTheScreenAndTakesInput) {
     EXPECT_THROW(pc::idle(), pc::WindowClosed);
     EXPECT_THROW(pc::key_waiting(), pc::WindowClosed);
     pc::stop_backend();
-    EXPECT_EQ(pc::backend_kind(), pc::BackendKind::Headless);
+    EXPECT_STREQ(pc::backend_name(), "headless");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/inputstate.h"
+#include "platform/keys.h"
 
 namespace {
 
