@@ -56,10 +56,10 @@ int letter_scan(char c) {
 QueuedKey key_code(PcKey key, int mods) {
     for (const KeyRow& r : KEYS) {
         if (r.key != key) continue;
-        const int scan = (mods & SHIFT_ALT) && r.alt_scan                       ? r.alt_scan
-                         : (mods & SHIFT_CTRL) && r.ctrl_scan                   ? r.ctrl_scan
+        const int scan = (mods & SHIFT_ALT) && r.alt_scan                      ? r.alt_scan
+                         : (mods & SHIFT_CTRL) && r.ctrl_scan                  ? r.ctrl_scan
                          : (mods & (SHIFT_LEFT | SHIFT_RIGHT)) && r.shift_scan ? r.shift_scan
-                                                                                : 0;
+                                                                               : 0;
         return scan ? QueuedKey{Key{0, scan}, mods} : QueuedKey{Key{r.ch, r.scan}, mods};
     }
     return QueuedKey{Key{}, mods};

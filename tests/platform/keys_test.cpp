@@ -2,56 +2,45 @@
 // with every combination of Shift, Ctrl and Alt held, checked against the
 // codes as the BIOS lists them; and the script's key names, which reach the
 // program through the same table as the window's keys.
+#include "platform/keys.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/backend.h"
 #include "platform/input.h"
-#include "platform/keys.h"
 
 namespace {
 
 using pc::detail::PcKey;
 
 constexpr int NONE = 0, SHIFT = pc::SHIFT_LEFT, CTRL = pc::SHIFT_CTRL, ALT = pc::SHIFT_ALT;
-constexpr int COMBOS[] = {NONE,         SHIFT,        CTRL,        ALT,
-                          SHIFT | CTRL, SHIFT | ALT,  CTRL | ALT,  SHIFT | CTRL | ALT};
+constexpr int COMBOS[] = {NONE,         SHIFT,       CTRL,       ALT,
+                          SHIFT | CTRL, SHIFT | ALT, CTRL | ALT, SHIFT | CTRL | ALT};
 
 struct Row {
     PcKey key;
-    const char* name;  // as a script names it
-    int ch, scan;      // plain
+    const char* name;      // as a script names it
+    int ch, scan;          // plain
     int shift, ctrl, alt;  // the BIOS's own code with the state held, 0: the plain one
 };
 
 // The BIOS's list, written out (not computed): F1..F10 59..68, Shift+F 84..93,
 // Ctrl+F 94..103, Alt+F 104..113, Shift+Tab 15, Ctrl with the cursor keys.
 const Row ROWS[] = {
-    {PcKey::Enter, "Enter", 13, 0, 0, 0, 0},
-    {PcKey::Tab, "Tab", 9, 0, 15, 0, 0},
-    {PcKey::Esc, "Esc", 27, 0, 0, 0, 0},
-    {PcKey::Backspace, "Backspace", 8, 0, 0, 0, 0},
-    {PcKey::Delete, "Delete", 0, 83, 0, 0, 0},
-    {PcKey::Insert, "Insert", 0, 82, 0, 0, 0},
-    {PcKey::Home, "Home", 0, 71, 0, 119, 0},
-    {PcKey::End, "End", 0, 79, 0, 117, 0},
-    {PcKey::PgUp, "PgUp", 0, 73, 0, 132, 0},
-    {PcKey::PgDn, "PgDn", 0, 81, 0, 118, 0},
-    {PcKey::Left, "Left", 0, 75, 0, 115, 0},
-    {PcKey::Right, "Right", 0, 77, 0, 116, 0},
-    {PcKey::Up, "Up", 0, 72, 0, 0, 0},
-    {PcKey::Down, "Down", 0, 80, 0, 0, 0},
-    {PcKey::F1, "F1", 0, 59, 84, 94, 104},
-    {PcKey::F2, "F2", 0, 60, 85, 95, 105},
-    {PcKey::F3, "F3", 0, 61, 86, 96, 106},
-    {PcKey::F4, "F4", 0, 62, 87, 97, 107},
-    {PcKey::F5, "F5", 0, 63, 88, 98, 108},
-    {PcKey::F6, "F6", 0, 64, 89, 99, 109},
-    {PcKey::F7, "F7", 0, 65, 90, 100, 110},
-    {PcKey::F8, "F8", 0, 66, 91, 101, 111},
-    {PcKey::F9, "F9", 0, 67, 92, 102, 112},
-    {PcKey::F10, "F10", 0, 68, 93, 103, 113},
+    {PcKey::Enter, "Enter", 13, 0, 0, 0, 0},   {PcKey::Tab, "Tab", 9, 0, 15, 0, 0},
+    {PcKey::Esc, "Esc", 27, 0, 0, 0, 0},       {PcKey::Backspace, "Backspace", 8, 0, 0, 0, 0},
+    {PcKey::Delete, "Delete", 0, 83, 0, 0, 0}, {PcKey::Insert, "Insert", 0, 82, 0, 0, 0},
+    {PcKey::Home, "Home", 0, 71, 0, 119, 0},   {PcKey::End, "End", 0, 79, 0, 117, 0},
+    {PcKey::PgUp, "PgUp", 0, 73, 0, 132, 0},   {PcKey::PgDn, "PgDn", 0, 81, 0, 118, 0},
+    {PcKey::Left, "Left", 0, 75, 0, 115, 0},   {PcKey::Right, "Right", 0, 77, 0, 116, 0},
+    {PcKey::Up, "Up", 0, 72, 0, 0, 0},         {PcKey::Down, "Down", 0, 80, 0, 0, 0},
+    {PcKey::F1, "F1", 0, 59, 84, 94, 104},     {PcKey::F2, "F2", 0, 60, 85, 95, 105},
+    {PcKey::F3, "F3", 0, 61, 86, 96, 106},     {PcKey::F4, "F4", 0, 62, 87, 97, 107},
+    {PcKey::F5, "F5", 0, 63, 88, 98, 108},     {PcKey::F6, "F6", 0, 64, 89, 99, 109},
+    {PcKey::F7, "F7", 0, 65, 90, 100, 110},    {PcKey::F8, "F8", 0, 66, 91, 101, 111},
+    {PcKey::F9, "F9", 0, 67, 92, 102, 112},    {PcKey::F10, "F10", 0, 68, 93, 103, 113},
 };
 
 // What the BIOS gives: Alt's code where the key has one, else Ctrl's, else
@@ -90,9 +79,9 @@ TEST(KeyTable, LettersWithCtrlAltAndShift) {
         int mods;
         int ch, scan;
     } cases[] = {
-        {'c', CTRL, 3, 0},   {'a', CTRL, 1, 0},     {'z', CTRL, 26, 0},  {'q', ALT, 0, 16},
-        {'p', ALT, 0, 25},   {'a', ALT, 0, 30},     {'l', ALT, 0, 38},   {'z', ALT, 0, 44},
-        {'m', ALT, 0, 50},   {'x', CTRL | ALT, 0, 45}, {'g', SHIFT, 'G', 0}, {'g', NONE, 'g', 0},
+        {'c', CTRL, 3, 0}, {'a', CTRL, 1, 0},        {'z', CTRL, 26, 0},   {'q', ALT, 0, 16},
+        {'p', ALT, 0, 25}, {'a', ALT, 0, 30},        {'l', ALT, 0, 38},    {'z', ALT, 0, 44},
+        {'m', ALT, 0, 50}, {'x', CTRL | ALT, 0, 45}, {'g', SHIFT, 'G', 0}, {'g', NONE, 'g', 0},
         {'C', CTRL, 3, 0},
     };
     for (const auto& c : cases) {
