@@ -10,6 +10,7 @@
 
 #include "base/runerror.h"
 #include "files/files.h"
+#include "model/geometries.h"
 #include "model/modelist.h"
 #include "model/numtext.h"
 #include "model/params.h"
@@ -218,7 +219,7 @@ int READFIELDS(FIELDRECORD& rec) {
     FIELDRECORD& d = rec;
     {
         const auto r = read_record(5);
-        d.ctype = checked(to_int16(r[0]), 1, 8, "geometry code");
+        d.ctype = checked(to_int16(r[0]), 1, LASTGEOMETRY(), "geometry code");
         d.nx = checked(to_int16(r[1]), 1, MAXGRIDSIDE, "grid width");
         d.ny = checked(to_int16(r[2]), 1, MAXGRIDSIDE, "grid height");
         d.xin = to_float(r[3]);
@@ -262,9 +263,9 @@ int READFIELDS(FIELDRECORD& rec) {
         const auto r = read_record(tem ? 3 : 2);
         d.tmmode = checked(to_int16(r[0]), 1, 2, "mode selection");
         d.temode = checked(to_int16(r[1]), 1, 2, "mode selection");
-        // A TEM file holds the coaxial line with TEM alone selected.
+        // A TEM file holds a geometry that carries TEM, with TEM alone selected.
         d.temmode = tem ? checked(to_int16(r[2]), 2, 2, "mode selection") : 1;
-        if (tem && (d.ctype != 4 || d.tmmode != 1 || d.temode != 1))
+        if (tem && (!GEOMETRYOF(d.ctype).TEM || d.tmmode != 1 || d.temode != 1))
             raise_error(rterr::SUBSCRIPT_OUT_OF_RANGE, "mode selection");
     }
     {

@@ -10,6 +10,7 @@
 
 #include "display/frame.h"
 #include "display/primitives.h"
+#include "model/geometries.h"
 #include "model/params.h"
 #include "platform/display.h"
 #include "records/prefs.h"
@@ -367,6 +368,29 @@ void PARPLATES(int16_t SHOWPARMS, int16_t CUT) {
     line(-100, -100, -90, -100, AXISCOLOR);
 }
 
+void GEOMETRYPICTURE(int kind, float A, float B, float C, float PHI, int16_t SHOWPARMS, int16_t CUT,
+                     float CV) {
+    const GEOMETRY& g = GEOMETRYOF(kind);
+    // Without a core the wall is at a; with one the core is a, the wall b.
+    const float inner = g.CORED ? A : 0.0f, outer = g.CORED ? B : A;
+    switch (g.SHAPE) {
+        case GSHAPE::PLATES:
+            PARPLATES(SHOWPARMS, CUT);
+            break;
+        case GSHAPE::RECTANGLE:
+            RECTANGLE(B, A, C, SHOWPARMS, CUT, CV);
+            break;
+        case GSHAPE::CIRCLE:
+            COAXIAL(inner, outer, C, SHOWPARMS, CUT, CV, g.BAFFLED ? -1 : 0);
+            break;
+        case GSHAPE::SECTOR:
+            SECTORAL(inner, outer, PHI, C, CUT, CV, SHOWPARMS);
+            break;
+        case GSHAPE::NONE:
+            break;
+    }
+}
+
 void DRAWCTYPE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     PANELFILL(0, X1, Y1, X2, Y2, SELCOLOR);
     // A cutting plane placed beyond the structure maps far outside the
@@ -377,7 +401,7 @@ void DRAWCTYPE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
            static_cast<int16_t>(X2 - 10), static_cast<int16_t>(Y2 - 10));
     int16_t cut = 0;
     float pos = 0.0f;
-    const bool rectangular = CTYPE == 1 || CTYPE == 2;
+    const bool rectangular = CURRENTGEOMETRY().RECTANGULAR();
     if (CUT1 == 2) {
         cut = 1;
         pos = ZINCM;
@@ -388,33 +412,6 @@ void DRAWCTYPE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
         cut = 3;
         pos = YINCM;
     }
-    switch (CTYPE) {
-        case 1:
-            PARPLATES(-1, cut);
-            break;
-        case 2:
-            RECTANGLE(BCM, ACM, CCM, -1, cut, pos);
-            break;
-        case 3:
-            COAXIAL(0, ACM, CCM, -1, cut, pos, 0);
-            break;
-        case 4:
-            COAXIAL(ACM, BCM, CCM, -1, cut, pos, 0);
-            break;
-        case 5:
-            SECTORAL(0, ACM, SPHI0D, CCM, cut, pos, -1);
-            break;
-        case 6:
-            SECTORAL(ACM, BCM, SPHI0D, CCM, cut, pos, -1);
-            break;
-        case 7:
-            COAXIAL(0, ACM, CCM, -1, cut, pos, -1);
-            break;
-        case 8:
-            COAXIAL(ACM, BCM, CCM, -1, cut, pos, -1);
-            break;
-        default:
-            break;
-    }
+    GEOMETRYPICTURE(CTYPE, ACM, BCM, CCM, SPHI0D, -1, cut, pos);
     MYVIEW(0, 0, 600, 425);
 }

@@ -13,6 +13,12 @@
 // (0, 0)-(600, 425) at the end.
 void DRAWCTYPE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
 
+// The picture of geometry `kind` (a row of model/geometries.h) with
+// dimensions a = A, b = B, length C and sector angle PHI (cm, degrees), as
+// the pictures below take them; SHOWPARMS, CUT and CV as below.
+void GEOMETRYPICTURE(int kind, float A, float B, float C, float PHI, int16_t SHOWPARMS, int16_t CUT,
+                     float CV);
+
 // A is the height (y extent), B the width (x extent), C the length; CUT 1, 2
 // or 3 with position CV (cm). SHOWPARMS 0 draws the bare picture, larger,
 // without plane and letters.

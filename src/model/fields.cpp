@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "model/bessel.h"
+#include "model/geometries.h"
 #include "model/modelist.h"
 #include "model/params.h"
 #include "model/zeros.h"
@@ -26,7 +27,7 @@
 void SETUPMODE(MODECONST& mc) {
     mc = MODECONST{};
     mc.kind = CTYPE;
-    mc.family = (CTYPE <= 2) ? 1 : (CTYPE == 3 || CTYPE == 5 || CTYPE == 7) ? 2 : 3;
+    mc.family = CURRENTGEOMETRY().FAMILY;
     mc.te = (TEMODE == 2);
     mc.tem = TEMSELECTED();
     if (mc.tem) mc.te = false;
@@ -240,7 +241,7 @@ void CIRCCOMBINE(const MODECONST& mc, double r, double R1, double R2, double cnu
         return;
     }
     if (!mc.te) {
-        const bool full = (mc.kind == 3 || mc.kind == 4);
+        const bool full = !GEOMETRYOF(mc.kind).USESP();
         const double a1 = full ? snu : cnu;
         const double a2 = full ? -cnu : snu;
         if (!mc.cavity) {

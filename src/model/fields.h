@@ -15,11 +15,11 @@
 // The constants of one mode, computed once per field computation from the
 // parameter record (after CUTOFF and the derived quantities).
 struct MODECONST {
-    int family = 0;       // 1 rectangular (kinds 1, 2), 2 core-less (3, 5, 7), 3 cored (4, 6, 8)
-    bool te = false;      // TE (true) or TM (false)
-    bool tem = false;     // the TEM mode of the coaxial line (te false, kc 0, nu 0)
-    bool cavity = false;  // "CV" (true) or "WG" (false)
-    int kind = 0;         // CTYPE
+    int family = 0;               // GFRECTANGULAR, GFBESSELJ or GFBESSELJY (model/geometries.h)
+    bool te = false;              // TE (true) or TM (false)
+    bool tem = false;             // the TEM mode of the coaxial line (te false, kc 0, nu 0)
+    bool cavity = false;          // "CV" (true) or "WG" (false)
+    int kind = 0;                 // CTYPE
     double a = 0, b = 0, c = 0;   // dimensions in metres
     double betax = 0, betay = 0;  // m pi / a, n pi / b (rectangular)
     double betac2 = 0;            // transverse cutoff wave number squared

@@ -12,6 +12,7 @@
 
 #include "base/runerror.h"
 #include "model/bessel.h"
+#include "model/geometries.h"
 #include "model/modelist.h"
 #include "model/numtext.h"
 #include "model/params.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-float bessel_order_for(int16_t kind) {
-    if (kind == 3 || kind == 4) return static_cast<float>(M);
+float bessel_order_for(const GEOMETRY& g) {
+    if (!g.USESP()) return static_cast<float>(M);
     return 180.0f * static_cast<float>(P) / SPHI0D;
 }
 
@@ -32,8 +33,14 @@ void CUTOFF() {
     const float a = ACM / 100.0f, b = BCM / 100.0f, c = CCM / 100.0f;
     const bool cavity = (KVT == "CV");
     const bool te = (TEMODE == 2);
-    switch (CTYPE) {
-        case 2: {
+    const GEOMETRY& g = CURRENTGEOMETRY();
+    // Parallel plates and no geometry have no frequency rule: FC keeps its value.
+    if (!g.OFFERED) {
+        F = FC * 1.1f;
+        return;
+    }
+    switch (g.FAMILY) {
+        case GFRECTANGULAR: {
             MPI = PI * static_cast<float>(M);
             NPI = PI * static_cast<float>(NM);
             BETAX = MPI / a;
@@ -52,10 +59,8 @@ void CUTOFF() {
             FC = BETAC / 2.0f / PI / SQEU;
             break;
         }
-        case 3:
-        case 5:
-        case 7: {
-            SM = bessel_order_for(CTYPE);
+        case GFBESSELJ: {
+            SM = bessel_order_for(g);
             XMN = static_cast<float>(te ? ZDBS(SM, NM) : ZBS(SM, NM));
             const float kc = XMN / a;
             if (cavity)
@@ -64,11 +69,9 @@ void CUTOFF() {
                 FC = XMN / (2.0f * PI * a * SQEU);
             break;
         }
-        case 4:
-        case 6:
-        case 8: {
+        default: {
             XC = static_cast<double>(b) / static_cast<double>(a);
-            XM = bessel_order_for(CTYPE);
+            XM = bessel_order_for(g);
             if (TEMSELECTED()) {
                 // TEM has no transverse cutoff (k_c = 0): the guide carries it
                 // at any frequency, the cavity resonates at l c0 / (2 c).
@@ -90,8 +93,6 @@ void CUTOFF() {
                 FC = XMN / (2.0f * PI * b * SQEU);
             break;
         }
-        default:
-            break;  // parallel plates (1) and no geometry (0): FC keeps its value
     }
     F = FC * 1.1f;
 }
@@ -102,7 +103,8 @@ void DERIVEDQUANTITIES() {
     const bool waveguide = (KVT != "CV");
     // A waveguide mode at or below cutoff does not propagate: the guide
     // wavelength and the z wave number have no real value.
-    if (waveguide && CTYPE >= 2 && !(F > FC))
+    const GEOMETRY& g = CURRENTGEOMETRY();
+    if (waveguide && g.OFFERED && !(F > FC))
         raise_error(rterr::ILLEGAL_FUNCTION_CALL,
                     "operating frequency must exceed the cutoff frequency");
     OMEGA = F * 2.0f * PI;
@@ -121,27 +123,25 @@ void DERIVEDQUANTITIES() {
         BETA = 0.0f;
     }
     BETA2 = BETA * BETA;
-    if (CTYPE == 2 && waveguide) {
+    if (g.OFFERED && g.RECTANGULAR() && waveguide) {
         BETAZ = std::sqrt(q) * BETAAIR;
         BETAZ2 = BETAZ * BETAZ;
     }
 }
 
 void CALCEH() {
-    if (CTYPE < 2 || CTYPE > 8) return;  // parallel plates and no geometry: nothing to compute
+    const GEOMETRY& g = CURRENTGEOMETRY();
+    if (!g.OFFERED) return;  // parallel plates and no geometry: nothing to compute
     // The samplers divide by the dimensions and size the grid from them.
-    const bool cored = (CTYPE == 4 || CTYPE == 6 || CTYPE == 8);
-    const bool ok = ACM > 0.0f && CCM > 0.0f && (CTYPE != 2 || BCM > 0.0f) &&
-                    (!cored || BCM > ACM) && SPHI0D > 0.0f && SPHI0D <= 360.0f;
+    const bool ok = ACM > 0.0f && CCM > 0.0f && (!g.RECTANGULAR() || BCM > 0.0f) &&
+                    (!g.CORED || BCM > ACM) && SPHI0D > 0.0f && SPHI0D <= 360.0f;
     if (!ok) raise_error(rterr::ILLEGAL_FUNCTION_CALL, "dimensions out of range");
     DERIVEDQUANTITIES();
-    switch (CTYPE) {
-        case 2:
+    switch (g.FAMILY) {
+        case GFRECTANGULAR:
             RWG();
             break;
-        case 3:
-        case 5:
-        case 7:
+        case GFBESSELJ:
             SWG();
             break;
         default:

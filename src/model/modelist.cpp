@@ -12,11 +12,12 @@
 #include <tuple>
 
 #include "model/freq.h"
+#include "model/geometries.h"
 #include "model/hooks.h"
 #include "model/params.h"
 
 bool TEMEXISTS(int kind) {
-    return kind == 4;
+    return GEOMETRYOF(kind).TEM;
 }
 
 bool TEMSELECTED() {
@@ -38,6 +39,7 @@ int MODEREFUSAL(int kind, bool cavity, int type, int m, int n, int p, int l) {
     if (n > MODEINDEXLIMIT || m > MODEINDEXLIMIT || p > MODEINDEXLIMIT || l > MODEINDEXLIMIT)
         return 1;
     const bool te = type == MTTE, tm = type == MTTM;
+    const GEOMETRY& g = GEOMETRYOF(kind);
     if (type == MTTEM) {
         // m and n do not apply; a TEM cavity needs at least one half wave.
         if (!TEMEXISTS(kind)) return 2;
@@ -48,11 +50,13 @@ int MODEREFUSAL(int kind, bool cavity, int type, int m, int n, int p, int l) {
         missing = true;
     else if (tm && l < 0)
         missing = true;
-    else if (kind == 2)
+    else if (!g.OFFERED)
+        missing = false;  // parallel plates have no rule
+    else if (g.RECTANGULAR())
         missing = te ? ((m == 0 && n == 0) || m < 0 || n < 0) : (m < 1 || n < 1);
-    else if (kind == 3 || kind == 4)
+    else if (!g.USESP())
         missing = m < 0 || n < 1;
-    else if (kind >= 5 && kind <= 8)
+    else
         missing = n < 1 || (te && p < 0) || (tm && p < 1);
     return missing ? 2 : 0;
 }
@@ -125,20 +129,16 @@ struct Guard {
     }
 };
 
-bool usesp(int kind) {
-    return kind >= 5 && kind <= 8;
-}
-
 }  // namespace
 
 std::vector<MODEROW> MODELIST() {
     std::vector<MODEROW> rows;
-    if (CTYPE < 2 || CTYPE > 8) return rows;
+    if (!CURRENTGEOMETRY().OFFERED) return rows;
     const bool cavity = KVT == "CV";
     const float f = F;
     {
         Guard guard;
-        const bool withp = usesp(CTYPE);
+        const bool withp = CURRENTGEOMETRY().USESP();
         const int lmax = cavity ? MODEINDEXLIMIT : 0;
         auto add = [&](int type, int16_t first, int16_t n, int16_t l) {
             MODEROW r;
@@ -166,7 +166,7 @@ std::vector<MODEROW> MODELIST() {
                     for (int16_t l = 0; l <= lmax; ++l) add(type, a, n, l);
     }
     const auto key = [&](const MODEROW& r) {
-        return std::make_tuple(r.fc, r.type, usesp(CTYPE) ? r.p : r.m, r.n, r.l);
+        return std::make_tuple(r.fc, r.type, CURRENTGEOMETRY().USESP() ? r.p : r.m, r.n, r.l);
     };
     std::stable_sort(rows.begin(), rows.end(),
                      [&](const MODEROW& x, const MODEROW& y) { return key(x) < key(y); });
@@ -193,7 +193,7 @@ std::string MODETYPENAME(int type) {
 std::vector<std::string> MODEINDEXTEXTS(const MODEROW& r) {
     std::vector<std::string> out;
     const bool tem = r.type == MTTEM;
-    out.push_back(tem ? "-" : std::to_string(usesp(CTYPE) ? r.p : r.m));
+    out.push_back(tem ? "-" : std::to_string(CURRENTGEOMETRY().USESP() ? r.p : r.m));
     out.push_back(tem ? "-" : std::to_string(r.n));
     if (KVT == "CV") out.push_back(std::to_string(r.l));
     return out;
@@ -201,7 +201,8 @@ std::vector<std::string> MODEINDEXTEXTS(const MODEROW& r) {
 
 std::string MODESHORTNAME(const MODEROW& r) {
     std::string s = MODETYPENAME(r.type);
-    if (r.type != MTTEM) s += std::to_string(usesp(CTYPE) ? r.p : r.m) + std::to_string(r.n);
+    if (r.type != MTTEM)
+        s += std::to_string(CURRENTGEOMETRY().USESP() ? r.p : r.m) + std::to_string(r.n);
     if (KVT == "CV") s += std::to_string(r.l);
     return s;
 }
@@ -216,7 +217,7 @@ std::string MODEINDEXLEGEND(const MODEROW& r) {
     if (r.type == MTTEM)
         s = "m, n: n/a";
     else
-        s = (usesp(CTYPE) ? "p=" + two(r.p) : "m=" + two(r.m)) + ", n=" + two(r.n);
+        s = (CURRENTGEOMETRY().USESP() ? "p=" + two(r.p) : "m=" + two(r.m)) + ", n=" + two(r.n);
     if (KVT == "CV") s += ", l=" + two(r.l);
     return s;
 }

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-// Mode types. TEM needs two conductors that the baffle does not join: only
-// the coaxial line (kind 4) has it.
+// Mode types. TEM needs two conductors that the baffle does not join: the
+// geometry table says which kinds have it (GEOMETRY::TEM).
 inline constexpr int MTTEM = 0;
 inline constexpr int MTTE = 1;
 inline constexpr int MTTM = 2;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/freq.h"
+#include "model/geometries.h"
 #include "records/loop.h"
 
 void INITCONSTANTS() {
@@ -45,103 +46,28 @@ void SETDEFAULTS() {
     TMMODE = 2;
     TEMODE = 1;
     TEMMODE = 1;
-    // Blank cells of the defaults table leave the field as it is: kinds 5..8
-    // keep M, kinds 1..4 keep P, kinds 3..8 keep CUT3 and the x/y cut positions.
-    switch (CTYPE) {
-        case 1:
-        case 2:
-            M = 1;
-            NM = 2;
-            LM = 1;
-            CUT1 = 1;
-            CUT2 = 1;
-            CUT3 = 2;
-            ACM = 1.0f;
-            BCM = 2.0f;
-            CCM = 3.0f;
-            XINCM = 0.5f;
-            YINCM = 0.75f;
-            ZINCM = 1.5f;
-            break;
-        case 3:
-            M = 1;
-            NM = 2;
-            LM = 1;
-            CUT1 = 2;
-            CUT2 = 1;
-            ACM = 2.0f;
-            BCM = 0.0f;
-            CCM = 3.0f;
-            ZINCM = 2.0f;
-            PHIPLANED = 60.0f;
-            SPHI0D = 360.0f;
-            break;
-        case 4:
-            M = 1;
-            NM = 2;
-            LM = 1;
-            CUT1 = 2;
-            CUT2 = 1;
-            ACM = 0.5f;
-            BCM = 2.0f;
-            CCM = 1.8f;
-            ZINCM = 0.5f;
-            PHIPLANED = 30.0f;
-            SPHI0D = 360.0f;
-            break;
-        case 5:
-            P = 1;
-            NM = 2;
-            LM = 1;
-            CUT1 = 2;
-            CUT2 = 1;
-            ACM = 2.0f;
-            CCM = 2.0f;
-            ZINCM = 0.5f;
-            PHIPLANED = 75.0f;
-            SPHI0D = 245.0f;
-            break;
-        case 6:
-            P = 1;
-            NM = 2;
-            LM = 1;
-            CUT1 = 1;
-            CUT2 = 2;
-            ACM = 0.5f;
-            BCM = 2.0f;
-            CCM = 3.0f;
-            ZINCM = 2.0f;
-            PHIPLANED = 30.0f;
-            SPHI0D = 120.0f;
-            break;
-        case 7:
-            P = 1;
-            NM = 2;
-            LM = 1;
-            CUT1 = 2;
-            CUT2 = 1;
-            ACM = 1.0f;
-            CCM = 3.0f;
-            ZINCM = 1.5f;
-            PHIPLANED = 120.0f;
-            SPHI0D = 360.0f;
-            break;
-        case 8:
-            P = 1;
-            NM = 2;
-            LM = 1;
-            CUT1 = 1;
-            CUT2 = 2;
-            ACM = 0.5f;
-            BCM = 2.0f;
-            CCM = 3.0f;
-            ZINCM = 2.0f;
-            PHIPLANED = 120.0f;
-            SPHI0D = 360.0f;
-            break;
-        default:
-            break;  // no geometry chosen: only the common settings apply
-    }
+    // Blank cells of the defaults leave the field as it is: the kinds that
+    // use p keep M, the others keep P, the circular kinds keep CUT3 and the
+    // x/y cut positions.
+    const GEOMETRY& g = CURRENTGEOMETRY();
+    const GEOMDEFAULTS& d = g.DEFAULTS;
+    const auto load = [](auto& field, auto value) {
+        if (value >= 0) field = value;
+    };
+    load(g.USESP() ? P : M, d.FIRST);
+    load(NM, d.NM);
+    load(LM, d.LM);
+    load(CUT1, d.CUT1);
+    load(CUT2, d.CUT2);
+    load(CUT3, d.CUT3);
+    load(ACM, d.ACM);
+    load(BCM, d.BCM);
+    load(CCM, d.CCM);
+    load(XINCM, d.XINCM);
+    load(YINCM, d.YINCM);
+    load(ZINCM, d.ZINCM);
+    load(PHIPLANED, d.PHIPLANED);
+    load(SPHI0D, d.SPHI0D);
 }
 
 void RESETPARAMS() {

@@ -16,8 +16,8 @@ inline Grid2<float> HY;                         // vertical in-plane H
 inline Grid2<int16_t> PAINTQUAD;                // -1 inside the cross-section, 0 outside
 inline std::vector<float> FIELDVALUE(2, 0.0f);  // sampling scratch, bounds 0..1
 
-// Loads the defaults of the current CTYPE (blank cells of the defaults table
-// leave fields unchanged). Always NDIM = 60, SKIPXPTS = SKIPYPTS = 5, TM selected.
+// Loads the defaults of the current CTYPE from its row of the geometry table
+// (blank cells leave fields unchanged). Always NDIM = 60, SKIPXPTS = SKIPYPTS = 5, TM selected.
 void SETDEFAULTS();
 
 // Start-up constants, in the fixed order PI, DTR, RTD, TPI, U0, EPS0, MUR,

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "model/fields.h"
+#include "model/geometries.h"
 #include "model/hooks.h"
 #include "model/params.h"
 #include "records/loop.h"
@@ -103,7 +104,8 @@ void circular(bool cored) {
     const float a = ACM / 100.0f, b = BCM / 100.0f, c = CCM / 100.0f;
     const float rout = cored ? b : a;
     const float phi0 = SPHI0D * DTR;
-    const bool sector = (CTYPE >= 5);
+    const GEOMETRY& g = CURRENTGEOMETRY();
+    const bool sector = g.USESP();  // a wall or the baffle in the azimuth
     AXBY();
     begin(mc);
     if (CUT1 == 2) {
@@ -159,7 +161,7 @@ void circular(bool cored) {
         setsize(two_sided(AX, BY));
         SETUPPAINT();
         STARTBAR();
-        const bool no_plane = (sector || cored) && (phi >= phi0 || (CTYPE >= 7 && phi == 0.0f));
+        const bool no_plane = (sector || cored) && (phi >= phi0 || (g.BAFFLED && phi == 0.0f));
         const double nphi = mc.nu * phi;
         const double cnu = std::cos(nphi), snu = std::sin(nphi);
         std::vector<double> r1(NX + 1), r2(NX + 1);
@@ -198,71 +200,42 @@ void AXBY() {
     const float a = ACM / 100.0f, b = BCM / 100.0f, c = CCM / 100.0f;
     XCEN = 0.0f;
     YCEN = 0.0f;
-    switch (CTYPE) {
-        case 1:
-        case 2:
-            if (CUT1 == 2) {
-                AX = a;
-                BY = b;
-            } else if (CUT2 == 2) {
-                AX = c;
-                BY = b;
-            } else {
-                AX = a;
-                BY = c;
-            }
-            break;
-        case 3:
-        case 7:
-            if (CUT1 == 2) {
-                AX = 2 * a;
-                BY = 2 * a;
-            } else {
-                AX = a;
-                BY = c;
-            }
-            break;
-        case 4:
-        case 8:
-            if (CUT1 == 2) {
-                AX = 2 * b;
-                BY = 2 * b;
-            } else {
-                AX = b;
-                BY = c;
-            }
-            break;
-        case 5:
-        case 6: {
-            const float r = (CTYPE == 5) ? a : b;
-            if (CUT1 == 2) {
-                if (SPHI0D <= 90.0f) {
-                    AX = r;
-                    BY = r;
-                } else if (SPHI0D <= 180.0f) {
-                    AX = 2 * r;
-                    BY = r;
-                } else {
-                    AX = 2 * r;
-                    BY = 2 * r;
-                }
-            } else {
-                AX = r;
-                BY = c;
-            }
-            break;
+    const GEOMETRY& g = CURRENTGEOMETRY();
+    if (g.SHAPE == GSHAPE::NONE) return;
+    if (g.RECTANGULAR()) {
+        if (CUT1 == 2) {
+            AX = a;
+            BY = b;
+        } else if (CUT2 == 2) {
+            AX = c;
+            BY = b;
+        } else {
+            AX = a;
+            BY = c;
         }
-        default:
-            break;
+        return;
+    }
+    const float r = g.CORED ? b : a;  // the outer wall
+    if (CUT1 != 2) {
+        AX = r;
+        BY = c;
+    } else if (!g.SECTORAL() || SPHI0D > 180.0f) {
+        AX = 2 * r;
+        BY = 2 * r;
+    } else if (SPHI0D <= 90.0f) {
+        AX = r;
+        BY = r;
+    } else {
+        AX = 2 * r;
+        BY = r;
     }
 }
 
 GRIDSHAPE PLANEGRID() {
     AXBY();
-    if (CTYPE >= 3 && CTYPE <= 8 && CUT1 == 2) {
-        const bool cored = CTYPE == 4 || CTYPE == 6 || CTYPE == 8;
-        return cross_section((cored ? BCM : ACM) / 100.0f);
-    }
+    const GEOMETRY& g = CURRENTGEOMETRY();
+    if (g.OFFERED && !g.RECTANGULAR() && CUT1 == 2)
+        return cross_section((g.CORED ? BCM : ACM) / 100.0f);
     return two_sided(AX, BY);
 }
 

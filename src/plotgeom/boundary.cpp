@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/geometries.h"
 #include "model/params.h"
 
 namespace {
@@ -41,8 +42,8 @@ void INCLINEDBOUNDARY() {
     put_line(2, 2, AX, 0.0f, BY);    // the outer wall
     put_line(3, 2, 0.0f, 0.0f, BY);  // the axis side
     int k = 3;
-    if (CTYPE == 4 || CTYPE == 6 || CTYPE == 8) put_line(++k, 2, a, 0.0f, BY);  // the core surface
-    if (is_cavity()) put_line(++k, 1, BY, 0.0f, AX);                            // the far end wall
+    if (CURRENTGEOMETRY().CORED) put_line(++k, 2, a, 0.0f, BY);  // the core surface
+    if (is_cavity()) put_line(++k, 1, BY, 0.0f, AX);             // the far end wall
 }
 
 void ADDBOUNDARY() {
@@ -51,9 +52,10 @@ void ADDBOUNDARY() {
     const float b = BCM / 100.0f;
     const float phi0 = SPHI0D * 3.14159265f / 180.0f;
     const bool cross = CUT1 == 2;
-    if (CTYPE < 1 || CTYPE > 8) return;  // no geometry chosen: no walls
+    const GEOMETRY& g = CURRENTGEOMETRY();
+    if (g.SHAPE == GSHAPE::NONE) return;  // no geometry chosen: no walls
 
-    if (CTYPE == 1 || CTYPE == 2) {
+    if (g.RECTANGULAR()) {
         put_line(1, 1, 0.0f, 0.0f, AX);
         put_line(2, 2, 0.0f, 0.0f, BY);
         put_line(3, 1, BY, 0.0f, AX);
@@ -72,37 +74,35 @@ void ADDBOUNDARY() {
         INCLINEDBOUNDARY();
         return;
     }
-    switch (CTYPE) {
-        case 3:
-            put_line(1, 3, AX / 2.0f, 0.0f, TWO_PI_F);
-            break;
-        case 7:
-            put_line(1, 3, AX / 2.0f, 0.0f, TWO_PI_F);
-            put_line(2, 1, 0.0f, 0.0f, AX / 2.0f);  // the baffle, axis to wall
-            break;
-        case 5:
-            put_line(1, 1, 0.0f, 0.0f, a);
-            put_line(2, 3, a, 0.0f, phi0);
-            put_line(3, 4, 0.0f, 0.0f, a * std::cos(phi0), a * std::sin(phi0));
-            break;
-        case 4:
-            put_line(1, 3, a, 0.0f, TWO_PI_F);
-            put_line(2, 3, b, 0.0f, TWO_PI_F);
-            break;
-        case 6:
+    if (g.SECTORAL()) {
+        // The side wall at phi = 0, the arc, the side wall at phi0 (the core
+        // surface and the outer arc for a cored sector).
+        if (g.CORED) {
             put_line(1, 1, 0.0f, a, b);
             put_line(2, 3, a, 0.0f, phi0);
             put_line(3, 4, a * std::cos(phi0), a * std::sin(phi0), b * std::cos(phi0),
                      b * std::sin(phi0));
             put_line(4, 3, b, 0.0f, phi0);
-            break;
-        case 8:
-            put_line(1, 3, a, 0.0f, TWO_PI_F);
-            put_line(2, 3, b, 0.0f, TWO_PI_F);
-            put_line(3, 1, 0.0f, a, b);  // the baffle, core to outer wall
-            break;
-        default:
-            break;
+        } else {
+            put_line(1, 1, 0.0f, 0.0f, a);
+            put_line(2, 3, a, 0.0f, phi0);
+            put_line(3, 4, 0.0f, 0.0f, a * std::cos(phi0), a * std::sin(phi0));
+        }
+        return;
+    }
+    int k = 0;
+    if (g.CORED) {
+        put_line(++k, 3, a, 0.0f, TWO_PI_F);
+        put_line(++k, 3, b, 0.0f, TWO_PI_F);
+    } else {
+        put_line(++k, 3, AX / 2.0f, 0.0f, TWO_PI_F);
+    }
+    // The baffle, from the axis (or the core) to the wall.
+    if (g.BAFFLED) {
+        if (g.CORED)
+            put_line(++k, 1, 0.0f, a, b);
+        else
+            put_line(++k, 1, 0.0f, 0.0f, AX / 2.0f);
     }
 }
 

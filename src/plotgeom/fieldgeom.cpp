@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/geometries.h"
 #include "model/params.h"
 #include "plotgeom/levels.h"
 #include "records/loop.h"
@@ -14,18 +15,19 @@ namespace {
 // plotted plane (on a wall counts as within, to a small tolerance).
 bool within_walls(double x, double y, double tol) {
     const double a = ACM / 100.0, b = BCM / 100.0;
-    const bool cored = CTYPE == 4 || CTYPE == 6 || CTYPE == 8;
-    if (CTYPE <= 2) return x >= -tol && x <= AX + tol && y >= -tol && y <= BY + tol;
+    const GEOMETRY& g = CURRENTGEOMETRY();
+    const bool cored = g.CORED;
+    if (g.RECTANGULAR()) return x >= -tol && x <= AX + tol && y >= -tol && y <= BY + tol;
     if (CUT1 != 2) {  // longitudinal: radius across, length up
         const double inner = cored ? a : 0.0;
         return x >= inner - tol && x <= AX + tol && y >= -tol && y <= BY + tol;
     }
-    const double outer = cored ? b : (CTYPE == 5 ? a : AX / 2.0);
+    const double outer = cored ? b : (g.SECTORAL() ? a : AX / 2.0);
     const double rx = x - XCEN, ry = y - YCEN;
     const double r = std::hypot(rx, ry);
     if (r > outer + tol) return false;
     if (cored && r < a - tol) return false;
-    if (CTYPE == 5 || CTYPE == 6) {
+    if (g.SECTORAL()) {
         const double phi0 = SPHI0D * 3.141592653589793 / 180.0;
         if (phi0 >= 2 * 3.141592653589793 - 1e-9) return true;
         double t = std::atan2(ry, rx);

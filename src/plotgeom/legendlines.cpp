@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/freq.h"
+#include "model/geometries.h"
 #include "model/modelist.h"
 #include "model/numtext.h"
 #include "model/params.h"
@@ -78,27 +79,14 @@ std::string modetext() {
     // TEM has no m and n: the cavity states its half waves only.
     if (TEMSELECTED()) return KVT == "CV" ? "TEM: l=" + ISTR(LM, 2) : "TEM";
     std::string s = (TEMODE == 2) ? "TE: " : "TM: ";
-    switch (CTYPE) {
-        case 1:
-            s += "n=" + ISTR(NM, 2);
-            break;
-        case 2:
-        case 3:
-        case 4:
-            s += "m=" + ISTR(M, 2) + ", n=" + ISTR(NM, 2);
-            break;
-        case 5:
-        case 7:
-            s += "p=" + ISTR(P, 2) + ", m=" + RSTR2(SM, 4) + ", n=" + ISTR(NM, 2);
-            break;
-        case 6:
-        case 8:
-            s += "p=" + ISTR(P, 2) + ", m=" + RSTR2(XM, 4) + ", n=" + ISTR(NM, 2);
-            break;
-        default:
-            break;
-    }
-    if (KVT == "CV" && CTYPE != 1) s += ", l=" + ISTR(LM, 2);
+    const GEOMETRY& g = CURRENTGEOMETRY();
+    if (g.SHAPE == GSHAPE::PLATES)
+        s += "n=" + ISTR(NM, 2);
+    else if (g.USESP())  // p, and the Bessel order it gives
+        s += "p=" + ISTR(P, 2) + ", m=" + RSTR2(g.CORED ? XM : SM, 4) + ", n=" + ISTR(NM, 2);
+    else if (g.OFFERED)
+        s += "m=" + ISTR(M, 2) + ", n=" + ISTR(NM, 2);
+    if (KVT == "CV" && g.SHAPE != GSHAPE::PLATES) s += ", l=" + ISTR(LM, 2);
     return s;
 }
 

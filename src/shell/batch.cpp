@@ -16,6 +16,7 @@
 #include "datafile/filer.h"
 #include "files/files.h"
 #include "model/freq.h"
+#include "model/geometries.h"
 #include "model/hooks.h"
 #include "model/modelist.h"
 #include "model/numtext.h"
@@ -75,13 +76,8 @@ const char* const USAGE =
     "  --animate N --gif FILE            the main window over one period, N frames (1 to 120)\n"
     "  --help\n";
 
-// Kind 1 is never offered but may come from a data file.
 // Frames of the animated picture at most: each is a whole screen in memory.
 constexpr int MAXGIFFRAMES = 120;
-
-const char* const GEOMETRYNAMES[] = {"none",          "parallel-plates", "rectangular",
-                                     "circular",      "coaxial",         "sectoral",
-                                     "sectoral-core", "baffle",          "coaxial-baffle"};
 
 struct UsageError {
     std::string text;
@@ -189,9 +185,7 @@ Options parse(int argc, char** argv) {
             o.help = true;
         } else if (a == "--geometry") {
             const std::string g = value(i, a);
-            o.geometry = 0;
-            for (int k = 2; k <= 8; ++k)
-                if (g == GEOMETRYNAMES[k] || g == std::to_string(k)) o.geometry = k;
+            o.geometry = GEOMETRYBYNAME(g);
             if (o.geometry == 0) throw UsageError{"unknown geometry " + g};
         } else if (a == "--waveguide") {
             o.kvt = "WG";
@@ -354,7 +348,7 @@ void applyvalues(const Options& o) {
         if (TEMSELECTED() && (f == EFM || f == EFNM) && f != 0)
             throw UsageError{optionname(name) + " does not apply to the TEM mode"};
         if (f == 0)
-            throw UsageError{optionname(name) + " does not apply to the " + GEOMETRYNAMES[CTYPE] +
+            throw UsageError{optionname(name) + " does not apply to the " + CURRENTGEOMETRY().NAME +
                              (KVT == "CV" ? " cavity" : " waveguide")};
         entries.push_back({f, name, text});
     }
@@ -446,8 +440,9 @@ void writing(const std::string& path, Fn fn) {
 }
 
 void report() {
-    const bool circular = CTYPE >= 3 && CTYPE <= 8;
-    std::cout << "geometry = " << GEOMETRYNAMES[CTYPE] << '\n';
+    const GEOMETRY& g = CURRENTGEOMETRY();
+    const bool circular = g.OFFERED && !g.RECTANGULAR();
+    std::cout << "geometry = " << CURRENTGEOMETRY().NAME << '\n';
     std::cout << "structure = " << (KVT == "CV" ? "cavity" : "waveguide") << '\n';
     const MODEROW mode = CURRENTMODEROW();
     const std::vector<std::string> idx = MODEINDEXTEXTS(mode);
@@ -455,13 +450,13 @@ void report() {
     std::string indices;
     for (const std::string& t : idx) indices += (indices.empty() ? "" : " ") + t;
     std::cout << "indices = " << indices << '\n';
-    std::cout << (CTYPE >= 5 ? "p = " : "m = ") << idx[0] << '\n';
+    std::cout << (g.USESP() ? "p = " : "m = ") << idx[0] << '\n';
     std::cout << "n = " << idx[1] << '\n';
     if (KVT == "CV") std::cout << "l = " << num(LM) << '\n';
     std::cout << "fc_hz = " << num(FC) << '\n';
     std::cout << "f_hz = " << num(F) << '\n';
     if (circular) std::cout << "root = " << num(XMN) << '\n';
-    if (CTYPE == 2) std::cout << "lambda_c_m = " << num(LAMBDAC) << '\n';
+    if (g.OFFERED && g.RECTANGULAR()) std::cout << "lambda_c_m = " << num(LAMBDAC) << '\n';
     std::cout << "lambda_g_m = " << num(LAMBDAG) << '\n';
     std::cout << "nx = " << num(NX) << '\n';
     std::cout << "ny = " << num(NY) << '\n';
@@ -625,7 +620,7 @@ int run(int argc, char** argv) {
         if (o.te) {
             if (o.te == 3 && !TEMEXISTS(CTYPE))
                 throw UsageError{std::string("--tem does not apply to the ") +
-                                 GEOMETRYNAMES[CTYPE] + " geometry"};
+                                 CURRENTGEOMETRY().NAME + " geometry"};
             SETMODETYPEFLAGS(o.te == 1 ? MTTE : o.te == 2 ? MTTM : MTTEM);
             CUTOFF();
         }
@@ -633,7 +628,7 @@ int run(int argc, char** argv) {
             const int16_t f = fieldof("plane-" + o.cutplane);
             if (f == 0)
                 throw UsageError{"--plane " + o.cutplane + " does not apply to the " +
-                                 GEOMETRYNAMES[CTYPE] + " geometry"};
+                                 CURRENTGEOMETRY().NAME + " geometry"};
             CUT1 = CUT2 = CUT3 = 1;
             if (o.cutplane == "z") CUT1 = 2;
             if (o.cutplane == "x" || o.cutplane == "phi") CUT2 = 2;

@@ -6,6 +6,7 @@
 
 #include "datafile/filer.h"
 #include "model/freq.h"
+#include "model/geometries.h"
 #include "model/params.h"
 #include "model/sampling.h"
 #include "records/loop.h"
@@ -51,7 +52,7 @@ bool refuse(const std::string& text) {
 }
 
 bool cored() {
-    return CTYPE == 4 || CTYPE == 6 || CTYPE == 8;
+    return CURRENTGEOMETRY().CORED;
 }
 
 // Two values that went through the file's seven significant digits.
@@ -147,7 +148,8 @@ int16_t LOADDATAFILE() {
     // The orders and the root of the completed record; the cutoff the file
     // shows stands when it is the computed one to the printed precision.
     CUTOFF();
-    if (d.effc != 0 && EFFC != 0 && (CTYPE < 2 || agrees(d.fc, FC, std::fabs(FC)))) FC = d.fc;
+    if (d.effc != 0 && EFFC != 0 && (!CURRENTGEOMETRY().OFFERED || agrees(d.fc, FC, std::fabs(FC))))
+        FC = d.fc;
     F = (d.eff != 0 && EFF != 0) ? d.f : 1.1f * FC;
     if (!(F > 0.0f) || !(F > FC)) {
         std::string tf, tfc;

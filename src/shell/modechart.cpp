@@ -7,6 +7,7 @@
 #include "dialogs/filedlg.h"
 #include "display/modechart.h"
 #include "model/freq.h"
+#include "model/geometries.h"
 #include "model/params.h"
 #include "platform/display.h"
 #include "postscript/prmodes.h"
@@ -118,7 +119,7 @@ MCROWTEXT MODEROWTEXT(const MODEROW& r) {
 
 int16_t MODECHART() {
     // Only a chosen geometry has modes (the menu entry needs one too).
-    if (CTYPE < 2 || CTYPE > 8) return 0;
+    if (!CURRENTGEOMETRY().OFFERED) return 0;
     Screen s;
     s.rows = MODELIST();
     MCLASTROWS = s.rows;

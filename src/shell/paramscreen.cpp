@@ -8,6 +8,7 @@
 #include "display/legend.h"
 #include "display/pictures.h"
 #include "model/freq.h"
+#include "model/geometries.h"
 #include "model/modelist.h"
 #include "model/params.h"
 #include "platform/display.h"
@@ -307,18 +308,19 @@ bool ISPLANE(int16_t handle) {
 
 void CPARMS() {
     RESETPARAMFIELDS();
-    if (CTYPE < 2 || CTYPE > 8) return;  // parallel plates have no layout
+    const GEOMETRY& g = CURRENTGEOMETRY();
+    if (!g.OFFERED) return;  // parallel plates have no layout
     int16_t next = 1;
     auto take = [&next](int16_t& ef) { ef = next++; };
-    take(CTYPE <= 4 ? EFM : EFP);
+    take(g.USESP() ? EFP : EFM);
     take(EFNM);
     if (KVT == "CV") take(EFLM);
     take(EFACM);
-    if (CTYPE == 2 || CTYPE == 4 || CTYPE == 6 || CTYPE == 8) take(EFBCM);
+    if (g.HASB()) take(EFBCM);
     take(EFCCM);
-    if (CTYPE == 5 || CTYPE == 6) take(EFSPHI0D);
+    if (g.SECTORAL()) take(EFSPHI0D);
     take(EFZINCM);
-    if (CTYPE == 2) {
+    if (g.RECTANGULAR()) {
         take(EFXINCM);
         take(EFYINCM);
     } else {

@@ -6,6 +6,7 @@
 
 #include "display/fieldplot.h"
 #include "display/frame.h"
+#include "model/geometries.h"
 #include "model/numtext.h"
 #include "model/params.h"
 #include "platform/display.h"
@@ -54,7 +55,7 @@ struct Axes {
     double hsign, vsign;
 };
 Axes axesofcut() {
-    if (CTYPE == 2) {
+    if (CURRENTGEOMETRY().RECTANGULAR()) {
         if (CUT1 == 2) return {"x", "y", 1, 1};
         if (CUT2 == 2) return {"z", "y", -1, 1};
         return {"x", "z", 1, -1};
@@ -74,7 +75,7 @@ bool ingrid(int i, int j) {
 
 READOUT READOUTAT(int16_t row, int16_t col) {
     READOUT r;
-    if (!DRAWFIELD || CTYPE < 2 || NX < 2 || NY < 2) return r;
+    if (!DRAWFIELD || !CURRENTGEOMETRY().OFFERED || NX < 2 || NY < 2) return r;
     // Window-relative pixel of the pointer, as the plots are placed.
     const int x = col - IXOFF, y = row - IYOFF;
     const PLOTRECT* rect = nullptr;

@@ -6,6 +6,7 @@
 #include "dialogs/dlgparts.h"
 #include "display/frame.h"
 #include "display/pictures.h"
+#include "model/geometries.h"
 #include "model/params.h"
 #include "records/prefs.h"
 #include "shell/mainwin.h"
@@ -19,48 +20,11 @@ std::string Z(const std::string& s) {
     return s + std::string(1, '\0');
 }
 
-// Where each tile sits: the top of its row band and the left column of the
-// picture (150 left, 400 right); its text panel lies to its left.
-struct TILE {
-    int16_t TOP;
-    int16_t LEFT;
-};
-TILE tileof(int16_t code) {
-    static const TILE tiles[9] = {{0, 0},     {0, 0},     {0, 400},   {105, 150}, {105, 400},
-                                  {210, 150}, {210, 400}, {315, 150}, {315, 400}};
-    return tiles[code];
-}
-
-void drawpicture(int16_t code) {
-    switch (code) {
-        case 2:
-            RECTANGLE(1.0f, 2.0f, 3.0f, 0, 0, 0.0f);
-            break;
-        case 3:
-            COAXIAL(0.0f, 1.0f, 3.0f, 0, 0, 0.0f, 0);
-            break;
-        case 4:
-            COAXIAL(1.0f, 2.0f, 4.0f, 0, 0, 0.0f, 0);
-            break;
-        case 5:
-            SECTORAL(0.0f, 2.0f, 60.0f, 3.0f, 0, 0.0f, 0);
-            break;
-        case 6:
-            SECTORAL(1.0f, 2.0f, 60.0f, 3.0f, 0, 0.0f, 0);
-            break;
-        case 7:
-            COAXIAL(0.0f, 1.0f, 3.0f, 0, 0, 0.0f, -1);
-            break;
-        case 8:
-            COAXIAL(1.0f, 2.0f, 4.0f, 0, 0, 0.0f, -1);
-            break;
-        default:
-            break;
-    }
-}
-
-void tile(int16_t code) {
-    const TILE t = tileof(code);
+// A tile: the picture panel at TILE.LEFT (150 left, 400 right) in the row
+// band from TILE.TOP, its text panel to its left.
+void tile(const GEOMETRY& g) {
+    const GEOMTILE& t = g.TILE;
+    const int16_t code = g.KIND;
     // An area button has no colours of its own.
     MAKEBUTTONAT(code, AREABUTTON, 2, "", t.TOP, t.LEFT, static_cast<int16_t>(t.TOP + 100),
                  static_cast<int16_t>(t.LEFT + 100), "dub8", {});
@@ -73,7 +37,7 @@ void tile(int16_t code) {
         // Each picture stays on its own tile, inside the tile's frame.
         const VIEWCLIP clip(static_cast<int16_t>(t.LEFT + 1), static_cast<int16_t>(t.TOP + 1),
                             static_cast<int16_t>(t.LEFT + 99), static_cast<int16_t>(t.TOP + 99));
-        drawpicture(code);
+        GEOMETRYPICTURE(code, t.A, t.B, t.C, t.PHI, 0, 0, 0.0f);
     }
 
     const bool leftcolumn = t.LEFT == 150;
@@ -89,33 +53,13 @@ void tile(int16_t code) {
 
 TILELABEL SELTILELABEL(int16_t code, const char* kvt) {
     const std::string k = kvt ? kvt : "";
-    const char* second = k == "WG" ? "waveguide" : k == "CV" ? "cavity" : "";
+    const char* structure = k == "WG" ? "waveguide" : k == "CV" ? "cavity" : "";
+    const GEOMETRY& g = GEOMETRYOF(code);
     TILELABEL l;
-    switch (code) {
-        case 2:
-            l = {30, {"Rectangular", second}};
-            break;
-        case 3:
-            l = {30, {"Circular", second}};
-            break;
-        case 4:
-            l = {10, {"Circular with", "a perfectly", "conducting core", "(COAXIAL)"}};
-            break;
-        case 5:
-            l = {30, {"Sectoral", second}};
-            break;
-        case 6:
-            l = {20, {"Sectoral with", "a perfectly", "conducting core"}};
-            break;
-        case 7:
-            l = {15, {"Circular with", "a perfectly", "conducting", "baffle"}};
-            break;
-        case 8:
-            l = {15, {"Circular with", "a perfectly", "conducting core", "and baffle"}};
-            break;
-        default:
-            break;
-    }
+    if (!g.OFFERED) return l;
+    l.FIRSTROW = g.TILE.LABELROW;
+    for (int i = 0; i < 4; ++i)
+        l.LINES[i] = g.TILE.LABEL[i] && !*g.TILE.LABEL[i] ? structure : g.TILE.LABEL[i];
     return l;
 }
 
@@ -139,14 +83,15 @@ void SELTYPE() {
     WINDOWPRINT(65, 60, Z("by clicking on"), TEXTLIGHT, 0);
     WINDOWPRINT(85, 65, Z("its picture"), TEXTLIGHT, 0);
 
-    for (int16_t code = 2; code <= 8; ++code) tile(code);
+    for (int kind = 0; kind < GEOMETRYCOUNT(); ++kind)
+        if (GEOMETRYOF(kind).OFFERED) tile(GEOMETRYOF(kind));
 
     MOUSESHOW();
     while (!done) {
         GETEVENT(0);
         if (EVENT(0) != EVBUTTON) continue;
         const int16_t h = EVENT(1);
-        if (h >= 2 && h <= 8) {
+        if (GEOMETRYOF(h).OFFERED) {
             CTYPE = static_cast<uint8_t>(h);
             SETDEFAULTS();
             done = true;

@@ -8,6 +8,7 @@
 #include "base/console.h"
 #include "dialogs/dlgparts.h"
 #include "model/freq.h"
+#include "model/geometries.h"
 #include "model/modelist.h"
 #include "model/numtext.h"
 #include "model/params.h"
@@ -48,7 +49,7 @@ float PRINTEDVALUE(float v) {
 namespace {
 
 bool cored() {
-    return CTYPE == 4 || CTYPE == 6 || CTYPE == 8;
+    return CURRENTGEOMETRY().CORED;
 }
 
 // One "ERROR:" message with its text.
@@ -121,7 +122,7 @@ int16_t CHKMODE(const int16_t& n, const int16_t& m, const int16_t& p, const int1
         mode = "TEM";  // m and n do not apply
         if (KVT == "CV") mode += ", l=" + LAST2(l);
     } else {
-        mode = (CTYPE >= 5 && CTYPE <= 8) ? "p=" + LAST2(p) : "m=" + LAST2(m);
+        mode = CURRENTGEOMETRY().USESP() ? "p=" + LAST2(p) : "m=" + LAST2(m);
         mode += ", n=" + LAST2(n);
         if (KVT == "CV") mode += ", l=" + LAST2(l);
     }

@@ -23,6 +23,7 @@
 
 #include "giffile.h"
 #include "gscheck.h"
+#include "model/geometries.h"
 #include "pngfile.h"
 #include "smalldisk.h"
 
@@ -250,6 +251,25 @@ TEST_F(Batch, UsageErrorsExitWithStatusTwo) {
     const Result help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("usage: modalis --batch"), std::string::npos);
+}
+
+TEST_F(Batch, UsageNamesEveryGeometryOfTheTable) {
+    const Result help = run("--help");
+    ASSERT_EQ(help.status, 0);
+    int last = 0;
+    for (int k = 0; k < GEOMETRYCOUNT(); ++k) {
+        const GEOMETRY& g = GEOMETRYOF(k);
+        if (!g.OFFERED) continue;
+        last = k;
+        const std::string name = std::string(g.NAME);
+        EXPECT_TRUE(help.out.find(" " + name + ",") != std::string::npos ||
+                    help.out.find(" " + name + " ") != std::string::npos)
+            << name;
+        const Result r = run("--geometry " + name + " --report");
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(text(r, "geometry"), name);
+    }
+    EXPECT_NE(help.out.find("(or 2 to " + std::to_string(last) + ")"), std::string::npos);
 }
 
 TEST_F(Batch, EpsPageRendersWithGhostscript) {
