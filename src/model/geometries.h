@@ -51,14 +51,14 @@ struct GEOMTILE {
 };
 
 struct GEOMETRY {
-    uint8_t KIND = 0;          // CTYPE
-    const char* NAME = "";     // on the command line and in reports
-    bool OFFERED = false;      // chosen on the selection screen: has modes, a frequency rule and
-                               // a parameter layout (kind 1 exists only in the pictures)
+    uint8_t KIND = 0;       // CTYPE
+    const char* NAME = "";  // on the command line and in reports
+    bool OFFERED = false;   // chosen on the selection screen: has modes, a frequency rule and
+                            // a parameter layout (kind 1 exists only in the pictures)
     GSHAPE SHAPE = GSHAPE::NONE;
-    bool CORED = false;        // a conducting core of radius a inside the wall of radius b
-    bool BAFFLED = false;      // a conducting half-plane at phi = 0 from the axis (or core) out
-    bool TEM = false;          // two conductors the baffle does not join: carries TEM
+    bool CORED = false;    // a conducting core of radius a inside the wall of radius b
+    bool BAFFLED = false;  // a conducting half-plane at phi = 0 from the axis (or core) out
+    bool TEM = false;      // two conductors the baffle does not join: carries TEM
     int FAMILY = GFRECTANGULAR;
     GEOMDEFAULTS DEFAULTS;
     GEOMTILE TILE;

@@ -38,6 +38,7 @@
 #include <limits>
 
 #include "model/bessel.h"
+#include "model/geometries.h"
 #include "model/modelist.h"
 #include "model/params.h"
 #include "model/zeros.h"
@@ -177,15 +178,19 @@ struct Integrals {
     double A = 0, B0 = 0, B1 = 0, Bn = 0;
 };
 
+// Walls (or the baffle's two faces) along radii: the kinds that use p.
 bool has_radial_walls(int kind) {
-    return kind >= 5 && kind <= 8;
+    return GEOMETRYOF(kind).USESP();
 }
 bool is_cored(int kind) {
-    return kind == 4 || kind == 6 || kind == 8;
+    return GEOMETRYOF(kind).CORED;
+}
+bool is_rectangular(int kind) {
+    return GEOMETRYOF(kind).RECTANGULAR();
 }
 
 double bessel_order(const MODESPEC& s) {
-    if (s.kind == 3 || s.kind == 4) return s.m;
+    if (!has_radial_walls(s.kind)) return s.m;
     return 180.0 * s.p / s.sphi0d;
 }
 
@@ -194,7 +199,7 @@ double cutoff_kc(const MODESPEC& s, double& nu) {
     nu = 0;
     if (s.type == MTTEM) return 0.0;
     const bool te = (s.type == MTTE);
-    if (s.kind == 2) {
+    if (is_rectangular(s.kind)) {
         const double bx = s.m * kPi / s.a, by = s.n * kPi / s.b;
         return std::sqrt(bx * bx + by * by);
     }
@@ -211,7 +216,7 @@ double cutoff_kc(const MODESPEC& s, double& nu) {
 bool integrals(const MODESPEC& s, double kc, double nu, Integrals& out) {
     constexpr double tol = 1E-10;
     const bool te = (s.type == MTTE);
-    if (s.kind == 2) {
+    if (is_rectangular(s.kind)) {
         // psi = X(x) Y(y) on 0..a by 0..b.
         double bx = s.m * kPi / s.a, by = s.n * kPi / s.b;
         auto I = [&](bool cosine, double beta, double len) {
@@ -244,7 +249,7 @@ bool integrals(const MODESPEC& s, double kc, double nu, Integrals& out) {
         q.jq = jv / scale;
         q.yq = yv / scale;
     }
-    const double phi0 = (s.kind == 3 || s.kind == 4) ? 2.0 * kPi : s.sphi0d * kPi / 180.0;
+    const double phi0 = !has_radial_walls(s.kind) ? 2.0 * kPi : s.sphi0d * kPi / 180.0;
     const double Ic = (nu == 0.0) ? phi0 : 0.5 * phi0;  // int Phi^2
     const double Id = 0.5 * nu * nu * phi0;             // int Phi'^2
     out.A = Ic * INTEGRATE(area_integrand, &q, r0, r1, tol);

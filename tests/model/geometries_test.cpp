@@ -1,11 +1,12 @@
 // The table of geometries: the rows that stored files and the command line
 // depend on, and the answers every branch on the kind takes from it.
+#include "model/geometries.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "model/geometries.h"
 #include "model/modelist.h"
 #include "model_fixture.h"
 
