@@ -695,17 +695,24 @@ TEST_F(Batch, VersionAndUsageThatCannotBeWrittenAreAFailure) {
     }
 }
 
-TEST_F(Batch, FullDiskKeepsTheOldFilesAndExitsWithDiskFull) {
-    // The small tmpfs as root, and the file-size limit in every case.
-    for (const bool mount : {true, false}) {
-        SCOPED_TRACE(mount ? "small tmpfs" : "file-size limit");
-        fullDisk(mount);
-    }
+// A small tmpfs that runs full, where one can be mounted (as root).
+TEST_F(Batch, FullTmpfsKeepsTheOldFilesAndExitsWithDiskFull) {
+    fullDisk(true);
+}
+
+// The file-size limit, which needs no privilege: a write fails part-way too.
+TEST_F(Batch, FileSizeLimitKeepsTheOldFilesAndExitsWithDiskFull) {
+    fullDisk(false);
 }
 
 void Batch::fullDisk(bool mount) {
     smalldisk::SmallDisk disk(dir_ / (mount ? "disk" : "limited"), 256 * 1024, mount);
-    if (mount && !disk.mounted()) return;
+    if (mount && !disk.mounted()) {
+        GTEST_SKIP() << (::geteuid() != 0 ? "not root, so no tmpfs can be mounted"
+                                          : "mounting a tmpfs was refused here")
+                     << "; FileSizeLimitKeepsTheOldFilesAndExitsWithDiskFull covers the "
+                        "failing write";
+    }
     const std::string d = disk.folder().filename().string();
     const Result first = run("--divisions 30 --data " + d + "/f.dat --eps " + d + "/f.eps");
     ASSERT_EQ(first.status, 0) << first.err;
