@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ protected:
         MOUSEINIT();
     }
     void TearDown() override { TOOLKITRESET(); }
+    // The next case of a test that runs several: the end of the last one,
+    // then a fresh start.
+    void nextcase() {
+        TearDown();
+        SetUp();
+    }
 
     static void choose(int ctype, const char* kvt) {
         CTYPE = static_cast<uint8_t>(ctype);
@@ -112,7 +119,7 @@ TEST_F(ParamScreen, EveryGeometryShowsItsFieldsAndTheFrequencies) {
     } cases[] = {{2, "WG", 12}, {2, "CV", 13}, {3, "WG", 10}, {4, "CV", 12},
                  {5, "WG", 11}, {6, "CV", 13}, {7, "WG", 10}, {8, "CV", 12}};
     for (const auto& c : cases) {
-        SetUp();
+        nextcase();
         choose(c.ctype, c.kvt);
         F = 5.0f;  // whatever it was, the screen opens at 1.1 times the cutoff
         ASSERT_FALSE(run(""));
@@ -145,7 +152,7 @@ TEST_F(ParamScreen, IndexFieldsAreSpreadOverTheModeFrame) {
         int rows[3];
     } cases[] = {{"WG", {23, 55, -1}}, {"CV", {15, 39, 63}}};
     for (const auto& c : cases) {
-        SetUp();
+        nextcase();
         choose(2, c.kvt);
         ASSERT_FALSE(run(""));
         const int16_t handles[] = {EFM, EFNM, EFLM};
@@ -178,7 +185,7 @@ TEST_F(ParamScreen, RefusedValueShowsItsMessageAndKeepsTheOldValue) {
     screenshot("params_refused.png");
 
     // Continue (Escape) closes the box; the field shows the stored value again
-    SetUp();
+    nextcase();
     choose(2, "WG");
     ASSERT_FALSE(run(retype("6") + "key tab\nkey esc\n"));
     EXPECT_EQ(M, 1);
@@ -207,7 +214,7 @@ TEST_F(ParamScreen, HugeOrTinyDimensionIsRefusedAndTheExtremesKeepEveryCutoffFin
         {"CV", 3, "1E-17", false}, {"CV", 3, "1E-10", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kvt) + " field " + std::to_string(c.tabs + 1) + " = " + c.text);
-        SetUp();
+        nextcase();
         choose(2, c.kvt);
         const float a = ACM, b = BCM;
         std::string keys;
@@ -242,7 +249,7 @@ TEST_F(ParamScreen, TabSkipsTheCutoffFieldAndWraps) {
     ASSERT_FALSE(run(s));
     EXPECT_FLOAT_EQ(F, 30E9f);
 
-    SetUp();
+    nextcase();
     choose(2, "WG");
     s.clear();
     for (int i = 0; i < 11; ++i) s += "key tab\n";  // from f back to m
@@ -250,7 +257,7 @@ TEST_F(ParamScreen, TabSkipsTheCutoffFieldAndWraps) {
     ASSERT_FALSE(run(s));
     EXPECT_EQ(M, 2);
 
-    SetUp();
+    nextcase();
     choose(2, "WG");
     ASSERT_FALSE(run("key shifttab\n" + retype("40G") + "key enter\n"));  // from m back to f
     EXPECT_FLOAT_EQ(F, 40E9f);
@@ -298,7 +305,7 @@ TEST_F(ParamScreen, PlaneButtonSelectsThatPlaneOnly) {
     // the x plane's radio button is the second row of the plane frame
     ASSERT_FALSE(run(""));
     const std::vector<int> before = picture();
-    SetUp();
+    nextcase();
     choose(2, "WG");
     ASSERT_FALSE(run(click(305 + 3, 30 + 4)));
     EXPECT_EQ(CUT1, 1);
@@ -351,7 +358,7 @@ TEST_F(ParamScreen, OkClosesOnlyWhenTheCurrentFieldPasses) {
     EXPECT_EQ(DRAWFIELD, -1);
     EXPECT_EQ(T[3], "exceeds limits");
 
-    SetUp();
+    nextcase();
     choose(2, "WG");
     DRAWFIELD = -1;
     ASSERT_TRUE(run(retype("3") + click(390, 340)));
@@ -366,7 +373,7 @@ TEST_F(ParamScreen, CancelAndDefaultsButtons) {
     ASSERT_TRUE(run("key tab\nkey tab\nkey tab\n" + retype("1.5") + "key tab\n" + click(390, 426)));
     EXPECT_FLOAT_EQ(ACM, a);
 
-    SetUp();
+    nextcase();
     choose(5, "CV");
     ACM = 1.25f;
     NDIM = 20;
@@ -405,34 +412,42 @@ const Layout every_layout[] = {{2, "WG"}, {2, "CV"}, {3, "WG"}, {3, "CV"}, {4, "
 // the last inked column left of the field's frame must be that of the "="
 // (ink only on its two bars, glyph rows 4 to 6), not a letter whose "=" went
 // under the box.
-TEST_F(ParamScreen, LabelsEndWithTheirEqualsSignBeforeTheField) {
-    for (const Layout& c : every_layout) {
-        SetUp();
-        choose(c.ctype, c.kvt);
-        locate();
-        ASSERT_FALSE(run(""));
-        SCOPED_TRACE(::testing::Message() << "kind " << c.ctype << ' ' << c.kvt);
-        for (int16_t h : {EFZINCM, EFXINCM, EFYINCM, EFPHIPLANED, EFSPHI0D}) {
-            if (h == 0) continue;
-            SCOPED_TRACE(::testing::Message() << "field " << h);
-            const FieldAt f = field_at(h);
-            const int y1 = top_ + f.row, y2 = top_ + f.row + 15;
-            int last = -1;
-            for (int x = left_ + f.col - 6; x > left_ + f.col - 60 && last < 0; --x)
-                for (int y = y1; y <= y2; ++y)
-                    if (pc::point(x, y) == TEXTCOLOR) last = x;
-            ASSERT_GE(last, 0) << "no label before the field";
-            int inked = 0;
-            for (int y = y1; y <= y2; ++y) {
-                if (pc::point(last, y) != TEXTCOLOR) continue;
-                ++inked;
-                EXPECT_GE(y, top_ + f.row + 2 + 4) << "ink above the bars of \"=\"";
-                EXPECT_LE(y, top_ + f.row + 2 + 6) << "ink below the bars of \"=\"";
-            }
-            EXPECT_GE(inked, 2);
+void PrintTo(const Layout& l, std::ostream* os) {
+    *os << "kind " << l.ctype << ' ' << l.kvt;
+}
+
+class ParamScreenLayout : public ParamScreen, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(ParamScreenLayout, LabelsEndWithTheirEqualsSignBeforeTheField) {
+    const Layout& c = GetParam();
+    choose(c.ctype, c.kvt);
+    locate();
+    ASSERT_FALSE(run(""));
+    for (int16_t h : {EFZINCM, EFXINCM, EFYINCM, EFPHIPLANED, EFSPHI0D}) {
+        if (h == 0) continue;
+        SCOPED_TRACE(::testing::Message() << "field " << h);
+        const FieldAt f = field_at(h);
+        const int y1 = top_ + f.row, y2 = top_ + f.row + 15;
+        int last = -1;
+        for (int x = left_ + f.col - 6; x > left_ + f.col - 60 && last < 0; --x)
+            for (int y = y1; y <= y2; ++y)
+                if (pc::point(x, y) == TEXTCOLOR) last = x;
+        ASSERT_GE(last, 0) << "no label before the field";
+        int inked = 0;
+        for (int y = y1; y <= y2; ++y) {
+            if (pc::point(last, y) != TEXTCOLOR) continue;
+            ++inked;
+            EXPECT_GE(y, top_ + f.row + 2 + 4) << "ink above the bars of \"=\"";
+            EXPECT_LE(y, top_ + f.row + 2 + 6) << "ink below the bars of \"=\"";
         }
+        EXPECT_GE(inked, 2);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLayout, ParamScreenLayout, ::testing::ValuesIn(every_layout),
+                         [](const ::testing::TestParamInfo<Layout>& i) {
+                             return "kind" + std::to_string(i.param.ctype) + i.param.kvt;
+                         });
 
 // The frequency fields hold their whole text: it ends inside the box, the
 // frame's right edge carries no text, "Hz" stands clear of it, and the text
@@ -448,7 +463,7 @@ TEST_F(ParamScreen, FrequencyTextsFitTheirFieldsAndReadBack) {
                  {2, "WG", "999.9999G"},
                  {3, "CV", "1.5T"}};
     for (const auto& c : cases) {
-        SetUp();
+        nextcase();
         choose(c.ctype, c.kvt);
         locate();
         std::string s;
@@ -488,7 +503,7 @@ TEST_F(ParamScreen, FrequencyTextsFitTheirFieldsAndReadBack) {
 // the mode type and the planes, in the text colour.
 TEST_F(ParamScreen, OffRadioButtonsShowTheirRing) {
     for (const int16_t te : {1, 2}) {
-        SetUp();
+        nextcase();
         choose(2, "WG");
         locate();
         TEMODE = te;
@@ -511,7 +526,7 @@ TEST_F(ParamScreen, OffRadioButtonsShowTheirRing) {
 // between the stem and the sides instead of filling into a bar.
 TEST_F(ParamScreen, SectorPhiKeepsItsGaps) {
     for (const Layout& c : {Layout{5, "WG"}, Layout{6, "CV"}}) {
-        SetUp();
+        nextcase();
         choose(c.ctype, c.kvt);
         locate();
         ASSERT_FALSE(run(""));
@@ -566,7 +581,7 @@ TEST_F(ParamScreen, TmButtonRefusesAModeThatDoesNotExist) {
     screenshot("params_tm02_refused.png");
 
     // Continue: TE stays selected, and OK closes the screen in TE02.
-    SetUp();
+    nextcase();
     choose(2, "WG");
     ASSERT_FALSE(run(te_m0 + click(TMROW, MODECOL) + "key esc\n"));
     EXPECT_EQ(TEMODE, 2);
@@ -575,7 +590,7 @@ TEST_F(ParamScreen, TmButtonRefusesAModeThatDoesNotExist) {
     EXPECT_EQ(BUTTONGETSTATE(PSTMMODE), 1);
     EXPECT_LT(boxface(), 200) << "the message is gone";
 
-    SetUp();
+    nextcase();
     choose(2, "WG");
     DRAWFIELD = -1;
     ASSERT_TRUE(run(te_m0 + click(TMROW, MODECOL) + "key esc\n" + click(OKROW, OKCOL)));
@@ -584,7 +599,7 @@ TEST_F(ParamScreen, TmButtonRefusesAModeThatDoesNotExist) {
     EXPECT_EQ(DRAWFIELD, 0);
 
     // The same refusal in a sector: TM needs p >= 1.
-    SetUp();
+    nextcase();
     choose(5, "WG");
     ASSERT_FALSE(run(click(TEROW, MODECOL) + retype("0") + "key tab\n" + click(TMROW, MODECOL) +
                      "key esc\n"));
@@ -599,7 +614,7 @@ TEST_F(ParamScreen, TmButtonRefusesAModeThatDoesNotExist) {
 // later field checks the mode too and keeps the screen open until it exists.
 TEST_F(ParamScreen, OkRefusesAModeThatDoesNotExist) {
     const auto stale = [this] {
-        SetUp();
+        nextcase();
         choose(2, "CV");
         locate();
         TEMODE = 2;
@@ -662,7 +677,7 @@ TEST_F(ParamScreen, TypedFrequencyStandsUntilTheCutoffChanges) {
         {"circular TE12 has another cutoff", 3, te, true, false},
     };
     for (const Case& c : cases) {
-        SetUp();
+        nextcase();
         choose(c.ctype, "WG");
         locate();
         SCOPED_TRACE(c.what);
@@ -742,7 +757,7 @@ TEST_F(ParamScreen, PlaneBeyondTheGuideStaysInsideThePicture) {
     ASSERT_FALSE(run(to_y));
     const std::vector<int> before = outside_picture();
 
-    SetUp();
+    nextcase();
     choose(2, "WG");
     ASSERT_FALSE(run(to_y + retype("5") + "key enter\nkey esc\n"));
     EXPECT_FLOAT_EQ(YINCM, 5.0f);
@@ -750,7 +765,7 @@ TEST_F(ParamScreen, PlaneBeyondTheGuideStaysInsideThePicture) {
     screenshot("params_plane_beyond.png");
     EXPECT_TRUE(outside_picture() == before) << "the plane was painted outside the picture";
 
-    SetUp();
+    nextcase();
     choose(2, "WG");
     ASSERT_FALSE(run(to_y + retype("5") + "key enter\nkey esc\n" + retype(".75") + "key enter\n"));
     EXPECT_FLOAT_EQ(YINCM, 0.75f);
@@ -790,7 +805,7 @@ TEST_F(TemParamScreen, TemButtonTurnsMAndNIntoNotApplicable) {
     screenshot("params_4_WG_TEM.png");
 
     // OK takes it; the indices stay as they were for a later TE or TM.
-    SetUp();
+    nextcase();
     choose(4, "WG");
     ASSERT_TRUE(run(tem() + click(390, 340)));
     EXPECT_TRUE(TEMSELECTED());
@@ -799,7 +814,7 @@ TEST_F(TemParamScreen, TemButtonTurnsMAndNIntoNotApplicable) {
     EXPECT_EQ(LEGENDLINES().at(0).TEXT, "TEM");
 
     // Back to TM: m and n are editable and show their values again.
-    SetUp();
+    nextcase();
     choose(4, "WG");
     ASSERT_FALSE(run(tem() + tm()));
     EXPECT_EQ(TMMODE, 2);
@@ -817,7 +832,7 @@ TEST_F(TemParamScreen, AnyPositiveFrequencyIsTakenAndCancelBringsTmBack) {
     ASSERT_FALSE(run(tem() + toF + retype("1k") + "key enter\n"));
     EXPECT_FLOAT_EQ(F, 1000.0f);
     EXPECT_TRUE(TEMSELECTED());
-    SetUp();
+    nextcase();
     choose(4, "WG");
     ASSERT_TRUE(run(tem() + click(390, 426)));
     EXPECT_FALSE(TEMSELECTED());
@@ -832,7 +847,7 @@ TEST_F(TemParamScreen, CavityTemNeedsAHalfWave) {
     EXPECT_EQ(EDITFIELDGETSTATE(EFLM), 2);
     EXPECT_NEAR(FC, 2.99792458e8 / (2 * 0.018), 1E3);
     // l = 0: refused with the mode message; l stays 1.
-    SetUp();
+    nextcase();
     choose(4, "CV");
     ASSERT_FALSE(run(tem() + click(63 + 4, 190) + retype("0") + "key enter\n" + "key esc\n"));
     EXPECT_EQ(LM, 1);
@@ -843,7 +858,7 @@ TEST_F(TemParamScreen, CavityTemNeedsAHalfWave) {
 
 TEST_F(TemParamScreen, NoTemButtonWhereTemCannotExist) {
     for (int kind : {2, 3, 5, 6, 7, 8}) {
-        SetUp();
+        nextcase();
         choose(kind, "WG");
         ASSERT_FALSE(run(""));
         EXPECT_EQ(FINDBUTTON(PSTEMMODE), 0) << kind;
@@ -873,7 +888,7 @@ TEST_F(TemParamScreen, CancelBringsBackTheDerivedModeValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        nextcase();
         choose(c.ctype, c.kvt);
         CALCEH();
         const float de = MAXDE, dh = MAXDH, xm = XM, xmn = XMN, sm = SM, fc = FC, f = F;
@@ -924,7 +939,7 @@ TEST_F(TemParamScreen, TextBeingTypedSurvivesTheModeTypeButtons) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        nextcase();
         choose(4, "WG");
         ASSERT_FALSE(run(to_a + retype(std::to_string(typed)) + c.buttons + "key enter\n"));
         EXPECT_FLOAT_EQ(ACM, typed);
