@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/display.h"
 #include "programtest.h"
 #include "records/loop.h"
+#include "records/prefs.h"
 #include "shell/kvt.h"
 #include "shell/mainwin.h"
 #include "shell/paramscreen.h"
@@ -153,10 +155,133 @@ TEST_F(ModeChartScreen, RootFailuresShowOneMessage) {
     pc::text_mode();
 }
 
-TEST_F(ModeChartScreen, ShotsOfTheScreen) {
-    screen_after(geometry(3) + chart() + row(1) + "shot " + keep("modechart-circular.png") + "\n");
-    screen_after(geometry(2) + press(layout_.cavities.x, layout_.cavities.y) + chart() + forward() +
-                 "shot " + keep("modechart-rect-cavity-page2.png") + "\n");
+// The screen shows the rows of the page in order, each with its mode's name
+// and frequency, the chosen row highlighted and nothing else, the mark of
+// the mode in force on its own row only, and the paging buttons live as the
+// list needs them. A text is found on the screen by its own pixels, drawn
+// alone with the list's font once the screen is taken.
+class ModeChartShots : public ModeChartScreen {
+protected:
+    // Runs the program over `script` until it waits in the chart, keeps a
+    // shot for review, then calls `inspect` with the screen as it was.
+    template <class Inspect>
+    void chart_after(const std::string& script, const char* shot, Inspect inspect) {
+        fresh();
+        pc::push_script(script + "shot " + keep(shot) + "\n");
+        try {
+            RUNMODALIS();
+            ADD_FAILURE() << "the program did not wait for input";
+        } catch (const pc::ScriptEnded&) {
+            ASSERT_EQ(GWINDOW[static_cast<size_t>(CURWINDOW)].TITLE, "Mode chart");
+            inspect(screen());
+        }
+        pc::text_mode();
+    }
+    // Window row of the top of list row k (0..MCROWS-1).
+    static int rowtop(int k) { return MCLISTTOP + k * MCROWHEIGHT; }
+    // Whether `text`, as the list's font draws it in `ink`, stands on `px` in
+    // list row k between window columns col1 and col2.
+    bool shows(const std::vector<int>& px, const std::string& text, int16_t ink, int k, int col1,
+               int col2) const {
+        // The text alone, on the list's face, over the chart below the list,
+        // in the list's font: the 8-point one in bold, two pixels apart.
+        const int o = layout_.origin, l = layout_.clientleft;
+        FONTLOADED = LOADFONT("dub8");
+        BOLD = -1;
+        CHARSPACE = 2;
+        pc::fill_box(l + 10, o + MCCHARTTOP + 8, l + 600, o + MCCHARTTOP + 40, TEXTBACK);
+        WINDOWPRINT(static_cast<int16_t>(MCCHARTTOP + 16), 20, text + '\0', ink, 0);
+        int x1 = 9999, y1 = 9999, x2 = -1, y2 = -1;
+        for (int y = o + MCCHARTTOP + 8; y <= o + MCCHARTTOP + 40; ++y)
+            for (int x = l + 10; x <= l + 600; ++x)
+                if (pc::point(x, y) == ink)
+                    x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x),
+                    y2 = std::max(y2, y);
+        if (x2 < 0) return false;
+        const auto at = [&](int x, int y) {
+            return px.at(static_cast<size_t>(y) * pc::SCREEN_W + static_cast<size_t>(x));
+        };
+        for (int top = o + rowtop(k); top + (y2 - y1) <= o + rowtop(k) + MCROWHEIGHT; ++top)
+            for (int left = l + col1; left <= l + col2; ++left) {
+                bool same = true;
+                for (int y = y1; y <= y2 && same; ++y)
+                    for (int x = x1; x <= x2 && same; ++x)
+                        same = (pc::point(x, y) == ink) == (at(left + x - x1, top + y - y1) == ink);
+                if (same) return true;
+            }
+        return false;
+    }
+    // Pixels of list row k in colour c.
+    int count_in_row(const std::vector<int>& px, int k, int c) const {
+        int n = 0;
+        for (int y = rowtop(k) + 1; y < rowtop(k) + MCROWHEIGHT; ++y)
+            for (int x = MCLISTLEFT + 2; x <= MCLISTRIGHT - 2; ++x)
+                n += px.at(static_cast<size_t>(layout_.origin + y) * pc::SCREEN_W +
+                           static_cast<size_t>(layout_.clientleft + x)) == c;
+        return n;
+    }
+    // Name and frequency columns of the list (window columns).
+    static constexpr int NAMECOL = 24, FREQCOL = 250;
+};
+
+TEST_F(ModeChartShots, FirstPageWithARowChosen) {
+    const struct {
+        int geometry;
+        int chosen;
+        const char* shot;
+        bool marked;  // the mode in force (the default) is on the first page
+    } cases[] = {{3, 1, "modechart-circular.png", false}, {2, 3, "modechart-rect-guide.png", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        chart_after(
+            geometry(c.geometry) + chart() + row(c.chosen), c.shot,
+            [&](const std::vector<int>& px) {
+                ASSERT_GT(MCLASTROWS.size(), static_cast<size_t>(MCROWS));
+                ASSERT_NE(SELCOLOR, TEXTBACK);
+                const MODEROW now = CURRENTMODEROW();
+                int marks = 0;
+                for (int k = 0; k < MCROWS; ++k) {
+                    SCOPED_TRACE(::testing::Message() << "row " << k);
+                    const MODEROW& r = MCLASTROWS[static_cast<size_t>(k)];
+                    const MCROWTEXT t = MODEROWTEXT(r);
+                    const bool chosen = k == c.chosen;
+                    const int16_t ink = chosen ? BUTTONTEXT : TEXTCOLOR;
+                    EXPECT_TRUE(shows(px, t.NAME, ink, k, NAMECOL - 2, NAMECOL + 2)) << t.NAME;
+                    EXPECT_TRUE(shows(px, t.FREQ, ink, k, FREQCOL - 2, FREQCOL + 2)) << t.FREQ;
+                    const int half = (MCLISTRIGHT - MCLISTLEFT) * MCROWHEIGHT / 2;
+                    EXPECT_GT(count_in_row(px, k, chosen ? SELCOLOR : TEXTBACK), half)
+                        << (chosen ? "the chosen row is not highlighted"
+                                   : "a row not chosen is highlighted");
+                    const bool current = r.type == now.type && r.m == now.m && r.n == now.n;
+                    const bool mark = shows(px, "*", ink, k, 12, 16);
+                    EXPECT_EQ(mark, current) << "the mark of the mode in force";
+                    marks += mark;
+                }
+                EXPECT_EQ(marks, c.marked ? 1 : 0);
+                EXPECT_EQ(BUTTONGETSTATE(MCBACKBUTTON), NOTACTIVE);
+                EXPECT_EQ(BUTTONGETSTATE(MCFORWARDBUTTON), ACTIVE);
+            });
+    }
+}
+
+TEST_F(ModeChartShots, SecondPageOfALongList) {
+    chart_after(
+        geometry(2) + press(layout_.cavities.x, layout_.cavities.y) + chart() + forward(),
+        "modechart-rect-cavity-page2.png", [&](const std::vector<int>& px) {
+            ASSERT_GT(MCLASTROWS.size(), static_cast<size_t>(2 * MCROWS));
+            for (int k = 0; k < MCROWS; ++k) {
+                SCOPED_TRACE(::testing::Message() << "row " << k);
+                const MCROWTEXT t = MODEROWTEXT(MCLASTROWS[static_cast<size_t>(MCROWS + k)]);
+                EXPECT_TRUE(shows(px, t.FREQ, TEXTCOLOR, k, FREQCOL - 2, FREQCOL + 2)) << t.FREQ;
+                EXPECT_TRUE(shows(px, t.NAME, TEXTCOLOR, k, NAMECOL - 2, NAMECOL + 2)) << t.NAME;
+                EXPECT_GT(count_in_row(px, k, TEXTBACK),
+                          (MCLISTRIGHT - MCLISTLEFT) * MCROWHEIGHT / 2)
+                    << "a row is highlighted, though nothing was chosen";
+            }
+            EXPECT_EQ(BUTTONGETSTATE(MCBACKBUTTON), ACTIVE);
+            EXPECT_EQ(BUTTONGETSTATE(MCFORWARDBUTTON),
+                      MCLASTROWS.size() > static_cast<size_t>(2 * MCROWS) ? ACTIVE : NOTACTIVE);
+        });
 }
 
 TEST_F(ModeChartScreen, CoaxialChartStartsWithTemAndSetsIt) {
