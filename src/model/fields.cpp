@@ -38,7 +38,11 @@ void SETUPMODE(MODECONST& mc) {
     mc.mu = MU;
     mc.eps = EPS;
     WUEPS = MU * OMEGA * EPS;
-    mc.omgue = WUEPS;
+    // The products of omega are taken in 64 bits: in 32 the one of mu omega
+    // eps falls below the smallest float under about 1E-22 Hz (at 1E-30 Hz
+    // it is 0, and the TEM fields divided by it were NaN).
+    const double omega = 2.0 * static_cast<double>(PI) * static_cast<double>(F);
+    mc.omgue = static_cast<double>(MU) * omega * static_cast<double>(EPS);
     mc.theta = static_cast<double>(PI) * OMEGAT;
     mc.ct = std::cos(mc.theta);
     mc.st = std::sin(mc.theta);
@@ -61,7 +65,7 @@ void SETUPMODE(MODECONST& mc) {
     if (mc.cavity) {
         mc.kz = LPI / mc.c;
     } else {
-        const double k = static_cast<double>(SQEU) * OMEGA;
+        const double k = static_cast<double>(SQEU) * omega;
         mc.kz = std::sqrt(std::max(0.0, k * k - mc.kc * mc.kc));
     }
     mc.K = mc.kz / mc.omgue;

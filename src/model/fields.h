@@ -37,8 +37,9 @@ struct MODECONST {
     double lcoef = 0;       // coefficient of the longitudinal component
 };
 
-// Fills mc from the parameter record. Uses OMEGA, BETAZ, XMN, SM/XM and the
-// dimensions as left by CUTOFF and DERIVEDQUANTITIES.
+// Fills mc from the parameter record. Uses F, BETAZ, XMN, SM/XM and the
+// dimensions as left by CUTOFF and DERIVEDQUANTITIES (omega and its
+// products in 64 bits from F).
 void SETUPMODE(MODECONST& mc);
 
 // Rectangular components at (x, y, z): e[0..2] = E_x, E_y, E_z (along -z),

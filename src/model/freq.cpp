@@ -127,6 +127,11 @@ void DERIVEDQUANTITIES() {
         BETAZ = std::sqrt(q) * BETAAIR;
         BETAZ2 = BETAZ * BETAZ;
     }
+    // Far beyond FMINHZ .. FMAXHZ, which the entry keeps, a wavelength or a
+    // squared wave number is no float.
+    if (!std::isfinite(OMEGA) || !std::isfinite(LAMBDA) || !std::isfinite(LAMBDAG) ||
+        !std::isfinite(BETA2) || !std::isfinite(BETAZ2))
+        raise_error(rterr::ILLEGAL_FUNCTION_CALL, "operating frequency beyond the model's range");
 }
 
 void CALCEH() {

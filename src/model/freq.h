@@ -12,9 +12,22 @@ inline std::string UNITS = " ";  // prefix chosen by the last GETUNITS (" T", " 
 // (circular kinds) and F = 1.1 FC.
 void CUTOFF();
 
+// The operating frequencies the model computes, in Hz. Above FMAXHZ the
+// square of the wave number (BETA2, and BETAZ2 of the rectangular guide)
+// passes the largest 32-bit float: at 8.8E26 Hz in vacuum, at 2.8E24 Hz in
+// the densest filling (epsr 100, mur 1000); below FMINHZ the wavelength
+// V / F does (8.8E-31 Hz in vacuum), and with it the guide wavelength of
+// the TEM line, the one mode whose cutoff (0) lets a frequency come so
+// near 0. Every cutoff and resonance of the admitted dimensions (1E-10 to
+// 1E20 cm) lies well inside: the highest about 5E21 Hz, the lowest about
+// 1E-14 Hz.
+inline constexpr float FMINHZ = 1E-30f;
+inline constexpr float FMAXHZ = 1E24f;
+
 // Propagation quantities at the operating frequency (OMEGA .. BETA2, the
-// z wave number of the rectangular waveguide). Needs F > FC for a waveguide;
-// raises run-time error 5 (illegal function call) when F <= FC.
+// z wave number of the rectangular waveguide). Needs F > FC for a waveguide
+// and finite wavelengths and squared wave numbers (F within FMINHZ..FMAXHZ
+// is enough); raises run-time error 5 (illegal function call) otherwise.
 void DERIVEDQUANTITIES();
 
 // Derived quantities, then the field grids of the selected plane. Kinds 0

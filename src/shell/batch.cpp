@@ -386,6 +386,7 @@ void applyvalues(const Options& o) {
             // mode in force need not be one of them.
             const float f = SCALEDVALUE(e.text, F);
             if (!(f > FC) || !(PRINTEDVALUE(f) > PRINTEDVALUE(FC))) {
+                if (f != 0.0f && !FREQUENCYINRANGE(f)) throw Refused{};
                 F = f;
                 g_nofields = true;
                 continue;

@@ -159,6 +159,10 @@ int16_t LOADDATAFILE() {
         refuse(tf + " < " + tfc);
         return 2;
     }
+    if (!FREQUENCYINRANGE(F)) {
+        putback(before);
+        return 2;
+    }
 
     NX = d.nx;
     NY = d.ny;

@@ -41,6 +41,20 @@ bool ACCEPTABLEGAP(float a, float b) {
     return static_cast<double>(b) >= 1.005 * static_cast<double>(a);
 }
 
+bool FREQUENCYINRANGE(float f) {
+    // Judged on the seven digits shown, so that the message never reads
+    // " 1E+12 T >  1E+12 T" (the limits stand well inside the model's range).
+    const float shown = PRINTEDVALUE(f);
+    if (shown >= FMINHZ && shown <= FMAXHZ) return true;
+    // The same form as the refusal below the cutoff, the limit in place of
+    // the cutoff frequency.
+    std::string tf, tlimit;
+    GETUNITS(tf, f);
+    GETUNITS(tlimit, f < FMINHZ ? FMINHZ : FMAXHZ);
+    SHOWMSG({"ERROR:", tf + (f < FMINHZ ? " < " : " > ") + tlimit});
+    return false;
+}
+
 // A value as the data file and the printed page hold it: seven digits.
 float PRINTEDVALUE(float v) {
     return static_cast<float>(std::strtod(NUMTEXT(v).c_str(), nullptr));
@@ -233,6 +247,7 @@ int16_t FIELDCHECK(const int16_t& field, const std::string& text) {
             SHOWMSG({"ERROR:", tf + " < " + tfc});
             return 0;
         }
+        if (!FREQUENCYINRANGE(f)) return 0;
         F = f;
     }
     return -1;

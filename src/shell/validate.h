@@ -28,6 +28,12 @@ bool ACCEPTABLEDIMENSION(float cm);
 // Whether the gap between the radii a < b of a cored guide is wide enough
 // for the root finder (b at least 1.005 a).
 bool ACCEPTABLEGAP(float a, float b);
+// Whether the model computes at operating frequency `f` (FMINHZ to FMAXHZ of
+// model/freq.h, to the seven digits shown); when not, shows "ERROR:" and f beside the limit it
+// passes
+// (" 5E+12 T >  1E+12 T"), as the refusal below the cutoff shows f beside
+// the cutoff.
+bool FREQUENCYINRANGE(float f);
 // `v` written with the seven digits of the data file and read back.
 float PRINTEDVALUE(float v);
 

@@ -1189,4 +1189,91 @@ TEST_F(Batch, RefusalsSayWhatWasWrong) {
     }
 }
 
+// The operating frequencies taken are those whose wavelengths and squared
+// wave numbers are floats: 1E-30 Hz (the TEM line, whose cutoff is 0, is the
+// one mode that gets so low) to 1E24 Hz. At both ends every kind and mode
+// type gives a finite report, a guide wavelength as the closed form
+// c / sqrt(f^2 - fc^2) has it, and a data file that loads back and is
+// written again identically; beyond them the run is refused with the limit
+// in the screen's form of message (1E38 Hz gave 2,724 NaN samples and a file
+// that --load refused; 1E-30 Hz NaN TEM fields; 1E-45 Hz lambda_g = Inf).
+TEST_F(Batch, EveryFrequencyTakenGivesFiniteFieldsAndADataFileThatReadsBack) {
+    const char* geometries[] = {"rectangular",   "circular", "coaxial",       "sectoral",
+                                "sectoral-core", "baffle",   "coaxial-baffle"};
+    std::vector<std::string> modes;
+    for (const char* g : geometries)
+        for (const char* s : {"--waveguide", "--cavity"})
+            for (const char* t : {"--te", "--tm", "--tem"}) {
+                if (std::string(t) == "--tem" && std::string(g) != "coaxial") continue;
+                const bool tecavity = std::string(t) == "--te" && std::string(s) == "--cavity";
+                modes.push_back(std::string("--geometry ") + g + " " + s + " " + t +
+                                (tecavity ? " --l 1" : ""));
+            }
+    std::vector<std::pair<std::string, double>> runs;
+    for (const std::string& m : modes) runs.push_back({m + " --frequency 1E24", 1E24});
+    runs.push_back({"--geometry coaxial --waveguide --tem --frequency 1E-30", 1E-30});
+    runs.push_back({"--geometry coaxial --waveguide --tem --frequency 1.0000003E-30", 1E-30});
+    for (const auto& [args, f] : runs) {
+        SCOPED_TRACE(args);
+        const Result r = run(args + " --divisions 20 --report --data f.dat");
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const auto& [name, value] : r.report)
+            EXPECT_EQ(value.find_first_of("IN"), std::string::npos) << name << " = " << value;
+        const double fc = number(r, "fc_hz"), fhz = number(r, "f_hz");
+        EXPECT_NEAR(fhz, f, 1E-6 * f);
+        if (args.find("--waveguide") != std::string::npos) {
+            const double lg = 2.99792458e8 / std::sqrt(fhz * fhz - fc * fc);
+            EXPECT_NEAR(number(r, "lambda_g_m"), lg, 1E-5 * lg);
+        }
+        const std::string data = slurp(dir_ / "f.dat");
+        std::string lower = data;
+        std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+        EXPECT_EQ(lower.find("nan"), std::string::npos);
+        EXPECT_EQ(lower.find("inf"), std::string::npos);
+        const Result back = run("--load f.dat --report --data again.dat");
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(slurp(dir_ / "again.dat"), data);
+        // The file holds the frequency to seven digits.
+        EXPECT_NEAR(number(back, "lambda_g_m"), number(r, "lambda_g_m"),
+                    1E-6 * number(r, "lambda_g_m"));
+    }
+
+    const struct {
+        const char* args;
+        const char* message;
+    } refused[] = {
+        {"--geometry circular --tm --frequency 1e38", "ERROR:\n 9.999999E+25 T >  1E+12 T\n"},
+        {"--geometry circular --tm --frequency 3.4e38", "ERROR:\n 3.4E+26 T >  1E+12 T\n"},
+        {"--frequency 1.000001e24", "ERROR:\n 1.000001E+12 T >  1E+12 T\n"},
+        {"--geometry coaxial --cavity --frequency 5E37", "ERROR:\n 5E+25 T >  1E+12 T\n"},
+        {"--geometry coaxial --tem --frequency 1e-45", "ERROR:\n 1.401298E-36 p <  1E-21 p\n"},
+        {"--geometry coaxial --tem --frequency 9.99999e-31", "ERROR:\n 9.99999E-22 p <  1E-21 p\n"},
+    };
+    for (const auto& c : refused) {
+        const Result r = run(std::string(c.args) + " --report --data f2.dat");
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_FALSE(fs::exists(dir_ / "f2.dat"));
+    }
+    // A mode list alone takes any frequency of the model's range, and no other.
+    EXPECT_EQ(run("--geometry coaxial --tem --frequency 1e-30 --modes").status, 0);
+    const Result list = run("--geometry circular --frequency 1e38 --modes");
+    EXPECT_EQ(list.status, 2);
+    EXPECT_EQ(list.err, "ERROR:\n 9.999999E+25 T >  1E+12 T\n");
+
+    // A data file whose frequency lies beyond the range is refused on loading.
+    ASSERT_EQ(run("--geometry coaxial --tem --frequency 1e-30 --divisions 5 --data t.dat").status,
+              0);
+    std::string t = slurp(dir_ / "t.dat");
+    const size_t at = t.find(" 1E-30\r\n");
+    ASSERT_NE(at, std::string::npos) << t.substr(0, 400);
+    t.replace(at, 8, " 1E-35\r\n");
+    std::ofstream(dir_ / "low.dat", std::ios::binary) << t;
+    const Result low = run("--load low.dat --report");
+    EXPECT_EQ(low.status, 2);
+    EXPECT_EQ(low.err, "ERROR:\n 1E-26 p <  1E-21 p\n");
+}
+
 }  // namespace

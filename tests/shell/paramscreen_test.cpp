@@ -946,4 +946,63 @@ TEST_F(TemParamScreen, TextBeingTypedSurvivesTheModeTypeButtons) {
     }
 }
 
+// A frequency whose wavelength or squared wave number is no float is refused
+// where it is typed, with the limit it passes in the form of the refusal
+// below the cutoff, and the frequency in force stays. Frequencies at the
+// limits are taken, and their fields come out finite and normalised (at
+// 1E38 Hz the circular fields were NaN; at 1E-30 Hz the TEM ones were, as
+// mu omega eps fell below the smallest float).
+TEST_F(TemParamScreen, FrequencyBeyondTheModelsRangeIsRefusedWithItsLimit) {
+    const struct {
+        int ctype;
+        bool tem;
+        const char* text;
+        const char* refusal;  // nullptr: taken
+    } cases[] = {
+        {3, false, "1E38", " 9.999999E+25 T >  1E+12 T"},
+        {3, false, "2E24", " 2E+12 T >  1E+12 T"},
+        {3, false, "1E24", nullptr},
+        {2, false, "1E30", " 1E+18 T >  1E+12 T"},
+        {2, false, "1E24", nullptr},
+        {4, true, "1E-45", " 1.401298E-36 p <  1E-21 p"},
+        {4, true, "5E-31", " 5E-22 p <  1E-21 p"},
+        {4, true, "1E-30", nullptr},
+        {4, true, "1E24", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ctype) + (c.tem ? " TEM " : " ") + c.text);
+        SetUp();
+        choose(c.ctype, "WG");
+        locate();
+        const float before = F;
+        // Tab from field 1 to the operating frequency: every active field
+        // before it (m and n are inactive under TEM).
+        std::string keys = c.tem ? tem() : "";
+        const int tabs = c.tem ? 7 : EFF - 2;
+        for (int i = 0; i < tabs; ++i) keys += "key tab\n";
+        T.clear();
+        ASSERT_FALSE(run(keys + retype(c.text) + "key enter\n"));
+        if (c.refusal != nullptr) {
+            ASSERT_EQ(T.size(), 3u);
+            EXPECT_EQ(T[1], "ERROR:");
+            EXPECT_EQ(T[2], c.refusal);
+            EXPECT_EQ(F, before);
+            continue;
+        }
+        EXPECT_EQ(T.size(), 0u) << (T.size() > 2 ? T[2] : "");
+        EXPECT_EQ(F, static_cast<float>(std::stod(c.text)));
+        CALCEH();
+        EXPECT_TRUE(std::isfinite(LAMBDAG) && LAMBDAG > 0.0f) << LAMBDAG;
+        float largest = 0.0f;
+        for (int i = 1; i <= NX; ++i)
+            for (int j = 1; j <= NY; ++j)
+                for (const Grid2<float>* g : {&EX, &EY, &HX, &HY}) {
+                    ASSERT_TRUE(std::isfinite((*g)(i, j))) << i << "," << j;
+                    largest = std::max(largest, std::fabs((*g)(i, j)));
+                }
+        EXPECT_LE(largest, 1.0f + 1E-6f);
+        EXPECT_GT(largest, 0.1f);
+    }
+}
+
 }  // namespace

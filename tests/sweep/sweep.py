@@ -15,7 +15,13 @@ below the cutoff, far above), the plot type and the outputs, and checks:
   the operand stack empty) and holds no nan, inf or absurd coordinates;
 - the data file loads back (--load FILE --data OTHER writes it identically)
   and holds no NaN or Inf;
-- the PNG and GIF are valid files of 640 x 480.
+- the PNG and GIF are valid files of 640 x 480;
+- frequencies range over the whole single-precision range (1.4E-45 to
+  3.4E38 Hz, in every kind and mode type, TEM included): a run that is taken
+  has its operating frequency within 1E-30 to 1E24 Hz and a finite report,
+  one beyond is refused with the limit in the message;
+- a mode list alone (--modes, no report or output) is made at any frequency
+  and marks as propagating exactly the modes whose cutoff lies below it.
 
 A short run of fixed seeds is the CTest Sweep.FixedSeedsOfBatchRuns.
 
@@ -80,7 +86,7 @@ def pick_case(rng):
     args.append("--cavity" if cavity else "--waveguide")
     cored = kind in (4, 6, 8)
     mt = rng.random()
-    if kind == 4 and mt < 0.15 or cored and mt < 0.02:
+    if kind == 4 and mt < 0.3 or cored and mt < 0.02:
         args.append("--tem")
     elif mt < 0.55:
         args.append("--te")
@@ -148,10 +154,20 @@ def pick_case(rng):
         vals["divisions"] = rng.choice(["5", "5", "6", "7", "10", "20", "60", "99", "100",
                                         "100", "5", "100", "4", "101", "4.5", "5.5", "100.4"])
     freq = None
-    if rng.random() < 0.45:
+    r = rng.random()
+    if r < 0.3:
         freq = rng.choice(["rel:1.0000001", "rel:1.000001", "rel:1.001", "rel:1", "rel:0.99",
-                           "rel:2", "rel:1000", "rel:1e6", "abs:1G", "abs:3e10", "abs:1T",
-                           "abs:0", "abs:1e30"])
+                           "rel:2", "rel:1000", "rel:1e6", "rel:1e20", "abs:1G", "abs:3e10",
+                           "abs:1T", "abs:0", "abs:1e30"])
+    elif r < 0.5:
+        # anywhere in the single-precision range, denormals included
+        freq = "abs:%.7g" % 10 ** rng.uniform(-44.85, 38.53)
+    elif r < 0.6:
+        freq = "abs:" + rng.choice(["1.401298E-45", "1.175494E-38", "1E-31", "9.99999E-31",
+                                    "9.999999E-31", "1E-30", "1.000001E-30", "1E-22", "1E24",
+                                    "1.0000001E24", "1.000001E24", "1.1E24", "8.8E26", "1E37",
+                                    "5.4E37", "1E38", "3.402823E38", "3.4028235E38", "3.5E38"])
+    listonly = rng.random() < 0.06
     for k, v in vals.items():
         args += ["--" + k, v]
     if rng.random() < 0.5:
@@ -159,6 +175,10 @@ def pick_case(rng):
     if rng.random() < 0.3:
         args.append(rng.choice(["--color", "--bw"]))
     outs = {}
+    if listonly:
+        args.append("--modes")
+        return {"args": args, "freq": freq, "kind": kind, "cavity": cavity, "outs": outs,
+                "listonly": True}
     args.append("--report")
     if rng.random() < 0.7:
         outs["eps"] = "page.eps"
@@ -318,6 +338,75 @@ def data_check(program, workdir, timeout):
     return faults
 
 
+FMIN, FMAX = 1e-30, 1e24  # the operating frequencies the program computes at, Hz
+
+
+def typed_frequency(case):
+    """The operating frequency given, as the program holds it (a 32-bit
+    float, judged on its seven printed digits), or None."""
+    args = case["args"]
+    if "--frequency" not in args:
+        return None
+    t = args[args.index("--frequency") + 1]
+    mult = {"T": 1e12, "G": 1e9, "M": 1e6, "k": 1e3, "K": 1e3, "c": 1e-2, "m": 1e-3,
+            "u": 1e-6, "p": 1e-9}
+    v = float(t[:-1]) * mult[t[-1]] if t[-1] in mult else float(t)
+    return f32(v)
+
+
+def frequency_check(case, rc, out, err):
+    """A frequency beyond the float range is a usage error; one beyond the
+    program's range is never taken, and its refusal names the limit."""
+    faults = []
+    f = typed_frequency(case)
+    if f is None or not isinstance(rc, int):
+        return faults
+    shown = float("%.7g" % f) if math.isfinite(f) else f
+    if not math.isfinite(f):
+        if rc != 2:
+            faults.append("frequency beyond the float range: status %s %r" % (rc, err[:200]))
+        return faults
+    beyond = f != 0 and (shown > FMAX or shown < FMIN)
+    if rc == 0 and beyond and not case.get("listonly"):
+        faults.append("frequency %r beyond %g .. %g Hz taken" % (f, FMIN, FMAX))
+    if rc == 0 and not beyond and not case.get("listonly"):
+        rep = parse_report(out)
+        if "f_hz" in rep and abs(float(rep["f_hz"]) / f - 1) > 1e-6:
+            faults.append("f_hz %s, typed %r" % (rep["f_hz"], f))
+    if " >  1E+12 T" in err and not shown > FMAX:
+        faults.append("upper frequency limit refused %r" % f)
+    if " <  1E-21 p" in err and not shown < FMIN:
+        faults.append("lower frequency limit refused %r" % f)
+    return faults
+
+
+def modelist_check(case, out):
+    """Each listed mode is marked as propagating exactly when its cutoff lies
+    below the operating frequency (a cavity: "-")."""
+    faults = []
+    f = typed_frequency(case)
+    rows = [line.split() for line in out.splitlines()]
+    if not rows:
+        return ["empty mode list"]
+    for w in rows:
+        if len(w) != 4:
+            return ["mode list line %r" % " ".join(w)]
+        fc = float(w[2])
+        if not math.isfinite(fc) or fc < 0:
+            faults.append("mode list frequency %s" % w[2])
+        if case["cavity"]:
+            want = "-"
+        elif f is None:
+            continue  # the default frequency of the mode in force
+        else:
+            want = "yes" if f > fc else "no"
+        # the list prints seven digits: a frequency within them of a cutoff
+        # may fall either way
+        if w[3] != want and abs(fc / f - 1 if f else 1) > 1e-6:
+            faults.append("mode %s %s at %s Hz marked %s" % (w[0], w[1], f, w[3]))
+    return faults
+
+
 def expected_fc(case, rep):
     """The closed-form frequency for the run's mode, from the report's
     indices and the dimensions in force (typed or defaults)."""
@@ -377,6 +466,7 @@ def one(job):
         case["args"] = args
         rc, out, err = run(program, args, work, timeout)
         case["rc"] = rc
+        faults += frequency_check(case, rc, out, err)
         if rc == "timeout":
             faults.append("timeout")
         elif not isinstance(rc, int) or rc < 0 or rc > 2:
@@ -391,11 +481,18 @@ def one(job):
             if os.path.exists(os.path.join(work, "page.eps")) or \
                os.path.exists(os.path.join(work, "field.dat")):
                 faults.append("refused run left an output")
-        if rc == 0:
+        if err and not err.endswith("\n"):
+            faults.append("message without its line end: %r" % err[-60:])
+        if rc == 0 and case.get("listonly"):
+            faults += modelist_check(case, out)
+        elif rc == 0:
             rep = parse_report(out)
-            for k in ("fc_hz", "f_hz", "lambda_g_m", "root"):
-                if k in rep and re.search(r"nan|inf", rep[k].lower()):
-                    faults.append("report %s = %s" % (k, rep[k]))
+            for k, v in rep.items():
+                if re.search(r"nan|inf", v.lower()):
+                    faults.append("report %s = %s" % (k, v))
+            for k in ("fc_hz", "f_hz", "lambda_g_m", "nx", "ny"):
+                if k not in rep:
+                    faults.append("report without %s" % k)
             # dimensions in force: the data file holds them; else typed or defaults
             vals = {}
             for i in range(len(args) - 1):
@@ -410,8 +507,7 @@ def one(job):
                     mult = {"T": 1e12, "G": 1e9, "M": 1e6, "k": 1e3, "K": 1e3, "c": 1e-2,
                             "m": 1e-3, "u": 1e-6, "p": 1e-9}
                     v = float(t[:-1]) * mult[t[-1]] if t[-1] in mult else float(t)
-                    # a negative entry is refused with a beep and the old value stands
-                    return f32(v) if v >= 0 else dflt
+                    return f32(v)
                 case["dims"] = (num("a", d[0]), num("b", d[1]), num("c", d[2]))
                 case["sector"] = num("sector", d[3])
             except ValueError:
