@@ -971,7 +971,7 @@ TEST_F(TemParamScreen, FrequencyBeyondTheModelsRangeIsRefusedWithItsLimit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.ctype) + (c.tem ? " TEM " : " ") + c.text);
-        SetUp();
+        nextcase();
         choose(c.ctype, "WG");
         locate();
         const float before = F;
