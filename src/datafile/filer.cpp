@@ -147,7 +147,10 @@ void LOADVAR(int16_t& flag, float& value) {
 int SAVEFIELDS() {
     CloseOnExit guard{DATAOUTFILE};
     const bool tem = TEMSELECTED();
-    write_line(NUMTEXT(static_cast<int>(tem ? TEMFILEVERSION : VERSION)));
+    const bool filled = !FILLINGISVACUUM();
+    write_line(NUMTEXT(static_cast<int>(filled ? FILLEDFILEVERSION
+                                        : tem  ? TEMFILEVERSION
+                                               : VERSION)));
 
     std::string line;
     ZONEAPPEND(line, NUMTEXT(static_cast<int>(CTYPE)));
@@ -181,10 +184,18 @@ int SAVEFIELDS() {
     };
     ints({CUT1, CUT2, CUT3});
     ints({SKIPXPTS, SKIPYPTS});
-    if (tem)
+    if (tem || filled)
         ints({TMMODE, TEMODE, TEMMODE});
     else
         ints({TMMODE, TEMODE});
+    if (filled) {
+        line.clear();
+        ZONEAPPEND(line, NUMTEXT(EPSR));
+        ZONEAPPEND(line, NUMTEXT(MUR));
+        ZONEAPPEND(line, NUMTEXT(TAND));
+        ZONEAPPEND(line, NUMTEXT(SIGMA));
+        write_line(line);
+    }
     line.clear();
     ZONEAPPEND(line, NUMTEXT(DX));
     ZONEAPPEND(line, NUMTEXT(DY));
@@ -213,8 +224,9 @@ int SAVEFIELDS() {
 int READFIELDS(FIELDRECORD& rec) {
     CloseOnExit guard{DATAINFILE};
     const int16_t version = read_int();
-    if (version != VERSION && version != TEMFILEVERSION) return 1;
-    const bool tem = version == TEMFILEVERSION;
+    if (version != VERSION && version != TEMFILEVERSION && version != FILLEDFILEVERSION) return 1;
+    const bool filled = version == FILLEDFILEVERSION;
+    bool tem = version == TEMFILEVERSION;
 
     FIELDRECORD& d = rec;
     {
@@ -260,13 +272,27 @@ int READFIELDS(FIELDRECORD& rec) {
         d.skipy = checked(to_int16(r[1]), 1, 32767, "vector-plot step");
     }
     {
-        const auto r = read_record(tem ? 3 : 2);
+        const auto r = read_record(tem || filled ? 3 : 2);
         d.tmmode = checked(to_int16(r[0]), 1, 2, "mode selection");
         d.temode = checked(to_int16(r[1]), 1, 2, "mode selection");
-        // A TEM file holds a geometry that carries TEM, with TEM alone selected.
-        d.temmode = tem ? checked(to_int16(r[2]), 2, 2, "mode selection") : 1;
+        // A TEM file holds a geometry that carries TEM, with TEM alone
+        // selected; a filled file says by its third flag whether it holds TEM.
+        d.temmode = tem      ? checked(to_int16(r[2]), 2, 2, "mode selection")
+                    : filled ? checked(to_int16(r[2]), 1, 2, "mode selection")
+                             : 1;
+        tem = d.temmode == 2;
         if (tem && (!GEOMETRYOF(d.ctype).TEM || d.tmmode != 1 || d.temode != 1))
             raise_error(rterr::SUBSCRIPT_OUT_OF_RANGE, "mode selection");
+    }
+    if (filled) {
+        const auto r = read_record(4);
+        d.epsr = to_float(r[0]);
+        d.mur = to_float(r[1]);
+        d.tand = to_float(r[2]);
+        d.sigma = to_float(r[3]);
+        d.filled = true;
+        const std::string why = FILLINGREFUSAL(d.epsr, d.mur, d.tand, d.sigma);
+        if (!why.empty()) raise_error(rterr::SUBSCRIPT_OUT_OF_RANGE, why);
     }
     {
         const auto r = read_record(2);
@@ -318,6 +344,14 @@ void COMMITFIELDS(FIELDRECORD& d) {
     SKIPXPTS = d.skipx, SKIPYPTS = d.skipy;
     TMMODE = d.tmmode, TEMODE = d.temode, TEMMODE = d.temmode;
     DX = d.dx, DY = d.dy;
+    if (d.filled) {
+        SETFILLING(d.epsr, d.mur);
+        TAND = d.tand;
+        SIGMA = d.sigma;
+    } else {
+        SETFILLING(1.0f, 1.0f);  // a file of a vacuum structure
+        TAND = 0.0f;
+    }
     EX = std::move(d.ex);
     EY = std::move(d.ey);
     HX = std::move(d.hx);

@@ -14,6 +14,7 @@
 //   CUT1  CUT2  CUT3
 //   SKIPXPTS  SKIPYPTS
 //   TMMODE  TEMODE          (a TEM file: TMMODE  TEMODE  TEMMODE)
+//   EPSR  MUR  TAND  SIGMA  (a filled file only)
 //   DX  DY
 //   NX*NY sample lines EX EY HX HY PAINTQUAD, j = 1..NY outer, i = 1..NX inner
 // Values on one line start at successive print zones of 14 columns; the
@@ -41,6 +42,13 @@ inline constexpr int MAXGRIDSIDE = 400;
 // another format rather than showing the fields as a TM mode. The reader
 // here takes both versions.
 inline constexpr int16_t TEMFILEVERSION = 3;
+// Version line of a file whose structure is filled (a relative permittivity
+// or permeability other than 1, or a lossy filling): its mode line always
+// carries the three mode flags, and a line with EPSR, MUR, TAND and SIGMA
+// follows it. Files of vacuum structures keep VERSION or TEMFILEVERSION and
+// their layout; loading one of them puts the vacuum filling back (the walls
+// stay as they are: they do not enter the fields).
+inline constexpr int16_t FILLEDFILEVERSION = 4;
 // The message for a file of another version.
 inline const char* const BADFORMATTEXT = "File is incorrect format";
 
@@ -75,6 +83,8 @@ struct FIELDRECORD {
     int16_t ndim = 0;
     int16_t cut1 = 0, cut2 = 0, cut3 = 0, skipx = 0, skipy = 0, tmmode = 0, temode = 0, temmode = 1;
     float dx = 0, dy = 0;
+    float epsr = 1, mur = 1, tand = 0, sigma = 0;  // the filling (and walls) of a filled file
+    bool filled = false;                           // the file carried them
     Grid2<float> ex, ey, hx, hy;
     Grid2<int16_t> paint;
 };

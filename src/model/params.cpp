@@ -39,6 +39,22 @@ void SETFILLING(float epsr, float mur) {
     V = LIGHTSPEED / std::sqrt(MUR * EPSR);
 }
 
+std::string FILLINGREFUSAL(float epsr, float mur, float tand, float sigma) {
+    // Written so that NaN fails every test.
+    if (!(epsr >= EPSRMIN && epsr <= EPSRMAX))
+        return "the relative permittivity lies between 1 and 100";
+    if (!(mur >= MURMIN && mur <= MURMAX))
+        return "the relative permeability lies between 1 and 1000";
+    if (!(tand >= 0.0f && tand <= TANDMAX)) return "the loss tangent lies between 0 and 0.1";
+    if (!(sigma == 0.0f || (sigma >= SIGMAMIN && sigma <= SIGMAMAX)))
+        return "the wall conductivity lies between 1E5 and 1E8 S/m";
+    return "";
+}
+
+bool FILLINGISVACUUM() {
+    return EPSR == 1.0f && MUR == 1.0f && TAND == 0.0f;
+}
+
 void SETDEFAULTS() {
     NDIM = 60;
     SKIPXPTS = 5;

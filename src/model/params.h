@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/grid.h"
@@ -29,6 +30,18 @@ void INITCONSTANTS();
 // wave number of the model is omega SQEU, so cutoffs, resonances, fields and
 // guide wavelengths follow the filling. TAND and SIGMA are set directly.
 void SETFILLING(float epsr, float mur);
+
+// Limits of the filling and the walls.
+inline constexpr float EPSRMIN = 1.0f, EPSRMAX = 100.0f;
+inline constexpr float MURMIN = 1.0f, MURMAX = 1000.0f;
+inline constexpr float TANDMAX = 0.1f;
+inline constexpr float SIGMAMIN = 1E5f, SIGMAMAX = 1E8f;
+// Why a filling is refused: the rule it breaks ("the relative permittivity
+// lies between 1 and 100"), or "" when it is taken. sigma = 0 stands for
+// perfectly conducting walls.
+std::string FILLINGREFUSAL(float epsr, float mur, float tand, float sigma);
+// The record holds vacuum (EPSR = MUR = 1, TAND = 0); the walls do not count.
+bool FILLINGISVACUUM();
 
 // Puts every field of the record back to its initial value, EFIELD and
 // HFIELD too (records/loop.h), the grids to 0..1 by 0..1, UNITS to " ", and

@@ -476,6 +476,65 @@ TEST_F(DataFile, TemFileCarriesItsOwnVersionAndReadsBack) {
     EXPECT_EQ(TEMODE, 2);
 }
 
+TEST_F(DataFile, FilledFileCarriesTheFillingAndReadsBack) {
+    // A filled structure: version 4, the three mode flags, then the filling.
+    setrecord({"", 3, "WG", 5, 3, 'a', 'c'});
+    SETFILLING(2.08f, 1.5f);
+    TAND = 4E-4f;
+    SIGMA = 5.96E7f;
+    save("filled.dat");
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(text("filled.dat"));
+        for (std::string l; std::getline(in, l);) lines.push_back(l.substr(0, l.find('\r')));
+    }
+    EXPECT_EQ(lines.at(0), " 4");
+    EXPECT_EQ(lines.at(MODELINE), cols({" 1", " 2", " 1"}));
+    EXPECT_EQ(lines.at(MODELINE + 1), cols({" 2.08", " 1.5", " .0004", " 5.96E+07"}));
+
+    const float ex = EX(2, 2), hy = HY(5, 3);
+    RESETPARAMS();
+    EXPECT_EQ(load("filled.dat"), 0);
+    EXPECT_EQ(EPSR, 2.08f);
+    EXPECT_EQ(MUR, 1.5f);
+    EXPECT_EQ(TAND, 4E-4f);
+    EXPECT_EQ(SIGMA, 5.96E7f);
+    EXPECT_FLOAT_EQ(SQEU * SQEU, MU * EPS);  // the constants follow the filling
+    EXPECT_EQ(EX(2, 2), ex);
+    EXPECT_EQ(HY(5, 3), hy);
+
+    // Loading a vacuum structure's file puts the vacuum filling back; the
+    // walls stay.
+    setrecord({"", 3, "WG", 5, 3, 'a', 'c'});
+    SETFILLING(1.0f, 1.0f);
+    TAND = 0.0f;
+    save("vacuum.dat");
+    EXPECT_EQ(text("vacuum.dat").substr(0, 4), " 2\r\n");
+    SETFILLING(4.0f, 1.0f);
+    TAND = 1E-3f;
+    SIGMA = 1E6f;
+    EXPECT_EQ(load("vacuum.dat"), 0);
+    EXPECT_EQ(EPSR, 1.0f);
+    EXPECT_EQ(TAND, 0.0f);
+    EXPECT_EQ(SIGMA, 1E6f);
+    EXPECT_EQ(SQEU, std::sqrt(U0 * EPS0));
+
+    // A filling outside the limits is refused whole.
+    std::string bad;
+    for (size_t i = 0; i < lines.size(); ++i)
+        bad += (i == MODELINE + 1 ? cols({" 0.5", " 1", " 0", " 0"}) : lines[i]) + "\n";
+    write("bad.dat", bad);
+    SETFILLING(3.0f, 1.0f);
+    try {
+        load("bad.dat");
+        FAIL() << "no run-time error";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.code(), rterr::SUBSCRIPT_OUT_OF_RANGE);
+        EXPECT_NE(std::string(e.what()).find("permittivity"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(EPSR, 3.0f);
+}
+
 // ---- number text -----------------------------------------------------------------------
 
 TEST(NumberText, ParsesTheNumbersTheReaderAccepts) {
