@@ -421,11 +421,17 @@ void open_host_output(int number, const std::string& name, const std::string& ho
             detail::drop_output(f);
             raise_error(rterr::FILE_ALREADY_OPEN, name);
         }
-    auto s = std::make_unique<Slot>();
+    std::unique_ptr<Slot> s;
+    try {
+        s = std::make_unique<Slot>();
+        s->name = name;
+    } catch (...) {
+        detail::drop_output(f);  // out of memory: the temporary goes with it
+        throw;
+    }
     s->kind = SlotKind::File;
     s->mode = OpenMode::Output;
     s->fd = f.fd;
-    s->name = name;
     s->dev = f.dev;
     s->ino = f.ino;
     s->buffered = !f.temp.empty();  // a regular file, written under a temporary name

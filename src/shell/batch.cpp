@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -76,7 +78,7 @@ const char* const USAGE =
     "  --animate N --gif FILE            the main window over one period, N frames (1 to 120)\n"
     "  --help\n";
 
-// Frames of the animated picture at most: each is a whole screen in memory.
+// Frames of the animated picture at most: each takes its time to draw.
 constexpr int MAXGIFFRAMES = 120;
 
 struct UsageError {
@@ -546,29 +548,37 @@ void writepng(const Options& o) {
 
 // The main window over one period: frame k as --png shows it at omega t =
 // 2 pi k / N, the frames looping with a delay that plays a period in about
-// two seconds. The fields and omega t are put back afterwards.
+// two seconds. Each frame is compressed into the file as soon as it is
+// drawn, so the run holds one screen, not N. The fields and omega t are put
+// back afterwards.
 void writegif(const Options& o) {
     const float typed = OMEGAT;
-    std::vector<pc::gif::Frame> frames;
-    frames.reserve(static_cast<size_t>(o.animate));
+    writing(o.gif, [&] { pc::open_file(GIFOUTFILE, dosname(o.gif), pc::OpenMode::Output); });
+    const int delay = std::max(2, static_cast<int>(std::lround(200.0 / o.animate)));
+    std::unique_ptr<pc::gif::Animation> gif;
     for (int k = 0; k < o.animate; ++k) {
         OMEGAT = static_cast<float>(2.0 * k / o.animate);
         CALCEH();
         drawmainwindow();
-        frames.push_back(pc::gif::screen_frame());
+        writing(o.gif, [&] {
+            if (!gif) {
+                pc::Rgb8 palette[16];
+                pc::gif::screen_palette(palette);
+                gif = std::make_unique<pc::gif::Animation>(
+                    pc::SCREEN_W, pc::SCREEN_H, palette, delay, [](const uint8_t* bytes, size_t n) {
+                        pc::write_text(GIFOUTFILE,
+                                       std::string(reinterpret_cast<const char*>(bytes), n));
+                    });
+            }
+            gif->add(pc::gif::screen_pixels());
+        });
     }
-    pc::Rgb8 palette[16];
-    pc::gif::screen_palette(palette);
-    const int delay = std::max(2, static_cast<int>(std::lround(200.0 / o.animate)));
-    const std::vector<uint8_t> bytes =
-        pc::gif::encode_animation(pc::SCREEN_W, pc::SCREEN_H, frames, palette, delay);
-    OMEGAT = typed;
-    CALCEH();
     writing(o.gif, [&] {
-        pc::open_file(GIFOUTFILE, dosname(o.gif), pc::OpenMode::Output);
-        pc::write_text(GIFOUTFILE, std::string(bytes.begin(), bytes.end()));
+        gif->finish();
         pc::close_file(GIFOUTFILE);
     });
+    OMEGAT = typed;
+    CALCEH();
 }
 
 int run(int argc, char** argv) {
@@ -686,7 +696,13 @@ const char* BATCHUSAGE() {
 }
 
 int BATCHMAIN(int argc, char** argv) {
+    // The report of a run that runs out of memory, made before the run, as
+    // its handler may find none (the same line, should the making fail).
+    static char outofmemory[64] = "run time error # 7 (out of memory)";
     try {
+        std::snprintf(outofmemory, sizeof outofmemory, "%s(%s)",
+                      ERRORLINE(rterr::OUT_OF_MEMORY).c_str(),
+                      rterr::describe(rterr::OUT_OF_MEMORY));
         return STDOUTREACHED(run(argc, argv));
     } catch (const UsageError& e) {
         dropoutputs();
@@ -698,6 +714,12 @@ int BATCHMAIN(int argc, char** argv) {
     } catch (const RunError& e) {
         dropoutputs();
         std::cerr << "modalis: " << ERRORLINE(e.code()) << "(" << e.what() << ")\n";
+        return BATCHRUNERROR;
+    } catch (const std::bad_alloc&) {
+        // Wherever memory ran out, the run-time error of the table. What was
+        // held is freed first, so the report itself finds room.
+        dropoutputs();
+        std::cerr << "modalis: " << outofmemory << '\n';
         return BATCHRUNERROR;
     } catch (const ProgramEnd& e) {
         dropoutputs();

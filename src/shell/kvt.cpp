@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 #include "base/console.h"
 #include "base/runerror.h"
@@ -248,6 +249,11 @@ void STARTUP() {
         std::fprintf(stderr, "modalis: run time error %d (%s) in start-up step %d, folder %s\n",
                      e.code(), e.what(), STARTSTEP, hostfolder().c_str());
         throw ProgramEnd{EXITFATAL};
+    } catch (const std::bad_alloc&) {
+        if (pc::in_graphics_mode()) pc::text_mode();
+        std::fprintf(stderr, "modalis: run time error %d (%s) in start-up step %d\n",
+                     rterr::OUT_OF_MEMORY, rterr::describe(rterr::OUT_OF_MEMORY), STARTSTEP);
+        throw ProgramEnd{EXITFATAL};
     }
     // The error trap: the model reports through message boxes from now on.
     STARTSTEP = 20;
@@ -331,12 +337,17 @@ void DOCOMMAND(int16_t code) {
 }
 
 void TRAPPEDLOOP() {
+    // Made while there is memory: running out of it anywhere in a command is
+    // this run-time error of the table, trapped as every other one.
+    const RunError outofmemory(rterr::OUT_OF_MEMORY);
     for (;;) {
         try {
             MAINLOOP();
             return;
         } catch (const RunError& e) {
             SYSERRHANDLER(e);
+        } catch (const std::bad_alloc&) {
+            SYSERRHANDLER(outofmemory);
         }
     }
 }

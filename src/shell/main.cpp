@@ -13,8 +13,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 
+#include "base/runerror.h"
+#include "files/files.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -145,6 +148,13 @@ int main(int argc, char** argv) {
         // Closing the window is Quit: nothing is saved.
         if (pc::in_graphics_mode()) pc::text_mode();
         status = 0;
+    } catch (const std::bad_alloc&) {
+        // Out of memory where not even the error trap could report it.
+        pc::close_all();
+        if (pc::in_graphics_mode()) pc::text_mode();
+        std::fprintf(stderr, "modalis: run time error %d (%s)\n", rterr::OUT_OF_MEMORY,
+                     rterr::describe(rterr::OUT_OF_MEMORY));
+        status = EXITFATAL;
     }
     if (o.beeps) std::fprintf(stderr, "beeps: %d\n", pc::beep_count());
     pc::stop_backend();

@@ -67,6 +67,47 @@ TEST(Gif, RefusesFramesThatDoNotFit) {
     EXPECT_THROW(pc::gif::encode_animation(0, 3, {pc::gif::Frame()}, pal, 5), RunError);
 }
 
+TEST(Gif, EachFrameReachesTheSinkAsItIsAddedAndWhatTheSinkRaisesComesBack) {
+    // A long animation is never held whole: the bytes of a frame are handed
+    // on before the next frame is added, and they make the same file.
+    const int w = 64, h = 48;
+    pc::Rgb8 pal[16];
+    palette16(pal);
+    std::mt19937 gen(11);
+    std::vector<pc::gif::Frame> frames(4, pc::gif::Frame(static_cast<size_t>(w * h)));
+    for (auto& f : frames)
+        for (auto& v : f) v = static_cast<uint8_t>(gen() & 0x0F);
+    std::vector<uint8_t> out;
+    pc::gif::Animation a(w, h, pal, 8,
+                         [&](const uint8_t* b, size_t n) { out.insert(out.end(), b, b + n); });
+    size_t before = out.size();
+    for (const auto& f : frames) {
+        a.add(f.data());
+        EXPECT_GT(out.size(), before + static_cast<size_t>(w * h) / 4)
+            << "a noisy frame's bytes are out before the next one";
+        before = out.size();
+    }
+    a.finish();
+    EXPECT_EQ(out, pc::gif::encode_animation(w, h, frames, pal, 8));
+
+    // A sink that fails (a full disk) fails the call that fed it, with its
+    // own error, through the encoder.
+    for (int room : {0, 3, 40, 100}) {
+        SCOPED_TRACE(room);
+        int calls = 0;
+        try {
+            pc::gif::Animation full(w, h, pal, 8, [&](const uint8_t*, size_t) {
+                if (++calls > room) raise_error(rterr::DISK_FULL, "a.gif");
+            });
+            for (const auto& f : frames) full.add(f.data());
+            full.finish();
+            ADD_FAILURE() << "the sink's error was lost";
+        } catch (const RunError& e) {
+            EXPECT_EQ(e.code(), rterr::DISK_FULL);
+        }
+    }
+}
+
 TEST(Gif, ScreenFrameIsTheFramebuffer) {
     pc::reset_display();
     pc::graphics_mode();
