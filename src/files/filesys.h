@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,7 @@ std::string errno_detail(int err, const std::string& name);
 struct OutputFile {
     int fd = -1;
     std::string target, temp;
+    std::string folder;  // of target, made when opened: placing allocates nothing
     dev_t dev = 0;
     ino_t ino = 0;
 };
@@ -50,6 +52,26 @@ void drop_output(OutputFile& f) noexcept;
 // finish_output, then place_output, or keeps the output for
 // commit_outputs while outputs are held.
 void end_output(OutputFile& f, const std::string& name);
+
+// A temporary is named ".NAME.new-XXXXXX~HOST~BOOT~PID~START" in the folder
+// of the file NAME it is to replace: XXXXXX is chosen when it is made, HOST
+// is the host name (letters, digits, '.', '-', '_' as they are, other bytes
+// as %XX; a longer name than 64 such characters as "%%" and a hash), BOOT
+// the boot id's 32 hex digits, PID the process number and START the
+// process's start time in clock ticks after the boot (field 22 of
+// /proc/PID/stat); a field that cannot be read is "0". This returns the
+// part from the first '~' on, for this process.
+std::string temp_owner_mark();
+// Removes the temporaries in host folder `folder` whose owner has gone: made
+// on this host, in an earlier boot or by a process that is no longer there
+// (or whose number now belongs to a process started at another time). A
+// temporary of a running program, of another host, of unknown boot or in no
+// form of the above is left alone. Called by every output that makes a
+// temporary, before it makes its own; never fails.
+void remove_orphaned_temps(const std::string& folder) noexcept;
+// How a finished output is flushed to the disk before it is renamed into
+// place (fsync); tests make it fail.
+inline int (*SYNC_TO_DISK)(int fd) = ::fsync;
 
 // How long a folder must have stood unchanged before a read of it for the
 // file chooser's listing of it to be kept (list_folder): longer than the

@@ -8,17 +8,26 @@
 // FIFO or socket is written directly: renaming over it would put a plain
 // file in its place. A replaced file keeps its permission bits, and its
 // owner and group where the process may set them.
+//
+// A temporary's name tells who made it (temp_owner_mark in filesys.h), so
+// that the debris of a run that was killed outright is recognised and
+// removed by the next output into the same folder.
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,6 +110,166 @@ mode_t current_umask() {
     ::umask(m);
     return m;
 }
+
+// At most `max` bytes of a small file (of /proc), "" when it cannot be read.
+std::string read_small(const std::string& path, size_t max) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text(max, '\0');
+    size_t got = 0;
+    while (got < max) {
+        const ssize_t n = ::read(fd, text.data() + got, max - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
+    return text;
+}
+
+bool all_digits(const std::string& s, size_t max) {
+    return !s.empty() && s.size() <= max && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The start time of process `pid` (clock ticks since the boot, field 22 of
+// /proc/PID/stat) as digits, "" when it cannot be read. The command name
+// in parentheses before it may hold blanks and parentheses of its own.
+std::string start_time_of(const std::string& pid) {
+    const std::string stat = read_small("/proc/" + pid + "/stat", 4096);
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return {};
+    size_t at = close + 1;
+    for (int field = 3; field <= 22; ++field) {
+        while (at < stat.size() && stat[at] == ' ') ++at;
+        const size_t end = std::min(stat.find(' ', at), stat.size());
+        if (field == 22) {
+            const std::string v = stat.substr(at, end - at);
+            return all_digits(v, 20) ? v : std::string();
+        }
+        at = end;
+    }
+    return {};
+}
+
+// The host name as it may stand in a file name: letters, digits, '.', '-'
+// and '_' as they are, every other byte as %XX; one longer than 64 such
+// characters (only a strange name is) as "%%" and a hash of it.
+std::string host_mark() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return "%%unknown";
+    std::string out;
+    static const char HEX[] = "0123456789ABCDEF";
+    for (const char* c = name; *c; ++c) {
+        const unsigned char b = static_cast<unsigned char>(*c);
+        if (std::isalnum(b) || b == '.' || b == '-' || b == '_') {
+            out += static_cast<char>(b);
+        } else {
+            out += '%';
+            out += HEX[b >> 4];
+            out += HEX[b & 15];
+        }
+    }
+    if (out.size() <= 64) return out;
+    uint64_t h = 1469598103934665603ull;
+    for (const char* c = name; *c; ++c) h = (h ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    out = "%%";
+    for (int s = 60; s >= 0; s -= 4) out += HEX[(h >> s) & 15];
+    return out;
+}
+
+// The boot id (/proc/sys/kernel/random/boot_id) as 32 hex digits, "0" when
+// it cannot be read.
+std::string boot_mark() {
+    std::string hex;
+    for (const char c : read_small("/proc/sys/kernel/random/boot_id", 64))
+        if (std::isxdigit(static_cast<unsigned char>(c))) hex += c;
+    return hex.size() == 32 ? hex : std::string("0");
+}
+
+// The fields of a temporary's name after ".NAME.new-XXXXXX".
+struct Owner {
+    std::string host, boot, pid, start;
+};
+
+bool parse_mark(const std::string& name, Owner& o) {
+    if (name.size() < 2 || name[0] != '.') return false;
+    std::string f[5];
+    size_t end = name.size();
+    for (int k = 4; k >= 1; --k) {
+        const size_t tilde = name.rfind('~', end - 1);
+        if (tilde == std::string::npos || tilde == 0) return false;
+        f[k] = name.substr(tilde + 1, end - tilde - 1);
+        end = tilde;
+    }
+    f[0] = name.substr(0, end);
+    // ".NAME.new-" and the six characters mkostemps chose.
+    if (f[0].size() < 13 || f[0].compare(f[0].size() - 11, 5, ".new-") != 0) return false;
+    o = {f[1], f[2], f[3], f[4]};
+    return !o.host.empty() && !o.boot.empty() && all_digits(o.pid, 10) && all_digits(o.start, 20);
+}
+
+// Whether the process that made a temporary of owner `o` has surely gone:
+// it ran on this host (a shared folder's other hosts are never judged) and
+// either in an earlier boot, or its process is no longer there, or the
+// process of that number now is another one, started at another time.
+bool owner_gone(const Owner& o, const Owner& self) {
+    if (o.host != self.host || self.boot == "0" || o.boot == "0") return false;
+    if (o.boot != self.boot) return true;
+    const long pid = std::strtol(o.pid.c_str(), nullptr, 10);
+    if (pid <= 0 || pid > INT_MAX) return false;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return true;
+    // Alive, or not ours to signal: judged by its start time when it can be read.
+    const std::string start = start_time_of(o.pid);
+    return !start.empty() && o.start != "0" && start != o.start;
+}
+
+}  // namespace
+
+std::string temp_owner_mark() {
+    // Made again in a child after a fork: the number and start time are its own.
+    static pid_t made_for = 0;
+    static std::string mark;
+    if (made_for != ::getpid() || mark.empty()) {
+        const std::string pid = std::to_string(::getpid());
+        std::string start = start_time_of(pid);
+        if (start.empty()) start = "0";
+        mark = "~" + host_mark() + "~" + boot_mark() + "~" + pid + "~" + start;
+        made_for = ::getpid();
+    }
+    return mark;
+}
+
+namespace {
+
+void remove_orphans_of(const std::string& folder) {
+    Owner self;
+    if (!parse_mark(".x.new-XXXXXX" + temp_owner_mark(), self)) return;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir.get())) {
+        const std::string name = e->d_name;
+        Owner o;
+        if (name.find(".new-") == std::string::npos || !parse_mark(name, o) || !owner_gone(o, self))
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode))
+            (void)::unlinkat(::dirfd(dir.get()), e->d_name, 0);
+    }
+}
+
+}  // namespace
+
+void remove_orphaned_temps(const std::string& folder) noexcept {
+    try {
+        remove_orphans_of(folder);
+    } catch (...) {
+        // Housekeeping only: what cannot be looked at now is looked at next time.
+    }
+}
+
+namespace {
 
 // The temporaries standing while this process runs. A signal that ends the
 // process (Ctrl+C, a kill, a closed terminal) removes them first, so that an
@@ -243,18 +412,23 @@ OutputFile open_output(const std::string& host, const std::string& name) {
     if (exists && ::access(target.c_str(), W_OK) != 0)
         raise_error(error_from_errno(errno, rterr::PERMISSION_DENIED), name);
     std::string base = base_of(target);
-    if (base.size() > 200) base.resize(200);  // room for the marks within a name's length limit
-    std::string temp = folder_of(target) + "/." + base + ".new-XXXXXX";
+    if (base.size() > 100) base.resize(100);  // room for the marks within a name's length limit
+    const std::string folder = folder_of(target);
+    remove_orphaned_temps(folder);
+    const std::string mark = temp_owner_mark();
+    std::string temp = folder + "/." + base + ".new-XXXXXX" + mark;
+    f.target = target;
+    f.folder = folder;
+    f.temp.reserve(temp.size());
     {
         // Made and noted with the signals held off, so that none can come
         // between.
         const SignalsHeld held;
-        f.fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        f.fd = ::mkostemps(temp.data(), static_cast<int>(mark.size()), O_CLOEXEC);
         if (f.fd >= 0) note_temp(temp);
     }
     if (f.fd < 0) raise_error(error_from_errno(errno, rterr::PATH_NOT_FOUND), name);
-    f.temp = temp;
-    f.target = target;
+    f.temp.assign(temp);  // in the room reserved: nothing can fail between
     if (exists) {
         f.dev = st.st_dev;
         f.ino = st.st_ino;
@@ -295,7 +469,7 @@ void finish_output(OutputFile& f, const std::string& name) {
     // What the disk could not take shows here at the latest (a full disk
     // with delayed allocation, a network file system).
     int err = 0;
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+    if (SYNC_TO_DISK(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
     if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
     if (err != 0) {
         drop_output(f);
@@ -305,6 +479,8 @@ void finish_output(OutputFile& f, const std::string& name) {
 
 void place_output(OutputFile& f, const std::string& name) {
     if (f.temp.empty()) return;
+    // Nothing here allocates, so a run's held outputs are placed all
+    // together unless a rename itself fails.
     if (::rename(f.temp.c_str(), f.target.c_str()) != 0) {
         const int err = errno;
         drop_output(f);
@@ -313,7 +489,7 @@ void place_output(OutputFile& f, const std::string& name) {
     forget_temp(f.temp);
     f.temp.clear();
     // The rename itself is made durable with the folder.
-    const int dfd = ::open(folder_of(f.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dfd = ::open(f.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         (void)::fsync(dfd);
         ::close(dfd);
@@ -335,7 +511,12 @@ void end_output(OutputFile& f, const std::string& name) {
     finish_output(f, name);
     if (f.temp.empty()) return;
     if (g_holding) {
-        g_held.push_back({std::move(f), name});
+        try {
+            g_held.push_back({f, name});
+        } catch (...) {
+            drop_output(f);  // no room to keep it: it is dropped, not left behind
+            throw;
+        }
         f = OutputFile{};
         return;
     }
@@ -351,6 +532,10 @@ void hold_outputs(bool on) {
 void commit_outputs() {
     std::vector<detail::Held> held = std::move(detail::g_held);
     detail::g_held.clear();
+    // A signal that would end the program waits until every output is in
+    // its place (or the commit failed and the rest were dropped), so that a
+    // run never ends with some of its files new and the others old.
+    const detail::SignalsHeld signals;
     for (size_t i = 0; i < held.size(); ++i) {
         try {
             detail::place_output(held[i].file, held[i].name);

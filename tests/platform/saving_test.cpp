@@ -5,8 +5,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +19,7 @@
 #include "base/runerror.h"
 #include "errorof.h"
 #include "files/files.h"
+#include "files/filesys.h"
 #include "smalldisk.h"
 #include "tempdir.h"
 
@@ -56,6 +60,12 @@ protected:
         for (const auto& e : fs::directory_iterator(folder))
             n += e.path().filename().string()[0] == '.';
         return n;
+    }
+    // A file of old text with the mode bits `mode`.
+    static fs::path made(const fs::path& p, mode_t mode) {
+        spit(p, "old");
+        ::chmod(p.c_str(), mode);
+        return p;
     }
     static void save(const fs::path& p, const std::string& text) {
         pc::open_file(2, dos(p), pc::OpenMode::Output);
@@ -116,6 +126,13 @@ TEST_F(Saving, WhatStandsAtThePathIsWrittenThroughOrReplacedKeepingItsMode) {
              return at("a.txt");
          },
          at("other/c.txt"), true, 0644},
+        // The set-group-id bit of a group-executable file is what a change of
+        // owner clears: the owner is set first, then the mode.
+        {"a set-group-id file", [&] { return made(at("g.txt"), 02750); }, at("g.txt"), false,
+         02750},
+        {"a sticky file", [&] { return made(at("s.txt"), 01644); }, at("s.txt"), false, 01644},
+        {"a set-group-id sticky file", [&] { return made(at("gs.txt"), 03775); }, at("gs.txt"),
+         false, 03775},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,11 +153,13 @@ TEST_F(Saving, ReplacedFileKeepsItsOwnerWherePermitted) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
     spit(at("owned.txt"), "old");
     ASSERT_EQ(::chown(at("owned.txt").c_str(), 4321, 4322), 0);
+    ASSERT_EQ(::chmod(at("owned.txt").c_str(), 02750), 0);
     save(at("owned.txt"), "new");
     struct stat st {};
     ASSERT_EQ(::stat(at("owned.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 4321u);
     EXPECT_EQ(st.st_gid, 4322u);
+    EXPECT_EQ(st.st_mode & 07777, 02750u) << "the new owner's file keeps its set-group-id bit";
     EXPECT_EQ(slurp(at("owned.txt")), "new");
 }
 
@@ -398,6 +417,250 @@ TEST_F(Saving, HeldOutputsReplaceTheirFilesTogetherOrNotAtAll) {
     EXPECT_EQ(slurp(at("a.eps")), "new a");
     EXPECT_FALSE(fs::exists(at("c.png")));
     EXPECT_EQ(hidden(dir.path()), 0);
+}
+
+// What a flush to the disk sees: whether the new text was all in the
+// temporary and the old file still in its place when it ran.
+struct FlushSeen {
+    int calls = 0;
+    off_t size = -1;          // of the file flushed
+    std::string target_then;  // what the target held meanwhile
+    int fail_with = 0;        // errno to fail with, 0: none
+    fs::path target;
+};
+FlushSeen g_flush;
+
+int seen_flush(int fd) {
+    ++g_flush.calls;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) g_flush.size = st.st_size;
+    g_flush.target_then = slurp(g_flush.target);
+    if (g_flush.fail_with == 0) return ::fsync(fd);
+    errno = g_flush.fail_with;
+    return -1;
+}
+
+TEST_F(Saving, TemporaryIsFlushedBeforeItIsRenamedAndAFailedFlushKeepsTheOldFile) {
+    struct Case {
+        const char* what;
+        int fail_with;
+        int error;  // raised by the close, 0: none
+    };
+    const Case cases[] = {{"flushed", 0, 0},
+                          {"the disk fails", EIO, rterr::DEVICE_IO_ERROR},
+                          {"the disk is full at last", ENOSPC, rterr::DISK_FULL},
+                          {"the quota is spent", EDQUOT, rterr::DISK_FULL}};
+    const std::string text(100000, 'n');  // more than a block, some written before the close
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        spit(at("k.dat"), "old");
+        g_flush = FlushSeen{};
+        g_flush.fail_with = c.fail_with;
+        g_flush.target = at("k.dat");
+        pc::detail::SYNC_TO_DISK = seen_flush;
+        const int got = error_of([&] { save(at("k.dat"), text); });
+        pc::detail::SYNC_TO_DISK = ::fsync;
+        EXPECT_EQ(got, c.error);
+        EXPECT_EQ(g_flush.calls, 1);
+        EXPECT_EQ(g_flush.size, static_cast<off_t>(text.size())) << "all of it, flushed";
+        EXPECT_EQ(g_flush.target_then, "old") << "flushed before it took the old one's place";
+        EXPECT_EQ(slurp(at("k.dat")), c.error ? "old" : text);
+        EXPECT_EQ(hidden(dir.path()), 0) << "no temporary left";
+    }
+}
+
+// Runs `f` in a child process; its wait status. The child ends with 0 once
+// `f` returns, with 99 when it throws.
+int in_child(const std::function<void()>& f) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        try {
+            f();
+        } catch (...) {
+            ::_exit(99);
+        }
+        ::_exit(0);
+    }
+    int status = -1;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+bool ended_by(int status, int sig) {
+    return WIFSIGNALED(status) && WTERMSIG(status) == sig;
+}
+
+TEST_F(Saving, AfterManySavesASignalStillRemovesTheTemporaries) {
+    // More saves than the table of temporaries has places: each gives its
+    // place back.
+    const int status = in_child([&] {
+        for (int k = 0; k < 300; ++k) save(at("many" + std::to_string(k % 7) + ".dat"), "x");
+        pc::open_file(5, dos(at("last.dat")), pc::OpenMode::Output);
+        pc::write_text(5, "half");
+        pc::hold_outputs(true);
+        save(at("held.dat"), "held");
+        ::kill(::getpid(), SIGTERM);
+    });
+    EXPECT_TRUE(ended_by(status, SIGTERM)) << status;
+    EXPECT_EQ(hidden(dir.path()), 0) << "no temporary left";
+    EXPECT_FALSE(fs::exists(at("last.dat")));
+    EXPECT_FALSE(fs::exists(at("held.dat")));
+    EXPECT_EQ(slurp(at("many6.dat")), "x");
+}
+
+TEST_F(Saving, SignalDuringTheCommitEndsTheRunOnlyOnceEveryOutputIsInPlace) {
+    // The signal comes right after the first rename; it waits for the rest.
+    const int status = in_child([&] {
+        for (const char* f : {"a.eps", "b.dat", "c.png"}) spit(at(f), "old");
+        pc::hold_outputs(true);
+        for (const char* f : {"a.eps", "b.dat", "c.png"}) save(at(f), "new");
+        pc::hold_outputs(false);
+        pc::detail::FILE_WRITTEN = [](const std::string&) { ::raise(SIGHUP); };
+        pc::commit_outputs();
+        ::_exit(0);  // not reached: the held signal ends the run here
+    });
+    EXPECT_TRUE(ended_by(status, SIGHUP)) << status;
+    for (const char* f : {"a.eps", "b.dat", "c.png"}) EXPECT_EQ(slurp(at(f)), "new") << f;
+    EXPECT_EQ(hidden(dir.path()), 0);
+
+    // A signal before the commit: every old file stays.
+    const int before = in_child([&] {
+        for (const char* f : {"a.eps", "b.dat", "c.png"}) spit(at(f), "old");
+        pc::hold_outputs(true);
+        for (const char* f : {"a.eps", "b.dat", "c.png"}) save(at(f), "newer");
+        ::raise(SIGHUP);
+    });
+    EXPECT_TRUE(ended_by(before, SIGHUP)) << before;
+    for (const char* f : {"a.eps", "b.dat", "c.png"}) EXPECT_EQ(slurp(at(f)), "old") << f;
+    EXPECT_EQ(hidden(dir.path()), 0);
+}
+
+TEST_F(Saving, CommitThatFailsPartWayLeavesNoTemporary) {
+    for (const char* f : {"a.eps", "b.dat", "c.png"}) spit(at(f), "old");
+    pc::hold_outputs(true);
+    for (const char* f : {"a.eps", "b.dat", "c.png"}) save(at(f), "new");
+    pc::hold_outputs(false);
+    // The second cannot take its place: a folder with something in it now stands there.
+    fs::remove(at("b.dat"));
+    fs::create_directories(at("b.dat") / "inside");
+    EXPECT_NE(error_of([] { pc::commit_outputs(); }), 0);
+    EXPECT_EQ(slurp(at("a.eps")), "new");
+    EXPECT_TRUE(fs::is_directory(at("b.dat")));
+    EXPECT_EQ(slurp(at("c.png")), "old") << "the rest is dropped";
+    EXPECT_EQ(hidden(dir.path()), 0) << "no temporary left";
+    pc::commit_outputs();  // nothing is held any more
+    EXPECT_EQ(slurp(at("c.png")), "old");
+}
+
+// ---- temporaries of runs that were killed outright -----------------------
+
+// Field 22 of /proc/PID/stat, the start time after the boot.
+std::string start_of(pid_t pid) {
+    const std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    for (int k = 3; k <= 22; ++k) rest >> field;
+    return field;
+}
+
+std::string boot_id() {
+    std::string id;
+    for (char c : slurp("/proc/sys/kernel/random/boot_id"))
+        if (std::isxdigit(static_cast<unsigned char>(c))) id += c;
+    return id;
+}
+
+std::string host_name() {
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    return name;
+}
+
+TEST_F(Saving, TemporaryNamesItsOwner) {
+    const std::string host = host_name();
+    if (host.find_first_not_of(
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-") !=
+        std::string::npos)
+        GTEST_SKIP() << "a host name that is written encoded";
+    pc::open_file(2, dos(at("owned.dat")), pc::OpenMode::Output);
+    std::vector<std::string> temps;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        temps.push_back(e.path().filename().string());
+    pc::abandon_file(2);
+    ASSERT_EQ(temps.size(), 1u);
+    const std::string& t = temps[0];
+    ASSERT_EQ(t.rfind(".owned.dat.new-", 0), 0u) << t;
+    EXPECT_EQ(t.substr(15 + 6), "~" + host + "~" + boot_id() + "~" + std::to_string(::getpid()) +
+                                    "~" + start_of(::getpid()))
+        << t;
+}
+
+TEST_F(Saving, LaterOutputRemovesTheTemporariesOfOwnersThatAreGoneOnly) {
+    const std::string host = host_name(), boot = boot_id();
+    if (boot.size() != 32 || start_of(::getpid()).empty()) GTEST_SKIP() << "no boot id or /proc";
+    if (host.find_first_not_of(
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-") !=
+        std::string::npos)
+        GTEST_SKIP() << "a host name that is written encoded";
+    // A child that has ended, and one that runs until the test lets it go.
+    int hold[2];
+    ASSERT_EQ(::pipe(hold), 0);
+    auto child = [&] {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            char c;
+            ::close(hold[1]);
+            (void)::read(hold[0], &c, 1);
+            ::_exit(0);
+        }
+        return pid;
+    };
+    const pid_t gone = child(), living = child();
+    ASSERT_GT(gone, 0);
+    ASSERT_GT(living, 0);
+    ::usleep(1000);
+    const std::string gone_start = start_of(gone), living_start = start_of(living);
+    ASSERT_FALSE(gone_start.empty());
+    ::kill(gone, SIGKILL);
+    ::waitpid(gone, nullptr, 0);
+
+    auto name = [](const std::string& h, const std::string& b, long pid, const std::string& st) {
+        return ".page.eps.new-Ab12Cd~" + h + "~" + b + "~" + std::to_string(pid) + "~" + st;
+    };
+    const std::string other_boot(32, 'f');
+    struct Case {
+        const char* what;
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a killed run", name(host, boot, gone, gone_start), true},
+        {"a run still going", name(host, boot, living, living_start), false},
+        {"this very run", name(host, boot, ::getpid(), start_of(::getpid())), false},
+        {"a number now another process's", name(host, boot, living, living_start + "1"), true},
+        {"an earlier boot", name(host, other_boot, ::getpid(), start_of(::getpid())), true},
+        {"another host", name("elsewhere.example", boot, gone, gone_start), false},
+        {"another host, earlier boot", name("elsewhere.example", other_boot, gone, "5"), false},
+        {"an unknown boot", name(host, "0", gone, gone_start), false},
+        {"a made-up number", name(host, boot, 0, "1"), false},
+        {"the old form", ".page.eps.new-Ab12Cd", false},
+        {"no temporary", "page~" + host + "~" + boot + "~" + std::to_string(gone) + "~1", false},
+    };
+    for (const Case& c : cases) spit(at(c.name), "debris");
+    fs::create_directory(at("sub"));
+    save(at("sub/elsewhere.dat"), "x");  // another folder: nothing here is looked at
+    for (const Case& c : cases) EXPECT_TRUE(fs::exists(at(c.name))) << c.what;
+
+    // The file chooser does not show them.
+    for (const pc::DirEntry& e : pc::list_folder(dos(dir.path()) + "\\", "*.*", 255))
+        EXPECT_NE(e.name[0], '.') << e.name;
+
+    save(at("out.dat"), "new");
+    for (const Case& c : cases) EXPECT_EQ(!fs::exists(at(c.name)), c.removed) << c.what;
+    EXPECT_EQ(slurp(at("out.dat")), "new");
+    ::close(hold[1]);
+    ::waitpid(living, nullptr, 0);
+    ::close(hold[0]);
 }
 
 }  // namespace
