@@ -9,13 +9,14 @@ set -euo pipefail
 # emscripten builds the page (`make web`, offline: it needs no ports) and
 # brings its own node dependency; chromium runs the page in the tests.
 # Python runs the browser tests' driver, the monkey runs of the screens and
-# the sweep of batch runs (mpmath for its closed-form cutoffs).
+# the sweep of batch runs (mpmath for its closed-form cutoffs). librsvg2-bin's
+# rsvg-convert renders the SVG pages in the tests, beside Ghostscript's EPS.
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libgif-dev libpng-dev libfreetype-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-100dpi xfonts-base console-setup-linux
-  ghostscript xvfb xauth
+  ghostscript librsvg2-bin xvfb xauth
   dpkg-dev binutils desktop-file-utils groff-base man-db clang-format
   emscripten chromium python3 python3-mpmath
 )

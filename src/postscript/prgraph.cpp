@@ -1,26 +1,24 @@
 #include "postscript/prgraph.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "base/runerror.h"
 #include "files/date.h"
 #include "files/files.h"
 #include "model/numtext.h"
 #include "model/params.h"
+#include "postscript/svgdevice.h"
 
 namespace {
 
 constexpr int PSCHANNEL = 5;
 
 ChannelSink channel_sink;
-PsSink* test_sink = nullptr;  // installed by PRUSESINK
-PsSink* out = nullptr;        // the open document's sink, null while closed
-
-void put(const std::string& line) {
-    if (out) out->put_line(line);
-}
+PsSink* test_sink = nullptr;         // installed by PRUSESINK
+PsSink* out = nullptr;               // the open document's sink, null while closed
+std::unique_ptr<PageDevice> device;  // the open document's device, null while closed
 
 // Nearest 16-bit integer, halves to even; out of range is an overflow.
 int16_t cint16(double v) {
@@ -30,31 +28,43 @@ int16_t cint16(double v) {
     return static_cast<int16_t>(r);
 }
 
+// A device coordinate: the whole part of the value. Page coordinates stay
+// well inside +-10000; anything far outside (or not a number at all) is
+// pinned so that the document stays readable.
+long devcoord(double value) {
+    double f = std::floor(value);
+    if (std::isnan(f)) f = 0.0;
+    if (f > 99999.0) f = 99999.0;
+    if (f < -99999.0) f = -99999.0;
+    return static_cast<long>(f);
+}
+
+DevPoint at(float x, float y) {
+    return {DEVX(x), DEVY(y)};
+}
+
+Ink ink(int16_t c) {
+    return {c, ISCOLOR == 0};
+}
+
 // A bounding-box comment over the corners (x1, y1) and (x2, y2), in points.
 std::string bboxline(long x1, long y1, long x2, long y2) {
     return "%%BoundingBox:  " + NUMTEXT(x1) + " " + NUMTEXT(y1) + " " + NUMTEXT(x2) + " " +
            NUMTEXT(y2);
 }
 
-// The border and blank lines of the comment boxes (52 characters each).
-const std::string BOXBORDER(52, '%');
-const std::string BOXBLANK = "%%" + std::string(48, ' ') + "%%";
-
 }  // namespace
-
-void ChannelSink::put_line(const std::string& line) {
-    pc::write_text(PSCHANNEL, line + StringSink::PSEOL);
-}
-
-void ChannelSink::finish() {
-    pc::close_file(PSCHANNEL);
-}
-void ChannelSink::abandon() {
-    pc::abandon_file(PSCHANNEL);
-}
 
 void PRUSESINK(PsSink* sink) {
     test_sink = sink;
+}
+
+bool ISSVGNAME(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string end = name.substr(name.size() - 4);
+    for (char& ch : end)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    return end == ".svg";
 }
 
 void RESETPOSTSCRIPT() {
@@ -63,70 +73,24 @@ void RESETPOSTSCRIPT() {
     PSOUTPUT_RECORD(RECORD_ASSIGN)
     test_sink = nullptr;
     out = nullptr;
+    device.reset();
     BOUNDINGBOX();
 }
 
-// ---- Number forms ------------------------------------------------------------
+// ---- Coordinates ---------------------------------------------------------------
 
-std::string PSTOKEN(double value) {
-    // Page coordinates stay well inside +-10000; anything far outside (or not
-    // a number at all) is pinned so that the document stays readable.
-    double f = std::floor(value);
-    if (std::isnan(f)) f = 0.0;
-    if (f > 99999.0) f = 99999.0;
-    if (f < -99999.0) f = -99999.0;
-    return NUMTEXT(static_cast<long>(f)) + " ";
+long DEVX(float x) {
+    return devcoord(std::floor((x - PRWINXO) * PRWINXS + PRVIEWX1));
 }
-
-std::string PSNUM(float value) {
-    // Always the plain decimal form (PostScript reads it directly): the value
-    // rounded to 7 significant digits, trailing zeros dropped.
-    const double v = static_cast<double>(value);
-    if (!std::isfinite(v)) return " 0 ";
-    if (v == 0.0) return " 0 ";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6e", std::fabs(v));  // d.dddddde+XX
-    const std::string e(buf);
-    const std::size_t epos = e.find('e');
-    const int exp10 = std::atoi(e.c_str() + epos + 1);
-    std::string digits;
-    for (std::size_t i = 0; i < epos; ++i)
-        if (e[i] != '.') digits += e[i];
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    std::string out = v < 0 ? "-" : " ";
-    if (exp10 >= 0) {
-        const std::size_t whole = static_cast<std::size_t>(exp10) + 1;
-        if (digits.size() < whole) digits.append(whole - digits.size(), '0');
-        out += digits.substr(0, whole);
-        if (digits.size() > whole) out += "." + digits.substr(whole);
-    } else {
-        out += "." + std::string(static_cast<std::size_t>(-exp10 - 1), '0') + digits;
-    }
-    return out + " ";
-}
-
-std::string PSSTRING(const std::string& text) {
-    std::string s = "(";
-    for (unsigned char ch : text) {
-        if (ch == '(' || ch == ')' || ch == '\\') {
-            s += '\\';
-            s += static_cast<char>(ch);
-        } else if (ch < 32 || ch > 126) {
-            char oct[8];
-            std::snprintf(oct, sizeof oct, "\\%03o", ch);
-            s += oct;
-        } else {
-            s += static_cast<char>(ch);
-        }
-    }
-    return s + ")";
+long DEVY(float y) {
+    return devcoord(std::floor((y - PRWINYO) * PRWINYS + PRVIEWY2));
 }
 
 std::string XCOORD(float x) {
-    return PSTOKEN(std::floor((x - PRWINXO) * PRWINXS + PRVIEWX1));
+    return PSTOKEN(static_cast<double>(DEVX(x)));
 }
 std::string YCOORD(float y) {
-    return PSTOKEN(std::floor((y - PRWINYO) * PRWINYS + PRVIEWY2));
+    return PSTOKEN(static_cast<double>(DEVY(y)));
 }
 std::string RXCOORD(float dx) {
     return PSTOKEN(std::floor(dx * PRWINXS));
@@ -159,96 +123,42 @@ bool INITPOST() {
     if (out) {
         PsSink* stale = out;
         out = nullptr;
+        device.reset();
         stale->abandon();
     }
     PRDUMP = 0;
+    PageFormat format = PRFORMAT;
     if (test_sink) {
         out = test_sink;
     } else {
         std::string name = PRFILENAME;
         PsOpen how = PsOpen::Named;
-        if (PROPENHOOK) how = PROPENHOOK(name);
+        if (PROPENHOOK) how = PROPENHOOK(name, format);
         if (how == PsOpen::Cancelled) return false;
         if (how == PsOpen::Named) pc::open_file(PSCHANNEL, name, pc::OpenMode::Output);
         out = &channel_sink;
     }
     PRDUMP = -1;
     if (BOUNDBOX.empty()) BOUNDINGBOX();
+    if (format == PageFormat::SVG) {
+        device = std::make_unique<SvgDevice>(*out);
+    } else {
+        device = std::make_unique<EpsDevice>(*out);
+    }
 
-    put("%!PS-Adobe-2.0 EPSF-2.0");
-    put(KVT == "CV" ? "%%Title: Cavity" : "%%Title: Waveguide");
-    put(std::string("%%Creators: ") + PRCREDITS);
-    put("%%Pages: 1");
-    put("%%CreationDate: " + pc::date_text());
-    put(PRPAGEKIND == 2 ? BOUNDBOX2 : BOUNDBOX);
-    put("%%EndComments");
-    put(BOXBORDER);
-    put(BOXBLANK);
-    put("%%    The dictionary entry called 'rescale' is    %%");
-    put("%%    used to proportionally re-size the ouput.   %%");
-    put(BOXBLANK);
-    put(BOXBORDER);
-    put("/rescale 1.00 def");
-    put("");
-    put(BOXBORDER);
-    put(BOXBLANK);
-    put("%%    The dictionary entries called 'xoffset'     %%");
-    put("%%    and 'yoffset' are used to offset the top    %%");
-    put("%%    left corner of the image (in inches) from   %%");
-    put("%%    the current position of the image.          %%");
-    put("%%    (+x is right, +y is down)                   %%");
-    put(BOXBLANK);
-    put(BOXBORDER);
-    put("/xoffset 0.00 def");
-    put("/yoffset 0.75 def");
-    put("");
-    put(BOXBORDER);
-    put("%%     Now, here are the library definitions      %%");
-    put(BOXBORDER);
-    static const char* const aliases[] = {
-        "/A /scale load def",     "/C /closepath load def", "/E /curveto load def",
-        "/F /fill load def",      "/G /setgray load def",   "/I /setlinewidth load def",
-        "/L /lineto load def",    "/LS /setdash load def",  "/M /moveto load def",
-        "/N /newpath load def",   "/O /stroke load def",    "/R /grestore load def",
-        "/RM /rmoveto load def",  "/S /gsave load def",     "/SC /setrgbcolor load def",
-        "/T /translate load def", "/U /sub load def",       "/V /add load def",
-        "/W /show load def"};
-    for (const char* a : aliases) put(a);
-    put("/B { 2 div sub } def");
-    put("/P { -90 rotate } def");
-    put("/Q { 90 rotate } def");
-    put("/CENTER { dup stringwidth");
-    put("          2 div neg exch");
-    put("          2 div neg exch");
-    put("          rmoveto show    } def");
-    put("/X { stringwidth pop } def");
-    put("/Y { stringwidth pop add } def");
-    put("/CC { M L L L L clip } def");
-    put("/CI { 0 360 arc } def");
-    put("/BB { 2 div add } def");
-    put("/myproc { 3 index mul 5 index add } def");
-    put("/MA { 6 1 roll dup cos myproc 1 index sin");
-    put("      myproc moveto 6 5 roll");
-    put("      { 5 index add dup cos myproc");
-    put("        1 index sin myproc lineto } repeat");
-    put("      pop pop pop pop pop pop } def");
-    put("/RW { dup currentlinewidth");
-    put("      exch div setlinewidth");
-    put("      currentdash pop dup length 1 eq");
-    put("      { aload pop exch div 1 array astore");
-    put("        0 setdash } { pop } ifelse } def");
-    // Font sizes in device units: 10, 8 and 14 points at 432/YRATIO point each.
-    put("/SF  { findfont " + PSNUM(static_cast<float>(YRATIO) * 10.0f / 432.0f) +
-        " scalefont setfont } def");
-    put("/SSF { findfont " + PSNUM(static_cast<float>(YRATIO) * 8.0f / 432.0f) +
-        " scalefont setfont } def");
-    put("/SBT { findfont " + PSNUM(static_cast<float>(YRATIO) * 14.0f / 432.0f) +
-        " scalefont setfont } def");
-    put("0 G " + PSNUM(XPIXWIDTH) + " I");
-    put("18 xoffset 72 mul add yoffset 72 mul 300 add T");
-    put(PSNUM(576.0f / static_cast<float>(XRATIO)) + " rescale mul " +
-        PSNUM(432.0f / static_cast<float>(YRATIO)) + " rescale mul A");
-    put("S");
+    PageSetup setup;
+    setup.cavity = KVT == "CV";
+    setup.credits = PRCREDITS;
+    setup.date = pc::date_text();
+    const bool both = PRPAGEKIND == 2;
+    setup.boxline = both ? BOUNDBOX2 : BOUNDBOX;
+    const long box[4] = {both ? DPI * 1L : XX1, both ? DPI * 1L : YY1, both ? DPI * 7L : XX2,
+                         both ? DPI * 10L : YY2};
+    for (int k = 0; k < 4; ++k) setup.box[k] = box[k];
+    setup.xratio = XRATIO;
+    setup.yratio = YRATIO;
+    setup.linewidth = XPIXWIDTH;
+    device->begin(setup);
     return true;
 }
 
@@ -256,9 +166,8 @@ void CLOSEPOST() {
     if (PRDUMP == 0) return;
     PRDUMP = 0;
     PsSink* sink = out;
-    put("showpage");
-    put("initgraphics");
-    put("");
+    if (device) device->end();
+    device.reset();
     out = nullptr;
     if (sink) sink->finish();
 }
@@ -274,9 +183,7 @@ void PRVIEW(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     PRWINYO = 0.0;
     PRWINXS = 1.0;
     PRWINYS = -1.0;
-    put("R S N");
-    put(SINT(x1) + SINT(y1) + SINT(x1) + SINT(y2) + SINT(x2) + SINT(y2) + SINT(x2) + SINT(y1) +
-        SINT(x1) + SINT(y1) + "CC");
+    if (device) device->clip(10L * x1, 10L * y1, 10L * x2, 10L * y2);
 }
 
 void PRWINDOW(double x1, double y1, double x2, double y2) {
@@ -290,35 +197,35 @@ void PRWINDOW(double x1, double y1, double x2, double y2) {
 // ---- Primitives ---------------------------------------------------------------------
 
 void PRMOVETO(float x, float y) {
-    put(XCOORD(x) + YCOORD(y) + "N M");
+    if (device) device->move(at(x, y));
 }
 
 void RMOVETO(float dx, float dy) {
-    put(RXCOORD(dx) + RYCOORD(dy) + "RM");
+    if (device) device->rmove(devcoord(dx * PRWINXS), devcoord(dy * PRWINYS));
 }
 
 void PRLINE(float x1, float y1, float x2, float y2, int16_t c) {
-    put(XCOORD(x1) + YCOORD(y1) + "N M");
-    put(XCOORD(x2) + YCOORD(y2) + "L");
-    STROKE(c);
+    if (device) device->line(at(x1, y1), at(x2, y2), ink(c), false);
 }
 
 void PRDOTLINE(float x1, float y1, float x2, float y2, int16_t c) {
-    put("[ 1 1 ] 0 LS");
-    PRLINE(x1, y1, x2, y2, c);
-    put("[] 0 LS");
+    if (device) device->line(at(x1, y1), at(x2, y2), ink(c), true);
 }
 
 void PRBOX(float x1, float y1, float x2, float y2, int16_t c) {
-    put(XCOORD(x2) + YCOORD(y1) + XCOORD(x1) + YCOORD(y1) + XCOORD(x1) + YCOORD(y2) + XCOORD(x2) +
-        YCOORD(y2) + XCOORD(x2) + YCOORD(y1) + "N M L L L L");
-    STROKE(c);
+    const DevPoint p[5] = {at(x2, y1), at(x1, y1), at(x1, y2), at(x2, y2), at(x2, y1)};
+    if (device) device->polyline(p, 5, ink(c));
 }
 
 void PRFILLEDBOX(float x1, float y1, float x2, float y2, int16_t c) {
-    put(XCOORD(x1) + YCOORD(y1) + XCOORD(x1) + YCOORD(y2) + XCOORD(x2) + YCOORD(y2) + XCOORD(x2) +
-        YCOORD(y1) + "N M L L L");
-    FILL(c);
+    const DevPoint p[4] = {at(x1, y1), at(x1, y2), at(x2, y2), at(x2, y1)};
+    if (device) device->polygon(p, 4, ink(c));
+}
+
+void PRFILLEDPOLYGON(const float* x, const float* y, size_t n, int16_t c) {
+    std::vector<DevPoint> p(n);
+    for (size_t k = 0; k < n; ++k) p[k] = at(x[k], y[k]);
+    if (device) device->polygon(p.data(), n, ink(c));
 }
 
 void PRCIRCLE(float x, float y, float rx, float ry, float a1, float a2, int16_t c) {
@@ -332,53 +239,36 @@ void PRCIRCLE(float x, float y, float rx, float ry, float a1, float a2, int16_t 
     // beyond that, and never fewer than twelve.
     int16_t NPHI = cint16(static_cast<double>(IANG2 - IANG1) * MYRAD / 1000.0);
     if (NPHI < 12) NPHI = 12;
-    const float step = static_cast<float>(IANG2 - IANG1) / static_cast<float>(NPHI);
-    put(PSNUM(step) + " " + XCOORD(x) + YCOORD(y) + PSNUM(R1) + " " + PSNUM(R2) + " " +
-        PSNUM(IANG1) + " " + PSNUM(NPHI) + " N MA");
-    STROKE(c);
+    ArcSteps a;
+    a.centre = at(x, y);
+    a.r1 = R1;
+    a.r2 = R2;
+    a.start = IANG1;
+    a.count = NPHI;
+    a.step = static_cast<float>(IANG2 - IANG1) / static_cast<float>(NPHI);
+    if (device) device->arc(a, ink(c));
 }
 
 void PRPRINT(const std::string& s) {
-    put(PSSTRING(s) + " W");
+    if (device) device->text(s, false);
 }
 
 void PRCENTER(const std::string& s) {
-    put(PSSTRING(s) + " CENTER");
-}
-
-void STROKE(int16_t c) {
-    MYCOLOR(c);
-    put(" O");
-}
-
-void FILL(int16_t c) {
-    MYCOLOR(c);
-    put(" F");
+    if (device) device->text(s, true);
 }
 
 void MYCOLOR(int16_t c) {
-    if (ISCOLOR != 0) {
-        static const char* const lines[16] = {
-            "0 0 0 SC",  ".9 .9 .9 SC", ".8 .8 .8 SC", ".6 .6 .6 SC", "1 0 0 SC", ".9 0 0 SC",
-            ".7 0 0 SC", "0 .8 1 SC",   "0 0 .9 SC",   "0 0 .7 SC",   "0 1 0 SC", "0 .9 0 SC",
-            "0 .7 0 SC", "1 1 0 SC",    "0 1 1 SC",    "1 1 1 SC"};
-        if (c >= 0 && c <= 15) put(lines[c]);
-        return;
-    }
-    // Grey output: the level follows the index (0 black, 11 and above white).
-    float g = static_cast<float>(c) / 11.0f;
-    if (g > 1.0f) g = 1.0f;
-    put(PSNUM(g) + " G");
+    if (device) device->colour(ink(c));
 }
 
 void ROMAN() {
-    put("/Times-Bold SF");
+    PRFONT(FONTROMAN, FontSize::NORMAL);
 }
 
 void SYMBOL() {
-    put("/Symbol SF");
+    PRFONT(FONTSYMBOL, FontSize::NORMAL);
 }
 
-void PRRAW(const std::string& line) {
-    put(line);
+void PRFONT(const char* name, FontSize size) {
+    if (device) device->font(name, size);
 }

@@ -1,54 +1,23 @@
-// The Encapsulated PostScript writer: opening and closing the one-page
-// document, its fixed header and prolog, the coordinate and number forms of
-// the output, the page viewport and world window, and the drawing primitives
-// that mirror the screen primitives (PRLINE beside MYLINE and so on).
+// The page writer: opening and closing the one-page document, the page
+// viewport and world window, and the drawing primitives that mirror the
+// screen primitives (PRLINE beside MYLINE and so on). The primitives map
+// world coordinates to device units and hand each mark to the page device of
+// the open document (pagedevice.h): the EPS writer, or the SVG writer.
 //
-// Every primitive writes whole text lines through one sink: normally output
+// Every device writes whole text lines through one sink: normally output
 // channel 5 (a file or a device), in tests a string. The writer keeps no
 // page in memory; channel 5 gathers the lines for a file into blocks and
 // hands each line to a device as it comes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "base/record.h"
+#include "postscript/epsdevice.h"
+#include "postscript/pagedevice.h"
 #include "records/pswriter.h"
-
-// ---- Output sink ------------------------------------------------------------
-// Where the document's lines go. put_line receives one line without its line
-// end; finish is called once when the document is closed.
-class PsSink {
-public:
-    virtual ~PsSink() = default;
-    virtual void put_line(const std::string& line) = 0;
-    virtual void finish() {}
-    // Ends a document that failed half-way; it must not replace an old file.
-    virtual void abandon() { finish(); }
-};
-
-// Lines to numbered channel 5, which is closed by finish.
-class ChannelSink : public PsSink {
-public:
-    void put_line(const std::string& line) override;
-    void finish() override;
-    void abandon() override;
-};
-
-// Lines collected in memory; text() is the document so far.
-class StringSink : public PsSink {
-public:
-    void put_line(const std::string& line) override {
-        text_ += line;
-        text_ += PSEOL;
-    }
-    const std::string& text() const { return text_; }
-    void clear() { text_.clear(); }
-    static constexpr const char* PSEOL = "\n";
-
-private:
-    std::string text_;
-};
 
 // Installs a sink that INITPOST uses instead of opening channel 5 (nullptr
 // goes back to channel 5). The sink is not owned.
@@ -60,17 +29,23 @@ void PRUSESINK(PsSink* sink);
 // (the file dialog does that for a file) and returns Opened, or names a file
 // or device in `name` for INITPOST to open and returns Named, or returns
 // Cancelled when the user gave up, in which case nothing is written.
-// Without a hook the document goes to the named file PRFILENAME.
+// Without a hook the document goes to the named file PRFILENAME. The format
+// is PRFORMAT unless the hook chooses another (a file name ending in .svg).
 enum class PsOpen { Opened, Named, Cancelled };
-using PsOpenHook = PsOpen (*)(std::string& name);
+enum class PageFormat { EPS, SVG };
+using PsOpenHook = PsOpen (*)(std::string& name, PageFormat& format);
 // clang-format off
 #define PSOUTPUT_RECORD(FIELD)                                                      \
     FIELD(PsOpenHook, PROPENHOOK, nullptr)         /* installed by the shell; none at first */ \
     FIELD(std::string, PRFILENAME, "MODALIS.EPS")  /* file written when no hook is installed */ \
+    FIELD(PageFormat, PRFORMAT, PageFormat::EPS)   /* format of the next page, unless the hook chooses */ \
     /* end of the record */
 // clang-format on
 
 PSOUTPUT_RECORD(RECORD_DEFINE)
+
+// Whether a file name asks for the SVG page: it ends in ".svg", in any case.
+bool ISSVGNAME(const std::string& name);
 
 // The line that follows "%%Creators: " in the header.
 inline constexpr const char* PRCREDITS = "the MODALIS authors";
@@ -86,18 +61,12 @@ void CLOSEPOST();
 // Builds BOUNDBOX (and the wider box of the two-field page) from DPI.
 void BOUNDINGBOX();
 
-// ---- Number forms -----------------------------------------------------------
-// Coordinate token: the integer with a blank or a minus sign before it and a
-// blank after it (" 120 ", "-35 ", " 0 ").
-std::string PSTOKEN(double value);
-// Printed number: the value as a 32-bit float, at most 7 significant digits,
-// no point for whole values, no leading zero below 1, a blank or minus sign
-// before it and a blank after it (" .09 ", " 111.1111 ").
-std::string PSNUM(float value);
-// Text between parentheses with backslashes and parentheses escaped, and
-// bytes outside printable ASCII written as octal escapes.
-std::string PSSTRING(const std::string& text);
-
+// ---- Coordinates -------------------------------------------------------------
+// The device coordinates of world x and y, and of the distances dx and dy,
+// in the current window (whole device units, within +-99999); the ...COORD
+// forms are their EPS coordinate tokens.
+long DEVX(float x);
+long DEVY(float y);
 std::string XCOORD(float x);
 std::string YCOORD(float y);
 std::string RXCOORD(float dx);
@@ -121,12 +90,13 @@ void PRFILLEDBOX(float x1, float y1, float x2, float y2, int16_t c);
 // Elliptical arc about (x, y), radii in world units scaled by the x scale,
 // angles a1..a2 in radians.
 void PRCIRCLE(float x, float y, float rx, float ry, float a1, float a2, int16_t c);
+// A filled polygon through the world points (x[k], y[k]), k < n.
+void PRFILLEDPOLYGON(const float* x, const float* y, size_t n, int16_t c);
 void PRPRINT(const std::string& s);
 void PRCENTER(const std::string& s);
-void STROKE(int16_t c);
-void FILL(int16_t c);
+// The colour of the text that follows.
 void MYCOLOR(int16_t c);
+// The 10-point bold roman, the 10-point Symbol font, or any named font.
 void ROMAN();
 void SYMBOL();
-// One line as it is (for the few fixed lines of the page routines).
-void PRRAW(const std::string& line);
+void PRFONT(const char* name, FontSize size);

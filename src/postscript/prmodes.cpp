@@ -47,7 +47,7 @@ bool PRINTMODECHART(const CHARTDESC& d, const std::vector<PRMODELINE>& lines) {
     PRVIEW(150, -12, 510, 172);
     PRWINDOW(0, 0, 360, 184);
     // The smaller roman font: two columns of a mode each fit across.
-    PRRAW("/Times-Roman SSF");
+    PRFONT(FONTLIST, FontSize::SMALL);
     MYCOLOR(0);
     const int shown = static_cast<int>(lines.size()) > PRMODEROWS ? PRMODEROWS - 1
                                                                   : static_cast<int>(lines.size());

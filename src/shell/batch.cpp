@@ -71,7 +71,9 @@ const char* const USAGE =
     "                                    (alone, at any frequency: the mode in force need\n"
     "                                    not propagate)\n"
     "  --modes-eps FILE                  the mode chart page\n"
+    "  --modes-svg FILE                  the mode chart page as SVG\n"
     "  --eps FILE [--field e|h|eh]       the printed page\n"
+    "  --svg FILE                        the printed page as SVG\n"
     "  --data FILE                       write the field data file\n"
     "  --load FILE                       start from a field data file\n"
     "  --png FILE                        the main window after the computation\n"
@@ -97,7 +99,7 @@ struct Options {
     int ptype = 0;
     int iscolor = 0;  // 0 unchanged, 1 colour, 2 grey
     bool report = false, modes = false;
-    std::string eps, field = "eh", data, load, png, modeseps, gif;
+    std::string eps, svg, field = "eh", data, load, png, modeseps, modessvg, gif;
     int animate = 0;  // frames of the animated picture
     bool help = false;
     std::vector<std::string> order;  // parameter option names in the order given
@@ -230,8 +232,12 @@ Options parse(int argc, char** argv) {
             o.modes = true;
         } else if (a == "--modes-eps") {
             o.modeseps = value(i, a);
+        } else if (a == "--modes-svg") {
+            o.modessvg = value(i, a);
         } else if (a == "--eps") {
             o.eps = value(i, a);
+        } else if (a == "--svg") {
+            o.svg = value(i, a);
         } else if (a == "--field") {
             o.field = value(i, a);
             if (o.field != "e" && o.field != "h" && o.field != "eh")
@@ -266,9 +272,11 @@ Options parse(int argc, char** argv) {
     if (!o.gif.empty() && o.animate == 0) throw UsageError{"--gif needs --animate N"};
     // One file written twice in a run would keep only the last output.
     const std::pair<const char*, const std::string*> outputs[] = {{"--eps", &o.eps},
+                                                                  {"--svg", &o.svg},
                                                                   {"--data", &o.data},
                                                                   {"--png", &o.png},
                                                                   {"--modes-eps", &o.modeseps},
+                                                                  {"--modes-svg", &o.modessvg},
                                                                   {"--gif", &o.gif}};
     for (size_t i = 0; i < std::size(outputs); ++i)
         for (size_t k = i + 1; k < std::size(outputs); ++k)
@@ -483,25 +491,27 @@ void modes() {
     std::cout.flush();
 }
 
-void writemodeseps(const Options& o) {
-    writing(o.modeseps, [&] {
+// The page in the format given; the writer is left at EPS.
+void writepage(const std::string& path, PageFormat format, bool modechart, const Options& o) {
+    writing(path, [&] {
         PROPENHOOK = nullptr;
-        PRFILENAME = dosname(o.modeseps);
-        PRINTMODECHARTPAGE();
-    });
-}
-
-void writeeps(const Options& o) {
-    writing(o.eps, [&] {
-        PROPENHOOK = nullptr;
-        PRFILENAME = dosname(o.eps);
-        if (o.field == "eh") {
-            PRINTBOTHFIELDS();
-        } else {
-            EFIELD = o.field == "e" ? -1 : 0;
-            HFIELD = o.field == "h" ? -1 : 0;
-            PRINTONEFIELD();
+        PRFILENAME = dosname(path);
+        PRFORMAT = format;
+        try {
+            if (modechart) {
+                PRINTMODECHARTPAGE();
+            } else if (o.field == "eh") {
+                PRINTBOTHFIELDS();
+            } else {
+                EFIELD = o.field == "e" ? -1 : 0;
+                HFIELD = o.field == "h" ? -1 : 0;
+                PRINTONEFIELD();
+            }
+        } catch (...) {
+            PRFORMAT = PageFormat::EPS;
+            throw;
         }
+        PRFORMAT = PageFormat::EPS;
     });
 }
 
@@ -655,10 +665,12 @@ int run(int argc, char** argv) {
     // The outputs replace their files together, once all were written: a
     // run that fails leaves none of them behind.
     pc::hold_outputs(true);
-    if (!o.eps.empty()) writeeps(o);
+    if (!o.eps.empty()) writepage(o.eps, PageFormat::EPS, false, o);
+    if (!o.svg.empty()) writepage(o.svg, PageFormat::SVG, false, o);
     if (!o.data.empty()) writedata(o);
     if (!o.png.empty()) writepng(o);
-    if (!o.modeseps.empty()) writemodeseps(o);
+    if (!o.modeseps.empty()) writepage(o.modeseps, PageFormat::EPS, true, o);
+    if (!o.modessvg.empty()) writepage(o.modessvg, PageFormat::SVG, true, o);
     if (!o.gif.empty()) writegif(o);
     pc::hold_outputs(false);
     pc::commit_outputs();

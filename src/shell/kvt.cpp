@@ -440,13 +440,16 @@ void modelwarning(const std::vector<std::string>& lines) {
 }
 
 // Print To File goes through the file dialog, which opens channel 5 itself;
-// every other port is a device or file that the writer opens by name.
-PsOpen printoutput(std::string& name) {
+// a name ending in .svg gets the page as SVG. Every other port is a device
+// or file that the writer opens by name, and gets EPS.
+PsOpen printoutput(std::string& name, PageFormat& format) {
     if (PORT == "FILE") {
         NIO = 3;
         FTITLE = "Print To File";
         FSELECTED = FILEMGR() ? 1 : 0;
-        return FSELECTED ? PsOpen::Opened : PsOpen::Cancelled;
+        if (!FSELECTED) return PsOpen::Cancelled;
+        format = ISSVGNAME(FSEL) ? PageFormat::SVG : PageFormat::EPS;
+        return PsOpen::Opened;
     }
     name = PORT;
     return PsOpen::Named;

@@ -915,6 +915,42 @@ TEST_F(Batch, ModeChartPageRendersWithGhostscript) {
     EXPECT_EQ(run("--modes-eps a.eps --eps a.eps").status, 2);
 }
 
+// --svg and --modes-svg write the pages of --eps and --modes-eps as SVG,
+// which rsvg-convert renders; the EPS pages beside them are the same bytes
+// as without them.
+TEST_F(Batch, SvgPagesBesideTheEpsPages) {
+    const bool rsvg = std::system("rsvg-convert --version > /dev/null 2>&1") == 0;
+    for (const char* args : {"--geometry circular --plot both --field eh",
+                             "--geometry sectoral-core --cavity --plane phi=30 --field h --bw",
+                             "--geometry rectangular --plot vector --field e"}) {
+        SCOPED_TRACE(args);
+        Result r = run(std::string(args) + " --eps alone.eps --modes-eps modes-alone.eps");
+        ASSERT_EQ(r.status, 0) << r.err;
+        r = run(std::string(args) +
+                " --eps page.eps --svg page.svg --modes-eps modes.eps --modes-svg modes.svg");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(slurp(dir_ / "page.eps"), slurp(dir_ / "alone.eps"));
+        EXPECT_EQ(slurp(dir_ / "modes.eps"), slurp(dir_ / "modes-alone.eps"));
+        for (const char* svg : {"page.svg", "modes.svg"}) {
+            const std::string text = slurp(dir_ / svg);
+            EXPECT_EQ(text.rfind("<?xml", 0), 0u) << svg;
+            EXPECT_NE(text.find("</svg>"), std::string::npos) << svg;
+            if (!rsvg) continue;
+            const std::string cmd = "rsvg-convert -w 300 -o '" + (dir_ / "page.png").string() +
+                                    "' '" + (dir_ / svg).string() + "' 2>/dev/null";
+            EXPECT_EQ(std::system(cmd.c_str()), 0) << svg;
+            EXPECT_GT(fs::file_size(dir_ / "page.png"), 1000u) << svg;
+        }
+        EXPECT_NE(slurp(dir_ / "modes.svg").find(">Mode chart<"), std::string::npos);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+    }
+    // One file named twice is refused, as for the other outputs.
+    EXPECT_EQ(run("--svg a.svg --eps a.svg").status, 2);
+    EXPECT_EQ(run("--svg a.svg --modes-svg a.svg").status, 2);
+    EXPECT_EQ(run("--svg").status, 2);
+    EXPECT_FALSE(fs::exists(dir_ / "a.svg"));
+}
+
 TEST_F(Batch, TemOfTheCoaxialLineAndNowhereElse) {
     const Result wg =
         run("--geometry coaxial --tem --frequency 3G --report --data tem.dat --eps tem.eps");

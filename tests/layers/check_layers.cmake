@@ -99,6 +99,23 @@ foreach(lib IN LISTS subsystems)
   endif()
 endforeach()
 
+# The page devices (src/postscript/pagedevice.*, *device.*) draw what they
+# are handed and know nothing of the program's state: none includes a
+# record, the plot geometry or the problem parameters (README.md, layout).
+file(GLOB devices ${SOURCE_DIR}/src/postscript/pagedevice.* ${SOURCE_DIR}/src/postscript/*device.*)
+if(NOT devices)
+  message(SEND_ERROR "src/postscript has no page device (pagedevice.h, epsdevice.*, svgdevice.*)")
+  math(EXPR failures "${failures} + 1")
+endif()
+foreach(file IN LISTS devices)
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(records/|plotgeom/|model/params)")
+  if(includes)
+    file(RELATIVE_PATH rel ${SOURCE_DIR} ${file})
+    message(SEND_ERROR "${rel} is a page device and includes program state: ${includes}")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
+
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} layering fault(s)")
 endif()

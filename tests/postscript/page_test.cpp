@@ -144,7 +144,7 @@ TEST_F(Page, PrintCommandsWithCancelledOutputWriteNothing) {
     const std::string dir = pstest::temp_dir() + "/cancel";
     std::filesystem::create_directories(dir);
     PRFILENAME = pc::host_to_dos(dir + "/X.EPS");
-    PROPENHOOK = [](std::string&) { return PsOpen::Cancelled; };
+    PROPENHOOK = [](std::string&, PageFormat&) { return PsOpen::Cancelled; };
     synthetic_field(10);
     CTYPE = 2;
     EXPECT_FALSE(PRINTONEFIELD());

@@ -378,7 +378,7 @@ TEST_F(Output, NamedFileGetsTheWholeDocument) {
 TEST_F(Output, HookThatOpensTheChannelItself) {
     static std::string target;
     target = pc::host_to_dos(dir + "/CHOSEN.EPS");
-    PROPENHOOK = [](std::string&) {
+    PROPENHOOK = [](std::string&, PageFormat&) {
         pc::open_file(5, target, pc::OpenMode::Output);
         return PsOpen::Opened;
     };
@@ -391,7 +391,7 @@ TEST_F(Output, HookThatOpensTheChannelItself) {
 TEST_F(Output, HookThatNamesADeviceOrFile) {
     static std::string target;
     target = pc::host_to_dos(dir + "/LPT.OUT");
-    PROPENHOOK = [](std::string& name) {
+    PROPENHOOK = [](std::string& name, PageFormat&) {
         name = target;
         return PsOpen::Named;
     };
@@ -404,7 +404,7 @@ TEST_F(Output, HookThatNamesADeviceOrFile) {
 }
 
 TEST_F(Output, CancelledChoiceWritesNothing) {
-    PROPENHOOK = [](std::string&) { return PsOpen::Cancelled; };
+    PROPENHOOK = [](std::string&, PageFormat&) { return PsOpen::Cancelled; };
     EXPECT_FALSE(INITPOST());
     EXPECT_EQ(PRDUMP, 0);
     PRVIEW(0, 0, 10, 10);  // drawing while closed goes nowhere

@@ -283,4 +283,29 @@ TEST_F(Program, TypicalUseEndToEnd) {
     EXPECT_EQ(changed, 0) << "main window after the error differs from the one before it";
 }
 
+// Print To File with a name ending in .svg writes the page as SVG; any
+// other name gets EPS.
+TEST_F(Program, PrintToFileNamedSvgWritesAnSvgPage) {
+    const fs::path d = dir_.path();
+    std::string s = menu(layout_, 2, 1) + tile(layout_, 3) + menu(layout_, 2, 3);
+    s += menu(layout_, 4, 1) + file_name("e.svg");
+    s += menu(layout_, 4, 3) + file_name("BOTH.SVG");
+    s += menu(layout_, 4, 3) + file_name("both.eps");
+    s += menu(layout_, 1, 7);
+    const RunResult r = run_program(d, s);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* svg : {"e.svg", "BOTH.SVG"}) {
+        const std::string text = slurp(d / svg);
+        EXPECT_EQ(text.rfind("<?xml", 0), 0u) << svg;
+        EXPECT_NE(text.find("</svg>"), std::string::npos) << svg;
+    }
+    EXPECT_NE(slurp(d / "e.svg").find(">Electric Field<"), std::string::npos);
+    EXPECT_EQ(slurp(d / "e.svg").find(">Magnetic Field<"), std::string::npos);
+    EXPECT_NE(slurp(d / "BOTH.SVG").find(">Magnetic Field<"), std::string::npos);
+    EXPECT_EQ(slurp(d / "both.eps").rfind("%!PS-Adobe", 0), 0u);
+    if (have_gs()) {
+        EXPECT_TRUE(renders(d / "both.eps"));
+    }
+}
+
 }  // namespace
