@@ -20,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -40,14 +41,17 @@ bool exists(const std::string& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
+// An open folder, closed however its reading ends (out of memory, say).
+using Folder = std::unique_ptr<DIR, int (*)(DIR*)>;
+
 // Case-insensitive match of `name` among the entries of `dir`; the exact
 // spelling wins, then the first match in byte order (so the choice is stable).
 bool find_in_dir(const std::string& dir, const std::string& name, std::string& found) {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    const Folder d(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
     if (!d) return false;
     const std::string want = lower(name);
     bool any = false;
-    while (dirent* e = ::readdir(d)) {
+    while (dirent* e = ::readdir(d.get())) {
         const std::string n = e->d_name;
         if (n == "." || n == "..") continue;
         if (lower(n) == want && (!any || n < found)) {
@@ -55,7 +59,6 @@ bool find_in_dir(const std::string& dir, const std::string& name, std::string& f
             any = true;
         }
     }
-    ::closedir(d);
     return any;
 }
 
@@ -494,8 +497,9 @@ void read_folder(const std::string& pattern, const std::string& host, const std:
                  int attr, bool details, bool mask_dirs, Selection& dirs, Selection& others,
                  FolderFacts* facts = nullptr) {
     const std::string mask = detail::lower(name_mask.empty() ? "*.*" : name_mask);
-    DIR* d = ::opendir(host.c_str());
-    if (!d) raise_error(detail::error_from_errno(errno, rterr::PATH_NOT_FOUND), pattern);
+    const detail::Folder folder(::opendir(host.c_str()), ::closedir);
+    if (!folder) raise_error(detail::error_from_errno(errno, rterr::PATH_NOT_FOUND), pattern);
+    DIR* const d = folder.get();
     const bool searchable = ::faccessat(::dirfd(d), ".", X_OK, AT_EACCESS) == 0;
     if (facts) facts->plain = searchable;
     const std::string base = host.back() == '/' ? host : host + "/";
@@ -549,7 +553,6 @@ void read_folder(const std::string& pattern, const std::string& host, const std:
         facts->stat_ok = ::fstat(::dirfd(d), &facts->st) == 0;
         facts->local = local_times(::dirfd(d));
     }
-    ::closedir(d);
 }
 
 long long nanoseconds(const timespec& t) {

@@ -598,6 +598,65 @@ TEST_F(Batch, ARunEndedByASignalLeavesNoTemporariesBehind) {
     }
 }
 
+// A run killed outright (SIGKILL cannot be answered) leaves its hidden
+// temporary; the next run that writes into the same folder removes it,
+// while a run still writing there keeps its own.
+TEST_F(Batch, TemporariesOfAKilledRunAreRemovedByTheNextOutputIntoTheFolder) {
+    std::ofstream(dir_ / "page.eps") << "old page";
+    auto hidden = [&] {
+        std::vector<std::string> h;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename().string()[0] == '.') h.push_back(e.path().filename().string());
+        std::sort(h.begin(), h.end());
+        return h;
+    };
+    // Runs held inside their data file by a FIFO whose reader takes
+    // nothing, after the page was written to its temporary.
+    std::vector<int> readers;
+    auto start = [&](const std::string& pipe) {
+        EXPECT_EQ(::mkfifo((dir_ / pipe).c_str(), 0600), 0);
+        readers.push_back(::open((dir_ / pipe).c_str(), O_RDONLY | O_NONBLOCK));
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execl(MODALIS_RUNTIME_DIR "/modalis", "modalis", "--batch", "--divisions", "100",
+                    "--eps", "page.eps", "--data", pipe.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return pid;
+    };
+    auto wait_for = [&](size_t temps) {
+        for (int i = 0; i < 2000 && hidden().size() < temps; ++i) ::usleep(10000);
+        return hidden().size() == temps;
+    };
+    const pid_t running = start("pipe1");
+    ASSERT_TRUE(wait_for(1)) << "the first run made its temporary";
+    const std::vector<std::string> living = hidden();
+    const pid_t killed = start("pipe2");
+    ASSERT_TRUE(wait_for(2)) << "the second run made its temporary, the first one's kept";
+    ASSERT_EQ(::kill(killed, SIGKILL), 0);
+    ASSERT_EQ(::waitpid(killed, nullptr, 0), killed);
+    std::vector<std::string> debris = hidden();
+    debris.erase(std::find(debris.begin(), debris.end(), living[0]));
+    ASSERT_EQ(debris.size(), 1u);
+    EXPECT_EQ(debris[0].find(".page.eps.new-"), 0u) << debris[0];
+    EXPECT_NE(debris[0].find("~" + std::to_string(killed) + "~"), std::string::npos)
+        << "the temporary names its owner: " << debris[0];
+
+    const Result r = run("--data other.dat");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(hidden(), living) << "the killed run's temporary is gone, the running one's kept";
+
+    ::kill(running, SIGTERM);
+    ::waitpid(running, nullptr, 0);
+    for (int rd : readers) ::close(rd);
+    EXPECT_EQ(hidden(), std::vector<std::string>{}) << "the ended run removed its own";
+    EXPECT_EQ(slurp(dir_ / "page.eps"), "old page");
+}
+
 TEST_F(Batch, OutputsWriteThroughWhatStandsAtThePath) {
     fs::create_directory(dir_ / "sub");
     std::ofstream(dir_ / "sub" / "real.eps") << "old";

@@ -5,12 +5,14 @@
 // replace stay whole and no temporary is left beside them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "base/runerror.h"
 #include "driver.h"
 #include "failalloc.h"
 #include "files/files.h"
@@ -21,6 +23,7 @@
 #include "shell/batch.h"
 #include "shell/kvt.h"
 #include "shelltest.h"
+#include "toolkit/tavik.h"
 
 namespace {
 
@@ -176,6 +179,79 @@ TEST_F(BatchOutOfMemory, RunEndsWithOutOfMemoryAndTheOldFilesStayWhole) {
         if (HasFailure()) break;
     }
     EXPECT_GE(failures, SAMPLES - 2) << "the allocations were reached";
+}
+
+// Write data from the screens, with an allocation of the save failing: the
+// error box shows run-time error 7 and the program goes on; the file is
+// either not made or made whole, and no temporary is left.
+class ScreenOutOfMemory : public OutOfMemory {
+protected:
+    void SetUp() override {
+        OutOfMemory::SetUp();
+        if (!copy_runtime(dir_.path())) GTEST_SKIP() << "no font files in the runtime folder";
+        layout_ = probe_layout();
+    }
+    // Runs the program over `script` with allocation n failing (0: none);
+    // what it wrote on standard error.
+    std::string run(const std::string& script, unsigned long n) {
+        RESETALL();
+        pc::start_headless();
+        pc::reset_headless();
+        pc::set_script_end_throws(true);
+        pc::push_script(script);
+        ::testing::internal::CaptureStderr();
+        failalloc::arm(n);
+        try {
+            RUNMODALIS();
+        } catch (const pc::ScriptEnded&) {
+            // What the script meant for a screen the error closed was left over.
+        }
+        failalloc::disarm();
+        if (pc::in_graphics_mode()) pc::text_mode();
+        pc::close_all();
+        return ::testing::internal::GetCapturedStderr();
+    }
+    Layout layout_;
+};
+
+TEST_F(ScreenOutOfMemory, WriteDataShowsErrorSevenAndLeavesNoHalfFile) {
+    const std::string fields = menu(layout_, 2, 1) + tile(layout_, 2) + menu(layout_, 2, 3);
+    const std::string quit = menu(layout_, 1, 7);
+    const std::string save = fields + menu(layout_, 1, 2) + file_name("f.dat") + quit;
+    run("", 0);  // start-up, until the main window waits for input
+    const unsigned long started = failalloc::count();
+    run(save, 0);
+    const unsigned long total = failalloc::count();
+    const std::string data = slurp("f.dat");
+    ASSERT_GT(data.size(), 1000u);
+    ASSERT_GT(total, started);
+    fs::remove("f.dat");
+
+    // Every allocation after start-up: the fields, the file dialog, the save
+    // and the quit.
+    const unsigned long first = started + 1;
+    int shown = 0;
+    for (unsigned long n = first; n <= total; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        const std::string err = run(save, n);
+        if (J == rterr::OUT_OF_MEMORY) {
+            ++shown;
+            EXPECT_NE(err.find("modalis: run time error 7 (out of memory) shown"),
+                      std::string::npos)
+                << err;
+        } else {
+            EXPECT_EQ(err.find("run time error"), std::string::npos) << err;
+        }
+        if (fs::exists("f.dat")) {
+            EXPECT_TRUE(slurp("f.dat") == data) << "made whole or not at all";
+            fs::remove("f.dat");
+        }
+        for (const std::string& name : names(dir_.path()))
+            EXPECT_NE(name[0], '.') << "a temporary is left: " << name;
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(shown, static_cast<int>(total - first) / 2)
+        << "the failures were reached and trapped";
 }
 
 }  // namespace
