@@ -20,9 +20,10 @@ void DRAWMODECHART(const CHARTDESC& d, int16_t X1, int16_t Y1, int16_t X2, int16
             case CHARTKIND::DOTTED:
                 DOTLINE(it.X1, it.Y1, it.X2, it.Y2, it.COLOUR);
                 break;
-            case CHARTKIND::TEXT: {
+            case CHARTKIND::TEXT:
+            case CHARTKIND::LEFTTEXT: {
                 const std::string t = it.TEXT + '\0';
-                const int px = MAPX(it.X1) - GETGTEXTLEN(t) / 2;
+                const int px = MAPX(it.X1) - (it.KIND == CHARTKIND::TEXT ? GETGTEXTLEN(t) / 2 : 0);
                 const int py = MAPY(it.Y1) - FONTHEIGHT;
                 DRAWTEXT(t, static_cast<int16_t>(py), static_cast<int16_t>(px), CHARSPACE,
                          it.COLOUR);

@@ -35,30 +35,31 @@ void SETMODETYPEFLAGS(int type) {
     TEMMODE = type == MTTEM ? 2 : 1;
 }
 
-int MODEREFUSAL(int kind, bool cavity, int type, int m, int n, int p, int l) {
-    if (n > MODEINDEXLIMIT || m > MODEINDEXLIMIT || p > MODEINDEXLIMIT || l > MODEINDEXLIMIT)
-        return 1;
+namespace {
+
+// Whether indices name no mode of the kind (the index limit aside).
+bool missingmode(int kind, bool cavity, int type, int m, int n, int p, int l) {
     const bool te = type == MTTE, tm = type == MTTM;
     const GEOMETRY& g = GEOMETRYOF(kind);
     if (type == MTTEM) {
         // m and n do not apply; a TEM cavity needs at least one half wave.
-        if (!TEMEXISTS(kind)) return 2;
-        return (cavity && l < 1) ? 2 : 0;
+        if (!g.TEM) return true;
+        return cavity && l < 1;
     }
-    bool missing = false;
-    if (cavity && te && l < 1)
-        missing = true;
-    else if (tm && l < 0)
-        missing = true;
-    else if (!g.OFFERED)
-        missing = false;  // parallel plates have no rule
-    else if (g.RECTANGULAR())
-        missing = te ? ((m == 0 && n == 0) || m < 0 || n < 0) : (m < 1 || n < 1);
-    else if (!g.USESP())
-        missing = m < 0 || n < 1;
-    else
-        missing = n < 1 || (te && p < 0) || (tm && p < 1);
-    return missing ? 2 : 0;
+    if (cavity && te && l < 1) return true;
+    if (tm && l < 0) return true;
+    if (!g.OFFERED) return false;  // parallel plates have no rule
+    if (g.RECTANGULAR()) return te ? ((m == 0 && n == 0) || m < 0 || n < 0) : (m < 1 || n < 1);
+    if (!g.USESP()) return m < 0 || n < 1;
+    return n < 1 || (te && p < 0) || (tm && p < 1);
+}
+
+}  // namespace
+
+int MODEREFUSAL(int kind, bool cavity, int type, int m, int n, int p, int l) {
+    if (n > MODEINDEXLIMIT || m > MODEINDEXLIMIT || p > MODEINDEXLIMIT || l > MODEINDEXLIMIT)
+        return 1;
+    return missingmode(kind, cavity, type, m, n, p, l) ? 2 : 0;
 }
 
 namespace {
@@ -131,15 +132,18 @@ struct Guard {
 
 }  // namespace
 
-std::vector<MODEROW> MODELIST() {
+namespace {
+
+// Every mode of the current structure whose indices in use run 0..limit,
+// unsorted; the record is left as it was. Warnings are held and issued once.
+std::vector<MODEROW> enumerate(int16_t limit) {
     std::vector<MODEROW> rows;
-    if (!CURRENTGEOMETRY().OFFERED) return rows;
     const bool cavity = KVT == "CV";
     const float f = F;
     {
         Guard guard;
         const bool withp = CURRENTGEOMETRY().USESP();
-        const int lmax = cavity ? MODEINDEXLIMIT : 0;
+        const int16_t lmax = cavity ? limit : 0;
         auto add = [&](int type, int16_t first, int16_t n, int16_t l) {
             MODEROW r;
             r.type = type;
@@ -147,7 +151,7 @@ std::vector<MODEROW> MODELIST() {
             r.p = withp ? first : guard.s.p;
             r.n = n;
             r.l = cavity ? l : guard.s.lm;
-            if (MODEREFUSAL(CTYPE, cavity, type, r.m, r.n, r.p, r.l) != 0) return;
+            if (missingmode(CTYPE, cavity, type, r.m, r.n, r.p, r.l)) return;
             SETMODEFROMROW(r);
             F = f;  // a TEM guide keeps the operating frequency it is given
             CUTOFF();
@@ -161,22 +165,9 @@ std::vector<MODEROW> MODELIST() {
                 add(MTTEM, guard.s.m, guard.s.nm, guard.s.lm);
         }
         for (int type : {MTTE, MTTM})
-            for (int16_t a = 0; a <= MODEINDEXLIMIT; ++a)
-                for (int16_t n = 0; n <= MODEINDEXLIMIT; ++n)
+            for (int16_t a = 0; a <= limit; ++a)
+                for (int16_t n = 0; n <= limit; ++n)
                     for (int16_t l = 0; l <= lmax; ++l) add(type, a, n, l);
-    }
-    const auto key = [&](const MODEROW& r) {
-        return std::make_tuple(r.fc, r.type, CURRENTGEOMETRY().USESP() ? r.p : r.m, r.n, r.l);
-    };
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](const MODEROW& x, const MODEROW& y) { return key(x) < key(y); });
-    for (size_t i = 0; i < rows.size(); ++i) {
-        rows[i].propagates = !cavity && F > rows[i].fc;
-        if (i > 0) {
-            const double a = rows[i - 1].fc, b = rows[i].fc;
-            if (std::fabs(a - b) <= DEGENERACYTOL * std::max(std::fabs(a), std::fabs(b)))
-                rows[i - 1].degenerate = rows[i].degenerate = true;
-        }
     }
     if (HELDWARNINGS > 0) {
         std::vector<std::string> lines = FIRSTWARNING;
@@ -184,6 +175,80 @@ std::vector<MODEROW> MODELIST() {
         MODELWARN(lines);
     }
     return rows;
+}
+
+// The indices a row of the current structure uses: m or p, n (not TEM's),
+// and l for a cavity.
+int16_t largestindex(const MODEROW& r) {
+    int16_t k = 0;
+    if (r.type != MTTEM) k = std::max(CURRENTGEOMETRY().USESP() ? r.p : r.m, r.n);
+    if (KVT == "CV") k = std::max(k, r.l);
+    return k;
+}
+
+// Sorted by frequency (ties: TEM, TE, TM, then by indices), with the marks.
+void finishrows(std::vector<MODEROW>& rows) {
+    const bool cavity = KVT == "CV";
+    const auto key = [&](const MODEROW& r) {
+        return std::make_tuple(r.fc, r.type, CURRENTGEOMETRY().USESP() ? r.p : r.m, r.n, r.l);
+    };
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const MODEROW& x, const MODEROW& y) { return key(x) < key(y); });
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].propagates = !cavity && F > rows[i].fc;
+        rows[i].degenerate = false;
+    }
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const double a = rows[i - 1].fc, b = rows[i].fc;
+        if (std::fabs(a - b) <= DEGENERACYTOL * std::max(std::fabs(a), std::fabs(b)))
+            rows[i - 1].degenerate = rows[i].degenerate = true;
+    }
+}
+
+}  // namespace
+
+std::vector<MODEROW> MODELIST() {
+    if (!CURRENTGEOMETRY().OFFERED) return {};
+    std::vector<MODEROW> rows = enumerate(MODEINDEXLIMIT);
+    finishrows(rows);
+    return rows;
+}
+
+MODESPECTRUM CHARTMODES() {
+    MODESPECTRUM out;
+    if (!CURRENTGEOMETRY().OFFERED) return out;
+    // One index beyond the limit: the lowest mode that needs it bounds
+    // what the list can hold, since no cutoff falls when an index of the
+    // limit or more is raised.
+    const int16_t beyond = MODEINDEXLIMIT + 1;
+    std::vector<MODEROW> all = enumerate(beyond);
+    double lowest = 0.0, beyondlow = 0.0;
+    for (const MODEROW& r : all) {
+        const double fc = r.fc;
+        if (fc > 0.0 && (lowest == 0.0 || fc < lowest)) lowest = fc;
+        if (largestindex(r) >= beyond && (beyondlow == 0.0 || fc < beyondlow)) beyondlow = fc;
+    }
+    out.LOWEST = static_cast<float>(lowest);
+    out.BEYOND = static_cast<float>(beyondlow);
+    out.SPAN = static_cast<float>(std::max(3.0 * lowest, 1.2 * static_cast<double>(F)));
+    out.CEILING = out.BEYOND > 0.0f ? std::min(out.SPAN, out.BEYOND) : out.SPAN;
+    for (const MODEROW& r : all)
+        if (largestindex(r) < beyond && r.fc < out.CEILING) out.ROWS.push_back(r);
+    finishrows(out.ROWS);
+    out.FABOVE = F > out.CEILING;
+    return out;
+}
+
+float CEILINGSHOWN(float ceiling) {
+    if (!(ceiling > 0.0f)) return 0.0f;
+    // Three significant digits, rounded down: every mode below the value
+    // shown is listed.
+    const double p = std::pow(10.0, std::floor(std::log10(static_cast<double>(ceiling))) - 2);
+    double v = std::floor(static_cast<double>(ceiling) / p) * p;
+    // The float nearest v may lie just above the ceiling.
+    float shown = static_cast<float>(v);
+    while (shown > ceiling) shown = std::nextafter(shown, 0.0f);
+    return shown;
 }
 
 std::string MODETYPENAME(int type) {

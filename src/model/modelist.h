@@ -51,6 +51,24 @@ inline constexpr double DEGENERACYTOL = 1e-6;
 // with the lines of the first one.
 std::vector<MODEROW> MODELIST();
 
+// The modes of the chart: every mode of the current structure whose cutoff
+// (resonance) lies below CEILING, and nothing above it. CEILING is the
+// lower of SPAN, the larger of 3 times the lowest positive cutoff and 1.2
+// times the operating frequency, and BEYOND, the lowest cutoff of a mode
+// that needs an index above the limit (m or p, n, and l of a cavity). No
+// cutoff falls when such an index is raised, so every mode below CEILING
+// is within the limits and in ROWS, sorted and marked as MODELIST's.
+struct MODESPECTRUM {
+    std::vector<MODEROW> ROWS;
+    float CEILING = 0, SPAN = 0, BEYOND = 0;  // Hz (BEYOND 0: none found)
+    float LOWEST = 0;                         // the lowest positive cutoff, Hz
+    bool FABOVE = false;                      // the operating frequency lies above CEILING
+};
+MODESPECTRUM CHARTMODES();
+// The ceiling as the chart states it: three significant digits, rounded
+// down, so that "all modes below" the value shown is true.
+float CEILINGSHOWN(float ceiling);
+
 // "TEM", "TE" or "TM".
 std::string MODETYPENAME(int type);
 // Compact name: type and the indices in use, e.g. "TE10", "TM011", "TEM", "TEM1".

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/freq.h"
+#include "model/modelist.h"
 #include "records/prefs.h"
 
 namespace {
@@ -39,18 +40,27 @@ float CHARTTOP(int type) {
     return type == MTTEM ? 8.2f : type == MTTE ? 7.6f : 7.0f;
 }
 
-CHARTDESC MODECHARTLINES(const std::vector<MODEROW>& rows, float f, bool waveguide) {
+std::string CEILINGTEXT(float ceiling) {
+    return "all modes below " + freqlabel(CEILINGSHOWN(ceiling)) + "Hz";
+}
+
+std::string ABOVENOTE(float f) {
+    return "f = " + freqlabel(f) + "Hz: modes above the ceiling are not listed";
+}
+
+CHARTDESC MODECHARTLINES(const MODESPECTRUM& modes, float f, bool waveguide) {
     CHARTDESC d;
-    double top = 0.0;
-    for (const auto& r : rows) top = std::max(top, static_cast<double>(r.fc));
-    if (waveguide) top = std::max(top, static_cast<double>(f));
-    if (!(top > 0.0)) top = 1.0;
-    const double step = nicestep(top, 5);
-    const double axisend = std::ceil(top * 1.02 / step) * step;
-    // Room for the labels centred on the first and last ticks and below them.
+    const std::vector<MODEROW>& rows = modes.ROWS;
+    double axisend = modes.CEILING;
+    if (!(axisend > 0.0)) axisend = 1.0;
+    d.AXISEND = static_cast<float>(axisend);
+    const double step = nicestep(axisend, 5);
+    // Room for the first tick's label on the left, for the key and the unit
+    // right of the axis end.
     d.WX1 = static_cast<float>(-0.05 * axisend);
-    d.WX2 = static_cast<float>(1.07 * axisend);
+    d.WX2 = static_cast<float>(1.16 * axisend);
     d.WY1 = -0.5f;
+    d.WY2 = 12.0f;
     const auto add = [&](CHARTKIND k, double x1, double y1, double x2, double y2, int16_t c,
                          std::string t = {}) {
         CHARTITEM it;
@@ -64,28 +74,34 @@ CHARTDESC MODECHARTLINES(const std::vector<MODEROW>& rows, float f, bool wavegui
         d.ITEMS.push_back(std::move(it));
     };
     add(CHARTKIND::LINE, 0, CHARTAXISY, axisend, CHARTAXISY, 0);
+    // Ticks at whole steps of 1, 2 or 5, and a taller one at the ceiling.
     for (int k = 0; k * step <= axisend * (1 + 1e-9); ++k) {
         const double x = k * step;
         add(CHARTKIND::LINE, x, CHARTAXISY - 0.4, x, CHARTAXISY, 0);
         add(CHARTKIND::TEXT, x, 0.3, x, 0.3, 0, freqlabel(x));
     }
-    add(CHARTKIND::TEXT, axisend, CHARTAXISY + 0.3, axisend, CHARTAXISY + 0.3, 0, "Hz");
+    add(CHARTKIND::LINE, axisend, CHARTAXISY - 0.6, axisend, CHARTAXISY + 0.6, 0);
+    add(CHARTKIND::LEFTTEXT, 1.02 * axisend, CHARTAXISY - 0.3, 0, 0, 0, "Hz");
     const int16_t colours[3] = {ARROWCOLOR, WAVEGCOLOR, AXISCOLOR};
     for (const auto& r : rows)
         add(CHARTKIND::LINE, r.fc, CHARTAXISY, r.fc, CHARTTOP(r.type), colours[r.type]);
-    // The key of the colours, top left.
+    // The key of the colours, right of the axis end, one name a line from
+    // the height of the TEM lines down.
     const char* names[3] = {"TEM", "TE", "TM"};
     bool present[3] = {false, false, false};
     for (const auto& r : rows) present[r.type] = true;
-    double kx = 0.08 * axisend;
+    double ky = CHARTTOP(MTTEM) - 0.6;
     for (int t : {MTTEM, MTTE, MTTM}) {
         if (!present[t]) continue;
-        add(CHARTKIND::TEXT, kx, 8.9, kx, 8.9, colours[t], names[t]);
-        kx += 0.1 * axisend;
+        add(CHARTKIND::LEFTTEXT, 1.03 * axisend, ky, 0, 0, colours[t], names[t]);
+        ky -= 1.6;
     }
-    if (waveguide && f > 0.0f) {
+    add(CHARTKIND::LEFTTEXT, 0, CHARTSTATEY, 0, 0, 0, CEILINGTEXT(modes.CEILING));
+    if (modes.FABOVE) {
+        add(CHARTKIND::LEFTTEXT, 0, CHARTFLABELY, 0, 0, BDCOL, ABOVENOTE(f));
+    } else if (waveguide && f > 0.0f) {
         add(CHARTKIND::DOTTED, f, CHARTAXISY - 0.8, f, 8.5, BDCOL);
-        add(CHARTKIND::TEXT, f, 8.9, f, 8.9, BDCOL, "f");
+        add(CHARTKIND::TEXT, f, CHARTFLABELY, f, CHARTFLABELY, BDCOL, "f");
     }
     return d;
 }

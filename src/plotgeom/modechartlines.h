@@ -1,7 +1,9 @@
 // The small frequency chart of the mode list: every mode's cutoff or
-// resonant frequency as a line over a frequency axis, the operating
-// frequency marked. It is described once, by MODECHARTLINES, in world units
-// (x in hertz, y from -0.5 at the bottom to 10 at the top); the screen
+// resonant frequency below the chart's ceiling as a line over a frequency
+// axis from 0 to the ceiling, the operating frequency marked, the ceiling
+// stated at the top left and the key of the line colours right of the axis.
+// It is described once, by MODECHARTLINES, in world units (x in hertz, y
+// from -0.5 at the bottom to 12 at the top); the screen
 // (display/modechart.h) and the printed page draw the same description.
 #pragma once
 
@@ -12,9 +14,10 @@
 #include "model/modelist.h"
 
 enum class CHARTKIND : int16_t {
-    LINE,    // a solid line X1,Y1 - X2,Y2
-    DOTTED,  // a dotted line (the operating frequency)
-    TEXT     // TEXT centred on X1 with its baseline at Y1
+    LINE,     // a solid line X1,Y1 - X2,Y2
+    DOTTED,   // a dotted line (the operating frequency)
+    TEXT,     // TEXT centred on X1 with its baseline at Y1
+    LEFTTEXT  // TEXT beginning at X1 with its baseline at Y1
 };
 
 struct CHARTITEM {
@@ -26,7 +29,8 @@ struct CHARTITEM {
 
 struct CHARTDESC {
     float WX1 = 0, WX2 = 1;       // world x of the left and right edges (Hz)
-    float WY1 = -0.5f, WY2 = 10;  // world y of the bottom and top edges
+    float WY1 = -0.5f, WY2 = 12;  // world y of the bottom and top edges
+    float AXISEND = 1;            // world x of the axis end: the ceiling (Hz)
     std::vector<CHARTITEM> ITEMS;
 };
 
@@ -35,8 +39,20 @@ struct CHARTDESC {
 inline constexpr float CHARTAXISY = 2.5f;
 float CHARTTOP(int type);
 
-// The chart of the given rows; f is the operating frequency, marked for a
-// waveguide. The colours are the plot roles: TE in WAVEGCOLOR, TM in
-// AXISCOLOR, TEM in ARROWCOLOR, the axis and its labels in 0, the operating
-// frequency dotted in BDCOL.
-CHARTDESC MODECHARTLINES(const std::vector<MODEROW>& rows, float f, bool waveguide);
+// Baselines of the texts above the lines: the operating frequency's label
+// and the statement of the ceiling (and, below it, the note that modes above
+// the ceiling are not listed, when f lies beyond it).
+inline constexpr float CHARTFLABELY = 8.9f;
+inline constexpr float CHARTSTATEY = 10.6f;
+
+// The chart of the modes below the ceiling; f is the operating frequency,
+// marked for a waveguide when it lies on the axis. The colours are the plot
+// roles: TE in WAVEGCOLOR, TM in AXISCOLOR, TEM in ARROWCOLOR, the axis and
+// its labels in 0, the operating frequency dotted in BDCOL.
+CHARTDESC MODECHARTLINES(const MODESPECTRUM& modes, float f, bool waveguide);
+
+// "all modes below 19.6 GHz": the ceiling as the chart states it.
+std::string CEILINGTEXT(float ceiling);
+// The note when f lies above the ceiling: "f = 25 GHz: modes above the
+// ceiling are not listed".
+std::string ABOVENOTE(float f);

@@ -27,6 +27,11 @@ void PRMODECHART(const CHARTDESC& d, int16_t X1, int16_t Y1, int16_t X2, int16_t
                 PRMOVETO(it.X1, it.Y1);
                 PRCENTER(it.TEXT);
                 break;
+            case CHARTKIND::LEFTTEXT:
+                MYCOLOR(it.COLOUR);
+                PRMOVETO(it.X1, it.Y1);
+                PRPRINT(it.TEXT);
+                break;
         }
     }
     MYCOLOR(0);

@@ -28,6 +28,7 @@
 #include "platform/gif.h"
 #include "platform/input.h"
 #include "platform/png.h"
+#include "plotgeom/modechartlines.h"
 #include "postscript/prgraph.h"
 #include "postscript/prpage.h"
 #include "records/loop.h"
@@ -67,7 +68,8 @@ const char* const USAGE =
     "      M 1E6, k or K 1E3, c 1E-2, m 1E-3, u 1E-6, p 1E-9 (2.4G, 5m).\n"
     "  --plot vector|both|contour  --color | --bw\n"
     "  --report                          print the computed quantities\n"
-    "  --modes                           print every mode: mode indices fc_hz propagates\n"
+    "  --modes                           print every mode below the chart's ceiling (the first\n"
+    "                                    line states it): mode indices fc_hz propagates\n"
     "                                    (alone, at any frequency: the mode in force need\n"
     "                                    not propagate)\n"
     "  --modes-eps FILE                  the mode chart page\n"
@@ -474,12 +476,16 @@ void report() {
     std::cout.flush();
 }
 
-// One line per mode of the structure, lowest frequency first:
+// The ceiling ("all modes below 19.6 GHz", and the note when the operating
+// frequency lies above it), then one line per mode below it, lowest first:
 // mode, the indices joined by commas ("-" where one does not apply), the
 // cutoff or resonant frequency in the number form of --report, and "yes" or
 // "no" for a waveguide at the operating frequency ("-" for a cavity).
 void modes() {
-    for (const MODEROW& r : MODELIST()) {
+    const MODESPECTRUM chart = CHARTMODES();
+    std::cout << CEILINGTEXT(chart.CEILING) << '\n';
+    if (chart.FABOVE) std::cout << ABOVENOTE(F) << '\n';
+    for (const MODEROW& r : chart.ROWS) {
         std::string indices;
         for (const std::string& t : MODEINDEXTEXTS(r)) indices += (indices.empty() ? "" : ",") + t;
         std::cout << MODETYPENAME(r.type) << ' ' << indices << ' ' << num(r.fc) << ' '

@@ -2,9 +2,11 @@
 #include "shell/modechart.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dialogs/dlgparts.h"
 #include "dialogs/filedlg.h"
+#include "display/frame.h"
 #include "display/modechart.h"
 #include "model/freq.h"
 #include "model/geometries.h"
@@ -34,7 +36,9 @@ std::string FREQTEXT(float v) {
 constexpr int16_t COLNAME = 24, COLINDICES = 74, COLFREQ = 250, COLPROP = 390, COLDEGEN = 490;
 
 struct Screen {
+    MODESPECTRUM modes;
     std::vector<MODEROW> rows;
+    CHARTDESC chart;
     int16_t page = 0;
     int selected = -1;  // index into rows, -1 none
     int current = -1;   // the row of the mode in force
@@ -100,7 +104,30 @@ void build(Screen& s) {
     DLGPUSHBUTTON(MCCANCELBUTTON, "Cancel", MCBUTTONROW, 386, MCBUTTONROW + 20, 466, "dub10",
                   ACTIVE, BUTTONTEXT);
     DUB8();
-    DRAWMODECHART(MODECHARTLINES(s.rows, F, wg), 10, MCCHARTTOP, 600, MCCHARTBOTTOM);
+    DRAWMODECHART(s.chart, MCCHARTLEFT, MCCHARTTOP, MCCHARTRIGHT, MCCHARTBOTTOM);
+    drawlist(s);
+}
+
+// The readout under the chart: the mode(s) whose line the pointer is over.
+void showreadout(const Screen& s, int16_t row, int16_t col, bool force = false) {
+    static std::string shown;
+    const std::string text = MCREADOUTAT(s.chart, s.rows, row, col);
+    if (text == shown && !force) return;
+    shown = text;
+    MOUSEHIDE();
+    pc::fill_box(CLIENTLEFT() + MCCHARTLEFT, ORIGINROW() + MCREADOUTROW,
+                 CLIENTLEFT() + MCCHARTRIGHT, ORIGINROW() + MCREADOUTROW + FONTHEIGHT - 1,
+                 BACKCOLOR);
+    if (!text.empty()) WINDOWPRINT(MCREADOUTROW, MCCHARTLEFT, Z(text), TEXTCOLOR, 0);
+    MOUSESHOW();
+}
+
+// Moves the chosen row to `index` (clamped to the list), the page with it.
+void choose(Screen& s, int index) {
+    if (s.rows.empty()) return;
+    index = std::max(0, std::min(index, static_cast<int>(s.rows.size()) - 1));
+    s.selected = index;
+    s.page = static_cast<int16_t>(index / MCROWS);
     drawlist(s);
 }
 
@@ -117,12 +144,43 @@ MCROWTEXT MODEROWTEXT(const MODEROW& r) {
     return t;
 }
 
+std::string MCREADOUTAT(const CHARTDESC& d, const std::vector<MODEROW>& rows, int16_t row,
+                        int16_t col) {
+    const int x = col - CLIENTLEFT(), y = row - ORIGINROW();
+    if (x < MCCHARTLEFT || x > MCCHARTRIGHT || y < MCCHARTTOP || y > MCCHARTBOTTOM) return {};
+    // The columns of the lines as the chart drew them; the frame is put back.
+    const int16_t vx1 = VIEWX1, vy1 = VIEWY1, vx2 = VIEWX2, vy2 = VIEWY2;
+    const double xo = WINXO, yo = WINYO, xs = WINXS, ys = WINYS;
+    MYVIEW(MCCHARTLEFT, MCCHARTTOP, MCCHARTRIGHT, MCCHARTBOTTOM);
+    MYWINDOW(d.WX1, d.WY1, d.WX2, d.WY2);
+    std::vector<int> columns;
+    for (const MODEROW& r : rows) columns.push_back(MAPX(r.fc));
+    VIEWX1 = vx1, VIEWY1 = vy1, VIEWX2 = vx2, VIEWY2 = vy2;
+    WINXO = xo, WINYO = yo, WINXS = xs, WINYS = ys;
+    // The nearest line within two pixels, and every mode drawn on it.
+    int best = 3;
+    for (int c : columns) best = std::min(best, std::abs(c - col));
+    if (best > 2) return {};
+    std::string names;
+    float at = -1.0f;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        if (std::abs(columns[k] - col) != best) continue;
+        if (at < 0.0f) at = rows[k].fc;
+        if (std::fabs(rows[k].fc - at) > DEGENERACYTOL * std::fabs(at)) continue;
+        names += (names.empty() ? "" : ", ") + MODESHORTNAME(rows[k]);
+    }
+    return names + ": " + (at > 0.0f ? FREQTEXT(at) + "Hz" : "0 Hz");
+}
+
 int16_t MODECHART() {
     // Only a chosen geometry has modes (the menu entry needs one too).
     if (!CURRENTGEOMETRY().OFFERED) return 0;
     Screen s;
-    s.rows = MODELIST();
+    s.modes = CHARTMODES();
+    s.rows = s.modes.ROWS;
+    s.chart = MODECHARTLINES(s.modes, F, KVT != "CV");
     MCLASTROWS = s.rows;
+    MCLASTCEILING = s.modes.CEILING;
     const MODEROW now = CURRENTMODEROW();
     for (size_t i = 0; i < s.rows.size(); ++i) {
         const MODEROW& r = s.rows[i];
@@ -134,21 +192,43 @@ int16_t MODECHART() {
     // The list opens at its first page, as the file dialog's; the mode in
     // force is marked with a star wherever it stands.
     build(s);
+    // The pointer over a line names its modes, while this loop runs.
+    struct PointerWatch {
+        ~PointerWatch() { POINTERWINDOW = 0; }
+    } watch;
+    POINTERWINDOW = CURWINDOW;
+    POINTERROW = MOUSEROW;
+    POINTERCOL = MOUSECOL;
+    showreadout(s, POINTERROW, POINTERCOL, true);
 
     int16_t result = 0;
     bool done = false;
     while (!done) {
         GETEVENT(0);
         const int16_t kind = EVENT(0);
+        showreadout(s, MOUSEROW, MOUSECOL);
         const auto accept = [&] {
             if (s.selected < 0) {
                 done = true;  // nothing chosen: nothing changes
-            } else if (SETMODEROW(s.rows[static_cast<size_t>(s.selected)])) {
+            } else if (CHARTMODEROW(s.rows[static_cast<size_t>(s.selected)])) {
                 result = -1;
                 done = true;
             }
         };
-        if (kind == EVENTER) {
+        const int last = static_cast<int>(s.rows.size()) - 1;
+        if (kind == KEYDOWNARROW) {
+            choose(s, s.selected < 0 ? s.page * MCROWS : s.selected + 1);
+        } else if (kind == KEYUPARROW) {
+            choose(s, s.selected < 0 ? s.page * MCROWS : s.selected - 1);
+        } else if (kind == KEYPAGEDOWN) {
+            choose(s, s.selected < 0 ? (s.page + 1) * MCROWS : s.selected + MCROWS);
+        } else if (kind == KEYPAGEUP) {
+            choose(s, s.selected < 0 ? (s.page - 1) * MCROWS : s.selected - MCROWS);
+        } else if (kind == KEYHOME) {
+            choose(s, 0);
+        } else if (kind == KEYEND) {
+            choose(s, last);
+        } else if (kind == EVENTER) {
             accept();  // Enter takes the row as OK does, as in the file dialog
         } else if (kind == EVBUTTON) {
             const int16_t b = EVENT(1);
@@ -177,8 +257,24 @@ int16_t MODECHART() {
     return result;
 }
 
+int16_t CHARTMODEROW(const MODEROW& row) {
+    const float f = F;
+    if (!SETMODEROW(row)) return 0;
+    if (KVT == "CV") return -1;  // a cavity follows its resonance, as elsewhere
+    // The chart answers which modes exist at this frequency: a mode that
+    // propagates at it keeps it.
+    if (f > FC && PRINTEDVALUE(f) > PRINTEDVALUE(FC)) {
+        F = f;
+        return -1;
+    }
+    SHOWMSG({MODESHORTNAME(row) + " is cut off at " + FREQTEXT(f) + "Hz:",
+             "the operating frequency is now 1.1 fc = " + FREQTEXT(F) + "Hz"});
+    return -1;
+}
+
 bool PRINTMODECHARTPAGE() {
-    const std::vector<MODEROW> rows = MODELIST();
+    const MODESPECTRUM modes = CHARTMODES();
+    const std::vector<MODEROW>& rows = modes.ROWS;
     std::vector<PRMODELINE> lines;
     for (const auto& r : rows) {
         const MCROWTEXT t = MODEROWTEXT(r);
@@ -189,5 +285,5 @@ bool PRINTMODECHARTPAGE() {
         if (r.degenerate) l.MARKS += l.MARKS.empty() ? "degen." : ", degen.";
         lines.push_back(l);
     }
-    return PRINTMODECHART(MODECHARTLINES(rows, F, KVT != "CV"), lines);
+    return PRINTMODECHART(MODECHARTLINES(modes, F, KVT != "CV"), lines);
 }

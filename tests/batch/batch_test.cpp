@@ -907,14 +907,23 @@ TEST_F(Batch, ModesListTheFrequenciesThatReportGivesForEachMode) {
             ASSERT_EQ(list.status, 0) << list.err;
             std::istringstream lines(list.out);
             std::vector<std::vector<std::string>> rows;
+            std::string ceiling;
+            ASSERT_TRUE(std::getline(lines, ceiling));
+            EXPECT_EQ(ceiling.rfind("all modes below ", 0), 0u) << ceiling;
             for (std::string line; std::getline(lines, line);) {
+                // Where f lies above the ceiling, a second line says so.
+                if (rows.empty() && line.rfind("f = ", 0) == 0) {
+                    EXPECT_NE(line.find("modes above the ceiling are not listed"),
+                              std::string::npos);
+                    continue;
+                }
                 std::istringstream words(line);
                 std::vector<std::string> w;
                 for (std::string x; words >> x;) w.push_back(x);
                 ASSERT_EQ(w.size(), 4u) << line;
                 rows.push_back(w);
             }
-            ASSERT_GT(rows.size(), 20u);
+            ASSERT_GE(rows.size(), 3u);
             // Propagation is judged at the operating frequency of the defaults.
             const double f0 = number(run(base + " --divisions 5 --report"), "f_hz");
             double previous = -1;
@@ -1063,6 +1072,10 @@ TEST_F(Batch, ModeListAtAFrequencyBelowTheCutoffOfTheModeInForce) {
     EXPECT_TRUE(list.err.empty()) << list.err;
     std::istringstream lines(list.out);
     int rows = 0, yes = 0;
+    // Three times TE10's 6.557 GHz, below TE60's 39.34 GHz.
+    std::string ceiling;
+    ASSERT_TRUE(std::getline(lines, ceiling));
+    EXPECT_EQ(ceiling, "all modes below 19.6 GHz");
     for (std::string line; std::getline(lines, line); ++rows) {
         std::istringstream words(line);
         std::string type, indices, fc, mark;
@@ -1073,7 +1086,7 @@ TEST_F(Batch, ModeListAtAFrequencyBelowTheCutoffOfTheModeInForce) {
         EXPECT_EQ(mark, closed < 10E9 ? "yes" : "no") << line;
         yes += mark == "yes";
     }
-    EXPECT_GT(rows, 20);
+    EXPECT_EQ(rows, 5) << "TE10, TE20, TE01, TE11 and TM11";
     EXPECT_EQ(yes, 1) << "only TE10 at 10 GHz in WR-90";
     EXPECT_EQ(run(wr90 + " --modes-eps modes.eps").status, 0);
     EXPECT_TRUE(fs::exists(dir_ / "modes.eps"));

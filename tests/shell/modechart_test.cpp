@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "display/frame.h"
 #include "display/legend.h"
 #include "driver.h"
 #include "model/freq.h"
@@ -25,6 +26,7 @@
 #include "shell/mainwin.h"
 #include "shell/paramscreen.h"
 #include "shelltest.h"
+#include "toolkit/fonts.h"
 
 namespace {
 
@@ -57,6 +59,7 @@ protected:
 
 TEST_F(ModeChartScreen, ChosenRowSetsTheModeAndTheLegendShowsIt) {
     const std::vector<int> before = screen_after(geometry(2));
+    const float f0 = F;
     // Row 2 of the 1 x 2 cm guide: the first is TE01, then TE10 and TE02.
     const std::vector<int> after = screen_after(geometry(2) + chart() + row(0) + ok());
     ASSERT_FALSE(MCLASTROWS.empty());
@@ -67,7 +70,8 @@ TEST_F(ModeChartScreen, ChosenRowSetsTheModeAndTheLegendShowsIt) {
     EXPECT_EQ(NM, 1);
     EXPECT_EQ(DRAWFIELD, 0);
     EXPECT_FLOAT_EQ(FC, MCLASTROWS[0].fc);
-    EXPECT_FLOAT_EQ(F, 1.1f * FC);
+    // TE01 propagates at the defaults' operating frequency: it stays.
+    EXPECT_FLOAT_EQ(F, f0);
     EXPECT_EQ(LEGENDLINES().at(0).TEXT, "TE: m= 0, n= 1");
 
     // The legend on the screen is the one drawn for TE01 directly.
@@ -80,6 +84,7 @@ TEST_F(ModeChartScreen, ChosenRowSetsTheModeAndTheLegendShowsIt) {
     M = 0;
     NM = 1;
     CUTOFF();
+    F = f0;
     std::vector<int> direct;
     try {
         MAINWIN();
@@ -99,6 +104,158 @@ TEST_F(ModeChartScreen, EnterTakesTheRowAsOkDoes) {
     EXPECT_EQ(TMMODE, 2);
     EXPECT_EQ(M, 0);
     EXPECT_EQ(NM, 1);
+}
+
+TEST_F(ModeChartScreen, ArrowKeysMoveTheChosenRowPagesPageAndEnterTakesIt) {
+    // Down from no row chooses the first, a second Down the next.
+    screen_after(geometry(3) + chart() + "key Down\nkey Down\nkey Enter\n");
+    ASSERT_GT(MCLASTROWS.size(), 1u);
+    EXPECT_EQ(MODESHORTNAME(MCLASTROWS[1]), "TM01");
+    EXPECT_EQ(TMMODE, 2);
+    EXPECT_EQ(M, 0);
+    EXPECT_EQ(NM, 1);
+    // Page Down a page further, Up one back: the last row of the first page.
+    const std::string cavity = geometry(2) + press(layout_.cavities.x, layout_.cavities.y);
+    screen_after(cavity + chart() + "key Down\nkey PgDn\nkey Up\nkey Enter\n");
+    ASSERT_GT(MCLASTROWS.size(), static_cast<size_t>(MCROWS));
+    const MODEROW& r = MCLASTROWS[MCROWS - 1];
+    EXPECT_EQ(CURRENTMODETYPE(), r.type);
+    EXPECT_EQ(M, r.m);
+    EXPECT_EQ(NM, r.n);
+    EXPECT_EQ(LM, r.l);
+    // The chosen row is highlighted on the screen: its band holds SELCOLOR.
+    const std::vector<int> px = screen_after(geometry(2) + chart() + "key Down\nkey Down\n");
+    const int top = layout_.origin + MCLISTTOP + MCROWHEIGHT + 3;
+    int sel = 0;
+    for (int x = layout_.clientleft + 100; x < layout_.clientleft + 500; ++x)
+        sel += px.at(static_cast<size_t>(top) * pc::SCREEN_W + static_cast<size_t>(x)) == SELCOLOR;
+    EXPECT_GT(sel, 300) << "the second row is not highlighted";
+}
+
+TEST_F(ModeChartScreen, AModeThatPropagatesKeepsTheFrequencyOneCutOffMovesItAndSaysSo) {
+    screen_after(geometry(2));
+    const float f0 = F;  // 1.1 times TM12's 21.2 GHz
+    // TE01 (7.5 GHz) propagates at it: the frequency stands, no message.
+    screen_after(geometry(2) + chart() + row(0) + ok());
+    EXPECT_EQ(MODESHORTNAME(MCLASTROWS.at(0)), "TE01");
+    EXPECT_EQ(NM, 1);
+    EXPECT_FLOAT_EQ(F, f0);
+    // The last row lies above f: the frequency becomes 1.1 fc, with a
+    // message that waits for its Continue.
+    size_t last = 0;
+    {
+        screen_after(geometry(2) + chart());
+        last = MCLASTROWS.size() - 1;
+        ASSERT_GT(MCLASTROWS[last].fc, f0);
+    }
+    const int k = static_cast<int>(last % MCROWS);
+    std::string pages;
+    for (size_t p = 0; p < last / MCROWS; ++p) pages += forward();
+    screen_after(geometry(2) + chart() + pages + row(k) + ok());
+    const MODEROW& r = MCLASTROWS[last];
+    EXPECT_EQ(T.at(1).rfind(MODESHORTNAME(r) + " is cut off at", 0), 0u) << T.at(1);
+    EXPECT_NE(T.at(2).find("1.1 fc"), std::string::npos) << T.at(2);
+    EXPECT_FLOAT_EQ(FC, r.fc);
+    EXPECT_FLOAT_EQ(F, 1.1f * r.fc);
+}
+
+TEST_F(ModeChartScreen, PointerOverALineNamesItsModes) {
+    const std::string wr90 = geometry(2);  // the 1 x 2 cm guide
+    const std::vector<int> off = screen_after(wr90 + chart() + at("move", 320, 20));
+    const CHARTDESC d = MODECHARTLINES(CHARTMODES(), F, true);
+    // The column of each line as the chart maps it.
+    MYVIEW(MCCHARTLEFT, MCCHARTTOP, MCCHARTRIGHT, MCCHARTBOTTOM);
+    MYWINDOW(d.WX1, d.WY1, d.WX2, d.WY2);
+    ASSERT_FALSE(MCLASTROWS.empty());
+    const MODEROW first = MCLASTROWS[0];
+    const int col = MAPX(first.fc);
+    const int row = layout_.origin + (MCCHARTTOP + MCCHARTBOTTOM) / 2;
+    const std::string text =
+        MCREADOUTAT(d, MCLASTROWS, static_cast<int16_t>(row), static_cast<int16_t>(col + 1));
+    EXPECT_EQ(text.rfind(MODESHORTNAME(first) + ": ", 0), 0u) << text;
+    // Between lines, nothing.
+    const int gap = (MAPX(first.fc) + MAPX(MCLASTROWS.at(1).fc)) / 2;
+    ASSERT_GT(MAPX(MCLASTROWS.at(1).fc) - col, 8);
+    EXPECT_EQ(MCREADOUTAT(d, MCLASTROWS, static_cast<int16_t>(row), static_cast<int16_t>(gap)), "");
+    // Through the screen: the readout strip holds text over the line only.
+    const auto strip = [&](const std::vector<int>& px) {
+        int n = 0;
+        for (int y = layout_.origin + MCREADOUTROW; y < layout_.origin + MCREADOUTROW + 10; ++y)
+            for (int x = layout_.clientleft + MCCHARTLEFT; x < layout_.clientleft + 400; ++x)
+                n += px.at(static_cast<size_t>(y) * pc::SCREEN_W + static_cast<size_t>(x)) ==
+                     TEXTCOLOR;
+        return n;
+    };
+    const std::vector<int> on = screen_after(wr90 + chart() + at("move", col, row));
+    EXPECT_GT(strip(on), 20);
+    EXPECT_EQ(strip(off), 0);
+}
+
+// The chart's texts as the screen draws them (font dub8): boxes from the
+// font's metrics, none overlapping another, none crossed by a line, all in
+// the panel; for WR-90 at 10 GHz, the coaxial cavity with its TEM
+// resonances and a circular guide driven above the ceiling.
+TEST_F(ModeChartScreen, KeyLabelsAndAxisDoNotOverlap) {
+    struct Setup {
+        const char* name;
+        int kind;
+        const char* kvt;
+        float a, b, f;
+    };
+    for (const Setup& c : {Setup{"wr90", 2, "WG", 2.286f, 1.016f, 10E9f},
+                           Setup{"coaxial cavity", 4, "CV", 0.5f, 2.0f, 0},
+                           Setup{"circular above", 3, "WG", 1.0f, 0.0f, 40E9f},
+                           Setup{"rect default", 2, "WG", 1.0f, 2.0f, 0}}) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        STARTUP();
+        CTYPE = static_cast<uint8_t>(c.kind);
+        KVT = c.kvt;
+        SETDEFAULTS();
+        ACM = c.a;
+        BCM = c.b;
+        CUTOFF();
+        if (c.f > 0) F = c.f;
+        const MODESPECTRUM modes = CHARTMODES();
+        const CHARTDESC d = MODECHARTLINES(modes, F, KVT != "CV");
+        DUB8();
+        MYVIEW(MCCHARTLEFT, MCCHARTTOP, MCCHARTRIGHT, MCCHARTBOTTOM);
+        MYWINDOW(d.WX1, d.WY1, d.WX2, d.WY2);
+        struct Box {
+            int x1, y1, x2, y2;
+            std::string text;
+        };
+        std::vector<Box> boxes;
+        for (const CHARTITEM& it : d.ITEMS) {
+            if (it.KIND != CHARTKIND::TEXT && it.KIND != CHARTKIND::LEFTTEXT) continue;
+            const int len = GETGTEXTLEN(it.TEXT + '\0');
+            const int x = MAPX(it.X1) - (it.KIND == CHARTKIND::TEXT ? len / 2 : 0);
+            const int y = MAPY(it.Y1);
+            boxes.push_back({x, y - FONTHEIGHT, x + len - 1, y - 1, it.TEXT});
+            EXPECT_GE(x, VIEWX1) << it.TEXT;
+            EXPECT_LE(x + len - 1, VIEWX2) << it.TEXT;
+            EXPECT_GE(y - FONTHEIGHT, VIEWY1) << it.TEXT;
+            EXPECT_LE(y - 1, VIEWY2) << it.TEXT;
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const Box &p = boxes[i], &q = boxes[j];
+                const bool apart = p.x2 < q.x1 || q.x2 < p.x1 || p.y2 < q.y1 || q.y2 < p.y1;
+                EXPECT_TRUE(apart) << "\"" << p.text << "\" and \"" << q.text << "\"";
+            }
+        for (const CHARTITEM& it : d.ITEMS) {
+            if (it.KIND != CHARTKIND::LINE && it.KIND != CHARTKIND::DOTTED) continue;
+            for (int k = 0; k <= 64; ++k) {
+                const int x = MAPX(it.X1 + (it.X2 - it.X1) * k / 64.0);
+                const int y = MAPY(it.Y1 + (it.Y2 - it.Y1) * k / 64.0);
+                for (const Box& b : boxes) {
+                    EXPECT_FALSE(x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2)
+                        << "a line crosses \"" << b.text << "\"";
+                }
+            }
+        }
+        pc::text_mode();
+    }
 }
 
 TEST_F(ModeChartScreen, CancelAndEscapeChangeNothing) {
@@ -236,11 +393,13 @@ TEST_F(ModeChartShots, FirstPageWithARowChosen) {
         chart_after(
             geometry(c.geometry) + chart() + row(c.chosen), c.shot,
             [&](const std::vector<int>& px) {
-                ASSERT_GT(MCLASTROWS.size(), static_cast<size_t>(MCROWS));
+                // The list ends at the chart's ceiling: a page, or less.
+                const int shown = std::min<int>(MCROWS, static_cast<int>(MCLASTROWS.size()));
+                ASSERT_GT(shown, c.chosen);
                 ASSERT_NE(SELCOLOR, TEXTBACK);
                 const MODEROW now = CURRENTMODEROW();
                 int marks = 0;
-                for (int k = 0; k < MCROWS; ++k) {
+                for (int k = 0; k < shown; ++k) {
                     SCOPED_TRACE(::testing::Message() << "row " << k);
                     const MODEROW& r = MCLASTROWS[static_cast<size_t>(k)];
                     const MCROWTEXT t = MODEROWTEXT(r);
@@ -259,7 +418,8 @@ TEST_F(ModeChartShots, FirstPageWithARowChosen) {
                 }
                 EXPECT_EQ(marks, c.marked ? 1 : 0);
                 EXPECT_EQ(BUTTONGETSTATE(MCBACKBUTTON), NOTACTIVE);
-                EXPECT_EQ(BUTTONGETSTATE(MCFORWARDBUTTON), ACTIVE);
+                EXPECT_EQ(BUTTONGETSTATE(MCFORWARDBUTTON),
+                          MCLASTROWS.size() > static_cast<size_t>(MCROWS) ? ACTIVE : NOTACTIVE);
             });
     }
 }

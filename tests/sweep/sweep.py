@@ -385,7 +385,16 @@ def modelist_check(case, out):
     below the operating frequency (a cavity: "-")."""
     faults = []
     f = typed_frequency(case)
-    rows = [line.split() for line in out.splitlines()]
+    lines = out.splitlines()
+    # The first line states the ceiling; a second says when f lies above it.
+    if not lines or not lines[0].startswith("all modes below "):
+        return ["mode list without its ceiling: %r" % (lines[:1],)]
+    lines = lines[1:]
+    if lines and lines[0].startswith("f = "):
+        if "modes above the ceiling are not listed" not in lines[0]:
+            faults.append("note of the ceiling %r" % lines[0])
+        lines = lines[1:]
+    rows = [line.split() for line in lines]
     if not rows:
         return ["empty mode list"]
     for w in rows:
