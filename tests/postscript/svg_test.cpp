@@ -265,11 +265,11 @@ protected:
         if (c.page == 1) ok = PRINTONEFIELD();
         if (c.page == 2) ok = PRINTBOTHFIELDS();
         if (c.page == 3) {
-            const std::vector<MODEROW> rows = MODELIST();
+            const MODESPECTRUM modes = CHARTMODES();
             std::vector<PRMODELINE> lines;
-            for (const MODEROW& r : rows)
+            for (const MODEROW& r : modes.ROWS)
                 lines.push_back({MODESHORTNAME(r), NUMTEXT(r.fc, 4), r.propagates ? "prop." : ""});
-            ok = PRINTMODECHART(MODECHARTLINES(rows, F, KVT != std::string("CV")), lines);
+            ok = PRINTMODECHART(MODECHARTLINES(modes, F, KVT != std::string("CV")), lines);
         }
         EXPECT_TRUE(ok);
         PRFORMAT = PageFormat::EPS;
