@@ -317,19 +317,12 @@ std::string optionname(const std::string& name) {
 const Options* g_options = nullptr;
 
 // After the screen's message of a refused dimension: the option, the value
-// and the rule it broke. A value no option gave is the geometry's default or
-// the data file's.
+// and the rule it broke. A value no option gave is the geometry's default.
 void dimensionnote(const std::string& param, float value, const std::string& rule) {
-    std::string given;
+    std::string given = num(value) + " (the default)";
     if (g_options != nullptr) {
         const auto it = g_options->values.find(param);
-        if (it != g_options->values.end())
-            given = it->second;
-        else
-            given =
-                num(value) + (g_options->load.empty() ? " (the default)" : " (the data file's)");
-    } else {
-        given = num(value);
+        if (it != g_options->values.end()) given = it->second;
     }
     const bool plane = param.rfind("plane-", 0) == 0;
     std::cerr << "modalis: " << optionname(param) << (plane ? "=" : " ") << given << ": " << rule
@@ -614,7 +607,9 @@ int run(int argc, char** argv) {
     g_nofields = false;
     pc::start_headless();
     RESETALL();  // a run in-process starts from the same state as a fresh program
-    DIMENSIONREFUSED = dimensionnote;
+    // A data file is refused with the screen's words alone: its values come from
+    // no option.
+    if (o.load.empty()) DIMENSIONREFUSED = dimensionnote;
     pc::reset_headless();
     INITTABLES();
     RESETHOOKS();  // model warnings go to stderr and the run goes on
