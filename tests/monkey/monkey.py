@@ -443,8 +443,9 @@ def png_pixels(data):
 
 def trip_regions(rows):
     # Rows 8..66: the window's title and menu line with the switch; rows
-    # 344..425, columns 386..616: the legend above its two frequency lines.
-    return [r for r in rows[8:67]] + [r[3 * 386:3 * 617] for r in rows[344:426]]
+    # 344..424, columns 386..616: the legend above its two frequency lines
+    # (the operating frequency's digits reach up to row 425).
+    return [r for r in rows[8:67]] + [r[3 * 386:3 * 617] for r in rows[344:425]]
 
 
 def make_drive(base, runtime):
