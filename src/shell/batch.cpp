@@ -20,6 +20,7 @@
 #include "model/freq.h"
 #include "model/geometries.h"
 #include "model/hooks.h"
+#include "model/losses.h"
 #include "model/modelist.h"
 #include "model/numtext.h"
 #include "model/params.h"
@@ -37,6 +38,7 @@
 #include "records/pswriter.h"
 #include "shell/configmgr.h"
 #include "shell/dataload.h"
+#include "shell/filling.h"
 #include "shell/kvt.h"
 #include "shell/mainwin.h"
 #include "shell/modechart.h"
@@ -66,6 +68,10 @@ const char* const USAGE =
     "      A value is one number and nothing else (2, 1.5, 3E-2); the dimensions,\n"
     "      planes, sector and frequency may end in one unit letter: T 1E12, G 1E9,\n"
     "      M 1E6, k or K 1E3, c 1E-2, m 1E-3, u 1E-6, p 1E-9 (2.4G, 5m).\n"
+    "  --epsr E  --mur M  --tand T       the filling: relative permittivity (1 to 100),\n"
+    "                                    permeability (1 to 1000), loss tangent (0 to 0.1)\n"
+    "  --metal NAME | --sigma S_PER_M    the walls: copper, silver, gold, aluminium, brass,\n"
+    "                                    perfect, or a conductivity (1E5 to 1E8 S/m)\n"
     "  --plot vector|both|contour  --color | --bw\n"
     "  --report                          print the computed quantities\n"
     "  --modes                           print every mode below the chart's ceiling (the first\n"
@@ -105,6 +111,8 @@ struct Options {
     int animate = 0;  // frames of the animated picture
     bool help = false;
     std::vector<std::string> order;  // parameter option names in the order given
+    // The filling and the walls as typed ("" unchanged); metal is a name.
+    std::string epsr, mur, tand, sigma, metal;
 };
 
 // Whether two output paths name one file: the same path once links and
@@ -220,6 +228,20 @@ Options parse(int argc, char** argv) {
             checknumber("plane-" + which, v.substr(eq + 1));
             o.order.push_back("plane-" + which);
             o.cutplane = which;
+        } else if (a == "--epsr" || a == "--mur" || a == "--tand" || a == "--sigma") {
+            std::string& v = a == "--epsr"   ? o.epsr
+                             : a == "--mur"  ? o.mur
+                             : a == "--tand" ? o.tand
+                                             : o.sigma;
+            v = value(i, a);
+            checknumber(a.substr(2), v);
+        } else if (a == "--metal") {
+            o.metal = value(i, a);
+            if (o.metal != "perfect" && METALINDEX(o.metal) < 0)
+                throw UsageError{
+                    "--metal takes copper, silver, gold, aluminium, brass or perfect, "
+                    "not " +
+                    o.metal};
         } else if (a == "--plot") {
             const std::string v = value(i, a);
             o.ptype = v == "vector" ? 1 : v == "both" ? 2 : v == "contour" ? 3 : 0;
@@ -267,7 +289,10 @@ Options parse(int argc, char** argv) {
             throw UsageError{"unknown option " + a};
         }
     }
-    if (!o.load.empty() && (o.geometry != 0 || !o.kvt.empty() || o.te != 0 || !o.values.empty()))
+    if (!o.metal.empty() && !o.sigma.empty())
+        throw UsageError{"--metal and --sigma both name the walls; give one"};
+    if (!o.load.empty() && (o.geometry != 0 || !o.kvt.empty() || o.te != 0 || !o.values.empty() ||
+                            !o.epsr.empty() || !o.mur.empty() || !o.tand.empty()))
         throw UsageError{
             "--load takes the parameters from the file; parameter options cannot be added"};
     if (o.animate != 0 && o.gif.empty()) throw UsageError{"--animate needs --gif FILE"};
@@ -404,6 +429,26 @@ void applyvalues(const Options& o) {
     if (!CHKMODE(NM, M, P, LM)) throw Refused{};
 }
 
+// The filling before the structure's cutoff is computed; refused with the
+// rule it breaks, as the Filling and walls screen does.
+void applyfilling(const Options& o) {
+    const auto value = [](const std::string& t, float now) {
+        return t.empty() ? now : static_cast<float>(std::strtod(t.c_str(), nullptr));
+    };
+    const float epsr = value(o.epsr, EPSR), mur = value(o.mur, MUR), tand = value(o.tand, TAND);
+    float sigma = value(o.sigma, SIGMA);
+    if (!o.metal.empty())
+        sigma = o.metal == "perfect" ? 0.0f : static_cast<float>(METALS[METALINDEX(o.metal)].sigma);
+    const std::string why = FILLINGREFUSAL(epsr, mur, tand, sigma);
+    if (!why.empty()) {
+        SHOWMSG({"ERROR:", why});
+        throw Refused{};
+    }
+    SETFILLING(epsr, mur);
+    TAND = tand;
+    SIGMA = sigma;
+}
+
 // The file numbers of the picture and of the animated picture of the main window.
 constexpr int PNGOUTFILE = 3;
 constexpr int GIFOUTFILE = 4;
@@ -463,9 +508,13 @@ void report() {
     std::cout << "f_hz = " << num(F) << '\n';
     if (circular) std::cout << "root = " << num(XMN) << '\n';
     if (g.OFFERED && g.RECTANGULAR()) std::cout << "lambda_c_m = " << num(LAMBDAC) << '\n';
-    std::cout << "lambda_g_m = " << num(LAMBDAG) << '\n';
+    // A cavity has no guide wavelength: its resonance follows as fres_hz.
+    if (KVT != "CV") std::cout << "lambda_g_m = " << num(LAMBDAG) << '\n';
     std::cout << "nx = " << num(NX) << '\n';
     std::cout << "ny = " << num(NY) << '\n';
+    // The filling, the walls and the propagation quantities or Q.
+    for (const PROPLINE& l : PROPAGATIONLINES())
+        if (l.KEY != "lambda_g_m") std::cout << l.KEY << " = " << l.VALUE << '\n';
     std::cout.flush();
 }
 
@@ -636,6 +685,7 @@ int run(int argc, char** argv) {
     } else {
         CTYPE = static_cast<uint8_t>(o.geometry ? o.geometry : 2);
         if (!o.kvt.empty()) KVT = o.kvt;
+        applyfilling(o);
         SETDEFAULTS();
         CPARMS();
         CUTOFF();

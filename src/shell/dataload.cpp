@@ -27,7 +27,8 @@ namespace {
     X(SKIPXPTS) X(SKIPYPTS) X(OMEGAT) X(F) X(FC) X(LPI) X(MPI) X(NPI) X(BETAX) X(BETAY) X(BETAX2)      \
     X(BETAY2) X(BETAZ) X(BETAZ2) X(BETAC) X(BETAC2) X(LAMBDAC) X(AX) X(BY) X(XCEN) X(YCEN) X(EFM)      \
     X(EFP) X(EFNM) X(EFLM) X(EFACM) X(EFBCM) X(EFCCM) X(EFSPHI0D) X(EFZINCM) X(EFXINCM) X(EFYINCM)    \
-    X(EFPHIPLANED) X(EFNDIM) X(EFTIME) X(EFFC) X(EFF) X(UNITS)
+    X(EFPHIPLANED) X(EFNDIM) X(EFTIME) X(EFFC) X(EFF) X(UNITS) X(EPSR) X(MUR) X(MU) X(EPS)        \
+    X(SQEU) X(V) X(TAND) X(SIGMA)
 // clang-format on
 
 #define KEEPVALUE(name) decltype(::name) name = ::name;
@@ -66,6 +67,16 @@ bool agrees(double stored, double computed, double scale) {
 void complete(const FIELDRECORD& d) {
     CTYPE = static_cast<uint8_t>(d.ctype);
     KVT = d.eflm != 0 ? "CV" : "WG";
+    // The filling enters the cutoff: a vacuum structure's file puts vacuum
+    // back; the walls stay unless the file names them.
+    if (d.filled) {
+        SETFILLING(d.epsr, d.mur);
+        TAND = d.tand;
+        SIGMA = d.sigma;
+    } else {
+        SETFILLING(1.0f, 1.0f);
+        TAND = 0.0f;
+    }
     SETDEFAULTS();
     CPARMS();
     const auto take = [](int16_t shown, int16_t stored, auto& var, auto value) {

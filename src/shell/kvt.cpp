@@ -38,6 +38,7 @@
 #include "shell/animate.h"
 #include "shell/configmgr.h"
 #include "shell/dataload.h"
+#include "shell/filling.h"
 #include "shell/mainwin.h"
 #include "shell/modechart.h"
 #include "shell/msgroute.h"
@@ -330,6 +331,15 @@ void DOCOMMAND(int16_t code) {
             break;
         case 8:  // print both fields on one page
             if (DRAWFIELD) PRINTBOTHFIELDS();
+            break;
+        case 9:  // the filling and the walls; a new filling discards the fields
+            if (FILLINGSCREEN() && CTYPE != 0) {
+                DRAWFIELD = 0;
+                RECUTOFF();
+            }
+            break;
+        case 10:  // the propagation quantities of the current mode
+            PROPAGATIONSCREEN();
             break;
         default:  // -1 redraw, 0 quit, anything else: nothing to do
             break;

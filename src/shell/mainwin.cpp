@@ -224,14 +224,17 @@ std::optional<int16_t> filemenu() {
 }
 
 std::optional<int16_t> optionsmenu() {
-    const int16_t k = dropdown(
-        MENUPOS[2],
-        {"Select a geometry", "Change parameters", "Generate field components", "Mode chart"},
-        CTYPE != 0 ? "1111" : "1000");
+    const int16_t k =
+        dropdown(MENUPOS[2],
+                 {"Select a geometry", "Change parameters", "Generate field components",
+                  "Mode chart", "Filling and walls", "Propagation"},
+                 CTYPE != 0 ? "111111" : "100010");
     if (k == 1) return 2;
     if (k == 2 && CTYPE != 0) return 3;
     if (k == 3 && CTYPE != 0) return 5;
     if (k == 4 && CTYPE != 0) return 6;
+    if (k == 5) return 9;
+    if (k == 6 && CTYPE != 0) return 10;
     return std::nullopt;
 }
 

@@ -1385,3 +1385,65 @@ TEST_F(Batch, EveryFrequencyTakenGivesFiniteFieldsAndADataFileThatReadsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The filling and the walls from the command line: the report's
+// propagation quantities of WR-90's TE10 in copper at 10 GHz against the
+// closed forms (Pozar 3.84: alpha_c = Rs (2 b pi^2 + a^3 k^2) / (a^3 b beta k
+// eta)), a PTFE-filled guide's cutoff at 1/sqrt(2.08) of the empty one,
+// a cavity's Q lines, the knife edge, and the limits refused with status 2.
+TEST_F(Batch, FillingAndWallsReachTheReport) {
+    const double pi = 3.141592653589793, mu0 = 4E-7 * pi, eps0 = 8.854187818E-12;
+    const Result r =
+        run("--geometry rectangular --te --m 1 --n 0 --a 2.286 --b 1.016 "
+            "--frequency 10G --metal copper --report");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const double a = 0.02286, b = 0.01016, k = 2 * pi * 1E10 * std::sqrt(mu0 * eps0);
+    const double beta = std::sqrt(k * k - (pi / a) * (pi / a)), eta = std::sqrt(mu0 / eps0);
+    const double rs = std::sqrt(2 * pi * 1E10 * mu0 / (2 * 5.96E7));
+    const double alpha =
+        rs * (2 * b * pi * pi + a * a * a * k * k) / (a * a * a * b * beta * k * eta);
+    EXPECT_NEAR(number(r, "beta_rad_per_m"), beta, 1E-5 * beta);
+    EXPECT_NEAR(number(r, "alpha_c_np_per_m"), alpha, 1E-5 * alpha);
+    EXPECT_NEAR(number(r, "alpha_c_db_per_m"), 8.685889638 * alpha, 1E-5 * 8.69 * alpha);
+    EXPECT_NEAR(number(r, "vp_m_per_s") * number(r, "vg_m_per_s"), 1 / (mu0 * eps0),
+                1E-4 / (mu0 * eps0));
+    EXPECT_EQ(text(r, "sigma_s_per_m"), "5.96E+07");
+
+    const Result empty = run("--geometry circular --report");
+    const Result ptfe = run("--geometry circular --epsr 2.08 --tand 3E-4 --report --data f.dat");
+    ASSERT_EQ(ptfe.status, 0) << ptfe.err;
+    EXPECT_NEAR(number(ptfe, "fc_hz"), number(empty, "fc_hz") / std::sqrt(2.08),
+                1E-6 * number(empty, "fc_hz"));
+    EXPECT_EQ(text(empty, "sigma_s_per_m"), "perfect");
+    EXPECT_EQ(text(empty, "alpha_c_np_per_m"), "0");
+    // The filled data file reads back with its filling.
+    const Result back = run("--load f.dat --report");
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(text(back, "epsr"), "2.08");
+    EXPECT_EQ(text(back, "fc_hz"), text(ptfe, "fc_hz"));
+
+    const Result cv =
+        run("--geometry circular --cavity --te --m 0 --n 1 --l 1 --tand 1E-3 "
+            "--metal silver --report");
+    ASSERT_EQ(cv.status, 0) << cv.err;
+    EXPECT_NEAR(number(cv, "qd"), 1000, 1E-3);  // 1 / tan d of the 32-bit loss tangent
+    EXPECT_NEAR(1 / number(cv, "q"), 1 / number(cv, "qc") + 1 / number(cv, "qd"),
+                1E-6 / number(cv, "q"));
+    EXPECT_EQ(text(cv, "fres_hz"), text(cv, "fc_hz"));
+    EXPECT_EQ(r.out.find("fres_hz"), std::string::npos);
+    EXPECT_EQ(cv.out.find("lambda_g_m"), std::string::npos) << "a cavity has no guide wavelength";
+
+    EXPECT_EQ(text(run("--geometry baffle --metal copper --report"), "alpha_c_db_per_m"),
+              "unbounded (knife edge)");
+
+    for (const char* bad : {"--epsr 0.5", "--mur 2000", "--tand 0.2", "--sigma 10"}) {
+        const Result x = run(std::string("--report ") + bad);
+        EXPECT_EQ(x.status, 2) << bad;
+        EXPECT_NE(x.err.find("lies between"), std::string::npos) << bad << ": " << x.err;
+    }
+    EXPECT_EQ(run("--metal tin").status, 2);
+}
+
+}  // namespace
