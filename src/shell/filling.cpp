@@ -59,7 +59,8 @@ bool takefield(int16_t handle, Filling& f) {
     if (handle == FSSIGMA) {
         std::string low;
         for (char c : text)
-            if (c != ' ' && c != '\0') low += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (c != ' ' && c != '\0')
+                low += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (low == "perfect" || low.empty()) {
             t.sigma = 0.0f;
         } else {
@@ -110,13 +111,19 @@ std::vector<PROPLINE> PROPAGATIONLINES() {
                                  : p.wall == WALLNEARCUT ? "near cutoff"
                                                          : "";
     if (s.cavity) {
-        add(out, "fres_hz", "resonant frequency", num(p.fc), "Hz");
+        add(out, "fres_hz", "resonant frequency", num(FC), "Hz");  // as fc_hz shows it
         const bool walls = mat.sigma > 0;
         add(out, "qc", "Q of the walls",
-            !walls ? "infinite" : wallnote.empty() ? num(p.qc) : wallnote, "");
-        add(out, "qd", "Q of the filling", p.qd > 0 ? num(p.qd) : "infinite", "");
+            !walls             ? "lossless"
+            : wallnote.empty() ? num(p.qc)
+                               : wallnote,
+            "");
+        add(out, "qd", "Q of the filling", p.qd > 0 ? num(p.qd) : "lossless", "");
         add(out, "q", "unloaded Q",
-            p.wall == WALLKNIFE ? wallnote : p.q > 0 ? num(p.q) : "infinite", "");
+            p.wall == WALLKNIFE ? wallnote
+            : p.q > 0           ? num(p.q)
+                                : "lossless",
+            "");
         add(out, "bandwidth_hz", "bandwidth f/Q", p.q > 0 ? num(p.bandwidth) : "0", "Hz");
         return out;
     }
@@ -204,8 +211,7 @@ bool FILLINGSCREEN() {
             showfields(f);
         } else if (kind == EVTAB || kind == EVSHIFTTAB) {
             if (takefield(current, f))
-                current = static_cast<int16_t>(
-                    (current - 1 + (kind == EVTAB ? 1 : 3)) % 4 + 1);
+                current = static_cast<int16_t>((current - 1 + (kind == EVTAB ? 1 : 3)) % 4 + 1);
             showfields(f);
         } else if (kind == EVESCAPE) {
             done = true;
@@ -233,8 +239,7 @@ void PROPAGATIONSCREEN() {
     const MODEROW mode = CURRENTMODEROW();
     std::string f;
     GETUNITS(f, F);
-    print(12, 20,
-          MODESHORTNAME(mode) + (KVT == "CV" ? " cavity" : " waveguide at " + f + "Hz"));
+    print(12, 20, MODESHORTNAME(mode) + (KVT == "CV" ? " cavity" : " waveguide at " + f + "Hz"));
     int16_t row = 40;
     for (const PROPLINE& l : lines) {
         print(row, 20, l.LABEL);

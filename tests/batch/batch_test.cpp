@@ -141,7 +141,11 @@ TEST_F(Batch, EveryGeometryRunsWithItsDefaults) {
             EXPECT_GT(number(r, "fc_hz"), 1E9);
             EXPECT_LT(number(r, "fc_hz"), 1E12);
             EXPECT_NEAR(number(r, "f_hz") / number(r, "fc_hz"), 1.1, 1E-5);
-            EXPECT_GT(number(r, "lambda_g_m"), 0.0);
+            if (std::string(kvt) == "--waveguide") {
+                EXPECT_GT(number(r, "lambda_g_m"), 0.0);
+            } else {
+                EXPECT_EQ(number(r, "fres_hz"), number(r, "fc_hz"));
+            }
             EXPECT_GT(number(r, "nx"), 1.0);
             EXPECT_GT(number(r, "ny"), 1.0);
             EXPECT_EQ(r.report.count("l"), std::string(kvt) == "--cavity" ? 1u : 0u);
@@ -1341,9 +1345,10 @@ TEST_F(Batch, EveryFrequencyTakenGivesFiniteFieldsAndADataFileThatReadsBack) {
         const Result back = run("--load f.dat --report --data again.dat");
         ASSERT_EQ(back.status, 0) << back.err;
         EXPECT_EQ(slurp(dir_ / "again.dat"), data);
-        // The file holds the frequency to seven digits.
-        EXPECT_NEAR(number(back, "lambda_g_m"), number(r, "lambda_g_m"),
-                    1E-6 * number(r, "lambda_g_m"));
+        // The file holds the frequency to seven digits (a cavity has no
+        // guide wavelength: its resonance).
+        const char* key = r.out.find("lambda_g_m") != std::string::npos ? "lambda_g_m" : "fres_hz";
+        EXPECT_NEAR(number(back, key), number(r, key), 1E-6 * number(r, key));
     }
 
     const struct {

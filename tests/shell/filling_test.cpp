@@ -38,8 +38,8 @@ protected:
 
 TEST_F(FillingScreen, TypedValuesAreCheckedAndAMetalIsChosenByItsButton) {
     const std::string open = menu(layout_, 2, 1) + tile(layout_, 2) + menu(layout_, 2, 5);
-    const std::string script = open + clear() + "type 2.08\nkey Tab\nkey Tab\nkey Tab\n" + clear() +
-                               "type 5\nkey Tab\n";
+    const std::string script =
+        open + clear() + "type 2.08\nkey Tab\nkey Tab\nkey Tab\n" + clear() + "type 5\nkey Tab\n";
     // The refused conductivity: the message box is up, the old walls stand.
     fresh();
     pc::push_script(script);

@@ -200,7 +200,8 @@ TEST_F(Commands, PrintWithoutFieldsDoesNothingAndWithFieldsWritesAPage) {
 
 TEST_F(Commands, UnknownCodesDoNothing) {
     const float f = F;
-    for (int16_t code : {-1, 9, 10, 100}) DOCOMMAND(code);  // 6 is the mode chart
+    for (int16_t code : {-1, 11, 12, 100})
+        DOCOMMAND(code);  // 6 mode chart, 9 filling, 10 propagation
     EXPECT_EQ(DRAWFIELD, 0);
     EXPECT_EQ(F, f);
 }

@@ -499,7 +499,9 @@ def one(job):
             for k, v in rep.items():
                 if re.search(r"nan|inf", v.lower()):
                     faults.append("report %s = %s" % (k, v))
-            for k in ("fc_hz", "f_hz", "lambda_g_m", "nx", "ny"):
+            # a cavity has no guide wavelength: its resonance fres_hz
+            for k in ("fc_hz", "f_hz", "fres_hz" if rep.get("structure") == "cavity"
+                      else "lambda_g_m", "nx", "ny"):
                 if k not in rep:
                     faults.append("report without %s" % k)
             # dimensions in force: the data file holds them; else typed or defaults
