@@ -53,20 +53,22 @@ void drop_output(OutputFile& f) noexcept;
 // commit_outputs while outputs are held.
 void end_output(OutputFile& f, const std::string& name);
 
-// A temporary is named ".NAME.new-XXXXXX~HOST~BOOT~PID~START" in the folder
-// of the file NAME it is to replace: XXXXXX is chosen when it is made, HOST
-// is the host name (letters, digits, '.', '-', '_' as they are, other bytes
-// as %XX; a longer name than 64 such characters as "%%" and a hash), BOOT
-// the boot id's 32 hex digits, PID the process number and START the
-// process's start time in clock ticks after the boot (field 22 of
-// /proc/PID/stat); a field that cannot be read is "0". This returns the
-// part from the first '~' on, for this process.
+// A temporary is named ".NAME.new-XXXXXX~HOST~BOOT~SPACE~PID~START" in the
+// folder of the file NAME it is to replace: XXXXXX is chosen when it is
+// made, HOST is the host name (letters, digits, '.', '-', '_' as they are,
+// other bytes as %XX; a longer name than 64 such characters as "%%" and a
+// hash), BOOT the boot id's 32 hex digits, SPACE the process-number space
+// (the inode of /proc/self/ns/pid: containers on one host share its boot),
+// PID the process number and START the process's start time in clock ticks
+// after the boot (field 22 of /proc/PID/stat); a field that cannot be read
+// is "0". This returns the part from the first '~' on, for this process.
 std::string temp_owner_mark();
 // Removes the temporaries in host folder `folder` whose owner has gone: made
-// on this host, in an earlier boot or by a process that is no longer there
-// (or whose number now belongs to a process started at another time). A
-// temporary of a running program, of another host, of unknown boot or in no
-// form of the above is left alone. Called by every output that makes a
+// on this host, in an earlier boot or, in this one and in this process-number
+// space, by a process that is no longer there (or whose number now belongs to
+// a process started at another time). A temporary of a running program, of
+// another host or container, of unknown boot or in no form of the above is
+// left alone. Called by every output that makes a
 // temporary, before it makes its own; never fails.
 void remove_orphaned_temps(const std::string& folder) noexcept;
 // How a finished output is flushed to the disk before it is renamed into

@@ -187,16 +187,29 @@ std::string boot_mark() {
     return hex.size() == 32 ? hex : std::string("0");
 }
 
+// The process-number space this process lives in (the inode of
+// /proc/self/ns/pid) as digits, "0" when it cannot be read. Programs in two
+// containers on one host share its boot, but not their process numbers.
+std::string pid_space_mark() {
+    char link[64] = {};
+    const ssize_t n = ::readlink("/proc/self/ns/pid", link, sizeof link - 1);
+    if (n <= 0) return "0";
+    std::string digits;
+    for (const char* c = link; *c; ++c)
+        if (*c >= '0' && *c <= '9') digits += *c;
+    return all_digits(digits, 20) ? digits : std::string("0");
+}
+
 // The fields of a temporary's name after ".NAME.new-XXXXXX".
 struct Owner {
-    std::string host, boot, pid, start;
+    std::string host, boot, space, pid, start;
 };
 
 bool parse_mark(const std::string& name, Owner& o) {
     if (name.size() < 2 || name[0] != '.') return false;
-    std::string f[5];
+    std::string f[6];
     size_t end = name.size();
-    for (int k = 4; k >= 1; --k) {
+    for (int k = 5; k >= 1; --k) {
         const size_t tilde = name.rfind('~', end - 1);
         if (tilde == std::string::npos || tilde == 0) return false;
         f[k] = name.substr(tilde + 1, end - tilde - 1);
@@ -205,17 +218,21 @@ bool parse_mark(const std::string& name, Owner& o) {
     f[0] = name.substr(0, end);
     // ".NAME.new-" and the six characters mkostemps chose.
     if (f[0].size() < 13 || f[0].compare(f[0].size() - 11, 5, ".new-") != 0) return false;
-    o = {f[1], f[2], f[3], f[4]};
-    return !o.host.empty() && !o.boot.empty() && all_digits(o.pid, 10) && all_digits(o.start, 20);
+    o = {f[1], f[2], f[3], f[4], f[5]};
+    return !o.host.empty() && !o.boot.empty() && all_digits(o.space, 20) && all_digits(o.pid, 10) &&
+           all_digits(o.start, 20);
 }
 
 // Whether the process that made a temporary of owner `o` has surely gone:
 // it ran on this host (a shared folder's other hosts are never judged) and
-// either in an earlier boot, or its process is no longer there, or the
-// process of that number now is another one, started at another time.
+// either in an earlier boot, or, in this boot and this process-number space,
+// its process is no longer there or the process of that number now is
+// another one, started at another time.
 bool owner_gone(const Owner& o, const Owner& self) {
     if (o.host != self.host || self.boot == "0" || o.boot == "0") return false;
     if (o.boot != self.boot) return true;
+    // Another container's numbers are not ours to look up.
+    if (o.space != self.space || self.space == "0") return false;
     const long pid = std::strtol(o.pid.c_str(), nullptr, 10);
     if (pid <= 0 || pid > INT_MAX) return false;
     if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return true;
@@ -234,7 +251,8 @@ std::string temp_owner_mark() {
         const std::string pid = std::to_string(::getpid());
         std::string start = start_time_of(pid);
         if (start.empty()) start = "0";
-        mark = "~" + host_mark() + "~" + boot_mark() + "~" + pid + "~" + start;
+        mark = "~" + host_mark() + "~" + boot_mark() + "~" + pid_space_mark() + "~" + pid + "~" +
+               start;
         made_for = ::getpid();
     }
     return mark;

@@ -570,6 +570,11 @@ std::string boot_id() {
     return id;
 }
 
+std::string pid_space() {
+    const std::string link = fs::read_symlink("/proc/self/ns/pid").string();  // "pid:[N]"
+    return link.substr(5, link.size() - 6);
+}
+
 std::string host_name() {
     char name[256] = {};
     ::gethostname(name, sizeof name - 1);
@@ -590,8 +595,9 @@ TEST_F(Saving, TemporaryNamesItsOwner) {
     ASSERT_EQ(temps.size(), 1u);
     const std::string& t = temps[0];
     ASSERT_EQ(t.rfind(".owned.dat.new-", 0), 0u) << t;
-    EXPECT_EQ(t.substr(15 + 6), "~" + host + "~" + boot_id() + "~" + std::to_string(::getpid()) +
-                                    "~" + start_of(::getpid()))
+    const std::string space = pid_space();
+    EXPECT_EQ(t.substr(15 + 6), "~" + host + "~" + boot_id() + "~" + space + "~" +
+                                    std::to_string(::getpid()) + "~" + start_of(::getpid()))
         << t;
 }
 
@@ -624,8 +630,14 @@ TEST_F(Saving, LaterOutputRemovesTheTemporariesOfOwnersThatAreGoneOnly) {
     ::kill(gone, SIGKILL);
     ::waitpid(gone, nullptr, 0);
 
-    auto name = [](const std::string& h, const std::string& b, long pid, const std::string& st) {
-        return ".page.eps.new-Ab12Cd~" + h + "~" + b + "~" + std::to_string(pid) + "~" + st;
+    const std::string space = pid_space();
+    auto named = [](const std::string& h, const std::string& b, const std::string& sp, long pid,
+                    const std::string& st) {
+        return ".page.eps.new-Ab12Cd~" + h + "~" + b + "~" + sp + "~" + std::to_string(pid) + "~" +
+               st;
+    };
+    auto name = [&](const std::string& h, const std::string& b, long pid, const std::string& st) {
+        return named(h, b, space, pid, st);
     };
     const std::string other_boot(32, 'f');
     struct Case {
@@ -642,9 +654,13 @@ TEST_F(Saving, LaterOutputRemovesTheTemporariesOfOwnersThatAreGoneOnly) {
         {"another host", name("elsewhere.example", boot, gone, gone_start), false},
         {"another host, earlier boot", name("elsewhere.example", other_boot, gone, "5"), false},
         {"an unknown boot", name(host, "0", gone, gone_start), false},
+        {"another container", named(host, boot, space + "7", gone, gone_start), false},
+        {"another container, earlier boot", named(host, other_boot, space + "7", gone, "5"), true},
+        {"an unknown process space", named(host, boot, "0", gone, gone_start), false},
         {"a made-up number", name(host, boot, 0, "1"), false},
         {"the old form", ".page.eps.new-Ab12Cd", false},
-        {"no temporary", "page~" + host + "~" + boot + "~" + std::to_string(gone) + "~1", false},
+        {"no temporary",
+         "page~" + host + "~" + boot + "~" + space + "~" + std::to_string(gone) + "~1", false},
     };
     for (const Case& c : cases) spit(at(c.name), "debris");
     fs::create_directory(at("sub"));
