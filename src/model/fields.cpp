@@ -290,47 +290,111 @@ void CIRCFIELDS(const MODECONST& mc, double r, double phi, double z, double e[3]
                 std::sin(arg), e, h);
 }
 
-void DIVISORS(const MODECONST& mc) {
-    if (mc.family == 1) {
-        const double w = mc.betax * mc.betax + mc.betay * mc.betay;
-        const double lon = mc.cavity ? w : mc.betac2;  // the longitudinal coefficient's size
-        const double big = std::sqrt(lon * lon + mc.kz * mc.kz * w) / mc.omgue;
-        if (mc.te) {
-            MAXDE = static_cast<float>(std::sqrt(w) / mc.eps);
-            MAXDH = static_cast<float>(big);
-        } else {
-            MAXDE = static_cast<float>(big);
-            MAXDH = static_cast<float>(std::sqrt(w) / mc.mu);
-        }
-    } else {
-        // Radial scan with every trigonometric factor set to 1. The core-less
-        // scan starts one step off the axis: for orders below 1 the field is
-        // singular there and a point closer in would swamp the divisors.
-        MODECONST unit = mc;
-        unit.ct = 1.0;
-        unit.st = 1.0;
-        int n = 2 * (NDIM / 2);
-        if (n < 2) n = 2;
-        double r0, h;
-        if (mc.family == 2) {
-            h = mc.a / (n - 1);
-            r0 = 0.0;
-        } else {
-            h = (mc.b - mc.a) / (n - 1);
-            r0 = mc.a;
-        }
-        double me = 0.0, mh = 0.0;
-        for (int k = (mc.family == 2 ? 2 : 1); k <= n; ++k) {
-            const double r = r0 + (k - 1) * h;
-            double R1, R2, e[3], hh[3];
-            RADIAL(unit, r, R1, R2);
-            CIRCCOMBINE(unit, r, R1, R2, 1.0, 1.0, 1.0, 1.0, e, hh);
-            me = std::max(me, e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
-            mh = std::max(mh, hh[0] * hh[0] + hh[1] * hh[1] + hh[2] * hh[2]);
-        }
-        MAXDE = static_cast<float>(std::sqrt(me));
-        MAXDH = static_cast<float>(std::sqrt(mh));
+namespace {
+
+// The largest of g over [lo, hi]: a scan of 400 intervals, then a golden
+// section search in the two intervals beside every scanned maximum that
+// stands above 0.99 of the best, to 1E-10 of the interval.
+template <class G>
+double maximise(G g, double lo, double hi) {
+    constexpr int n = 400;
+    double v[n + 1];
+    double best = 0.0;
+    for (int k = 0; k <= n; ++k) {
+        v[k] = g(lo + (hi - lo) * k / n);
+        if (std::isfinite(v[k])) best = std::max(best, v[k]);
     }
+    const double h = (hi - lo) / n;
+    const double gr = 0.6180339887498949;
+    for (int k = 1; k < n; ++k) {
+        if (!(v[k] >= v[k - 1] && v[k] >= v[k + 1] && v[k] >= 0.99 * best)) continue;
+        double x0 = lo + (k - 1) * h, x3 = lo + (k + 1) * h;
+        double x1 = x3 - gr * (x3 - x0), x2 = x0 + gr * (x3 - x0);
+        double g1 = g(x1), g2 = g(x2);
+        while (x3 - x0 > 1E-10 * (hi - lo)) {
+            if (g1 < g2) {
+                x0 = x1;
+                x1 = x2;
+                g1 = g2;
+                x2 = x0 + gr * (x3 - x0);
+                g2 = g(x2);
+            } else {
+                x3 = x2;
+                x2 = x1;
+                g2 = g1;
+                x1 = x3 - gr * (x3 - x0);
+                g1 = g(x1);
+            }
+        }
+        if (std::isfinite(g1)) best = std::max(best, g1);
+        if (std::isfinite(g2)) best = std::max(best, g2);
+    }
+    return best;
+}
+
+}  // namespace
+
+double PEAKEXCLUSION(const MODECONST& mc) {
+    // A sector wider than 180 degrees or a baffle without a core puts a
+    // re-entrant edge on the axis: an order below 1 makes the transverse
+    // fields grow as r^(nu - 1) there.
+    return (mc.family == 2 && !mc.tem && mc.nu > 0.0 && mc.nu < 1.0) ? mc.a / 100.0 : 0.0;
+}
+
+void DIVISORS(const MODECONST& mc) {
+    // The peak of |E| and of |H| over the structure and a period. Every
+    // component is a product of one factor in each coordinate and one time
+    // factor, so |E|^2 is a sum of squared products: linear in cos^2 of each
+    // trigonometric argument. Over a full range of an argument its largest
+    // value is therefore at a vertex, cos = 1 or sin = 1, wherever the range
+    // reaches both: the azimuthal (or x, y) factors when their index is not 0,
+    // the z factors of a guide (the wave passes every phase) and of a cavity
+    // with l >= 1 (sin(l pi z / c) is 0 everywhere for l = 0), the time
+    // factors always (E and H each reach their peak instant). What remains is
+    // the radius of the circular families, searched numerically.
+    MODECONST unit = mc;
+    unit.ct = 1.0;
+    unit.st = 1.0;
+    const bool zsin = !mc.cavity || mc.kz != 0.0;
+    double me = 0.0, mh = 0.0;
+    auto take = [&](double e2, double h2) {
+        if (std::isfinite(e2)) me = std::max(me, e2);
+        if (std::isfinite(h2)) mh = std::max(mh, h2);
+    };
+    if (mc.family == 1) {
+        for (int ix = 0; ix < (mc.betax != 0.0 ? 2 : 1); ++ix)
+            for (int iy = 0; iy < (mc.betay != 0.0 ? 2 : 1); ++iy)
+                for (int iz = 0; iz < (zsin ? 2 : 1); ++iz) {
+                    double e[3], h[3];
+                    rect_combine(unit, ix == 0 ? 1.0 : 0.0, ix == 0 ? 0.0 : 1.0,
+                                 iy == 0 ? 1.0 : 0.0, iy == 0 ? 0.0 : 1.0, iz == 0 ? 1.0 : 0.0,
+                                 iz == 0 ? 0.0 : 1.0, e, h);
+                    take(e[0] * e[0] + e[1] * e[1] + e[2] * e[2],
+                         h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
+                }
+    } else {
+        const double r0 = mc.family == 3 ? mc.a : std::max(PEAKEXCLUSION(mc), mc.a * 1E-7);
+        const double r1 = mc.family == 3 ? mc.b : mc.a;
+        for (int ia = 0; ia < (mc.nu != 0.0 ? 2 : 1); ++ia)
+            for (int iz = 0; iz < (zsin ? 2 : 1); ++iz) {
+                const double cnu = ia == 0 ? 1.0 : 0.0, zc = iz == 0 ? 1.0 : 0.0;
+                auto e2 = [&](double r) {
+                    double e[3], h[3], R1, R2;
+                    RADIAL(unit, r, R1, R2);
+                    CIRCCOMBINE(unit, r, R1, R2, cnu, 1.0 - cnu, zc, 1.0 - zc, e, h);
+                    return e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
+                };
+                auto h2 = [&](double r) {
+                    double e[3], h[3], R1, R2;
+                    RADIAL(unit, r, R1, R2);
+                    CIRCCOMBINE(unit, r, R1, R2, cnu, 1.0 - cnu, zc, 1.0 - zc, e, h);
+                    return h[0] * h[0] + h[1] * h[1] + h[2] * h[2];
+                };
+                take(maximise(e2, r0, r1), maximise(h2, r0, r1));
+            }
+    }
+    MAXDE = static_cast<float>(std::sqrt(me));
+    MAXDH = static_cast<float>(std::sqrt(mh));
     if (!(MAXDE > 0.0f) || !std::isfinite(MAXDE)) MAXDE = 1.0f;
     if (!(MAXDH > 0.0f) || !std::isfinite(MAXDH)) MAXDH = 1.0f;
 }

@@ -85,9 +85,16 @@ void CIRCCOMBINE(const MODECONST& mc, double r, double R1, double R2, double cnu
 // Circular components at (r, phi, z).
 void CIRCFIELDS(const MODECONST& mc, double r, double phi, double z, double e[3], double h[3]);
 
-// Normalising divisors into MAXDE and MAXDH: closed forms for the
-// rectangular family, a radial scan for the circular families.
+// Normalising divisors into MAXDE and MAXDH: the peak of |E| and of |H|
+// (all three components) over the whole structure and a period, to 1E-6
+// relative, the same for every plane and instant. Where the field is
+// singular (see PEAKEXCLUSION) the peak is taken outside the excluded disc.
 void DIVISORS(const MODECONST& mc);
+
+// Radius of the disc around a re-entrant edge on the axis (a core-less
+// sector wider than 180 degrees or a baffle: Bessel order below 1), inside
+// which |E| or |H| grows without bound: a / 100; 0 where the field is finite.
+double PEAKEXCLUSION(const MODECONST& mc);
 
 // Rectangular components from precomputed factors cos/sin(beta_x x),
 // cos/sin(beta_y y) and the z factors as for CIRCCOMBINE.

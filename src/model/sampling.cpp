@@ -8,10 +8,10 @@
 // column as their argument changes, radial functions of a phi plane once per
 // column. Per sample nothing is allocated.
 //
-// Divisors: the closed forms or the radial scan of fields.cpp, raised to the
-// largest sampled in-plane magnitude where a sample exceeds them (a sample
-// nearer the axis than the scan's first point, or between scan points), so
-// that every normalised magnitude is at most 1.
+// Divisors: the peaks of |E| and |H| over the structure and a period
+// (fields.cpp), so that 0 dB means the same on every plane and at every
+// instant. Samples inside the disc around a re-entrant edge, where the field
+// is singular, would exceed the peak: they are held at magnitude 1.
 #include "model/sampling.h"
 
 #include <algorithm>
@@ -26,16 +26,11 @@
 
 namespace {
 
-// Running maxima of the squared raw in-plane magnitudes.
-double g_maxe2 = 0.0, g_maxh2 = 0.0;
-
 void store(int i, int j, double ex, double ey, double hx, double hy) {
     EX.raw(i, j) = static_cast<float>(ex);
     EY.raw(i, j) = static_cast<float>(ey);
     HX.raw(i, j) = static_cast<float>(hx);
     HY.raw(i, j) = static_cast<float>(hy);
-    g_maxe2 = std::max(g_maxe2, ex * ex + ey * ey);
-    g_maxh2 = std::max(g_maxh2, hx * hx + hy * hy);
 }
 
 int16_t nearest(float v) {
@@ -83,18 +78,12 @@ void setsize(const GRIDSHAPE& g) {
 }
 
 void finish() {
-    const float me = static_cast<float>(std::sqrt(g_maxe2));
-    const float mh = static_cast<float>(std::sqrt(g_maxh2));
-    if (me > MAXDE) MAXDE = me;
-    if (mh > MAXDH) MAXDH = mh;
     NORMALIZE();
     CLEARBAR();
 }
 
 void begin(const MODECONST& mc) {
     DIVISORS(mc);
-    g_maxe2 = 0.0;
-    g_maxh2 = 0.0;
 }
 
 // Cross-section or phi plane of a circular family.
@@ -144,9 +133,6 @@ void circular(bool cored) {
                 CIRCCOMBINE(mc, r, R1, R2, std::cos(nphi), std::sin(nphi), zc, zs, e, h);
                 POLARTOXY(i, j, static_cast<float>(h[1]), static_cast<float>(h[0]),
                           static_cast<float>(e[1]), static_cast<float>(e[0]), phi);
-                // The rotation to x, y keeps the in-plane magnitude.
-                g_maxe2 = std::max(g_maxe2, e[0] * e[0] + e[1] * e[1]);
-                g_maxh2 = std::max(g_maxh2, h[0] * h[0] + h[1] * h[1]);
             }
             STEPBAR();
         }
@@ -265,6 +251,19 @@ void POLARTOXY(int i, int j, float hphi, float hr, float ephi, float er, float p
     HY(i, j) = s * hr + c * hphi;
 }
 
+namespace {
+
+void hold_at_peak(float& u, float& v) {
+    const float m2 = u * u + v * v;
+    if (m2 > 1.0f) {
+        const float s = 1.0f / std::sqrt(m2);
+        u *= s;
+        v *= s;
+    }
+}
+
+}  // namespace
+
 void NORMALIZE() {
     const int nx = std::min<int>(NX, EX.UBOUND1()), ny = std::min<int>(NY, EX.UBOUND2());
     const float de = MAXDE, dh = MAXDH;  // local: the grids cannot alias them
@@ -274,6 +273,10 @@ void NORMALIZE() {
             EY.raw(i, j) /= de;
             HX.raw(i, j) /= dh;
             HY.raw(i, j) /= dh;
+            // Beyond the peak only next to a singular edge (and by the last
+            // bit of rounding): shown at the peak.
+            hold_at_peak(EX.raw(i, j), EY.raw(i, j));
+            hold_at_peak(HX.raw(i, j), HY.raw(i, j));
         }
 }
 
