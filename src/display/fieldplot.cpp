@@ -23,11 +23,12 @@ struct DotPatternGuard {
 };
 
 void draw_cells() {
+    const CELLLEVELS cells;
     for (int j = 0; j <= NY - 1; ++j) {
         const float y = YIN + j * DY;
         for (int i = 0; i <= NX - 1; ++i) {
             int16_t level = 0;
-            if (!CELLLEVEL(i, j, level)) continue;
+            if (!cells.LEVEL(i, j, level)) continue;
             const float x = XIN + i * DX;
             MYFILLEDBOX(x, y, x + DX, y + DY, MAGCOLOR[level]);
         }

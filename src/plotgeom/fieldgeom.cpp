@@ -113,8 +113,12 @@ bool ARROWGEOMETRY(float x, float y, float ex, float ey, float L0, ARROWSHAPE& a
     return true;
 }
 
-bool CELLLEVEL(int i, int j, int16_t& level) {
-    if (!node_in_grid(i, j) || !node_in_grid(i + 1, j + 1)) return false;
+namespace {
+
+// Level of cell (i, j) from its corner magnitudes mag(i, j); the caller has
+// checked that all four corners lie within the grids.
+template <class Magnitude>
+bool cell_level(int i, int j, const Magnitude& mag, int16_t& level) {
     const int ci[4] = {i, i + 1, i + 1, i};
     const int cj[4] = {j, j, j + 1, j + 1};
     int inside = 0;
@@ -122,7 +126,7 @@ bool CELLLEVEL(int i, int j, int16_t& level) {
     for (int k = 0; k < 4; ++k)
         if (PAINTQUAD(ci[k], cj[k]) != 0) {
             ++inside;
-            sum += node_magnitude(ci[k], cj[k]);
+            sum += mag(ci[k], cj[k]);
         }
     if (inside == 0) return false;
     // A corner outside the guide keeps the cell unpainted, unless that corner
@@ -132,4 +136,32 @@ bool CELLLEVEL(int i, int j, int16_t& level) {
             if (PAINTQUAD(ci[k], cj[k]) == 0 && !wall_node(ci[k], cj[k])) return false;
     level = MAGLEVEL(sum / inside);
     return true;
+}
+
+}  // namespace
+
+bool CELLLEVEL(int i, int j, int16_t& level) {
+    if (!node_in_grid(i, j) || !node_in_grid(i + 1, j + 1)) return false;
+    return cell_level(i, j, node_magnitude, level);
+}
+
+CELLLEVELS::CELLLEVELS() {
+    LASTI = std::min({PAINTQUAD.UBOUND1(), EX.UBOUND1(), EY.UBOUND1(), HX.UBOUND1(), HY.UBOUND1()});
+    LASTJ = std::min({PAINTQUAD.UBOUND2(), EX.UBOUND2(), EY.UBOUND2(), HX.UBOUND2(), HY.UBOUND2()});
+    if (LASTI < 0 || LASTJ < 0) return;
+    const std::size_t width = static_cast<std::size_t>(LASTI) + 1;
+    MAG.resize(width * (static_cast<std::size_t>(LASTJ) + 1));
+    for (int j = 0; j <= LASTJ; ++j)
+        for (int i = 0; i <= LASTI; ++i)
+            MAG[static_cast<std::size_t>(j) * width + static_cast<std::size_t>(i)] =
+                PAINTQUAD(i, j) != 0 ? node_magnitude(i, j) : 0.0f;
+}
+
+bool CELLLEVELS::LEVEL(int i, int j, int16_t& level) const {
+    if (i < 0 || j < 0 || i + 1 > LASTI || j + 1 > LASTJ) return false;
+    const std::size_t width = static_cast<std::size_t>(LASTI) + 1;
+    const auto mag = [this, width](int ni, int nj) {
+        return MAG[static_cast<std::size_t>(nj) * width + static_cast<std::size_t>(ni)];
+    };
+    return cell_level(i, j, mag, level);
 }

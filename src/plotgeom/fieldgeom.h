@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Horizontal and vertical component of the selected field at node (i, j):
 // EX/EY while EFIELD is true, HX/HY while HFIELD is true (HFIELD wins).
@@ -41,6 +42,19 @@ bool ARROWGEOMETRY(float x, float y, float ex, float ey, float L0, ARROWSHAPE& a
 // do not keep a cell unpainted; such a cell takes the mean of its sampled
 // corners, so that the cells reach the outline.
 bool CELLLEVEL(int i, int j, int16_t& level);
+
+// The same levels for a whole plot: every node's magnitude is computed once,
+// when the object is made from the current grids and EFIELD/HFIELD, and
+// shared by the up to four cells that meet there. LEVEL(i, j) answers as
+// CELLLEVEL(i, j) does while the grids stay as they were.
+struct CELLLEVELS {
+    CELLLEVELS();
+    bool LEVEL(int i, int j, int16_t& level) const;
+
+private:
+    int LASTI = -1, LASTJ = -1;  // last node index in every grid, per direction
+    std::vector<float> MAG;      // node magnitudes, row by row; 0 outside the guide
+};
 
 // Whether node (i, j) lies within the bounds of every grid (PAINTQUAD, EX,
 // EY, HX, HY).

@@ -21,11 +21,12 @@ int16_t levelcolour(int16_t k) {
 
 // Same cell range as the screen plot, so the cells reach the straight walls.
 void cells() {
+    const CELLLEVELS levels;
     for (int j = 0; j <= NY - 1; ++j) {
         const float y = YIN + static_cast<float>(j) * DY;
         for (int i = 0; i <= NX - 1; ++i) {
             int16_t k = 10;
-            if (!CELLLEVEL(i, j, k)) continue;
+            if (!levels.LEVEL(i, j, k)) continue;
             const float x = XIN + static_cast<float>(i) * DX;
             PRFILLEDBOX(x, y, x + DX, y + DY, levelcolour(k));
         }

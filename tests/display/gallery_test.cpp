@@ -104,6 +104,34 @@ TEST_F(GalleryTest, EveryGeometryPlaneAndPlotTypeRenders) {
             }
 }
 
+// The plot's levels, made from node magnitudes computed once, are those of
+// the cell-by-cell routine for every cell of every kind and plane, both
+// fields, including the cells along and beyond the edges of the grid.
+TEST_F(GalleryTest, WholePlotLevelsAreTheCellByCellLevels) {
+    const GalleryCase cases[] = {{2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}, {4, 1}, {4, 2}, {5, 1},
+                                 {5, 2}, {6, 1}, {6, 2}, {7, 1}, {7, 2}, {8, 1}, {8, 2}};
+    for (const GalleryCase& g : cases)
+        for (const char* kvt : {"WG", "CV"})
+            for (int h = 0; h <= 1; ++h) {
+                SCOPED_TRACE("ctype " + std::to_string(g.ctype) + " cut " + std::to_string(g.cut) +
+                             " " + kvt + (h ? " H" : " E"));
+                compute(g, kvt);
+                EFIELD = h ? 0 : -1;
+                HFIELD = h ? -1 : 0;
+                const CELLLEVELS cells;
+                int painted = 0, differ = 0;
+                for (int j = -1; j <= NY + 1; ++j)
+                    for (int i = -1; i <= NX + 1; ++i) {
+                        int16_t one = -7, all = -7;
+                        const bool a = CELLLEVEL(i, j, one), b = cells.LEVEL(i, j, all);
+                        if (a != b || (a && one != all)) ++differ;
+                        if (a) ++painted;
+                    }
+                EXPECT_EQ(differ, 0);
+                EXPECT_GT(painted, NX * NY / 4);
+            }
+}
+
 TEST_F(GalleryTest, RectangularCellsReachEveryWallOfTheSampledPlane) {
     for (int cut = 1; cut <= 3; ++cut)
         for (const char* kvt : {"WG", "CV"}) {
