@@ -2,16 +2,19 @@
 // that only reports, one that also writes the printed page and the screen
 // picture, beside programs that do nothing (linked as the program is, with
 // nothing, with the video library). The differences are what the program's
-// own start-up and work cost over starting a process at all.
+// own start-up and work cost over starting a process at all. The animated
+// picture's runs also report the most memory the process held.
 //
 // MODALIS_BENCH_PROGRAM in the environment measures another build of the
 // program (an older one, say) with the same figures.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -29,8 +32,9 @@ std::string program() {
 }
 
 // Runs `args` (args[0] the program) in `folder` with its output discarded;
-// returns the exit status, -1 when it could not be run.
-int run(const std::vector<std::string>& args, const fs::path& folder) {
+// returns the exit status, -1 when it could not be run. `peak_kib`, when
+// given, gets the most memory the process held (its maximum resident size).
+int run(const std::vector<std::string>& args, const fs::path& folder, long* peak_kib = nullptr) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -44,7 +48,9 @@ int run(const std::vector<std::string>& args, const fs::path& folder) {
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0) return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    struct rusage use {};
+    if (wait4(pid, &status, 0, &use) != pid || !WIFEXITED(status)) return -1;
+    if (peak_kib) *peak_kib = use.ru_maxrss;
     return WEXITSTATUS(status);
 }
 
@@ -95,5 +101,33 @@ void BM_ProcessBatchEpsPng(benchmark::State& state) {
                   "--eps", OUT + ".eps", "--png", OUT + ".png"});
 }
 BENCHMARK(BM_ProcessBatchEpsPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The animated picture of N frames: the most memory the run held, which
+// stays that of one screen however many frames there are (each frame is
+// compressed into the file as it is drawn).
+void BM_ProcessBatchAnimatedGif(benchmark::State& state) {
+    const std::string exe = program();
+    const std::vector<std::string> args = {exe,     "--batch",   "--plot",
+                                           "both",  "--animate", std::to_string(state.range(0)),
+                                           "--gif", OUT + ".gif"};
+    long peak = 0;
+    for (auto _ : state) {
+        long kib = 0;
+        if (run(args, fs::path(exe).parent_path(), &kib) != 0) {
+            state.SkipWithError(("cannot run " + exe).c_str());
+            break;
+        }
+        peak = std::max(peak, kib);
+    }
+    state.counters["peak_kib"] = static_cast<double>(peak);
+    std::error_code ec;
+    fs::remove(OUT + ".gif", ec);
+}
+BENCHMARK(BM_ProcessBatchAnimatedGif)
+    ->Arg(1)
+    ->Arg(12)
+    ->Arg(120)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
