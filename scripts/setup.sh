@@ -16,7 +16,7 @@ PACKAGES=(
   libsdl2-dev libgif-dev libpng-dev libfreetype-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-100dpi xfonts-base console-setup-linux
-  ghostscript librsvg2-bin xvfb xauth
+  ghostscript librsvg2-bin xvfb xauth xdotool
   dpkg-dev binutils desktop-file-utils groff-base man-db clang-format
   emscripten chromium python3 python3-mpmath
 )
