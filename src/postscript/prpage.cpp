@@ -1,6 +1,7 @@
 #include "postscript/prpage.h"
 
 #include <cmath>
+#include <vector>
 
 #include "model/numtext.h"
 #include "model/params.h"
@@ -20,16 +21,58 @@ int16_t levelcolour(int16_t k) {
 }
 
 // Same cell range as the screen plot, so the cells reach the straight walls.
+// Neighbouring cells of one colour are one box: the cells of a row make
+// runs, and a run that the row above repeats (the same cells, the same
+// colour) grows into that row. The boxes are painted in the order of their
+// first cells (row by row, left to right).
 void cells() {
+    struct Box {
+        int i1, i2, j1, j2;  // cells i1 .. i2 - 1 of rows j1 .. j2 - 1
+        int16_t colour;
+    };
     const CELLLEVELS levels;
+    std::vector<Box> boxes;
+    std::vector<size_t> open, next;  // boxes that reach the row before, left to right
     for (int j = 0; j <= NY - 1; ++j) {
-        const float y = YIN + static_cast<float>(j) * DY;
+        size_t o = 0;
+        next.clear();
+        int start = -1;
+        int16_t colour = 0;
+        auto flush = [&](int end) {
+            if (start < 0) return;
+            while (o < open.size() && boxes[open[o]].i1 < start) ++o;
+            if (o < open.size() && boxes[open[o]].i1 == start && boxes[open[o]].i2 == end &&
+                boxes[open[o]].colour == colour) {
+                boxes[open[o]].j2 = j + 1;
+                next.push_back(open[o]);
+            } else {
+                boxes.push_back({start, end, j, j + 1, colour});
+                next.push_back(boxes.size() - 1);
+            }
+            start = -1;
+        };
         for (int i = 0; i <= NX - 1; ++i) {
             int16_t k = 10;
-            if (!levels.LEVEL(i, j, k)) continue;
-            const float x = XIN + static_cast<float>(i) * DX;
-            PRFILLEDBOX(x, y, x + DX, y + DY, levelcolour(k));
+            if (!levels.LEVEL(i, j, k)) {
+                flush(i);
+                continue;
+            }
+            const int16_t c = levelcolour(k);
+            if (start >= 0 && c != colour) flush(i);
+            if (start < 0) {
+                start = i;
+                colour = c;
+            }
         }
+        flush(NX);
+        open.swap(next);
+    }
+    for (const Box& b : boxes) {
+        const float x1 = XIN + static_cast<float>(b.i1) * DX;
+        const float x2 = XIN + static_cast<float>(b.i2 - 1) * DX + DX;
+        const float y1 = YIN + static_cast<float>(b.j1) * DY;
+        const float y2 = YIN + static_cast<float>(b.j2 - 1) * DY + DY;
+        PRFILLEDBOX(x1, y1, x2, y2, b.colour);
     }
 }
 

@@ -21,6 +21,22 @@ std::string pt(long x, long y) {
     return std::to_string(x) + " " + std::to_string(-y);
 }
 
+// Path data through the points: a step along x or y alone is written as
+// such (H, V), which keeps the boxes of the contour plot short.
+std::string pathdata(const DevPoint* p, size_t n) {
+    std::string d = "M" + pt(p[0].x, p[0].y);
+    for (size_t k = 1; k < n; ++k) {
+        if (p[k].y == p[k - 1].y && p[k].x != p[k - 1].x) {
+            d += "H" + std::to_string(p[k].x);
+        } else if (p[k].x == p[k - 1].x && p[k].y != p[k - 1].y) {
+            d += "V" + std::to_string(-p[k].y);
+        } else {
+            d += "L" + pt(p[k].x, p[k].y);
+        }
+    }
+    return d;
+}
+
 std::string hexcolour(const PageRgb& c) {
     auto byte = [](float v) {
         const long b = std::lround(static_cast<double>(v) * 255.0);
@@ -196,6 +212,8 @@ void SvgDevice::rmove(long dx, long dy) {
 }
 
 void SvgDevice::endtext() {
+    if (crisp_) put("</g>");
+    crisp_ = false;
     if (!text_.empty()) put(text_ + "</text>");
     text_.clear();
     havepoint_ = false;
@@ -217,20 +235,19 @@ void SvgDevice::polyline(const DevPoint* p, size_t n, const Ink& ink) {
     endtext();
     setcolour(ink);
     if (n < 2) return;
-    std::string d = "M" + pt(p[0].x, p[0].y);
-    for (size_t k = 1; k < n; ++k) d += "L" + pt(p[k].x, p[k].y);
-    put("<path d=\"" + d + "\" stroke=\"" + colour_ + "\"/>");
+    put("<path d=\"" + pathdata(p, n) + "\" stroke=\"" + colour_ + "\"/>");
 }
 
 // Filled areas are drawn without smoothing of their edges, as the printer
-// does, so that neighbouring areas meet without a seam.
+// does, so that neighbouring areas meet without a seam; areas that follow
+// one another share one group that says so.
 void SvgDevice::polygon(const DevPoint* p, size_t n, const Ink& ink) {
-    endtext();
+    if (!text_.empty() || havepoint_) endtext();
     setcolour(ink);
     if (n < 3) return;
-    std::string d = "M" + pt(p[0].x, p[0].y);
-    for (size_t k = 1; k < n; ++k) d += "L" + pt(p[k].x, p[k].y);
-    put("<path d=\"" + d + "Z\" fill=\"" + colour_ + "\" shape-rendering=\"crispEdges\"/>");
+    if (!crisp_) put("<g shape-rendering=\"crispEdges\">");
+    crisp_ = true;
+    put("<path d=\"" + pathdata(p, n) + "Z\" fill=\"" + colour_ + "\"/>");
 }
 
 void SvgDevice::arc(const ArcSteps& a, const Ink& ink) {
@@ -249,6 +266,8 @@ void SvgDevice::arc(const ArcSteps& a, const Ink& ink) {
 void SvgDevice::text(const std::string& s, bool centred) {
     if (text_.empty()) {
         if (!havepoint_) return;  // no point to show it at
+        if (crisp_) put("</g>");
+        crisp_ = false;
         text_ = "<text xml:space=\"preserve\" x=\"" + std::to_string(point_.x) + "\" y=\"" +
                 std::to_string(-point_.y) + "\"" + (centred ? " text-anchor=\"middle\"" : "") + ">";
     }

@@ -32,7 +32,8 @@ public:
 
 private:
     void put(const std::string& line) { out_.put_line(line); }
-    // Ends the text element being written, and forgets the text's point.
+    // Ends the text element being written (and a group of filled areas),
+    // and forgets the text's point.
     void endtext();
     void setcolour(const Ink& ink);
     PsSink& out_;
@@ -42,6 +43,7 @@ private:
     float fontunits_ = 4800.0f / 432.0f;  // device units per point of type
     int clips_ = 0;                       // clip paths written so far
     bool grouped_ = false;                // a clipped group is open
+    bool crisp_ = false;                  // a group of filled areas is open
     bool havepoint_ = false;              // a move gave the next text its point
     DevPoint point_;
     long dx_ = 0, dy_ = 0;  // moves since the last text

@@ -15,7 +15,9 @@
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/params.h"
+#include "pagecompare.h"
 #include "plotgeom/boundary.h"
+#include "plotgeom/fieldgeom.h"
 #include "plotgeom/legendlines.h"
 #include "plotgeom/levels.h"
 #include "postscript/prgraph.h"
@@ -341,7 +343,7 @@ TEST_F(Page, PlotTypesChooseCellsGridAndArrows) {
     CUT2 = CUT3 = 1;
     struct Case {
         int16_t ptype;
-        long grid, fills, strokes;
+        long grid, cells, strokes;
     } cases[] = {
         // grid of 12 + 12 dotted lines; 10 x 11 arrows of three strokes but none at
         // the centre node (6, 6), where the field vanishes; four walls; the frame
@@ -351,6 +353,31 @@ TEST_F(Page, PlotTypesChooseCellsGridAndArrows) {
         {2, 0, 120, 4 * 3 + 4 + 1},
         {3, 0, 120, 4 + 1},
     };
+    // The cells the filled boxes cover, each once, in the colour of its level.
+    auto covered = [](const std::vector<std::string>& l, long& twice, long& wrong) {
+        std::vector<int> seen(static_cast<size_t>(NX * NY), 0);
+        twice = wrong = 0;
+        for (size_t k = 0; k + 2 < l.size(); ++k) {
+            if (l[k + 2] != " F") continue;
+            std::istringstream in(l[k]);
+            long x[4], y[4];
+            for (int p = 0; p < 4; ++p) in >> x[p] >> y[p];
+            const long x1 = std::min(x[0], x[2]), x2 = std::max(x[0], x[2]);
+            const long y1 = std::min(y[0], y[2]), y2 = std::max(y[0], y[2]);
+            for (int j = 0; j < NY; ++j)
+                for (int i = 0; i < NX; ++i) {
+                    const long cx = DEVX(XIN + (static_cast<float>(i) + 0.5f) * DX);
+                    const long cy = DEVY(YIN + (static_cast<float>(j) + 0.5f) * DY);
+                    if (cx < x1 || cx > x2 || cy < y1 || cy > y2) continue;
+                    int16_t level = 0;
+                    const bool inside = CELLLEVEL(i, j, level);
+                    const Ink ink{ISCOLOR != 0 ? MAGCOLOR[level] : level, ISCOLOR == 0};
+                    if (!inside || PSCOLOURLINE(ink) != l[k + 1]) ++wrong;
+                    if (seen[static_cast<size_t>(j * NX + i)]++) ++twice;
+                }
+        }
+        return std::count(seen.begin(), seen.end(), 1);
+    };
     for (const auto& c : cases) {
         PTYPE = c.ptype;
         ASSERT_TRUE(INITPOST());
@@ -358,7 +385,13 @@ TEST_F(Page, PlotTypesChooseCellsGridAndArrows) {
         PRINTCFL(150, 0, 450, 300);
         const auto l = lines();
         EXPECT_EQ(std::count(l.begin(), l.end(), "[ 1 1 ] 0 LS"), c.grid) << c.ptype;
-        EXPECT_EQ(std::count(l.begin(), l.end(), " F"), c.fills) << c.ptype;
+        long twice = 0, wrong = 0;
+        EXPECT_EQ(covered(l, twice, wrong), c.cells) << c.ptype;
+        EXPECT_EQ(twice, 0) << c.ptype;
+        EXPECT_EQ(wrong, 0) << c.ptype << ": a cell in the grey of another level";
+        if (c.cells > 0) {
+            EXPECT_LT(std::count(l.begin(), l.end(), " F"), c.cells / 3) << "cells merged";
+        }
         EXPECT_EQ(std::count(l.begin(), l.end(), " O"), c.strokes) << c.ptype;
         // The title centred over the plot, its baseline 2 units above the plot rectangle's bottom.
         EXPECT_EQ(l.at(3), " 3000  20 N M");
@@ -379,7 +412,7 @@ TEST_F(Page, PagesWrittenToAFileOrAPrinterAreTheBytesOfThePageInMemory) {
     KVT = "WG";
     SETDEFAULTS();
     NDIM = 60;
-    PTYPE = 2;
+    PTYPE = 1;  // the vector plot with its grid: the longest page
     CUTOFF();
     CALCEH();
     sink.clear();
@@ -467,5 +500,154 @@ INSTANTIATE_TEST_SUITE_P(
         return "kind" + std::to_string(i.param.ctype) + i.param.kvt + "_cut" +
                std::to_string(i.param.plane) + "_type" + std::to_string(i.param.ptype);
     });
+
+// ---- Contour cells merged into boxes ----------------------------------------------
+
+struct MergeCase {
+    uint8_t ctype;
+    const char* kvt;
+    bool colour;
+};
+
+class MergedCells : public Page, public ::testing::WithParamInterface<MergeCase> {
+protected:
+    void fields(const MergeCase& c, int16_t ndim) {
+        CTYPE = c.ctype;
+        KVT = c.kvt;
+        SETDEFAULTS();
+        NDIM = ndim;
+        PTYPE = 2;
+        ISCOLOR = c.colour ? -1 : 0;
+        fields_for(c.ctype);
+        CUTOFF();
+        CALCEH();
+    }
+};
+
+// The fill lines of the field plot in the page rectangle, one filled box per
+// cell in the order of the cells (row by row, left to right): the page as it
+// was before neighbouring cells became one box.
+std::vector<std::string> single_cells(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
+    StringSink cells;
+    PRUSESINK(&cells);
+    EXPECT_TRUE(INITPOST());
+    cells.clear();
+    PRVIEW(static_cast<int16_t>(X1 + 5), static_cast<int16_t>(Y1 + 10),
+           static_cast<int16_t>(X2 - 5), Y2);
+    const FIELDFRAME fr = FIELDFRAMEOF();
+    PRWINDOW(fr.WX1, fr.WY2, fr.WX2, fr.WY1);
+    for (int j = 0; j < NY; ++j)
+        for (int i = 0; i < NX; ++i) {
+            int16_t k = 10;
+            if (!CELLLEVEL(i, j, k)) continue;
+            const float x = XIN + static_cast<float>(i) * DX, y = YIN + static_cast<float>(j) * DY;
+            PRFILLEDBOX(x, y, x + DX, y + DY, ISCOLOR != 0 ? MAGCOLOR[k] : k);
+        }
+    const std::vector<std::string> l = pstest::lines_of(cells.text());
+    CLOSEPOST();
+    return {l.begin() + 2, l.end()};  // after the viewport's two lines
+}
+
+// The page with the fills of its field plots (the runs of path, colour and
+// fill between a plot's viewport and the next) replaced by `plots`, in order.
+std::string replace_fills(const std::string& page,
+                          const std::vector<std::vector<std::string>>& plots) {
+    const std::vector<std::string> l = pstest::lines_of(page);
+    std::string out;
+    size_t plot = 0;
+    for (size_t k = 0; k < l.size();) {
+        const bool fill = k + 2 < l.size() && l[k + 2] == " F";
+        if (fill && plot < plots.size()) {
+            size_t e = k;
+            while (e + 2 < l.size() && l[e + 2] == " F") e += 3;
+            for (const std::string& x : plots[plot]) out += x + "\n";
+            ++plot;
+            k = e;
+            continue;
+        }
+        out += l[k] + "\n";
+        ++k;
+    }
+    return out;
+}
+
+// At 100 divisions the page of both fields, vector and contour, holds a
+// box per run of cells instead of a box per cell; Ghostscript paints the
+// same picture at 300 dpi. A pixel where two levels meet may take the one
+// colour or the other (the boxes are painted in another order than the
+// cells were), but every pixel that differs has its new colour beside it
+// in the old picture, and the other way round: at most five pixels (1.2
+// points) away, as where the edge runs under the head of an arrow.
+TEST_P(MergedCells, BothFieldsPageAtAHundredDivisionsIsTheSamePicture) {
+    if (!pstest::have_ghostscript()) GTEST_SKIP() << "gs not installed";
+    const MergeCase c = GetParam();
+    fields(c, 100);
+    ASSERT_TRUE(PRINTBOTHFIELDS());
+    const std::string merged = sink.text();
+    EFIELD = -1;
+    HFIELD = 0;
+    std::vector<std::vector<std::string>> plots = {single_cells(150, 100, 450, 400)};
+    HFIELD = -1;
+    EFIELD = 0;
+    plots.push_back(single_cells(150, -210, 450, 90));
+    PRUSESINK(&sink);
+    const std::string single = replace_fills(merged, plots);
+    ASSERT_GT(single.size(), merged.size() * 2) << "the cells one by one";
+
+    std::string log;
+    const std::string name = "merged_" + std::to_string(c.ctype) + c.kvt;
+    const pagecompare::Picture a = pagecompare::render_eps_plain(merged, name, 300, log);
+    ASSERT_TRUE(a.ok()) << log;
+    const pagecompare::Picture b = pagecompare::render_eps_plain(single, name + "_cells", 300, log);
+    ASSERT_TRUE(b.ok()) << log;
+    ASSERT_EQ(a.w, b.w);
+    ASSERT_EQ(a.h, b.h);
+    long differ = 0;
+    for (size_t k = 0; k < a.rgb.size(); k += 3)
+        differ +=
+            a.rgb[k] != b.rgb[k] || a.rgb[k + 1] != b.rgb[k + 1] || a.rgb[k + 2] != b.rgb[k + 2];
+    const pagecompare::Difference ab = pagecompare::unexplained(a, b, 0, 5),
+                                  ba = pagecompare::unexplained(b, a, 0, 5);
+    EXPECT_EQ(ab.pixels, 0) << "near (" << ab.x << ", " << ab.y << ")";
+    EXPECT_EQ(ba.pixels, 0) << "near (" << ba.x << ", " << ba.y << ")";
+    EXPECT_LT(differ, static_cast<long>(a.rgb.size() / 3 / 500)) << "pixels that differ";
+    std::printf("%s: %zu bytes merged, %zu one by one; %ld of %d pixels differ\n", name.c_str(),
+                merged.size(), single.size(), differ, a.w * a.h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MergedCells,
+                         ::testing::Values(MergeCase{3, "WG", true}, MergeCase{4, "CV", false},
+                                           MergeCase{6, "WG", true}, MergeCase{2, "CV", true}),
+                         [](const ::testing::TestParamInfo<MergeCase>& i) {
+                             return "kind" + std::to_string(i.param.ctype) + i.param.kvt +
+                                    (i.param.colour ? "_colour" : "_grey");
+                         });
+
+// Every kind's page of both fields, vector and contour, at 100 divisions,
+// guide and cavity, in colour: under 300 KB as EPS and as SVG.
+TEST_F(Page, BothFieldsPagesAtAHundredDivisionsStayUnder300KB) {
+    for (uint8_t ctype = 2; ctype <= 8; ++ctype)
+        for (const char* kvt : {"WG", "CV"}) {
+            RESETPARAMS();
+            CTYPE = ctype;
+            KVT = kvt;
+            SETDEFAULTS();
+            NDIM = 100;
+            PTYPE = 2;
+            ISCOLOR = -1;
+            fields_for(ctype);
+            CUTOFF();
+            CALCEH();
+            for (PageFormat f : {PageFormat::EPS, PageFormat::SVG}) {
+                PRFORMAT = f;
+                sink.clear();
+                ASSERT_TRUE(PRINTBOTHFIELDS());
+                EXPECT_LT(sink.text().size(), 300u * 1000u)
+                    << "kind " << int(ctype) << " " << kvt
+                    << (f == PageFormat::SVG ? " SVG" : " EPS");
+            }
+            PRFORMAT = PageFormat::EPS;
+        }
+}
 
 }  // namespace

@@ -144,6 +144,18 @@ Picture render_eps(const std::string& eps, const std::string& name, int dpi, std
     return load(base + "_eps.png");
 }
 
+Picture render_eps_plain(const std::string& eps, const std::string& name, int dpi,
+                         std::string& log) {
+    const std::string base = pstest::temp_dir() + "/" + name;
+    spit(base + ".eps", eps);
+    std::filesystem::remove(base + "_plain.png");
+    if (!run("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r" + std::to_string(dpi) +
+                 " -sOutputFile='" + base + "_plain.png' '" + base + ".eps'",
+             base + "_plain.log", log))
+        return {};
+    return load(base + "_plain.png");
+}
+
 Picture render_svg(const std::string& svg, const std::string& name, int w, int h,
                    std::string& log) {
     const std::string base = pstest::temp_dir() + "/" + name;
@@ -195,7 +207,7 @@ Picture shrink(const Picture& p, int k) {
     return s;
 }
 
-Difference unexplained(const Picture& a, const Picture& b, int tol) {
+Difference unexplained(const Picture& a, const Picture& b, int tol, int reach) {
     Difference d;
     if (!a.ok() || !b.ok() || a.w != b.w || a.h != b.h) {
         d.pixels = d.largest = static_cast<long>(a.w) * a.h + 1;
@@ -209,23 +221,27 @@ Difference unexplained(const Picture& a, const Picture& b, int tol) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const uint8_t* v = px(a, x, y);
-            const uint8_t* n[9];
-            int k = 0;
+            const uint8_t* same = px(b, x, y);
+            if (std::abs(same[0] - v[0]) <= tol && std::abs(same[1] - v[1]) <= tol &&
+                std::abs(same[2] - v[2]) <= tol)
+                continue;
+            std::vector<const uint8_t*> n;
             bool near = false;
-            for (int yy = y - 1; yy <= y + 1 && !near; ++yy)
-                for (int xx = x - 1; xx <= x + 1 && !near; ++xx) {
+            for (int yy = y - reach; yy <= y + reach && !near; ++yy)
+                for (int xx = x - reach; xx <= x + reach && !near; ++xx) {
                     if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
                     const uint8_t* c = px(b, xx, yy);
                     if (std::abs(c[0] - v[0]) <= tol && std::abs(c[1] - v[1]) <= tol &&
                         std::abs(c[2] - v[2]) <= tol)
                         near = true;
-                    n[k++] = c;
+                    n.push_back(c);
                 }
             if (near) continue;
             // Between two neighbouring colours: an edge smoothed over both.
             bool between = false;
-            for (int i = 0; i < k && !between; ++i)
-                for (int j = i + 1; j < k && !between; ++j) {
+            const size_t k = n.size();
+            for (size_t i = 0; i < k && !between; ++i)
+                for (size_t j = i + 1; j < k && !between; ++j) {
                     double num = 0, den = 0;
                     for (int c = 0; c < 3; ++c) {
                         const double e = n[j][c] - n[i][c];

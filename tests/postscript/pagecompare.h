@@ -28,6 +28,9 @@ std::string svg_without_text(const std::string& svg);
 // same size in pixels, w x h points at dpi). Empty picture on failure;
 // `log` gets what the program printed.
 Picture render_eps(const std::string& eps, const std::string& name, int dpi, std::string& log);
+// The EPS as Ghostscript prints it: without smoothing, and with its texts.
+Picture render_eps_plain(const std::string& eps, const std::string& name, int dpi,
+                         std::string& log);
 Picture render_svg(const std::string& svg, const std::string& name, int w, int h, std::string& log);
 // The SVG shown by headless Chromium at `scale` device pixels per CSS pixel.
 Picture render_chromium(const std::string& svg, const std::string& name, int wpt, int hpt,
@@ -38,7 +41,7 @@ Picture render_chromium(const std::string& svg, const std::string& name, int wpt
 Picture shrink(const Picture& p, int k);
 
 // Pixels of `a` that `b` does not explain: a pixel is explained when a
-// pixel of `b` at most one pixel away has its colour (within `tol` on every
+// pixel of `b` at most `reach` pixels away has its colour (within `tol` on every
 // channel), or when it lies between two such colours (an edge smoothed
 // over both). `clusters` gets the size of the largest group of touching
 // unexplained pixels.
@@ -47,7 +50,7 @@ struct Difference {
     long largest = 0;    // the largest group of touching unexplained pixels
     int x = -1, y = -1;  // one pixel of that group
 };
-Difference unexplained(const Picture& a, const Picture& b, int tol);
+Difference unexplained(const Picture& a, const Picture& b, int tol, int reach = 1);
 
 // One piece of text as a file places it: the point of its text run (device
 // units, y up), whether the run is centred, the moves since the piece

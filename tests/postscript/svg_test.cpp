@@ -82,9 +82,10 @@ TEST_F(Svg, MarksAndTheirColours) {
                           "<path d=\"M1 -998L3 -996\" stroke=\"#000000\"/>",
                           "<path d=\"M1 -998L3 -996\" stroke=\"#ff0000\" "
                           "stroke-dasharray=\"1 1\"/>",
-                          "<path d=\"M3 -998L1 -998L1 -996L3 -996L3 -998\" stroke=\"#ffffff\"/>",
-                          "<path d=\"M1 -998L1 -996L3 -996L3 -998Z\" fill=\"#0000e5\" "
-                          "shape-rendering=\"crispEdges\"/>",
+                          "<path d=\"M3 -998H1V-996H3V-998\" stroke=\"#ffffff\"/>",
+                          "<g shape-rendering=\"crispEdges\">",
+                          "<path d=\"M1 -998V-996H3V-998Z\" fill=\"#0000e5\"/>",
+                          "</g>",
                           "<path d=\"M1 -998L3 -996\" stroke=\"#747474\"/>",
                           "<path d=\"M1 -998L3 -996\" stroke=\"#ffffff\"/>",
                           "<path d=\"M1 -998L3 -996\" stroke=\"#ffffff\"/>",
@@ -342,7 +343,8 @@ TEST_F(SvgPage, ComparisonSeesAMissingOrMovedMark) {
     std::vector<size_t> cells, strokes;
     size_t arc = 0, most = 0;
     for (size_t k = 0; k < l.size(); ++k) {
-        if (l[k].find(" fill=\"#") != std::string::npos && l[k].rfind("<path", 0) == 0)
+        if (l[k].find(" fill=\"#") != std::string::npos && l[k].rfind("<path", 0) == 0 &&
+            l[k].find('Z') != std::string::npos)
             cells.push_back(k);
         if (l[k].find(" stroke=") != std::string::npos && !cells.empty()) strokes.push_back(k);
         const size_t n = static_cast<size_t>(std::count(l[k].begin(), l[k].end(), 'L'));
@@ -351,7 +353,7 @@ TEST_F(SvgPage, ComparisonSeesAMissingOrMovedMark) {
             arc = k;
         }
     }
-    ASSERT_GT(cells.size(), 100u);
+    ASSERT_GT(cells.size(), 20u);
     ASSERT_GT(strokes.size(), 30u);
     ASSERT_GT(most, 300u) << "the outline circle";
     auto joined = [](const std::vector<std::string>& v) {
