@@ -22,11 +22,24 @@ inline constexpr int NAMES_SIZE = 256;
 using NameList = std::array<std::string, NAMES_SIZE>;
 using TextLines = std::vector<std::string>;
 
+// The command codes that MAINWIN returns and the command loop carries out.
+// The numbers are fixed; any other code does nothing.
+inline constexpr int16_t CMDREDRAW = -1;       // rebuild the main window, nothing else
+inline constexpr int16_t CMDQUIT = 0;          // end the command loop
+inline constexpr int16_t CMDPREFS = 1;         // load (NIO 1) or save (NIO 2) preferences
+inline constexpr int16_t CMDGEOMETRY = 2;      // select a geometry
+inline constexpr int16_t CMDPARAMETERS = 3;    // the parameter screen
+inline constexpr int16_t CMDDATA = 4;          // read (NIO 1) or write (NIO 2) field data
+inline constexpr int16_t CMDGENERATE = 5;      // generate the field components
+inline constexpr int16_t CMDMODECHART = 6;     // the mode chart
+inline constexpr int16_t CMDPRINTONE = 7;      // print the field EFIELD/HFIELD choose
+inline constexpr int16_t CMDPRINTBOTH = 8;     // print both fields on one page
+inline constexpr int16_t CMDFILLING = 9;       // the filling and the walls
+inline constexpr int16_t CMDPROPAGATION = 10;  // the propagation quantities of the mode
+
 #define LOOP_RECORD(FIELD, ARRAY)                                                        \
-    /* Command code returned by MAINWIN: -1 redraw only, 0 quit, 1 preferences           \
-       file, 2 select geometry, 3 parameters, 4 data file, 5 generate fields,            \
-       7 print one field, 8 print both. */                                               \
-    FIELD(int16_t, WHATTODO, -1)                                                         \
+    /* Command code returned by MAINWIN, one of the CMD codes above. */                  \
+    FIELD(int16_t, WHATTODO, CMDREDRAW)                                                  \
     /* Number of the last run-time error caught by the trap (runerror.h table);          \
        0 while none has happened. */                                                     \
     FIELD(int16_t, J, 0)                                                                 \

@@ -265,9 +265,9 @@ void STARTUP() {
 // ---- [loop] ----------------------------------------------------------------------
 
 void MAINLOOP() {
-    WHATTODO = -1;
+    WHATTODO = CMDREDRAW;
     CDIR = pc::current_dir();
-    while (WHATTODO != 0) {
+    while (WHATTODO != CMDQUIT) {
         WHATTODO = MAINWIN();
         DOCOMMAND(WHATTODO);
     }
@@ -275,7 +275,7 @@ void MAINLOOP() {
 
 void DOCOMMAND(int16_t code) {
     switch (code) {
-        case 1: {  // load or save preferences
+        case CMDPREFS: {
             FSELECTED = FILEMGR() ? 1 : 0;
             if (!FSELECTED) break;
             const std::string structure = KVT;
@@ -294,16 +294,16 @@ void DOCOMMAND(int16_t code) {
             }
             break;
         }
-        case 2:  // select a geometry
+        case CMDGEOMETRY:
             SELTYPE();
             DRAWFIELD = 0;
             SETDEFAULTS();
             CUTOFF();
             break;
-        case 3:
+        case CMDPARAMETERS:
             GETCPARMS();
             break;
-        case 4:  // read or write field data
+        case CMDDATA:
             FSELECTED = FILEMGR() ? 1 : 0;
             if (FSELECTED) {
                 if (NIO == 1) {
@@ -313,7 +313,7 @@ void DOCOMMAND(int16_t code) {
                 }
             }
             break;
-        case 5:  // generate the field components, once per set of parameters
+        case CMDGENERATE:  // once per set of parameters
             if (!DRAWFIELD) {
                 // The structure switch can leave a mode that does not exist
                 // (TE with l = 0 once a waveguide becomes a cavity): it is
@@ -323,25 +323,25 @@ void DOCOMMAND(int16_t code) {
             }
             DRAWFIELD = -1;
             break;
-        case 6:  // the mode chart; a mode set there discards the fields
+        case CMDMODECHART:  // a mode set there discards the fields
             MODECHART();
             break;
-        case 7:  // print the field chosen in the Print menu
+        case CMDPRINTONE:
             if (DRAWFIELD) PRINTONEFIELD();
             break;
-        case 8:  // print both fields on one page
+        case CMDPRINTBOTH:
             if (DRAWFIELD) PRINTBOTHFIELDS();
             break;
-        case 9:  // the filling and the walls; a new filling discards the fields
+        case CMDFILLING:  // a new filling discards the fields
             if (FILLINGSCREEN() && CTYPE != 0) {
                 DRAWFIELD = 0;
                 RECUTOFF();
             }
             break;
-        case 10:  // the propagation quantities of the current mode
+        case CMDPROPAGATION:
             PROPAGATIONSCREEN();
             break;
-        default:  // -1 redraw, 0 quit, anything else: nothing to do
+        default:  // CMDREDRAW, CMDQUIT, anything else: nothing to do
             break;
     }
 }

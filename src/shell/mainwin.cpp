@@ -202,24 +202,24 @@ std::optional<int16_t> filemenu() {
     if (k == 1) {
         FTITLE = "Read Data from file";
         NIO = 1;
-        return 4;
+        return CMDDATA;
     }
     if (k == 2 && DRAWFIELD) {
         FTITLE = "Write Data to file";
         NIO = 2;
-        return 4;
+        return CMDDATA;
     }
     if (k == 4) {
         FTITLE = "Load preferences";
         NIO = 1;
-        return 1;
+        return CMDPREFS;
     }
     if (k == 5) {
         FTITLE = "Save preferences";
         NIO = 2;
-        return 1;
+        return CMDPREFS;
     }
-    if (k == 7) return 0;
+    if (k == 7) return CMDQUIT;
     return std::nullopt;
 }
 
@@ -229,12 +229,12 @@ std::optional<int16_t> optionsmenu() {
                  {"Select a geometry", "Change parameters", "Generate field components",
                   "Mode chart", "Filling and walls", "Propagation"},
                  CTYPE != 0 ? "111111" : "100010");
-    if (k == 1) return 2;
-    if (k == 2 && CTYPE != 0) return 3;
-    if (k == 3 && CTYPE != 0) return 5;
-    if (k == 4 && CTYPE != 0) return 6;
-    if (k == 5) return 9;
-    if (k == 6 && CTYPE != 0) return 10;
+    if (k == 1) return CMDGEOMETRY;
+    if (k == 2 && CTYPE != 0) return CMDPARAMETERS;
+    if (k == 3 && CTYPE != 0) return CMDGENERATE;
+    if (k == 4 && CTYPE != 0) return CMDMODECHART;
+    if (k == 5) return CMDFILLING;
+    if (k == 6 && CTYPE != 0) return CMDPROPAGATION;
     return std::nullopt;
 }
 
@@ -248,7 +248,7 @@ std::optional<int16_t> displaymenu() {
     }
     if (k >= 1 && k <= 3) PTYPE = k;
     // Rebuilt in every case, even when the drop-down was closed.
-    return -1;
+    return CMDREDRAW;
 }
 
 // Print's "output to": the port list, then the serial settings of a "COM"
@@ -279,14 +279,14 @@ std::optional<int16_t> printmenu() {
     if (k == 1) {
         EFIELD = -1;
         HFIELD = 0;
-        return 7;
+        return CMDPRINTONE;
     }
     if (k == 2) {
         HFIELD = -1;
         EFIELD = 0;
-        return 7;
+        return CMDPRINTONE;
     }
-    if (k == 3) return 8;
+    if (k == 3) return CMDPRINTBOTH;
     if (k == 5) ISCOLOR = -1;
     if (k == 6) ISCOLOR = 0;
     if (k == 7) outputport();
