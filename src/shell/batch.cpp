@@ -8,13 +8,14 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "base/runerror.h"
+#include "cli/batchoptions.h"
+#include "cli/cmdline.h"
 #include "datafile/filer.h"
 #include "files/files.h"
 #include "model/freq.h"
@@ -53,77 +54,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const USAGE =
-    "usage: modalis --batch [options]\n"
-    "  --geometry NAME      rectangular, circular, coaxial, sectoral, sectoral-core,\n"
-    "                       baffle, coaxial-baffle (or 2 to 8)\n"
-    "  --waveguide | --cavity\n"
-    "  --te | --tm | --tem               (TEM: the coaxial geometry only)\n"
-    "  --m N  --n N  --p N  --l N        mode indices\n"
-    "  --a CM  --b CM  --c CM            dimensions in cm\n"
-    "  --sector DEG                      sector angle\n"
-    "  --plane z=CM | x=CM | y=CM | phi=DEG   cutting plane (the last one given is cut)\n"
-    "  --divisions N  --time T           divisions, omega t over pi\n"
-    "  --frequency F                     operating frequency in Hz\n"
-    "      A value is one number and nothing else (2, 1.5, 3E-2); the dimensions,\n"
-    "      planes, sector and frequency may end in one unit letter: T 1E12, G 1E9,\n"
-    "      M 1E6, k or K 1E3, c 1E-2, m 1E-3, u 1E-6, p 1E-9 (2.4G, 5m).\n"
-    "  --epsr E  --mur M  --tand T       the filling: relative permittivity (1 to 100),\n"
-    "                                    permeability (1 to 1000), loss tangent (0 to 0.1)\n"
-    "  --metal NAME | --sigma S_PER_M    the walls: copper, silver, gold, aluminium, brass,\n"
-    "                                    perfect, or a conductivity (1E5 to 1E8 S/m)\n"
-    "  --plot vector|both|contour  --color | --bw\n"
-    "  --report                          print the computed quantities\n"
-    "  --modes                           print every mode below the chart's ceiling (the first\n"
-    "                                    line states it): mode indices fc_hz propagates\n"
-    "                                    (alone, at any frequency: the mode in force need\n"
-    "                                    not propagate)\n"
-    "  --modes-eps FILE                  the mode chart page\n"
-    "  --modes-svg FILE                  the mode chart page as SVG\n"
-    "  --eps FILE [--field e|h|eh]       the printed page\n"
-    "  --svg FILE                        the printed page as SVG\n"
-    "  --data FILE                       write the field data file\n"
-    "  --load FILE                       start from a field data file\n"
-    "  --png FILE                        the main window after the computation\n"
-    "  --animate N --gif FILE            the main window over one period, N frames (1 to 120)\n"
-    "  --help\n";
+using cli::UsageError;
 
-// Frames of the animated picture at most: each takes its time to draw.
-constexpr int MAXGIFFRAMES = 120;
-
-struct UsageError {
-    std::string text;
-};
 // A value refused by the checks; its message lines are already on stderr.
 struct Refused {};
-
-struct Options {
-    int geometry = 0;  // 0: rectangular unless the data file says otherwise
-    std::string kvt;   // "", "WG" or "CV"
-    int te = 0;        // 0 unchanged, 1 TE, 2 TM, 3 TEM
-    // typed texts of the parameter fields, by name
-    std::map<std::string, std::string> values;
-    std::string cutplane;  // the last --plane given
-    int ptype = 0;
-    int iscolor = 0;  // 0 unchanged, 1 colour, 2 grey
-    bool report = false, modes = false;
-    std::string eps, svg, field = "eh", data, load, png, modeseps, modessvg, gif;
-    int animate = 0;  // frames of the animated picture
-    bool help = false;
-    std::vector<std::string> order;  // parameter option names in the order given
-    // The filling and the walls as typed ("" unchanged); metal is a name.
-    std::string epsr, mur, tand, sigma, metal;
-};
-
-// Whether two output paths name one file: the same path once links and
-// "." or ".." are resolved, or the same file where both exist.
-bool samefile(const std::string& a, const std::string& b) {
-    std::error_code ec1, ec2;
-    if (fs::equivalent(a, b, ec1)) return true;
-    const fs::path ca = fs::weakly_canonical(fs::absolute(a), ec1);
-    const fs::path cb = fs::weakly_canonical(fs::absolute(b), ec2);
-    return !ec1 && !ec2 && ca == cb;
-}
 
 std::string num(float v) {
     std::string t = NUMTEXT(v);
@@ -134,22 +68,14 @@ std::string num(int v) {
     return t[0] == ' ' ? t.substr(1) : t;
 }
 
-// The options whose values may carry a unit letter, as on the parameter
-// screen; indices, divisions and the time are plain numbers there.
-bool takesunits(const std::string& name) {
-    return name == "a" || name == "b" || name == "c" || name == "sector" || name == "frequency" ||
-           name.rfind("plane-", 0) == 0;
-}
-
 // The parameter screen reads the leading number of a field and lets the
 // rest go ("1,5" reads 1); on the command line the whole value must be one
 // number, with a unit letter where the screen takes one, in the range a
 // 32-bit float holds (and not negative where the screen refuses a negative
 // value), or the option is refused.
-void checknumber(const std::string& name, const std::string& v) {
-    const std::string opt =
-        name.rfind("plane-", 0) == 0 ? "--plane " + name.substr(6) + "=" : "--" + name;
-    const bool units = takesunits(name);
+// Given to the parser of the command line, which names the option ("--a",
+// "--plane z=") and says whether the value may carry a unit letter.
+void checknumber(const std::string& opt, const std::string& v, bool units) {
     auto digits = [&](size_t& i) {
         const size_t start = i;
         while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
@@ -185,161 +111,12 @@ void checknumber(const std::string& name, const std::string& v) {
     if (units && value < 0.0) throw UsageError{opt + " takes a number of 0 or more, not " + v};
 }
 
-Options parse(int argc, char** argv) {
-    Options o;
-    auto value = [&](int& i, const std::string& opt) -> std::string {
-        if (i + 1 >= argc) throw UsageError{"missing value for " + opt};
-        if (argv[i + 1][0] == '\0') throw UsageError{"empty value for " + opt};
-        return argv[++i];
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--batch") continue;
-        if (a == "--help") {
-            o.help = true;
-        } else if (a == "--geometry") {
-            const std::string g = value(i, a);
-            o.geometry = GEOMETRYBYNAME(g);
-            if (o.geometry == 0) throw UsageError{"unknown geometry " + g};
-        } else if (a == "--waveguide") {
-            o.kvt = "WG";
-        } else if (a == "--cavity") {
-            o.kvt = "CV";
-        } else if (a == "--te") {
-            o.te = 1;
-        } else if (a == "--tm") {
-            o.te = 2;
-        } else if (a == "--tem") {
-            o.te = 3;
-        } else if (a == "--m" || a == "--n" || a == "--p" || a == "--l" || a == "--a" ||
-                   a == "--b" || a == "--c" || a == "--sector" || a == "--divisions" ||
-                   a == "--time" || a == "--frequency") {
-            const std::string name = a.substr(2);
-            o.values[name] = value(i, a);
-            checknumber(name, o.values[name]);
-            o.order.push_back(name);
-        } else if (a == "--plane") {
-            const std::string v = value(i, a);
-            const size_t eq = v.find('=');
-            const std::string which = eq == std::string::npos ? "" : v.substr(0, eq);
-            if (which != "z" && which != "x" && which != "y" && which != "phi")
-                throw UsageError{"--plane needs z=, x=, y= or phi=, not " + v};
-            o.values["plane-" + which] = v.substr(eq + 1);
-            checknumber("plane-" + which, v.substr(eq + 1));
-            o.order.push_back("plane-" + which);
-            o.cutplane = which;
-        } else if (a == "--epsr" || a == "--mur" || a == "--tand" || a == "--sigma") {
-            std::string& v = a == "--epsr"   ? o.epsr
-                             : a == "--mur"  ? o.mur
-                             : a == "--tand" ? o.tand
-                                             : o.sigma;
-            v = value(i, a);
-            checknumber(a.substr(2), v);
-        } else if (a == "--metal") {
-            o.metal = value(i, a);
-            if (o.metal != "perfect" && METALINDEX(o.metal) < 0)
-                throw UsageError{
-                    "--metal takes copper, silver, gold, aluminium, brass or perfect, "
-                    "not " +
-                    o.metal};
-        } else if (a == "--plot") {
-            const std::string v = value(i, a);
-            o.ptype = v == "vector" ? 1 : v == "both" ? 2 : v == "contour" ? 3 : 0;
-            if (o.ptype == 0) throw UsageError{"--plot takes vector, both or contour, not " + v};
-        } else if (a == "--color") {
-            o.iscolor = 1;
-        } else if (a == "--bw") {
-            o.iscolor = 2;
-        } else if (a == "--report") {
-            o.report = true;
-        } else if (a == "--modes") {
-            o.modes = true;
-        } else if (a == "--modes-eps") {
-            o.modeseps = value(i, a);
-        } else if (a == "--modes-svg") {
-            o.modessvg = value(i, a);
-        } else if (a == "--eps") {
-            o.eps = value(i, a);
-        } else if (a == "--svg") {
-            o.svg = value(i, a);
-        } else if (a == "--field") {
-            o.field = value(i, a);
-            if (o.field != "e" && o.field != "h" && o.field != "eh")
-                throw UsageError{"--field takes e, h or eh, not " + o.field};
-        } else if (a == "--data") {
-            o.data = value(i, a);
-        } else if (a == "--load") {
-            o.load = value(i, a);
-        } else if (a == "--png") {
-            o.png = value(i, a);
-        } else if (a == "--gif") {
-            o.gif = value(i, a);
-        } else if (a == "--animate") {
-            const std::string v = value(i, a);
-            int n = 0;
-            for (char c : v) {
-                if (c < '0' || c > '9' || n > 1000)
-                    throw UsageError{"--animate takes a count of frames, not " + v};
-                n = n * 10 + (c - '0');
-            }
-            if (n < 1 || n > MAXGIFFRAMES)
-                throw UsageError{"--animate takes 1 to 120 frames, not " + v};
-            o.animate = n;
-        } else {
-            throw UsageError{"unknown option " + a};
-        }
-    }
-    if (!o.metal.empty() && !o.sigma.empty())
-        throw UsageError{"--metal and --sigma both name the walls; give one"};
-    if (!o.load.empty() && (o.geometry != 0 || !o.kvt.empty() || o.te != 0 || !o.values.empty() ||
-                            !o.epsr.empty() || !o.mur.empty() || !o.tand.empty()))
-        throw UsageError{
-            "--load takes the parameters from the file; parameter options cannot be added"};
-    if (o.animate != 0 && o.gif.empty()) throw UsageError{"--animate needs --gif FILE"};
-    if (!o.gif.empty() && o.animate == 0) throw UsageError{"--gif needs --animate N"};
-    // One file written twice in a run would keep only the last output.
-    const std::pair<const char*, const std::string*> outputs[] = {{"--eps", &o.eps},
-                                                                  {"--svg", &o.svg},
-                                                                  {"--data", &o.data},
-                                                                  {"--png", &o.png},
-                                                                  {"--modes-eps", &o.modeseps},
-                                                                  {"--modes-svg", &o.modessvg},
-                                                                  {"--gif", &o.gif}};
-    for (size_t i = 0; i < std::size(outputs); ++i)
-        for (size_t k = i + 1; k < std::size(outputs); ++k)
-            if (!outputs[i].second->empty() && !outputs[k].second->empty() &&
-                samefile(*outputs[i].second, *outputs[k].second))
-                throw UsageError{std::string(outputs[i].first) + " and " + outputs[k].first +
-                                 " name the same file " + *outputs[k].second};
-    return o;
-}
-
-// The field number that holds an option's value on the parameter screen.
-int16_t fieldof(const std::string& name) {
-    if (name == "m") return EFM;
-    if (name == "p") return EFP;
-    if (name == "n") return EFNM;
-    if (name == "l") return EFLM;
-    if (name == "a") return EFACM;
-    if (name == "b") return EFBCM;
-    if (name == "c") return EFCCM;
-    if (name == "sector") return EFSPHI0D;
-    if (name == "plane-z") return EFZINCM;
-    if (name == "plane-x") return EFXINCM;
-    if (name == "plane-y") return EFYINCM;
-    if (name == "plane-phi") return EFPHIPLANED;
-    if (name == "divisions") return EFNDIM;
-    if (name == "time") return EFTIME;
-    if (name == "frequency") return EFF;
-    return 0;
-}
-
 std::string optionname(const std::string& name) {
     return name.rfind("plane-", 0) == 0 ? "--plane " + name.substr(6) : "--" + name;
 }
 
 // The options of the run, for the note on a refused dimension.
-const Options* g_options = nullptr;
+const BatchRequest* g_options = nullptr;
 
 // After the screen's message of a refused dimension: the option, the value
 // and the rule it broke. A value no option gave is the geometry's default.
@@ -347,17 +124,31 @@ void dimensionnote(const std::string& param, float value, const std::string& rul
     std::string given = num(value) + " (the default)";
     if (g_options != nullptr) {
         const auto it = g_options->values.find(param);
-        if (it != g_options->values.end()) given = it->second;
+        if (it != g_options->values.end()) given = it->second.text;
     }
     const bool plane = param.rfind("plane-", 0) == 0;
     std::cerr << "modalis: " << optionname(param) << (plane ? "=" : " ") << given << ": " << rule
               << '\n';
 }
 
-// Whether the run writes or prints anything made from the fields (the mode
-// list and its page need the structure only).
-bool needsfields(const Options& o) {
-    return o.report || !o.eps.empty() || !o.data.empty() || !o.png.empty() || !o.gif.empty();
+// Whether an output is a mode chart page, which needs the structure only.
+bool modechartpage(int output) {
+    return output == OUTMODESEPS || output == OUTMODESSVG;
+}
+
+// Whether the run writes or prints anything made from the fields: the
+// report and every output but the mode chart pages.
+bool needsfields(const BatchRequest& o) {
+    for (int k = 0; k < NOUTPUTS; ++k)
+        if (!modechartpage(k) && !o.files[k].empty()) return true;
+    return o.report;
+}
+
+// Whether the run asks for the mode list or a mode chart page.
+bool modelist(const BatchRequest& o) {
+    for (int k = 0; k < NOUTPUTS; ++k)
+        if (modechartpage(k) && !o.files[k].empty()) return true;
+    return o.modes;
 }
 
 // Set when a mode list alone is asked for at a frequency at which the mode
@@ -367,20 +158,20 @@ bool g_nofields = false;
 // Applies the typed values with the rules of the parameter screen, field by
 // field in Tab order, as a user leaving each field would; then the checks
 // that OK makes.
-void applyvalues(const Options& o) {
+void applyvalues(const BatchRequest& o) {
     struct Entry {
         int16_t field;
         std::string name, text;
     };
     std::vector<Entry> entries;
-    for (const auto& [name, text] : o.values) {
-        const int16_t f = fieldof(name);
+    for (const auto& [name, v] : o.values) {
+        const int16_t f = *v.field;
         if (TEMSELECTED() && (f == EFM || f == EFNM) && f != 0)
-            throw UsageError{optionname(name) + " does not apply to the TEM mode"};
+            throw UsageError{v.option + " does not apply to the TEM mode"};
         if (f == 0)
-            throw UsageError{optionname(name) + " does not apply to the " + CURRENTGEOMETRY().NAME +
+            throw UsageError{v.option + " does not apply to the " + CURRENTGEOMETRY().NAME +
                              (KVT == "CV" ? " cavity" : " waveguide")};
-        entries.push_back({f, name, text});
+        entries.push_back({f, name, v.text});
     }
     std::sort(entries.begin(), entries.end(),
               [](const Entry& x, const Entry& y) { return x.field < y.field; });
@@ -409,13 +200,14 @@ void applyvalues(const Options& o) {
     }
     if (typedmode && !CHKMODE(n, m, p, l)) throw Refused{};
 
-    const bool listonly = (o.modes || !o.modeseps.empty()) && !needsfields(o);
+    const bool listonly = modelist(o) && !needsfields(o);
     for (const Entry& e : entries) {
         if (e.field == EFF && listonly) {
             // The list marks which modes propagate at this frequency; the
             // mode in force need not be one of them.
             const float f = SCALEDVALUE(e.text, F);
             if (!(f > FC) || !(PRINTEDVALUE(f) > PRINTEDVALUE(FC))) {
+                if (f != 0.0f && !FREQUENCYINRANGE(f)) throw Refused{};
                 if (f != 0.0f && !FREQUENCYINRANGE(f)) throw Refused{};
                 F = f;
                 g_nofields = true;
@@ -431,7 +223,7 @@ void applyvalues(const Options& o) {
 
 // The filling before the structure's cutoff is computed; refused with the
 // rule it breaks, as the Filling and walls screen does.
-void applyfilling(const Options& o) {
+void applyfilling(const BatchRequest& o) {
     const auto value = [](const std::string& t, float now) {
         return t.empty() ? now : static_cast<float>(std::strtod(t.c_str(), nullptr));
     };
@@ -540,7 +332,7 @@ void modes() {
 }
 
 // The page in the format given; the writer is left at EPS.
-void writepage(const std::string& path, PageFormat format, bool modechart, const Options& o) {
+void writepage(const std::string& path, PageFormat format, bool modechart, const BatchRequest& o) {
     writing(path, [&] {
         PROPENHOOK = nullptr;
         PRFILENAME = dosname(path);
@@ -563,14 +355,14 @@ void writepage(const std::string& path, PageFormat format, bool modechart, const
     });
 }
 
-void writedata(const Options& o) {
-    writing(o.data, [&] {
-        pc::open_file(DATAOUTFILE, dosname(o.data), pc::OpenMode::Output);
+void writedata(const std::string& file) {
+    writing(file, [&] {
+        pc::open_file(DATAOUTFILE, dosname(file), pc::OpenMode::Output);
         SAVEFIELDS();
     });
 }
 
-void loaddata(const Options& o) {
+void loaddata(const BatchRequest& o) {
     writing(o.load, [&] { pc::open_file(DATAINFILE, dosname(o.load), pc::OpenMode::Input); });
     // The same reading as File, Read data: a refused file has shown its
     // message on standard error and is refused like an option.
@@ -594,11 +386,11 @@ void drawmainwindow() {
     }
 }
 
-void writepng(const Options& o) {
+void writepng(const std::string& file) {
     drawmainwindow();
     const std::vector<uint8_t> bytes = pc::png::screen_png();
-    writing(o.png, [&] {
-        pc::open_file(PNGOUTFILE, dosname(o.png), pc::OpenMode::Output);
+    writing(file, [&] {
+        pc::open_file(PNGOUTFILE, dosname(file), pc::OpenMode::Output);
         pc::write_text(PNGOUTFILE, std::string(bytes.begin(), bytes.end()));
         pc::close_file(PNGOUTFILE);
     });
@@ -609,16 +401,16 @@ void writepng(const Options& o) {
 // two seconds. Each frame is compressed into the file as soon as it is
 // drawn, so the run holds one screen, not N. The fields and omega t are put
 // back afterwards.
-void writegif(const Options& o) {
+void writegif(const BatchRequest& o, const std::string& file) {
     const float typed = OMEGAT;
-    writing(o.gif, [&] { pc::open_file(GIFOUTFILE, dosname(o.gif), pc::OpenMode::Output); });
+    writing(file, [&] { pc::open_file(GIFOUTFILE, dosname(file), pc::OpenMode::Output); });
     const int delay = std::max(2, static_cast<int>(std::lround(200.0 / o.animate)));
     std::unique_ptr<pc::gif::Animation> gif;
     for (int k = 0; k < o.animate; ++k) {
         OMEGAT = static_cast<float>(2.0 * k / o.animate);
         CALCEH();
         drawmainwindow();
-        writing(o.gif, [&] {
+        writing(file, [&] {
             if (!gif) {
                 pc::Rgb8 palette[16];
                 pc::gif::screen_palette(palette);
@@ -631,7 +423,7 @@ void writegif(const Options& o) {
             gif->add(pc::gif::screen_pixels());
         });
     }
-    writing(o.gif, [&] {
+    writing(file, [&] {
         gif->finish();
         pc::close_file(GIFOUTFILE);
     });
@@ -639,15 +431,49 @@ void writegif(const Options& o) {
     CALCEH();
 }
 
+// Each output's writer; the compiler holds this switch complete.
+void writeoutput(BatchOutput output, const BatchRequest& o) {
+    const std::string& file = o.files[output];
+    switch (output) {
+        case OUTEPS:
+            writepage(file, PageFormat::EPS, false, o);
+            break;
+        case OUTSVG:
+            writepage(file, PageFormat::SVG, false, o);
+            break;
+        case OUTDATA:
+            writedata(file);
+            break;
+        case OUTPNG:
+            writepng(file);
+            break;
+        case OUTMODESEPS:
+            writepage(file, PageFormat::EPS, true, o);
+            break;
+        case OUTMODESSVG:
+            writepage(file, PageFormat::SVG, true, o);
+            break;
+        case OUTGIF:
+            writegif(o, file);
+            break;
+        case NOUTPUTS:
+            break;
+    }
+}
+
 int run(int argc, char** argv) {
-    Options o = parse(argc, argv);
+    const BatchRequest o = PARSEBATCH(argc, argv, checknumber);
     if (o.help) {
-        std::cout << USAGE;
+        std::cout << BATCHUSAGE();
+        return BATCHOK;
+    }
+    if (o.version) {
+        std::cout << "modalis " << MODALIS_VERSION << '\n';
         return BATCHOK;
     }
     // The note on refused dimensions belongs to this run only.
     struct NoteScope {
-        explicit NoteScope(const Options& o) { g_options = &o; }
+        explicit NoteScope(const BatchRequest& o) { g_options = &o; }
         ~NoteScope() {
             DIMENSIONREFUSED = nullptr;
             g_options = nullptr;
@@ -697,7 +523,7 @@ int run(int argc, char** argv) {
             CUTOFF();
         }
         if (!o.cutplane.empty()) {
-            const int16_t f = fieldof("plane-" + o.cutplane);
+            const int16_t f = *o.values.at("plane-" + o.cutplane).field;
             if (f == 0)
                 throw UsageError{"--plane " + o.cutplane + " does not apply to the " +
                                  CURRENTGEOMETRY().NAME + " geometry"};
@@ -716,13 +542,8 @@ int run(int argc, char** argv) {
     // The outputs replace their files together, once all were written: a
     // run that fails leaves none of them behind.
     pc::hold_outputs(true);
-    if (!o.eps.empty()) writepage(o.eps, PageFormat::EPS, false, o);
-    if (!o.svg.empty()) writepage(o.svg, PageFormat::SVG, false, o);
-    if (!o.data.empty()) writedata(o);
-    if (!o.png.empty()) writepng(o);
-    if (!o.modeseps.empty()) writepage(o.modeseps, PageFormat::EPS, true, o);
-    if (!o.modessvg.empty()) writepage(o.modessvg, PageFormat::SVG, true, o);
-    if (!o.gif.empty()) writegif(o);
+    for (int k = 0; k < NOUTPUTS; ++k)
+        if (!o.files[k].empty()) writeoutput(static_cast<BatchOutput>(k), o);
     pc::hold_outputs(false);
     pc::commit_outputs();
     if (o.report) report();
@@ -754,10 +575,6 @@ int STDOUTREACHED(int status) {
     return BATCHRUNERROR;
 }
 
-const char* BATCHUSAGE() {
-    return USAGE;
-}
-
 int BATCHMAIN(int argc, char** argv) {
     // The report of a run that runs out of memory, made before the run, as
     // its handler may find none (the same line, should the making fail).
@@ -769,7 +586,7 @@ int BATCHMAIN(int argc, char** argv) {
         return STDOUTREACHED(run(argc, argv));
     } catch (const UsageError& e) {
         dropoutputs();
-        std::cerr << "modalis: " << e.text << '\n' << USAGE;
+        std::cerr << "modalis: " << e.text << '\n' << BATCHTRYLINE() << '\n';
         return BATCHREFUSED;
     } catch (const Refused&) {
         dropoutputs();

@@ -1,7 +1,8 @@
 // The batch mode: `modalis --batch [options]` computes a mode and writes the
 // report, the printed page, the field data file or a picture of the main
 // window without opening a window or reading any input. It uses the same
-// checks, messages, formulas, plots and writers as the screens.
+// checks, messages, formulas, plots and writers as the screens. Its command
+// line is read through the option table of cli/batchoptions.h.
 #pragma once
 
 // Exit statuses of the batch mode.
@@ -16,6 +17,3 @@ int BATCHMAIN(int argc, char** argv);
 // `status` when what was printed reached the standard output, else the
 // run-time error on stderr and BATCHRUNERROR (a redirection onto a full disk).
 int STDOUTREACHED(int status);
-
-// The usage text printed by --help and after a usage error.
-const char* BATCHUSAGE();

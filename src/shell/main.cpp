@@ -8,6 +8,8 @@
 //   modalis --batch [options]    figures and numbers without a window (--batch --help)
 //   modalis --help | --version   the forms above, or the program's name and version
 //
+// The options are read through the table of cli/progoptions.h.
+//
 // In the browser build the screen is the page's canvas instead of the SDL
 // window; --headless and --batch work as natively.
 #include <csignal>
@@ -17,6 +19,8 @@
 #include <string>
 
 #include "base/runerror.h"
+#include "cli/cmdline.h"
+#include "cli/progoptions.h"
 #include "files/files.h"
 #include "platform/backend.h"
 #include "platform/display.h"
@@ -24,79 +28,6 @@
 #include "records/loop.h"
 #include "shell/batch.h"
 #include "shell/kvt.h"
-
-namespace {
-
-struct Options {
-    bool headless = false;
-    std::string script;  // headless input; empty: none
-    bool beeps = false;
-    int scale = 0;  // 0: the backend's choice
-    bool help = false;
-    bool version = false;
-    bool ok = true;
-    std::string error;
-};
-
-// Every command-line option in one place; new options go here.
-Options parseoptions(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](const char* name) -> std::string {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-                o.ok = false;
-                o.error = std::string(name) + " needs a value";
-                return {};
-            }
-            return argv[++i];
-        };
-        if (a == "--help") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--script") {
-            o.script = value("--script");
-        } else if (a == "--beeps") {
-            o.beeps = true;
-        } else if (a == "--scale") {
-            const std::string v = value("--scale");
-            char* end = nullptr;
-            const long n = std::strtol(v.c_str(), &end, 10);
-            if (!o.ok) break;
-            if (v.empty() || *end != '\0' || n < 1 || n > 16) {
-                o.ok = false;
-                o.error = "--scale needs a whole number from 1 to 16";
-            } else {
-                o.scale = static_cast<int>(n);
-            }
-        } else {
-            o.ok = false;
-            o.error = "unknown option " + a;
-        }
-        if (!o.ok) break;
-    }
-    if (o.ok && !o.script.empty() && !o.headless) {
-        o.ok = false;
-        o.error = "--script needs --headless";
-    }
-    return o;
-}
-
-// The three ways to run the program, one line each.
-const char* const USAGE =
-    "usage: modalis [--scale N] [--beeps]                   the program in a window\n"
-    "       modalis --headless [--script FILE|-] [--beeps]  without a window, input from a script\n"
-    "       modalis --batch [options]                       figures and numbers, no input\n"
-    "modalis --batch --help lists the batch options; modalis --version prints the version.\n";
-
-void usage(std::FILE* to) {
-    std::fputs(USAGE, to);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     // A file-size limit then fails the write (disk full, the old file kept)
@@ -106,15 +37,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--batch") return BATCHMAIN(argc, argv);
 
-    const Options o = parseoptions(argc, argv);
-    if (!o.ok) {
-        std::fprintf(stderr, "modalis: %s\n", o.error.c_str());
-        usage(stderr);
+    ProgramRequest o;
+    try {
+        o = PARSEPROGRAM(argc, argv);
+    } catch (const cli::UsageError& e) {
+        std::fprintf(stderr, "modalis: %s\n%s\n", e.text.c_str(), PROGRAMTRYLINE().c_str());
         return 2;
     }
     // Asked for, the usage and the version go to standard output; nothing starts.
     if (o.help) {
-        usage(stdout);
+        std::fputs(PROGRAMUSAGE().c_str(), stdout);
         return STDOUTREACHED(0);
     }
     if (o.version) {

@@ -223,6 +223,10 @@ TEST_F(Batch, UsageErrorsExitWithStatusTwo) {
         {"--geometry hexagonal", "unknown geometry hexagonal"},
         {"--plot pie", "--plot takes vector, both or contour"},
         {"--plane w=3", "--plane needs"},
+        {"--plot=pie", "--plot takes vector, both or contour"},
+        {"--report=yes", "--report takes no value"},
+        {"-x", "unknown option -x"},
+        {"--geometry=circular --plane=x=0.1", "--plane x does not apply"},
         {"--geometry circular --b 1", "--b does not apply to the circular waveguide"},
         {"--l 2", "--l does not apply to the rectangular waveguide"},
         {"--geometry circular --plane x=0.1", "--plane x does not apply"},
@@ -247,14 +251,25 @@ TEST_F(Batch, UsageErrorsExitWithStatusTwo) {
         const Result r = run(c.args);
         SCOPED_TRACE(c.args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("usage: modalis --batch"), std::string::npos);
+        // One line that names the fault, then where the usage is.
+        EXPECT_EQ(r.err.rfind(std::string("modalis: ") + c.message, 0), 0u) << r.err;
+        const std::string tryline = "\nTry 'modalis --batch --help' for more information.\n";
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - tryline.size()) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.find('\n')), tryline) << r.err;
         EXPECT_EQ(strayfiles({"target.png", "link.eps"}), 0) << "nothing written";
     }
     EXPECT_EQ(slurp(dir_ / "target.png"), "old");
-    const Result help = run("--help");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("usage: modalis --batch"), std::string::npos);
+    for (const char* h : {"--help", "-h", "--report -h"}) {
+        const Result help = run(h);
+        EXPECT_EQ(help.status, 0) << h;
+        EXPECT_EQ(help.out.rfind("usage: modalis --batch [options]\n", 0), 0u) << h;
+        EXPECT_EQ(help.err, "") << h;
+    }
+    for (const char* v : {"--version", "-V"}) {
+        const Result version = run(v);
+        EXPECT_EQ(version.status, 0) << v;
+        EXPECT_EQ(version.out, std::string("modalis ") + MODALIS_VERSION + "\n") << v;
+    }
 }
 
 TEST_F(Batch, UsageNamesEveryGeometryOfTheTable) {
@@ -1219,7 +1234,7 @@ TEST_F(Batch, OptionValuesAreWholeNumbers) {
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.rfind("modalis: --", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("usage: modalis --batch"), std::string::npos);
+        EXPECT_NE(r.err.find("\nTry 'modalis --batch --help'"), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
     }
     // Numbers in every form the screen reads, and each unit letter.

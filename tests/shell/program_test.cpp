@@ -140,16 +140,33 @@ TEST_F(Program, WithoutADisplayTheMessageAndTwoBeeps) {
     EXPECT_NE(slurp(dir_.path() / "err.txt").find("beeps: 2"), std::string::npos);
 }
 
+// A bad option is named in one line, followed by where the usage is, not the usage.
 TEST_F(Program, BadOptionsAreRefused) {
-    for (const char* opts :
-         {"--scale 0", "--scale x", "--frobnicate", "--script", "--script ''", "--scale ''"}) {
+    const struct {
+        const char* opts;
+        const char* fault;
+    } cases[] = {
+        {"--scale 0", "--scale needs a whole number from 1 to 16, not 0"},
+        {"--scale x", "--scale needs a whole number from 1 to 16, not x"},
+        {"--scale=17", "--scale needs a whole number from 1 to 16, not 17"},
+        {"--frobnicate", "unknown option --frobnicate"},
+        {"-x", "unknown option -x"},
+        {"--script", "missing value for --script"},
+        {"--script ''", "empty value for --script"},
+        {"--scale ''", "empty value for --scale"},
+        {"--beeps=1", "--beeps takes no value"},
+    };
+    for (const auto& c : cases) {
         const std::string cmd = "cd '" + dir_.path().string() + "' && '" +
-                                std::string(MODALIS_PROGRAM) + "' --headless " + opts +
+                                std::string(MODALIS_PROGRAM) + "' --headless " + c.opts +
                                 " > out.txt 2> err.txt";
         const int rc = std::system(cmd.c_str());
-        ASSERT_TRUE(WIFEXITED(rc)) << opts;
-        EXPECT_EQ(WEXITSTATUS(rc), 2) << opts;
-        EXPECT_NE(slurp(dir_.path() / "err.txt").find("usage"), std::string::npos) << opts;
+        ASSERT_TRUE(WIFEXITED(rc)) << c.opts;
+        EXPECT_EQ(WEXITSTATUS(rc), 2) << c.opts;
+        EXPECT_EQ(
+            slurp(dir_.path() / "err.txt"),
+            std::string("modalis: ") + c.fault + "\nTry 'modalis --help' for more information.\n")
+            << c.opts;
     }
 }
 
@@ -169,7 +186,7 @@ TEST_F(Program, HelpAndVersionAnswerWithStatus0) {
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     };
     std::string out, err;
-    for (const char* opts : {"--help", "--headless --help"}) {
+    for (const char* opts : {"--help", "--headless --help", "-h"}) {
         SCOPED_TRACE(opts);
         ASSERT_EQ(ask(opts, out, err), 0) << err;
         EXPECT_EQ(err, "");
@@ -189,13 +206,15 @@ TEST_F(Program, HelpAndVersionAnswerWithStatus0) {
         EXPECT_EQ(count("usage: modalis [--scale N]"), 1) << out << "the window form";
         EXPECT_EQ(count("--batch --help"), 1) << out;
     }
-    ASSERT_EQ(ask("--version", out, err), 0) << err;
-    EXPECT_EQ(out, std::string("modalis ") + MODALIS_VERSION + "\n");
-    EXPECT_EQ(err, "");
-    // An unknown option is still refused, its usage on standard error.
+    for (const char* opts : {"--version", "-V"}) {
+        ASSERT_EQ(ask(opts, out, err), 0) << err;
+        EXPECT_EQ(out, std::string("modalis ") + MODALIS_VERSION + "\n");
+        EXPECT_EQ(err, "");
+    }
+    // An unknown option is still refused, with where the usage is.
     EXPECT_EQ(ask("--helpme", out, err), 2);
-    EXPECT_NE(err.find("unknown option --helpme"), std::string::npos) << err;
-    EXPECT_NE(err.find("--batch --help"), std::string::npos) << err;
+    EXPECT_EQ(err,
+              "modalis: unknown option --helpme\nTry 'modalis --help' for more information.\n");
     EXPECT_EQ(out, "");
 }
 
