@@ -204,6 +204,12 @@ double cutoff_kc(const MODESPEC& s, double& nu) {
         return std::sqrt(bx * bx + by * by);
     }
     nu = bessel_order(s);
+    if (s.kchint > 0.0) {
+        const bool cored = is_cored(s.kind);
+        const double r = cored ? s.b : s.a;
+        const int which = (cored ? 2 : 0) + (te ? 1 : 0);
+        return POLISHROOT(which, nu, cored ? s.b / s.a : 0.0, s.kchint * r) / r;
+    }
     if (!is_cored(s.kind))
         return (te ? ZDBS(nu, static_cast<int16_t>(s.n)) : ZBS(nu, static_cast<int16_t>(s.n))) /
                s.a;

@@ -24,6 +24,10 @@ struct MODESPEC {
     int m = 1, n = 0, p = 1, l = 0;
     double a = 0, b = 0, c = 0;  // ACM, BCM, CCM in metres
     double sphi0d = 360.0;       // SPHI0D
+    // A cutoff wave number already known (from a listed mode's frequency):
+    // the root is refined from it instead of searched for, so no root
+    // finder runs and none warns. 0: search.
+    double kchint = 0.0;
 };
 
 // What the wall loss of a mode is.

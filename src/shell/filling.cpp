@@ -1,5 +1,6 @@
 #include "shell/filling.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -92,6 +93,29 @@ void print(int16_t row, int16_t col, const std::string& text) {
 }
 
 }  // namespace
+
+std::string MODELOSSTEXT(const MODEROW& r) {
+    MODESPEC s = CURRENTMODESPEC();
+    s.type = r.type;
+    s.m = r.m;
+    s.n = r.n;
+    s.p = r.p;
+    s.l = r.l;
+    if (!(r.fc > 0.0f) && r.type != MTTEM) return "";
+    // The listed frequency gives the root: no second search (and no second
+    // warning where the finder failed).
+    const double k = 2.0 * 3.14159265358979323846 * r.fc * std::sqrt(MU * EPS);
+    const double kz = s.cavity ? r.l * 3.14159265358979323846 / s.c : 0.0;
+    s.kchint = std::sqrt(std::max(0.0, k * k - kz * kz));
+    if (r.type != MTTEM && !(s.kchint > 0.0)) return "";
+    const PROPAGATION p = PROPAGATIONOF(s, CURRENTMATERIAL(), F);
+    if (p.wall == WALLKNIFE) return "knife edge";
+    if (s.cavity) return p.q > 0 ? "Q " + num(p.q) : "";
+    if (!p.propagates) return num(p.alpha * DBPERNEPER / 100) + " dB/cm";
+    if (p.wall == WALLNEARCUT) return "near cutoff";
+    const double db = (p.alphac + p.alphad) * DBPERNEPER;
+    return db > 0 ? num(db) + " dB/m" : "";
+}
 
 std::string SIGMATEXT(float sigma) {
     return sigma == 0.0f ? "perfect" : num(sigma);

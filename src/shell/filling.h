@@ -17,6 +17,14 @@ struct PROPLINE {
 // decay constant; a cavity its quality factors.
 std::vector<PROPLINE> PROPAGATIONLINES();
 
+struct MODEROW;
+// The loss of one row of the mode chart, short: a guide's wall and filling
+// attenuation in dB/m where it propagates at F ("" with perfect walls and a
+// lossless filling), its decay constant in dB/cm where it is cut off; a
+// cavity's unloaded Q ("" when lossless). "knife edge" where the ideal loss
+// is unbounded, "near cutoff" where the perturbation result does not hold.
+std::string MODELOSSTEXT(const MODEROW& r);
+
 // The wall conductivity as text: "perfect" for 0, else the number.
 std::string SIGMATEXT(float sigma);
 

@@ -15,6 +15,7 @@
 #include "postscript/prmodes.h"
 #include "records/loop.h"
 #include "records/prefs.h"
+#include "shell/filling.h"
 #include "shell/mainwin.h"
 #include "shell/validate.h"
 #include "toolkit/tavik.h"
@@ -33,7 +34,8 @@ std::string FREQTEXT(float v) {
 }
 
 // Columns of the row texts, window-relative.
-constexpr int16_t COLNAME = 24, COLINDICES = 74, COLFREQ = 250, COLPROP = 390, COLDEGEN = 490;
+constexpr int16_t COLNAME = 24, COLINDICES = 74, COLFREQ = 250, COLPROP = 340, COLLOSS = 410,
+                  COLDEGEN = 500;
 
 struct Screen {
     MODESPECTRUM modes;
@@ -70,6 +72,7 @@ void drawlist(const Screen& s) {
         WINDOWPRINT(row, COLINDICES, Z(t.INDICES), ink, 0);
         WINDOWPRINT(row, COLFREQ, Z(t.FREQ), ink, 0);
         if (!t.PROPAGATION.empty()) WINDOWPRINT(row, COLPROP, Z(t.PROPAGATION), ink, 0);
+        if (!t.LOSS.empty()) WINDOWPRINT(row, COLLOSS, Z(t.LOSS), ink, 0);
         if (!t.DEGENERACY.empty()) WINDOWPRINT(row, COLDEGEN, Z(t.DEGENERACY), ink, 0);
         BUTTONSETSTATE(static_cast<int16_t>(MCFIRSTROW + k), ACTIVE);
     }
@@ -140,6 +143,7 @@ MCROWTEXT MODEROWTEXT(const MODEROW& r) {
     // A cutoff of 0 (TEM) is no picohertz value.
     t.FREQ = r.fc > 0.0f ? FREQTEXT(r.fc) + "Hz" : "0 Hz";
     if (KVT != "CV") t.PROPAGATION = r.propagates ? "propagates" : "cut off";
+    t.LOSS = MODELOSSTEXT(r);
     if (r.degenerate) t.DEGENERACY = "degenerate";
     return t;
 }
@@ -282,6 +286,7 @@ bool PRINTMODECHARTPAGE() {
         l.NAME = MODESHORTNAME(r);
         l.FREQ = t.FREQ;
         l.MARKS = t.PROPAGATION.empty() ? std::string() : r.propagates ? "prop." : "cut off";
+        if (!t.LOSS.empty()) l.MARKS += (l.MARKS.empty() ? "" : ", ") + t.LOSS;
         if (r.degenerate) l.MARKS += l.MARKS.empty() ? "degen." : ", degen.";
         lines.push_back(l);
     }

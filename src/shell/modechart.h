@@ -39,7 +39,7 @@ inline constexpr int16_t KEYHOME = -71, KEYEND = -79;
 // for a waveguide, empty for a cavity) and the degeneracy mark
 // ("degenerate" or empty).
 struct MCROWTEXT {
-    std::string NAME, INDICES, FREQ, PROPAGATION, DEGENERACY;
+    std::string NAME, INDICES, FREQ, PROPAGATION, LOSS, DEGENERACY;
 };
 MCROWTEXT MODEROWTEXT(const MODEROW& r);
 

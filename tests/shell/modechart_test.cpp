@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -461,6 +463,65 @@ TEST_F(ModeChartScreen, CoaxialChartStartsWithTemAndSetsIt) {
     EXPECT_EQ(t.INDICES, "m, n: n/a");
     EXPECT_EQ(t.FREQ, "0 Hz");
     EXPECT_EQ(t.PROPAGATION, "propagates");
+}
+
+}  // namespace
+
+namespace {
+
+// With copper walls the chart gives each propagating row of the default
+// rectangular guide its attenuation in dB/m and each cut-off row its decay
+// constant in dB/cm, on the screen in the loss column, against the closed
+// forms (Collin 5.2: TE_mn and TM_mn of an a x b guide; below cutoff
+// sqrt(kc^2 - k^2)).
+TEST_F(ModeChartShots, LossColumnAgainstTheClosedForms) {
+    // Copper by its button on the Filling and walls screen, then OK.
+    const int wr = 60 + (layout_.origin - 8), wc = 60 + (layout_.clientleft - 8);
+    const std::string copper =
+        menu(layout_, 2, 5) + press(wc + 59, wr + 215) + press(wc + 340, wr + 305);
+    chart_after(
+        geometry(2) + copper + chart(), "modechart-losses.png", [&](const std::vector<int>& px) {
+            ASSERT_GT(SIGMA, 0.0f);
+            const double pi = 3.141592653589793, mu = 4E-7 * pi, eps = 8.854187818E-12;
+            const double a = ACM / 100.0, b = BCM / 100.0, f = F, eta = std::sqrt(mu / eps);
+            const double k = 2 * pi * f * std::sqrt(mu * eps),
+                         rs = std::sqrt(2 * pi * f * mu / (2 * SIGMA));
+            const int shown = std::min<int>(MCROWS, static_cast<int>(MCLASTROWS.size()));
+            int checked = 0;
+            for (int kk = 0; kk < shown; ++kk) {
+                const MODEROW& r = MCLASTROWS[static_cast<size_t>(kk)];
+                const MCROWTEXT t = MODEROWTEXT(r);
+                SCOPED_TRACE(t.NAME + " " + t.INDICES + " " + t.LOSS);
+                ASSERT_FALSE(t.LOSS.empty());
+                EXPECT_TRUE(shows(px, t.LOSS, TEXTCOLOR, kk, 408, 412)) << "not on the screen";
+                const double m = r.m, n = r.n, kc = std::hypot(m * pi / a, n * pi / b);
+                const double value = std::strtod(t.LOSS.c_str(), nullptr);
+                if (!r.propagates) {
+                    EXPECT_NE(t.LOSS.find("dB/cm"), std::string::npos);
+                    EXPECT_NEAR(value, 8.685889638 * std::sqrt(kc * kc - k * k) / 100,
+                                1E-5 * value);
+                    ++checked;
+                    continue;
+                }
+                const double r2 = (kc / k) * (kc / k), sq = std::sqrt(1 - r2);
+                double alpha;
+                if (r.type == MTTM)
+                    alpha = 2 * rs / (b * eta * sq) * (m * m * std::pow(b / a, 3) + n * n) /
+                            ((b / a) * (b / a) * m * m + n * n);
+                else if (r.n == 0)
+                    alpha = rs / (b * eta * sq) * (1 + 2 * b / a * r2);
+                else if (r.m == 0)
+                    alpha = rs / (a * eta * sq) * (1 + 2 * a / b * r2);
+                else
+                    alpha = 2 * rs / (b * eta * sq) *
+                            ((1 + b / a) * r2 + (1 - r2) * (b / a) * ((b / a) * m * m + n * n) /
+                                                    ((b / a) * (b / a) * m * m + n * n));
+                EXPECT_NE(t.LOSS.find("dB/m"), std::string::npos);
+                EXPECT_NEAR(value, 8.685889638 * alpha, 1E-5 * value);
+                ++checked;
+            }
+            EXPECT_GT(checked, 3);
+        });
 }
 
 }  // namespace
