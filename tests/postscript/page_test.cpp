@@ -353,9 +353,11 @@ TEST_F(Page, PlotTypesChooseCellsGridAndArrows) {
         {2, 0, 120, 4 * 3 + 4 + 1},
         {3, 0, 120, 4 + 1},
     };
-    // The cells the filled boxes cover, each once, in the colour of its level.
+    // The cells the filled boxes cover, each once, in the colour of its level:
+    // a cell is covered when two points a quarter of a cell inside its
+    // lower left and upper right corners are.
     auto covered = [](const std::vector<std::string>& l, long& twice, long& wrong) {
-        std::vector<int> seen(static_cast<size_t>(NX * NY), 0);
+        std::vector<int> seen(static_cast<size_t>(2 * NX * NY), 0);
         twice = wrong = 0;
         for (size_t k = 0; k + 2 < l.size(); ++k) {
             if (l[k + 2] != " F") continue;
@@ -364,19 +366,21 @@ TEST_F(Page, PlotTypesChooseCellsGridAndArrows) {
             for (int p = 0; p < 4; ++p) in >> x[p] >> y[p];
             const long x1 = std::min(x[0], x[2]), x2 = std::max(x[0], x[2]);
             const long y1 = std::min(y[0], y[2]), y2 = std::max(y[0], y[2]);
-            for (int j = 0; j < NY; ++j)
-                for (int i = 0; i < NX; ++i) {
-                    const long cx = DEVX(XIN + (static_cast<float>(i) + 0.5f) * DX);
-                    const long cy = DEVY(YIN + (static_cast<float>(j) + 0.5f) * DY);
-                    if (cx < x1 || cx > x2 || cy < y1 || cy > y2) continue;
-                    int16_t level = 0;
-                    const bool inside = CELLLEVEL(i, j, level);
-                    const Ink ink{ISCOLOR != 0 ? MAGCOLOR[level] : level, ISCOLOR == 0};
-                    if (!inside || PSCOLOURLINE(ink) != l[k + 1]) ++wrong;
-                    if (seen[static_cast<size_t>(j * NX + i)]++) ++twice;
-                }
+            for (int q = 0; q < 2; ++q)
+                for (int j = 0; j < NY; ++j)
+                    for (int i = 0; i < NX; ++i) {
+                        const float f = q == 0 ? 0.25f : 0.75f;
+                        const long cx = DEVX(XIN + (static_cast<float>(i) + f) * DX);
+                        const long cy = DEVY(YIN + (static_cast<float>(j) + f) * DY);
+                        if (cx < x1 || cx > x2 || cy < y1 || cy > y2) continue;
+                        int16_t level = 0;
+                        const bool inside = CELLLEVEL(i, j, level);
+                        const Ink ink{ISCOLOR != 0 ? MAGCOLOR[level] : level, ISCOLOR == 0};
+                        if (!inside || PSCOLOURLINE(ink) != l[k + 1]) ++wrong;
+                        if (seen[static_cast<size_t>((q * NY + j) * NX + i)]++) ++twice;
+                    }
         }
-        return std::count(seen.begin(), seen.end(), 1);
+        return std::count(seen.begin(), seen.end(), 1) / 2;
     };
     for (const auto& c : cases) {
         PTYPE = c.ptype;
