@@ -2,16 +2,24 @@
 // screens: a permittivity typed and taken, a conductivity out of range
 // refused with its message and the old value kept, a metal chosen by its
 // button, and the Propagation screen opened on the result.
+#include "shell/filling.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "driver.h"
 #include "model/losses.h"
 #include "model/params.h"
 #include "programtest.h"
 #include "records/loop.h"
+#include "records/prefs.h"
 #include "shelltest.h"
+#include "toolkit/fonts.h"
 #include "toolkit/tavik.h"
 
 namespace {
@@ -28,6 +36,37 @@ protected:
     std::string pressat(int row, int col) const {
         const Point p = at(row, col);
         return press(p.x, p.y);
+    }
+    // Whether `text`, drawn in the screen's font, stands on `px` in the value
+    // column of the Propagation window at window row `row` (found by its own
+    // pixels, drawn alone in a corner of the window once the screen is taken).
+    bool shows(const std::vector<int>& px, const std::string& text, int row) const {
+        const int o = 40 + (layout_.origin - 8), l = 40 + (layout_.clientleft - 8);
+        FONTLOADED = LOADFONT("dub8");
+        BOLD = -1;
+        CHARSPACE = 2;
+        pc::fill_box(l + 10, o + 330, l + 540, o + 360, TEXTBACK);
+        WINDOWPRINT(340, 20, text + '\0', TEXTCOLOR, 0);
+        int x1 = 9999, y1 = 9999, x2 = -1, y2 = -1;
+        for (int y = o + 330; y <= o + 360; ++y)
+            for (int x = l + 10; x <= l + 540; ++x)
+                if (pc::point(x, y) == TEXTCOLOR)
+                    x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x),
+                    y2 = std::max(y2, y);
+        if (x2 < 0) return false;
+        const auto at = [&](int x, int y) {
+            return px.at(static_cast<size_t>(y) * pc::SCREEN_W + static_cast<size_t>(x));
+        };
+        for (int top = o + row - 4; top <= o + row + 10; ++top)
+            for (int left = l + 296; left <= l + 304; ++left) {
+                bool same = true;
+                for (int y = y1; y <= y2 && same; ++y)
+                    for (int x = x1; x <= x2 && same; ++x)
+                        same = (pc::point(x, y) == TEXTCOLOR) ==
+                               (at(left + x - x1, top + y - y1) == TEXTCOLOR);
+                if (same) return true;
+            }
+        return false;
     }
     static std::string clear() {
         std::string s;
@@ -64,6 +103,33 @@ TEST_F(FillingScreen, TypedValuesAreCheckedAndAMetalIsChosenByItsButton) {
         EXPECT_FLOAT_EQ(SIGMA, static_cast<float>(METALS[METALINDEX("copper")].sigma));
         EXPECT_FLOAT_EQ(SQEU * SQEU, MU * EPS);
         EXPECT_EQ(DRAWFIELD, 0);
+        // The Propagation screen is up and shows each quantity on its row;
+        // the wall attenuation of the default rectangular guide's TM12 in
+        // copper, filled, against the closed form (Collin 5.2).
+        ASSERT_EQ(GWINDOW[static_cast<size_t>(CURWINDOW)].TITLE, "Propagation");
+        const std::vector<int> px = screen();
+        const std::vector<PROPLINE> lines = PROPAGATIONLINES();
+        for (size_t k = 0; k < lines.size(); ++k) {
+            const std::string shown =
+                lines[k].VALUE + (lines[k].UNIT.empty() ? "" : " " + lines[k].UNIT);
+            EXPECT_TRUE(shows(px, shown, static_cast<int>(40 + 18 * k)))
+                << lines[k].KEY << " " << shown;
+        }
+        EXPECT_FALSE(shows(px, "1.234567 ohm", 40)) << "the finder finds what is not there";
+        const double pi = 3.141592653589793, mu = 4E-7 * pi, eps = 8.854187818E-12 * 2.08;
+        const double a = ACM / 100.0, b = BCM / 100.0, m = M, n = NM, eta = std::sqrt(mu / eps);
+        const double kc = std::hypot(m * pi / a, n * pi / b), k = 2 * pi * F * std::sqrt(mu * eps);
+        const double r2 = (kc / k) * (kc / k), rs = std::sqrt(2 * pi * F * 4E-7 * pi / (2 * SIGMA));
+        const double alpha = 2 * rs / (b * eta * std::sqrt(1 - r2)) *
+                             (m * m * std::pow(b / a, 3) + n * n) /
+                             ((b / a) * (b / a) * m * m + n * n);
+        bool found = false;
+        for (const PROPLINE& l : lines)
+            if (l.KEY == "alpha_c_np_per_m") {
+                found = true;
+                EXPECT_NEAR(std::strtod(l.VALUE.c_str(), nullptr), alpha, 1E-5 * alpha);
+            }
+        EXPECT_TRUE(found);
     }
     pc::text_mode();
 }
