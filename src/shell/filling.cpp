@@ -137,18 +137,24 @@ std::vector<PROPLINE> PROPAGATIONLINES() {
     if (s.cavity) {
         add(out, "fres_hz", "resonant frequency", num(FC), "Hz");  // as fc_hz shows it
         const bool walls = mat.sigma > 0;
+        // A knife edge's loss is unbounded, so its Q has no value either.
+        const std::string knife = "unbounded loss (knife edge)";
         add(out, "qc", "Q of the walls",
-            !walls             ? "lossless"
-            : wallnote.empty() ? num(p.qc)
-                               : wallnote,
+            !walls                ? "lossless"
+            : p.wall == WALLKNIFE ? knife
+                                  : num(p.qc),
             "");
         add(out, "qd", "Q of the filling", p.qd > 0 ? num(p.qd) : "lossless", "");
         add(out, "q", "unloaded Q",
-            p.wall == WALLKNIFE ? wallnote
+            p.wall == WALLKNIFE ? knife
             : p.q > 0           ? num(p.q)
                                 : "lossless",
             "");
-        add(out, "bandwidth_hz", "bandwidth f/Q", p.q > 0 ? num(p.bandwidth) : "0", "Hz");
+        add(out, "bandwidth_hz", "bandwidth f/Q",
+            p.wall == WALLKNIFE ? knife
+            : p.q > 0           ? num(p.bandwidth)
+                                : "0",
+            p.wall == WALLKNIFE ? "" : "Hz");
         return out;
     }
     if (!p.propagates) {
