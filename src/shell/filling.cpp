@@ -109,7 +109,7 @@ std::string MODELOSSTEXT(const MODEROW& r) {
     s.kchint = std::sqrt(std::max(0.0, k * k - kz * kz));
     if (r.type != MTTEM && !(s.kchint > 0.0)) return "";
     const PROPAGATION p = PROPAGATIONOF(s, CURRENTMATERIAL(), F);
-    if (p.wall == WALLKNIFE) return "knife edge";
+    if (p.wall == WALLKNIFE) return "unbounded (knife edge)";
     if (s.cavity) return p.q > 0 ? "Q " + num(p.q) : "";
     if (!p.propagates) return num(p.alpha * DBPERNEPER / 100) + " dB/cm";
     if (p.wall == WALLNEARCUT) return "near cutoff";

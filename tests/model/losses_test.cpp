@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -475,6 +476,39 @@ TEST_F(Filled, CutoffAndGuideWavelengthFollowTheFilledWaveNumber) {
         }
         SETFILLING(1.0f, 1.0f);
         EXPECT_EQ(V, LIGHTSPEED);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class FilledFields : public ModelTest {};
+
+// A guide filled with eps_r = 4 at half the frequency has the vacuum guide's
+// wave numbers (k = omega sqrt(mu eps) is the same), so its normalised
+// fields are the same samples: the fields follow the filled k.
+TEST_F(FilledFields, HalfTheFrequencyInAFillingOfFourGivesTheSameFields) {
+    for (int kind : {2, 3, 6}) {
+        CTYPE = static_cast<uint8_t>(kind);
+        SETDEFAULTS();
+        CUT1 = 1, CUT2 = 2, CUT3 = 1;  // a longitudinal plane, where k_z shows
+        CUTOFF();
+        const float f = F;
+        CALCEH();
+        const Grid2<float> ex = EX, hy = HY;
+        SETFILLING(4.0f, 1.0f);
+        CUTOFF();
+        F = f / 2;
+        CALCEH();
+        ASSERT_EQ(EX.UBOUND1(), ex.UBOUND1());
+        double worst = 0;
+        for (int i = 1; i <= NX; ++i)
+            for (int j = 1; j <= NY; ++j)
+                worst = std::max({worst, static_cast<double>(std::fabs(EX(i, j) - ex(i, j))),
+                                  static_cast<double>(std::fabs(HY(i, j) - hy(i, j)))});
+        EXPECT_LT(worst, 1E-5) << kind;
+        SETFILLING(1.0f, 1.0f);
     }
 }
 
