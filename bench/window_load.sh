@@ -44,22 +44,28 @@ sleep 3  # start-up, the first screen drawn
 wid=$(xdotool search --pid "$pid" | head -1)
 [ -n "$wid" ] || { echo "window_load: the program opened no window" >&2; exit 1; }
 at() { echo mousemove --window "$wid" $((2 * $1 + 1)) $((2 * $2 + 1)); }
-# A click on screen pixel (x, y): the pointer there, the button pressed and
-# released, and time for the program to take it and draw.
-click() { xdotool $(at "$1" "$2") sleep 0.2 mousedown 1 sleep 0.1 mouseup 1 sleep 0.5; }
+# A click of button B (1 left, 3 right) on screen pixel (x, y): the pointer
+# there, the button pressed and released, and time for the program to take
+# it and draw.
+click() {
+  xdotool $(at "$1" "$2") sleep 0.2 mousedown "${3:-1}" sleep 0.1 mouseup "${3:-1}" sleep 0.5
+}
+# Entry k of the drop-down under the title at screen column x: the title
+# clicked, the entry (rows 18 pixels apart from row 101) selected with the
+# left button and taken with the right one, wherever the OK button lies.
+entry() {
+  click "$1" 55
+  click 120 $((83 + 18 * $2))
+  click 120 $((83 + 18 * $2)) 3
+}
 
 # A field to measure over: Options > Select a geometry > the rectangular
-# guide, then Options > Generate field components. The drop-down's entries
-# are 18 pixels apart from row 101, its OK button at row 184.
-click 136 55
-click 120 101
-click 128 184
+# guide, then Options > Generate field components.
+entry 136 1
 sleep 1
 click 466 93
 sleep 1
-click 136 55
-click 120 137
-click 128 184
+entry 136 3
 sleep 2
 # Parked on the geometry picture, away from the plots, while idle.
 xdotool $(at 320 440)
