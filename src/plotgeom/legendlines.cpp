@@ -26,14 +26,30 @@ std::string RSTR2(float x, int16_t d) {
     return NUMTEXT(static_cast<double>(x), d).substr(1);
 }
 
-std::string RSTR(float x, int16_t d) {
+LENGTHUNIT UNITOF(float x) {
     // Decade of the length relative to one metre, halves to even: 10^1.5 cm
     // (31.62 cm) is the first length in metres, 10^-0.5 cm the first in cm.
     int k = -2;  // a length that is not positive stays in centimetres
     if (x > 0.0f && std::isfinite(x)) k = static_cast<int>(std::nearbyint(std::log10(x) - 2.0f));
-    if (k >= 0) return RSTR2(x / 100.0f, d) + " ";
-    if (k >= -2) return RSTR2(x, d) + " c";
-    return RSTR2(10.0f * x, d) + " m";
+    if (k >= 0) return LENGTHUNIT::METRES;
+    if (k >= -2) return LENGTHUNIT::CENTIMETRES;
+    return LENGTHUNIT::MILLIMETRES;
+}
+
+std::string RSTRIN(float x, int16_t d, LENGTHUNIT unit) {
+    switch (unit) {
+        case LENGTHUNIT::METRES:
+            return RSTR2(x / 100.0f, d) + " ";
+        case LENGTHUNIT::MILLIMETRES:
+            return RSTR2(10.0f * x, d) + " m";
+        case LENGTHUNIT::CENTIMETRES:
+            break;
+    }
+    return RSTR2(x, d) + " c";
+}
+
+std::string RSTR(float x, int16_t d) {
+    return RSTRIN(x, d, UNITOF(x));
 }
 
 // ---- Line description ---------------------------------------------------------------
@@ -45,10 +61,11 @@ struct Cursor {
     int16_t Y = 0;
     int16_t X = 0;
     std::vector<LEGENDITEM>* items = nullptr;
+    LENGTHUNIT unit = LENGTHUNIT::CENTIMETRES;  // of every length in the legend
 };
 
-std::string dimtext(const std::string& name, float value) {
-    return name + "=" + RSTR(value, 4) + "m";
+std::string dimtext(const Cursor& c, const std::string& name, float value) {
+    return name + "=" + RSTRIN(value, 4, c.unit) + "m";
 }
 
 // One dimension in the current column; X moves to the other column.
@@ -58,7 +75,7 @@ void PRTFLD1(Cursor& c, float value, const std::string& name) {
     it.KIND = LEGENDKIND::DIM;
     it.ROW = c.Y;
     it.COLUMN = c.X;
-    it.TEXT = dimtext(name, value);
+    it.TEXT = dimtext(c, name, value);
     c.items->push_back(it);
     c.X = static_cast<int16_t>(c.X == 0 ? 1 : 0);
 }
@@ -71,7 +88,7 @@ void PRTFLD2(Cursor& c, float value, float position, const std::string& name,
     it.KIND = LEGENDKIND::DIMPLANE;
     it.ROW = c.Y;
     it.COLUMN = c.X;
-    it.TEXT = dimtext(name, value) + ", plane " + posname + RSTR(position, 4) + "m";
+    it.TEXT = dimtext(c, name, value) + ", plane " + posname + RSTRIN(position, 4, c.unit) + "m";
     c.items->push_back(it);
 }
 
@@ -101,6 +118,28 @@ std::string freqtext(float v) {
 
 }  // namespace
 
+LENGTHUNIT LEGENDUNIT() {
+    // The lengths LEGENDLINES shows: each dimension its geometry uses, and
+    // the position of the plane that cuts along it.
+    float longest = 0.0f;
+    const auto take = [&longest](float v) {
+        if (std::isfinite(v)) longest = std::max(longest, std::fabs(v));
+    };
+    if (EFACM != 0) {
+        take(ACM);
+        if (EFXINCM != 0 && CUT2 == 2) take(XINCM);
+    }
+    if (EFBCM != 0) {
+        take(BCM);
+        if (EFYINCM != 0 && CUT3 == 2) take(YINCM);
+    }
+    if (EFCCM != 0) {
+        take(CCM);
+        if (EFZINCM != 0 && CUT1 == 2) take(ZINCM);
+    }
+    return UNITOF(longest);
+}
+
 std::vector<LEGENDITEM> LEGENDLINES() {
     std::vector<LEGENDITEM> items;
     LEGENDITEM first;
@@ -110,6 +149,7 @@ std::vector<LEGENDITEM> LEGENDLINES() {
 
     Cursor c;
     c.items = &items;
+    c.unit = LEGENDUNIT();
     int16_t R = 0;   // row where the current pair of columns started
     int16_t ML = 0;  // lowest line used so far
 

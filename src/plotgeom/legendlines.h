@@ -44,6 +44,13 @@ std::string RSTR(float x, int16_t d);
 // x with d significant digits, the sign position cut off.
 std::string RSTR2(float x, int16_t d);
 
+// The unit a length is written in: RSTR's choice for x centimetres.
+enum class LENGTHUNIT : int16_t { METRES, CENTIMETRES, MILLIMETRES };
+LENGTHUNIT UNITOF(float x);
+// A length in centimetres written in the given unit, as RSTR writes it:
+// RSTR(x, d) = RSTRIN(x, d, UNITOF(x)).
+std::string RSTRIN(float x, int16_t d, LENGTHUNIT unit);
+
 // ---- Line description ----------------------------------------------------------
 enum class LEGENDKIND : int16_t {
     MODE,      // line 1: "TE: m= 1, n= 2" ...
@@ -63,6 +70,11 @@ struct LEGENDITEM {
     std::string S;       // SECTOR: "  =" angle " "; TIME: the omega t number
     std::string T;       // SECTOR, PHIPLANE: the phi-plane number ("" when the line has none)
 };
+
+// The unit of every length of the current legend: that of its longest
+// dimension or plane position, so that one legend never mixes units
+// ("a=1 mm, b=3.5 mm", not "a=1 mm, b=.35 cm").
+LENGTHUNIT LEGENDUNIT();
 
 // The legend of the current parameters (from the problem record: TEMODE, M, NM, P,
 // LM, SM, XM, KVT, CTYPE, ACM ... FC, CUT1..CUT3 and the parameter-field

@@ -8,6 +8,7 @@
 
 #include "display/frame.h"
 #include "display/legend.h"
+#include "display/primitives.h"
 #include "displayfixture.h"
 #include "files/files.h"
 #include "model/params.h"
@@ -299,6 +300,71 @@ TEST(ScreenLegend, TimeLinePiFollowsTheDigits) {
         ASSERT_GE(last, 0);
         EXPECT_LT(last, at.x) << "the digits run into the pi";
         EXPECT_LE(at.x - last, 4) << "the pi stands apart from the digits";
+        CLOSEWINDOW();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The black ink of the legend panel at (370, 300)-(600, 410) of the window.
+std::vector<Ink> panel_ink() {
+    return inked(0, IXOFF + 370, IYOFF + 300, IXOFF + 600, IYOFF + 410);
+}
+
+// A rectangular guide shows every length on the screen in one unit, that of
+// the longest (a = 1 mm and b = 3.5 mm in centimetres, a = 1 mm and
+// b = 2.5 mm in millimetres): the dimension lines are, pixel for pixel, the
+// texts in that unit drawn where the legend draws them.
+TEST(ScreenLegend, EveryLengthInOneUnit) {
+    const struct {
+        float b, c, z;
+        const char *a, *bline, *cline;
+    } cases[] = {
+        {0.35f, 0.2f, 0.1f, "a=.1 cm", "b=.35 cm", "c=.2 cm, plane z=-.1 cm"},
+        {0.25f, 0.2f, 0.1f, "a=1 mm", "b=2.5 mm", "c=2 mm, plane z=-1 mm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cline);
+        if (!open_main_window()) GTEST_SKIP() << "fonts not assembled in " << MODALIS_RUNTIME_DIR;
+        CTYPE = 2;
+        KVT = "WG";
+        CUT1 = 2;
+        CUT2 = CUT3 = 1;
+        EFACM = 4;
+        EFBCM = 5;
+        EFCCM = 6;
+        EFZINCM = 7;
+        EFXINCM = 8;
+        EFYINCM = 9;
+        ACM = 0.1f;
+        BCM = c.b;
+        CCM = c.c;
+        ZINCM = c.z;
+        F = 1.65e10f;
+        FC = 1.5e10f;
+        PARMTEXTCOLOR = 4;
+        SELCOLOR = 15;
+        PRINTPARMS(370, 300, 600, 410);
+        const std::vector<Ink> shown = panel_ink();
+
+        // The same panel with the expected texts alone: a and b share the
+        // first dimension line, c with its plane has the next.
+        BOLD = 0;
+        FONTLOADED = LOADFONT("dub8");
+        FILLEDTHREEDBOX(0, 300, 370, 410, 600, SELCOLOR);
+        MYVIEW(375, 305, 595, 405);
+        MYVPRINT(0, 15, std::string(c.a) + '\0', 0);
+        MYVPRINT(100, 15, std::string(c.bline) + '\0', 0);
+        MYVPRINT(4, 30, std::string(c.cline) + '\0', 0);
+        const std::vector<Ink> want = panel_ink();
+        ASSERT_GT(want.size(), 100u);
+        ASSERT_EQ(shown.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            ASSERT_EQ(shown[i].x, want[i].x) << "ink " << i;
+            ASSERT_EQ(shown[i].y, want[i].y) << "ink " << i;
+        }
         CLOSEWINDOW();
     }
 }

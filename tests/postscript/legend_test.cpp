@@ -120,7 +120,7 @@ TEST_F(Legend, CrossSectionAtTheOpenEndHasNoSignedZero) {
         {0.0f, "DIMPLANE 2: c=3 cm, plane z=0 cm"},
         {-0.0f, "DIMPLANE 2: c=3 cm, plane z=0 cm"},  // "-0" typed into the field
         {1.5f, "DIMPLANE 2: c=3 cm, plane z=-1.5 cm"},
-        {0.05f, "DIMPLANE 2: c=3 cm, plane z=-.5 mm"},
+        {0.05f, "DIMPLANE 2: c=3 cm, plane z=-.05 cm"},  // in the legend's unit, not in mm
     };
     for (const auto& c : cases) {
         ZINCM = c.zincm;
@@ -128,6 +128,69 @@ TEST_F(Legend, CrossSectionAtTheOpenEndHasNoSignedZero) {
         ASSERT_GE(got.size(), 4u);
         EXPECT_EQ(got[3], c.line) << c.zincm;
     }
+}
+
+// Every length of one legend is written in the unit of its longest
+// dimension or plane position, whatever unit each would take alone.
+TEST_F(Legend, OneUnitForEveryLengthOfALegend) {
+    CTYPE = 2;
+    fields(true, false, true);
+    struct Lengths {
+        float a, b, c, position;  // the position of the plane along its dimension
+    };
+    struct Case {
+        int plane;
+        Lengths l;
+        const char* dims[3];
+    };
+    const Case cases[] = {
+        // All below 10^-0.5 cm (3.162 mm): millimetres.
+        {1,
+         {0.1f, 0.25f, 0.3f, 0.15f},
+         {"DIM 1/0: a=1 mm", "DIM 1/1: b=2.5 mm", "DIMPLANE 2: c=3 mm, plane z=-1.5 mm"}},
+        {3,
+         {0.1f, 0.25f, 0.2f, 0.05f},
+         {"DIM 1/0: a=1 mm", "DIMPLANE 2: b=2.5 mm, plane y=.5 mm", "DIM 1/1: c=2 mm"}},
+        // b = .35 cm brings the whole legend to centimetres.
+        {1,
+         {0.1f, 0.35f, 0.3f, 0.15f},
+         {"DIM 1/0: a=.1 cm", "DIM 1/1: b=.35 cm", "DIMPLANE 2: c=.3 cm, plane z=-.15 cm"}},
+        {1,
+         {0.1f, 0.35f, 3.0f, 1.5f},
+         {"DIM 1/0: a=.1 cm", "DIM 1/1: b=.35 cm", "DIMPLANE 2: c=3 cm, plane z=-1.5 cm"}},
+        {2,
+         {50.0f, 5.0f, 0.2f, 25.0f},
+         {"DIMPLANE 1: a=.5 m, plane x=.25 m", "DIM 2/0: b=.05 m", "DIM 2/1: c=.002 m"}},
+        // The plane's position is a length of the legend too.
+        {2,
+         {0.3f, 0.1f, 0.2f, 0.5f},
+         {"DIMPLANE 1: a=.3 cm, plane x=.5 cm", "DIM 2/0: b=.1 cm", "DIM 2/1: c=.2 cm"}},
+    };
+    for (const auto& c : cases) {
+        cut(c.plane);
+        ACM = c.l.a;
+        BCM = c.l.b;
+        CCM = c.l.c;
+        XINCM = YINCM = ZINCM = c.l.position;
+        const auto got = shown();
+        ASSERT_GE(got.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(got.begin() + 1, got.begin() + 4),
+                  std::vector<std::string>(c.dims, c.dims + 3))
+            << "a " << c.l.a << " b " << c.l.b << " c " << c.l.c;
+    }
+    // A length the geometry does not use has no say: a circular guide of
+    // a = 2 mm keeps millimetres whatever b holds.
+    CTYPE = 3;
+    fields(false, false, false);
+    cut(1);
+    ACM = 0.2f;
+    BCM = 40.0f;
+    CCM = 0.3f;
+    ZINCM = 0.1f;
+    const auto got = shown();
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(got[1], "DIM 1/0: a=2 mm");
+    EXPECT_EQ(got[2], "DIMPLANE 2: c=3 mm, plane z=-1 mm");
 }
 
 TEST_F(Legend, RectangularPlanesGetTheirOwnLine) {

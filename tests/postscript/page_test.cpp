@@ -272,6 +272,38 @@ TEST_F(Page, PaperLegendPutsADimensionWithItsPlaneAtTheLeft) {
     EXPECT_EQ(*(c - 1), XCOORD(110) + YCOORD(30) + "N M");
 }
 
+// Every length on the paper legend in the unit of the longest, none in a
+// unit of its own: a guide of a = 1 mm and b = 3.5 mm is all centimetres,
+// one of a = 1 mm and b = 2.5 mm all millimetres.
+TEST_F(Page, PaperLegendWritesEveryLengthInOneUnit) {
+    CTYPE = 2;
+    CUT1 = CUT2 = 1;
+    CUT3 = 2;
+    ACM = 0.1f;
+    YINCM = 0.05f;
+    fields_for(2);
+    const struct {
+        float b, c;
+        std::vector<std::string> dims;
+    } cases[] = {
+        {0.35f, 0.2f, {"(a=.1 cm) W", "(b=.35 cm, plane y=.05 cm) W", "(c=.2 cm) W"}},
+        {0.35f, 3.0f, {"(a=.1 cm) W", "(b=.35 cm, plane y=.05 cm) W", "(c=3 cm) W"}},
+        {0.25f, 0.2f, {"(a=1 mm) W", "(b=2.5 mm, plane y=.5 mm) W", "(c=2 mm) W"}},
+    };
+    for (const auto& c : cases) {
+        BCM = c.b;
+        CCM = c.c;
+        ASSERT_TRUE(INITPOST());
+        sink.clear();
+        PRPRINTPARMS(355, -130, 505, -20);
+        std::vector<std::string> dims;
+        for (const auto& s : texts(lines()))
+            if (s.rfind("(a=", 0) == 0 || s.rfind("(b=", 0) == 0 || s.rfind("(c=", 0) == 0)
+                dims.push_back(s);
+        EXPECT_EQ(dims, c.dims) << "c " << c.c;
+    }
+}
+
 // Every clip rectangle of a page, converted to points, lies inside the
 // page's bounding box (so programs that crop to it show the whole page).
 void expect_marks_inside_box(const std::vector<std::string>& l) {
