@@ -103,7 +103,7 @@ void titlepanel() {
     WINDOWPRINT(325, 82, Z("Version " MODALIS_VERSION), TEXTLIGHT, 0);
     WINDOWPRINT(345, 24, Z("Guided waves and"), TEXTLIGHT, 0);
     WINDOWPRINT(365, 34, Z("resonant cavities"), TEXTLIGHT, 0);
-    WINDOWPRINT(385, 39, Z("TE and TM modes"), TEXTLIGHT, 0);
+    WINDOWPRINT(385, 24, Z("TE, TM and TEM modes"), TEXTLIGHT, 0);
 }
 
 // The four menu titles as buttons along the top of the window.

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "display/frame.h"
 #include "driver.h"
@@ -33,6 +36,56 @@ protected:
     // A script line that writes a screenshot kept for review.
     static std::string shot(const char* name) { return "shot " + keep(name) + "\n"; }
 };
+
+// The title panel names every kind of mode the program offers: its last line
+// is, pixel for pixel, "TE, TM and TEM modes" in the panel's font and
+// colour, and lies within the panel.
+TEST_F(MainWindow, TitlePanelNamesTheTemModes) {
+    const int top = layout_.origin + 383, bottom = layout_.origin + 397;  // the line at row 385
+    const int left = layout_.clientleft + 12, right = layout_.clientleft + 238;
+    // The ink of that line, relative to its first inked pixel; the columns
+    // it spans.
+    int first = 0, last = 0;
+    const auto line = [&] {
+        std::vector<std::pair<int, int>> ink;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 0; x < pc::SCREEN_W; ++x)
+                if (pc::point(x, y) == TEXTLIGHT) ink.push_back({x, y});
+        if (ink.empty()) return ink;
+        int x0 = ink.front().first, y0 = ink.front().second;
+        for (const auto& p : ink) x0 = std::min(x0, p.first);
+        first = x0;
+        last = x0;
+        for (auto& p : ink) {
+            last = std::max(last, p.first);
+            p.first -= x0;
+            p.second -= y0;
+        }
+        return ink;
+    };
+    fresh();
+    pc::push_script("");
+    std::vector<std::pair<int, int>> shown, want;
+    int shown_first = 0, shown_last = 0;
+    try {
+        RUNMODALIS();
+        ADD_FAILURE() << "the program did not wait for input";
+    } catch (const pc::ScriptEnded&) {
+        shown = line();
+        shown_first = first;
+        shown_last = last;
+        // The expected line alone over the panel's background, in the font
+        // the panel was drawn with.
+        pc::fill_box(left, top, right, bottom, TEXTBACK);
+        WINDOWPRINT(385, 24, std::string("TE, TM and TEM modes") + '\0', TEXTLIGHT, 0);
+        want = line();
+    }
+    pc::text_mode();
+    ASSERT_GT(want.size(), 100u);
+    EXPECT_TRUE(shown == want) << "the panel's last line is not \"TE, TM and TEM modes\"";
+    EXPECT_GE(shown_first, left + 2);
+    EXPECT_LE(shown_last, right - 2);
+}
 
 TEST_F(MainWindow, DisabledEntriesDoNothing) {
     // No geometry and no fields: Write data, Change parameters, Generate and
