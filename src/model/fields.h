@@ -6,7 +6,9 @@
 // picture carry as "-z"): the formulas give the opposite sign of the
 // physical z component, and the samplers store them on plot axes that run
 // along -z, so the plotted arrows are right.
-// Circular families: components (r, phi, z) at (r, phi, z), r > 0.
+// Circular families: components (r, phi, z) at (r, phi, z), r > 0, E_z and
+// H_z along +z; the phi plane's sampler stores them as -E_z, -H_z, along its
+// vertical axis.
 #pragma once
 
 #include <cstdint>

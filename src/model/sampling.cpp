@@ -8,6 +8,13 @@
 // column as their argument changes, radial functions of a phi plane once per
 // column. Per sample nothing is allocated.
 //
+// One z convention for every kind, the one the parameter screen states: the
+// structure reaches from z = 0 back to z = -c, the cross-section (x-y)
+// plane lies at z = -|ZINCM|, and a plane that holds z plots -z along its
+// axis (rightwards on the y-z cut, upwards on the x-z cut and the phi
+// plane), so a sample's vertical or horizontal z component is the one along
+// -z.
+//
 // Divisors: the peaks of |E| and |H| over the structure and a period
 // (fields.cpp), so that 0 dB means the same on every plane and at every
 // instant. Samples inside the disc around a re-entrant edge, where the field
@@ -98,7 +105,7 @@ void circular(bool cored) {
     AXBY();
     begin(mc);
     if (CUT1 == 2) {
-        ZIN = ZINCM / 100.0f;
+        ZIN = -std::fabs(ZINCM) / 100.0f;
         const GRIDSHAPE g = cross_section(rout);
         setsize(g);
         SETUPPAINT();
@@ -139,7 +146,9 @@ void circular(bool cored) {
         XIN = x0;
         YIN = y0;
     } else {
-        // Phi plane: r horizontal, z vertical. A plane outside the sector
+        // Phi plane: r horizontal, -z vertical (the structure reaches from
+        // z = 0 back to z = -c, as for the rectangular kind, and the plot's
+        // vertical axis runs along -z). A plane outside the sector
         // (or on the baffle) carries no field. The cored kinds test
         // phi >= phi0 for the full circle too: the coaxial plane at 360
         // degrees lies outside, as the cored baffle's does.
@@ -159,18 +168,19 @@ void circular(bool cored) {
             if (inside[i]) RADIAL(mc, r, r1[i], r2[i]);
         }
         for (int j = 1; j <= NY; ++j) {
-            const float z = static_cast<float>(j) * DY;
+            const float depth = static_cast<float>(j) * DY;  // -z
+            const double z = -static_cast<double>(depth);
             const double arg = mc.cavity ? mc.kz * z : mc.theta - mc.kz * z;
             const double zc = std::cos(arg), zs = std::sin(arg);
             for (int i = 1; i <= NX; ++i) {
-                if (!inside[i] || z > c) {
+                if (!inside[i] || depth > c) {
                     ZEROXY(i, j);
                     continue;
                 }
                 const float r = static_cast<float>(i) * DX;
                 double e[3], h[3];
                 CIRCCOMBINE(mc, r, r1[i], r2[i], cnu, snu, zc, zs, e, h);
-                store(i, j, e[0], e[2], h[0], h[2]);
+                store(i, j, e[0], -e[2], h[0], -h[2]);
             }
             STEPBAR();
         }

@@ -47,8 +47,9 @@ struct FrameKeeper {
 };
 
 // Names and signs of the plot's axes: the sampled plane's coordinates as
-// the samplers lay them out (the y-z and x-z cuts plot -z upwards or
-// rightwards).
+// the samplers lay them out: every structure reaches from z = 0 back to
+// z = -c, and the planes that hold z (y-z, x-z, phi) plot -z rightwards or
+// upwards.
 struct Axes {
     const char* h;
     const char* v;
@@ -61,7 +62,7 @@ Axes axesofcut() {
         return {"x", "z", 1, -1};
     }
     if (CUT1 == 2) return {"x", "y", 1, 1};
-    return {"r", "z", 1, 1};
+    return {"r", "z", 1, -1};
 }
 
 bool ingrid(int i, int j) {

@@ -137,6 +137,15 @@ TEST_F(ModePlotTest, DefaultModeOfEveryGeometryPlotsBothFields) {
                     ZINCM = CCM / 4;
                     CALCEH();
                 }
+                if (kind == 5 && KVT == "WG" && !magnetic) {
+                    // The default sector's TM_11 at the start-up instant: the
+                    // cross-section at z = -1.5 cm lies next to a node of the
+                    // transverse E (its phase pi/4 + k_z 1.5 cm is within 1 degree
+                    // of pi/2), where E stands along the axis; at z = 0 the
+                    // transverse E stands at cos(pi / 4) of its crest.
+                    ZINCM = 0.0f;
+                    CALCEH();
+                }
                 plotted(magnetic);
             }
         }

@@ -117,14 +117,14 @@ TEST_F(PatternTest, PlottedComponentsAreTheModeFieldsAtThePlottedPositions) {
                 } else if (c.cut == 1) {
                     const double r = std::hypot(X, Y),
                                  p = std::atan2(Y, X) + (Y < 0 ? 2 * M_PI : 0.0);
-                    CIRCFIELDS(mc, r, p, ZINCM / 100.0, e, h);
+                    CIRCFIELDS(mc, r, p, -std::fabs(ZINCM) / 100.0, e, h);
                     ex = std::cos(p) * e[0] - std::sin(p) * e[1];
                     ey = std::sin(p) * e[0] + std::cos(p) * e[1];
                     hx = std::cos(p) * h[0] - std::sin(p) * h[1];
                     hy = std::sin(p) * h[0] + std::cos(p) * h[1];
                 } else {
-                    CIRCFIELDS(mc, X, PHIPLANED * M_PI / 180.0, Y, e, h);
-                    ex = e[0], ey = e[2], hx = h[0], hy = h[2];
+                    CIRCFIELDS(mc, X, PHIPLANED * M_PI / 180.0, -Y, e, h);
+                    ex = e[0], ey = -e[2], hx = h[0], hy = -h[2];
                 }
                 const double tol = 2e-5;
                 ASSERT_NEAR(EX(i, j), ex / MAXDE, tol) << i << "," << j;
@@ -322,8 +322,8 @@ TEST_F(PatternTest, LobesAlongTheRadiusAndAroundTheSector) {
 
 // Cavities hold standing waves: the plane at another phase is the same
 // pattern scaled by the time factor. Guides carry waves towards +z: the
-// pattern at a later phase is the earlier one moved up the phi plane
-// (z grows upwards) by delta/k_z.
+// pattern at a later phase is the earlier one moved down the phi plane
+// (its vertical axis runs along -z, so z grows downwards) by delta/k_z.
 TEST_F(PatternTest, StandingWavesInCavitiesTravellingWavesInGuides) {
     const Mode cav{3, "CV", false, 0, 1, 2, 2, 40};
     compute(cav, 0.1f);
@@ -343,12 +343,12 @@ TEST_F(PatternTest, StandingWavesInCavitiesTravellingWavesInGuides) {
     const double kz =
         std::sqrt(std::pow(static_cast<double>(SQEU) * OMEGA, 2) - std::pow(XMN / 0.02, 2));
     const int shift = 7;                          // rows
-    const double later = kz * shift * DY / M_PI;  // omega t / pi moving the wave up by 7 rows
+    const double later = kz * shift * DY / M_PI;  // omega t / pi moving the wave down by 7 rows
     compute(guide, static_cast<float>(later));
     for (int i = 2; i < NX; i += 4)
-        for (int j = 1; j + shift < NY; j += 3) {
-            EXPECT_NEAR(EX(i, j + shift), g1(i, j), 2e-4) << i << "," << j;
-            EXPECT_NEAR(EY(i, j + shift), g1y(i, j), 2e-4) << i << "," << j;
+        for (int j = 1 + shift; j < NY; j += 3) {
+            EXPECT_NEAR(EX(i, j - shift), g1(i, j), 2e-4) << i << "," << j;
+            EXPECT_NEAR(EY(i, j - shift), g1y(i, j), 2e-4) << i << "," << j;
         }
 }
 
@@ -376,6 +376,66 @@ TEST_F(PatternTest, ScanDivisorsHoldEverySampleOfThePlane) {
         EXPECT_NEAR(dh / MAXDH, 1.0f, 2e-3f);
         EXPECT_LE(largest(EX, EY), 1.0f + 1e-6f);
         EXPECT_LE(largest(HX, HY), 1.0f + 1e-6f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// One z convention for every kind, the parameter screen's "x-y plane at -z":
+// the structure reaches from z = 0 back to z = -c. A guide's wave travels
+// towards +z, so the cross-section entered as d lies at z = -d and shows, at
+// an instant, what the plane z = 0 showed k_z d earlier; on a plane that
+// holds z (plotted along -z) a later instant moves the pattern towards lower
+// indices. Checked on every kind against the travelling direction alone,
+// not against the sampler's positions.
+TEST_F(PatternTest, EveryKindPlacesItsPlanesAtMinusZ) {
+    for (int kind = 2; kind <= 8; ++kind) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
+        const Mode cross{kind, "WG", false, 1, 1, 0, 1, 0.0f};
+        compute(cross, 0.1f);
+        MODECONST mc;
+        SETUPMODE(mc);
+        ASSERT_GT(mc.kz, 0.0);
+        const float d = 0.4f;  // cm
+        const double later = 0.1 + mc.kz * d / 100.0 / M_PI;
+        compute(cross, static_cast<float>(later));
+        const Grid2<float> ex0 = EX, hy0 = HY;
+        Mode deeper = cross;
+        deeper.pos = d;
+        compute(deeper, 0.1f);
+        int checked = 0;
+        for (int i = 2; i < NX; i += 3)
+            for (int j = 2; j < NY; j += 3) {
+                if (!in(i, j)) continue;
+                ASSERT_NEAR(EX(i, j), ex0(i, j), 2e-4) << i << "," << j;
+                ASSERT_NEAR(HY(i, j), hy0(i, j), 2e-4) << i << "," << j;
+                ++checked;
+            }
+        EXPECT_GT(checked, 20);
+        // The planes that hold z: the y-z cut along its rows, the x-z cut and
+        // the phi planes along their columns.
+        for (int cut : kind == 2 ? std::vector<int>{2, 3} : std::vector<int>{2}) {
+            SCOPED_TRACE(testing::Message() << "cut " << cut);
+            Mode lon{kind, "WG", false, 1, 1, 0, cut, -1};
+            compute(lon, 0.1f);
+            const Grid2<float> e1 = EX, f1 = EY;
+            const bool alongrows = kind == 2 && cut == 2;
+            const int shift = 5;
+            const double step = alongrows ? DX : DY;
+            compute(lon, static_cast<float>(0.1 + mc.kz * shift * step / M_PI));
+            int seen = 0;
+            for (int i = 1; i < NX; i += 2)
+                for (int j = 1; j < NY; j += 2) {
+                    const int ni = alongrows ? i - shift : i, nj = alongrows ? j : j - shift;
+                    if (ni < 1 || nj < 1 || !in(i, j) || !in(ni, nj)) continue;
+                    ASSERT_NEAR(EX(ni, nj), e1(i, j), 2e-4) << i << "," << j;
+                    ASSERT_NEAR(EY(ni, nj), f1(i, j), 2e-4) << i << "," << j;
+                    ++seen;
+                }
+            EXPECT_GT(seen, 20);
+        }
     }
 }
 

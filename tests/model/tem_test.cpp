@@ -30,8 +30,13 @@ protected:
 TEST_F(TemTest, CrossSectionFieldsAreRadialAndAzimuthalAsOneOverR) {
     for (const char* kvt : {"WG", "CV"}) {
         SCOPED_TRACE(kvt);
-        ZINCM = 0.5f;
         compute(kvt, 1);
+        if (KVT == "WG") {
+            // The default plane (z = -1.5 cm) lies near a node of the wave at
+            // the start-up instant; at z = 0 it stands at cos(pi / 4) of its crest.
+            ZINCM = 0.0f;
+            CALCEH();
+        }
         double kmin = 1e30, kmax = 0, hmin = 1e30, hmax = 0, worst_dir = 0, biggest = 0;
         int inside = 0;
         for (int i = 1; i <= NX; ++i)

@@ -474,7 +474,9 @@ TEST_F(Readout, RowAndColumnOfTheSampleOnAModeVaryingAlongBothAxes) {
 // The readout's coordinates are those of the point the sampler evaluated:
 // on the rectangular guide's longitudinal planes z runs from 0 at the open
 // end to -c, plotted rightwards (y-z) or upwards (x-z); the phi planes of the
-// round kinds plot r rightwards and z upwards from 0 to c; the cross-sections
+// round kinds plot r rightwards and z from 0 down to -c upwards, as the
+// rectangular x-z plane does (one z convention for every kind, the
+// parameter screen's "x-y plane at -z"); the cross-sections
 // give x and y about the axis. The pointer on a node shows that node's
 // coordinates, named and signed so, to a pixel.
 TEST_F(Readout, CoordinatesOfEveryCuttingPlaneAreNamedAndSigned) {
@@ -510,8 +512,8 @@ TEST_F(Readout, CoordinatesOfEveryCuttingPlaneAreNamedAndSigned) {
         double h = 0, v = 0;
         if (c.kind == 2 && c.cut == 2)
             h = -ni * DX, v = nj * DY;
-        else if (c.kind == 2 && c.cut == 3)
-            h = ni * DX, v = -nj * DY;
+        else if (c.cut == 3 || (c.kind != 2 && c.cut == 2))
+            h = XIN + ni * DX, v = -nj * DY;
         else
             h = XIN + ni * DX, v = YIN + nj * DY;
         h *= 100, v *= 100;
