@@ -11,9 +11,9 @@
 
 #include "benchfolder.h"
 #include "model/freq.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "records/loop.h"
 #include "records/prefs.h"
 #include "shell/animate.h"

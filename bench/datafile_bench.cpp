@@ -10,7 +10,7 @@
 
 #include "datafile/filer.h"
 #include "files/files.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "records/loop.h"
 #include "records/paramfields.h"
 

@@ -19,7 +19,7 @@
 #include "model/bessel.h"
 #include "model/freq.h"
 #include "model/hooks.h"
-#include "model/params.h"
+#include "model/problem.h"
 
 namespace {
 

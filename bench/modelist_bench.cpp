@@ -6,7 +6,7 @@
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/modelist.h"
-#include "model/params.h"
+#include "model/problem.h"
 
 namespace {
 

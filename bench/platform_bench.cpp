@@ -11,7 +11,7 @@
 
 #include "files/files.h"
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "platform/input.h"
 #include "platform/png.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "display/boundary.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "plotgeom/levels.h"
 #include "postscript/prgraph.h"
 #include "postscript/prpage.h"

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "toolkit/tavik.h"
 
 namespace {

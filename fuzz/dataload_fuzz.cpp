@@ -13,7 +13,7 @@
 #include "datafile/filer.h"
 #include "files/files.h"
 #include "model/freq.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "platform/backend.h"
 #include "records/loop.h"
 #include "records/paramfields.h"

@@ -9,9 +9,9 @@
 
 #include "base/runerror.h"
 #include "files/files.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "records/loop.h"
 #include "records/prefs.h"
 #include "sandbox.h"

@@ -15,7 +15,7 @@
 
 #include "files/files.h"
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "shell/kvt.h"
 
 namespace fuzzsandbox {

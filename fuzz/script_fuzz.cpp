@@ -7,7 +7,7 @@
 #include "base/runerror.h"
 #include "files/files.h"
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "sandbox.h"
 #include "shell/kvt.h"
 

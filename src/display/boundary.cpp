@@ -1,7 +1,7 @@
 #include "display/boundary.h"
 
 #include "display/primitives.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "records/prefs.h"
 
 void DRAWBOUNDARYLINES() {

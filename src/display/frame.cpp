@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "base/runerror.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 
 namespace {
 

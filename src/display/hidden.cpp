@@ -14,7 +14,7 @@
 
 #include "display/frame.h"
 #include "display/primitives.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 
 namespace {
 

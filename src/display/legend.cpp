@@ -2,7 +2,7 @@
 
 #include "display/frame.h"
 #include "display/primitives.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "records/paramfields.h"
 #include "records/prefs.h"
 #include "toolkit/fonts.h"

@@ -11,8 +11,8 @@
 #include "display/frame.h"
 #include "display/primitives.h"
 #include "model/geometries.h"
-#include "model/params.h"
-#include "platform/display.h"
+#include "model/problem.h"
+#include "platform/framebuffer.h"
 #include "records/prefs.h"
 
 namespace {

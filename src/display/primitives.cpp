@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "display/frame.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "toolkit/fonts.h"
 #include "toolkit/windows.h"
 

@@ -5,7 +5,7 @@
 #include "display/frame.h"
 #include "display/primitives.h"
 #include "model/hooks.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "records/prefs.h"
 
 namespace {

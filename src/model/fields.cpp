@@ -21,7 +21,7 @@
 #include "model/bessel.h"
 #include "model/geometries.h"
 #include "model/modelist.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "model/zeros.h"
 
 void SETUPMODE(MODECONST& mc) {

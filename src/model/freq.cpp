@@ -15,7 +15,7 @@
 #include "model/geometries.h"
 #include "model/modelist.h"
 #include "model/numtext.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "model/sampling.h"
 #include "model/zeros.h"
 

@@ -14,7 +14,7 @@
 #include "model/freq.h"
 #include "model/geometries.h"
 #include "model/hooks.h"
-#include "model/params.h"
+#include "model/problem.h"
 
 bool TEMEXISTS(int kind) {
     return GEOMETRYOF(kind).TEM;

@@ -28,7 +28,7 @@
 #include "model/fields.h"
 #include "model/geometries.h"
 #include "model/hooks.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "records/loop.h"
 
 namespace {

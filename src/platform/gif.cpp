@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "base/runerror.h"
-#include "platform/displaystate.h"
+#include "platform/framebufferstate.h"
 
 namespace pc::gif {
 

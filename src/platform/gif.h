@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 
 namespace pc::gif {
 

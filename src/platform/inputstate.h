@@ -8,7 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/backends.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "platform/input.h"
 
 namespace pc::detail {

@@ -14,7 +14,7 @@
 
 #include "base/runerror.h"
 #include "files/filesys.h"
-#include "platform/displaystate.h"
+#include "platform/framebufferstate.h"
 
 namespace pc::png {
 namespace {

@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/display.h"
-#include "platform/displaystate.h"
+#include "platform/framebuffer.h"
+#include "platform/framebufferstate.h"
 #include "platform/input.h"
 #include "platform/inputstate.h"
 #include "platform/keys.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "model/geometries.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "plotgeom/levels.h"
 #include "records/loop.h"
 #include "records/prefs.h"

@@ -7,7 +7,7 @@
 #include "model/geometries.h"
 #include "model/modelist.h"
 #include "model/numtext.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "records/paramfields.h"
 
 // ---- Number texts -------------------------------------------------------------------

@@ -8,7 +8,7 @@
 #include "files/date.h"
 #include "files/files.h"
 #include "model/numtext.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "postscript/svgdevice.h"
 
 namespace {

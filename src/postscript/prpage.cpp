@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "model/numtext.h"
-#include "model/params.h"
-#include "plotgeom/boundary.h"
+#include "model/problem.h"
+#include "plotgeom/boundarylines.h"
 #include "plotgeom/fieldgeom.h"
 #include "plotgeom/levels.h"
 #include "postscript/prgraph.h"

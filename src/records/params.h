@@ -1,7 +1,7 @@
 // The problem-parameter record: which structure and mode is studied, its
 // dimensions, the operating frequency, where the field is cut and how finely
 // it is sampled, the derived propagation quantities, the physical constants
-// (the field grids are the model's: model/params.h). One process-wide set
+// (the field grids are the model's: model/problem.h). One process-wide set
 // of globals (single-threaded).
 //
 // Units: dimensions and cut positions entered in centimetres (the model

@@ -5,7 +5,7 @@
 
 #include "model/freq.h"
 #include "model/hooks.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "platform/input.h"
 #include "records/loop.h"
 #include "shell/mainwin.h"

@@ -7,7 +7,7 @@
 #include "datafile/filer.h"
 #include "model/freq.h"
 #include "model/geometries.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "model/sampling.h"
 #include "records/loop.h"
 #include "records/paramfields.h"

@@ -9,7 +9,7 @@
 #include "model/losses.h"
 #include "model/modelist.h"
 #include "model/numtext.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "records/prefs.h"
 #include "shell/mainwin.h"
 #include "shell/units.h"

@@ -23,7 +23,7 @@
 #include "cli/progoptions.h"
 #include "files/files.h"
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "platform/input.h"
 #include "records/loop.h"
 #include "shell/batch.h"

@@ -7,7 +7,7 @@
 #include "display/frame.h"
 #include "display/pictures.h"
 #include "model/geometries.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "records/prefs.h"
 #include "shell/mainwin.h"
 #include "shell/paramscreen.h"

@@ -11,7 +11,7 @@
 #include "model/geometries.h"
 #include "model/modelist.h"
 #include "model/numtext.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "records/loop.h"
 #include "records/paramfields.h"
 #include "shell/msgroute.h"

@@ -1,7 +1,7 @@
 // The list box and the message box: modal dialogs on their own saving window.
 #include <algorithm>
 
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "toolkit/internal.h"
 #include "toolkit/tavik.h"
 

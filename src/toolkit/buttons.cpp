@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "base/runerror.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "platform/input.h"
 #include "toolkit/internal.h"
 #include "toolkit/tavik.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "base/runerror.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "platform/input.h"
 #include "toolkit/internal.h"
 #include "toolkit/tavik.h"

@@ -1,7 +1,7 @@
 // Mouse driver calls and the event loop.
 #include <algorithm>
 
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "platform/input.h"
 #include "toolkit/internal.h"
 #include "toolkit/tavik.h"

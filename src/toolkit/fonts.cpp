@@ -2,7 +2,7 @@
 #include "toolkit/fonts.h"
 
 #include "files/files.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 
 namespace {
 

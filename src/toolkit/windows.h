@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/record.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 
 // --- limits, set by the application before WINDOWINIT ---------------------------
 // clang-format off

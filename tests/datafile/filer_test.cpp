@@ -19,7 +19,7 @@
 #include "files/files.h"
 #include "model/modelist.h"
 #include "model/numtext.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "records/loop.h"
 #include "records/paramfields.h"
 

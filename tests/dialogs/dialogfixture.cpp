@@ -10,7 +10,7 @@
 #include "dialogs/filedlg.h"
 #include "files/files.h"
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "pngfile.h"
 #include "records/loop.h"
 #include "records/prefs.h"

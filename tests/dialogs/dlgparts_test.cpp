@@ -8,7 +8,7 @@
 
 #include "dialogfixture.h"
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "records/prefs.h"
 #include "toolkit/tavik.h"
 

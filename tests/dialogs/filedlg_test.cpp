@@ -21,7 +21,7 @@
 #include "files/files.h"
 #include "files/filesys.h"
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "records/loop.h"
 #include "records/prefs.h"
 #include "toolkit/tavik.h"

@@ -17,7 +17,7 @@
 #include "failalloc.h"
 #include "files/files.h"
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "platform/input.h"
 #include "records/loop.h"
 #include "shell/batch.h"

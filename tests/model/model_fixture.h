@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/hooks.h"
-#include "model/params.h"
+#include "model/problem.h"
 
 inline std::vector<std::vector<std::string>>& captured_warnings() {
     static std::vector<std::vector<std::string>> w;

@@ -12,7 +12,7 @@
 
 #include "base/runerror.h"
 #include "giffile.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "tempdir.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "platform/input.h"
 #include "pngfile.h"
 #include "tempdir.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "pngfile.h"
 #include "smalldisk.h"
 #include "tempdir.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "model/freq.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "plotgeom/legendlines.h"
 #include "records/paramfields.h"
 

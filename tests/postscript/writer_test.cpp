@@ -10,7 +10,7 @@
 #include "base/runerror.h"
 #include "files/date.h"
 #include "files/files.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "postscript/prgraph.h"
 #include "pstest_support.h"
 

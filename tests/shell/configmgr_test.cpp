@@ -11,7 +11,7 @@
 
 #include "base/runerror.h"
 #include "files/files.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "programtest.h"
 #include "records/loop.h"
 #include "records/prefs.h"

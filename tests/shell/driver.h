@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "shell/kvt.h"
 #include "shell/mainwin.h"
 #include "toolkit/tavik.h"

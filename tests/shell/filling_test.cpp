@@ -14,7 +14,7 @@
 
 #include "driver.h"
 #include "model/losses.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "programtest.h"
 #include "records/loop.h"
 #include "records/prefs.h"

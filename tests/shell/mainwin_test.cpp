@@ -13,9 +13,9 @@
 
 #include "display/frame.h"
 #include "driver.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "pngread.h"
 #include "programtest.h"
 #include "records/loop.h"

@@ -6,9 +6,9 @@
 
 #include "driver.h"
 #include "model/freq.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "programtest.h"
 #include "records/loop.h"
 #include "shell/kvt.h"

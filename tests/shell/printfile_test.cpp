@@ -10,7 +10,7 @@
 #include "driver.h"
 #include "gscheck.h"
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "programtest.h"
 #include "records/loop.h"
 #include "records/prefs.h"

@@ -10,7 +10,7 @@
 #include "driver.h"
 #include "files/files.h"
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "shell/kvt.h"
 #include "shelltest.h"
 

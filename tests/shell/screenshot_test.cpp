@@ -7,9 +7,9 @@
 
 #include "driver.h"
 #include "model/freq.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "pngread.h"
 #include "records/loop.h"
 #include "shell/kvt.h"

@@ -10,9 +10,9 @@
 
 #include "display/legend.h"
 #include "files/files.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "platform/input.h"
 #include "plotgeom/levels.h"
 #include "records/loop.h"

@@ -9,7 +9,7 @@
 #include "files/files.h"
 #include "model/hooks.h"
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "platform/input.h"
 #include "records/loop.h"
 #include "records/prefs.h"

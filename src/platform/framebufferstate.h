@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 
 namespace pc::detail {
 

@@ -1,5 +1,5 @@
 // Defaults, start-up constants and reset of the problem-parameter record.
-#include "model/params.h"
+#include "model/problem.h"
 
 #include <cmath>
 

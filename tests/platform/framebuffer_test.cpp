@@ -1,5 +1,5 @@
 // Framebuffer, palette, primitives and screenshots of the display stand-in.
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 
 #include <gtest/gtest.h>
 

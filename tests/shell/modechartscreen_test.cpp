@@ -2,7 +2,7 @@
 // the mode and the main window's legend shows it; Cancel and Escape change
 // nothing; the list pages; the coaxial chart starts with TEM and TEM set
 // there reaches the parameter fields and the legend.
-#include "shell/modechart.h"
+#include "shell/modechartscreen.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/modelist.h"
-#include "model/params.h"
+#include "model/problem.h"
 #include "platform/backend.h"
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "programtest.h"
 #include "records/loop.h"
 #include "records/prefs.h"

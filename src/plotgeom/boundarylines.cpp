@@ -1,9 +1,9 @@
-#include "plotgeom/boundary.h"
+#include "plotgeom/boundarylines.h"
 
 #include <cmath>
 
 #include "model/geometries.h"
-#include "model/params.h"
+#include "model/problem.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // The screen is one byte per pixel (attribute 0..15); what a pixel looks like
 // is palette[attribute_map[attribute]]. Every routine clips to the screen and
 // bumps the frame version so that a backend knows when to present.
-#include "platform/display.h"
+#include "platform/framebuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 
 #include "base/runerror.h"
 #include "platform/backends.h"
-#include "platform/displaystate.h"
+#include "platform/framebufferstate.h"
 
 namespace pc {
 namespace {

@@ -1,5 +1,5 @@
 // The mode chart screen and its printed page.
-#include "shell/modechart.h"
+#include "shell/modechartscreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "display/modechart.h"
 #include "model/freq.h"
 #include "model/geometries.h"
-#include "model/params.h"
-#include "platform/display.h"
+#include "model/problem.h"
+#include "platform/framebuffer.h"
 #include "postscript/prmodes.h"
 #include "records/loop.h"
 #include "records/prefs.h"
