@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "guideloss.h"
 #include "model/losses.h"
 #include "model/problem.h"
 #include "programtest.h"
@@ -116,13 +117,8 @@ TEST_F(FillingScreen, TypedValuesAreCheckedAndAMetalIsChosenByItsButton) {
                 << lines[k].KEY << " " << shown;
         }
         EXPECT_FALSE(shows(px, "1.234567 ohm", 40)) << "the finder finds what is not there";
-        const double pi = 3.141592653589793, mu = 4E-7 * pi, eps = 8.854187818E-12 * 2.08;
-        const double a = ACM / 100.0, b = BCM / 100.0, m = M, n = NM, eta = std::sqrt(mu / eps);
-        const double kc = std::hypot(m * pi / a, n * pi / b), k = 2 * pi * F * std::sqrt(mu * eps);
-        const double r2 = (kc / k) * (kc / k), rs = std::sqrt(2 * pi * F * 4E-7 * pi / (2 * SIGMA));
-        const double alpha = 2 * rs / (b * eta * std::sqrt(1 - r2)) *
-                             (m * m * std::pow(b / a, 3) + n * n) /
-                             ((b / a) * (b / a) * m * m + n * n);
+        const double alpha =
+            guideloss::rect_alpha_c(TEMODE == 2, M, NM, ACM / 100.0, BCM / 100.0, F, SIGMA, 2.08);
         bool found = false;
         for (const PROPLINE& l : lines)
             if (l.KEY == "alpha_c_np_per_m") {

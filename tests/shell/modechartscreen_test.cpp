@@ -15,6 +15,7 @@
 #include "display/frame.h"
 #include "display/legend.h"
 #include "driver.h"
+#include "guideloss.h"
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/modelist.h"
@@ -482,10 +483,8 @@ TEST_F(ModeChartShots, LossColumnAgainstTheClosedForms) {
     chart_after(
         geometry(2) + copper + chart(), "modechart-losses.png", [&](const std::vector<int>& px) {
             ASSERT_GT(SIGMA, 0.0f);
-            const double pi = 3.141592653589793, mu = 4E-7 * pi, eps = 8.854187818E-12;
-            const double a = ACM / 100.0, b = BCM / 100.0, f = F, eta = std::sqrt(mu / eps);
-            const double k = 2 * pi * f * std::sqrt(mu * eps),
-                         rs = std::sqrt(2 * pi * f * mu / (2 * SIGMA));
+            const double pi = guideloss::PI, a = ACM / 100.0, b = BCM / 100.0, f = F;
+            const double k = 2 * pi * f * std::sqrt(guideloss::MU0 * guideloss::EPS0);
             const int shown = std::min<int>(MCROWS, static_cast<int>(MCLASTROWS.size()));
             int checked = 0;
             for (int kk = 0; kk < shown; ++kk) {
@@ -503,19 +502,8 @@ TEST_F(ModeChartShots, LossColumnAgainstTheClosedForms) {
                     ++checked;
                     continue;
                 }
-                const double r2 = (kc / k) * (kc / k), sq = std::sqrt(1 - r2);
-                double alpha;
-                if (r.type == MTTM)
-                    alpha = 2 * rs / (b * eta * sq) * (m * m * std::pow(b / a, 3) + n * n) /
-                            ((b / a) * (b / a) * m * m + n * n);
-                else if (r.n == 0)
-                    alpha = rs / (b * eta * sq) * (1 + 2 * b / a * r2);
-                else if (r.m == 0)
-                    alpha = rs / (a * eta * sq) * (1 + 2 * a / b * r2);
-                else
-                    alpha = 2 * rs / (b * eta * sq) *
-                            ((1 + b / a) * r2 + (1 - r2) * (b / a) * ((b / a) * m * m + n * n) /
-                                                    ((b / a) * (b / a) * m * m + n * n));
+                const double alpha =
+                    guideloss::rect_alpha_c(r.type == MTTE, r.m, r.n, a, b, f, SIGMA);
                 EXPECT_NE(t.LOSS.find("dB/m"), std::string::npos);
                 EXPECT_NEAR(value, 8.685889638 * alpha, 1E-5 * value);
                 ++checked;
