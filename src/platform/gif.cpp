@@ -18,6 +18,14 @@
 
 namespace pc::gif {
 
+bool available() {
+#ifndef MODALIS_NO_GIF
+    return true;
+#else
+    return false;
+#endif
+}
+
 #ifndef MODALIS_NO_GIF
 namespace {
 

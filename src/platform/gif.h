@@ -17,6 +17,10 @@ namespace pc::gif {
 // the high four bits ignored).
 using Frame = std::vector<uint8_t>;
 
+// Whether this build has the encoder (the browser build has none); without
+// it Animation and encode_animation raise ILLEGAL_FUNCTION_CALL.
+bool available();
+
 // A GIF89a file written frame by frame: each frame is compressed as it is
 // added and its bytes are handed to the sink at once, so that what is held
 // in memory does not grow with the number of frames. Every frame is shown

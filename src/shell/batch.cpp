@@ -471,6 +471,9 @@ int run(int argc, char** argv) {
         std::cout << "modalis " << MODALIS_VERSION << '\n';
         return BATCHOK;
     }
+    // Refused before any frame is computed.
+    if (!o.files[OUTGIF].empty() && !pc::gif::available())
+        throw UsageError{"--gif: this build makes no GIF files"};
     // The note on refused dimensions belongs to this run only.
     struct NoteScope {
         explicit NoteScope(const BatchRequest& o) { g_options = &o; }

@@ -29,7 +29,9 @@
 #include "shell/batch.h"
 #include "shell/kvt.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int program(int argc, char** argv) {
     // A file-size limit then fails the write (disk full, the old file kept)
     // instead of ending the program half-way through a save.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -90,5 +92,14 @@ int main(int argc, char** argv) {
     }
     if (o.beeps) std::fprintf(stderr, "beeps: %d\n", pc::beep_count());
     pc::stop_backend();
-    return pc::finish_run(status);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Every way out, the batch mode's and the usage's too, ends the run as
+    // the backend needs (the browser build ends through exit, or the page
+    // would not hear of a run that ended with status 0).
+    return pc::finish_run(program(argc, argv));
 }
