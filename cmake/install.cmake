@@ -4,7 +4,9 @@
 #
 #   bin/modalis
 #   share/modalis/             the fonts and the delivered kvt.ini
-#   share/doc/modalis/         the licence notices of the fonts
+#   share/doc/modalis/         copyright (machine-readable: the program's MIT
+#                              licence and the fonts' licences), changelog.gz
+#                              and the copyright files of the fonts' packages
 #   share/man/man1/modalis.1.gz
 #   share/applications/modalis.desktop
 #   share/icons/hicolor/NxN/apps/modalis.png   made at build time from the
@@ -16,6 +18,10 @@ include(GNUInstallDirs)
 
 # The version the program reports (MODALIS_VERSION, defined for every target
 # through modalis_options) and the one the package carries are the project's.
+
+# Who answers for the package: its Maintainer field, the changelog's trailer
+# and the copyright file's contact.
+set(MODALIS_MAINTAINER "MODALIS developers <modalis-dev@lists.example.org>")
 
 set(MODALIS_DIST_DIR ${CMAKE_SOURCE_DIR}/dist)
 set(MODALIS_FONT_NAMES dub8 dub8b dub10 dub12b sym8 math8)
@@ -37,8 +43,20 @@ foreach(notice xfonts-100dpi xfonts-base console-setup-linux)
   endif()
 endforeach()
 
-# The manual page, compressed as Debian installs manual pages.
+# The copyright file in Debian's machine-readable form and the changelog of
+# a native package, compressed as Debian installs it.
 find_program(MODALIS_GZIP gzip REQUIRED)
+configure_file(${MODALIS_DIST_DIR}/copyright.in ${CMAKE_BINARY_DIR}/dist/copyright @ONLY)
+configure_file(${MODALIS_DIST_DIR}/changelog.in ${CMAKE_BINARY_DIR}/dist/changelog @ONLY)
+set(_changelog ${CMAKE_BINARY_DIR}/dist/changelog.gz)
+add_custom_command(OUTPUT ${_changelog}
+  COMMAND ${MODALIS_GZIP} -9 -n -c ${CMAKE_BINARY_DIR}/dist/changelog > ${_changelog}
+  DEPENDS ${CMAKE_BINARY_DIR}/dist/changelog
+  COMMENT "changelog.gz")
+install(FILES ${CMAKE_BINARY_DIR}/dist/copyright ${_changelog}
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/modalis)
+
+# The manual page, compressed as Debian installs manual pages.
 set(_man ${CMAKE_BINARY_DIR}/dist/modalis.1.gz)
 add_custom_command(OUTPUT ${_man}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dist
@@ -71,7 +89,7 @@ foreach(size ${MODALIS_ICON_SIZES})
   list(APPEND _icons ${_icon})
   install(FILES ${_icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
-add_custom_target(modalis_dist ALL DEPENDS ${_man} ${_icons})
+add_custom_target(modalis_dist ALL DEPENDS ${_man} ${_changelog} ${_icons})
 
 install(FILES ${_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${MODALIS_DIST_DIR}/modalis.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -80,10 +98,15 @@ install(FILES ${MODALIS_DIST_DIR}/modalis.desktop DESTINATION ${CMAKE_INSTALL_DA
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME modalis)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "MODALIS maintainers <modalis@localhost>")
+set(CPACK_PACKAGE_CONTACT "${MODALIS_MAINTAINER}")
+# The synopsis; the extended description below it, its lines as dpkg shows
+# them (cpack indents each by the one space of the control file).
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "teaching program for guided electromagnetic waves")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "teaching program for guided electromagnetic waves\n MODALIS computes the cutoff or resonant frequency of a TE or TM mode in\n seven waveguide and cavity geometries, samples the electric and magnetic\n fields over a cutting plane and draws vector and contour plots beside a\n 3-D picture of the structure; it prints an EPS page and saves field data.")
+  "MODALIS computes the cutoff or resonant frequency of a TE or TM mode in seven
+waveguide and cavity geometries, samples the electric and magnetic fields
+over a cutting plane and draws vector and contour plots beside a 3-D picture
+of the structure; it prints an EPS page and saves field data.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # modalis_<version>_<arch>.deb

@@ -451,8 +451,10 @@ OutputFile open_output(const std::string& host, const std::string& name) {
         f.dev = st.st_dev;
         f.ino = st.st_ino;
         // Owner first: changing it clears the set-id bits that the mode restores.
-        if (::fchown(f.fd, st.st_uid, st.st_gid) != 0)
-            (void)::fchown(f.fd, static_cast<uid_t>(-1), st.st_gid);
+        // Failing both, the new file is the writer's, which is no reason to stop.
+        if (::fchown(f.fd, st.st_uid, st.st_gid) != 0 &&
+            ::fchown(f.fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+        }
         (void)::fchmod(f.fd, st.st_mode & 07777);
     } else {
         (void)::fchmod(f.fd, 0666 & ~current_umask());

@@ -190,9 +190,37 @@ TEST_F(Installed, ManualPageRendersWithoutWarnings) {
             }
             EXPECT_TRUE(listed) << "manual page lacks run time error " << code << " " << what;
         }
-        for (const char* word : {"EXIT STATUS", "run time error", "53", "76", "kvt.ini", "COM1",
-                                 "LPT1", "--headless", "--script"})
+        for (const char* word :
+             {"EXIT STATUS", "run time error", "53", "76", "kvt.ini", "COM1", "LPT1", "--headless",
+              "--script", "EXAMPLES", "NOTES", "browser", "F12"})
             EXPECT_NE(m.out.find(word), std::string::npos) << word;
+        // The README's batch examples, each in EXAMPLES (lines continued with
+        // a backslash joined, runs of blanks as one).
+        auto squeeze = [](const std::string& t) {
+            std::string o;
+            for (size_t i = 0; i < t.size(); ++i) {
+                if (t[i] == '\\' && i + 1 < t.size() && t[i + 1] == '\n') {
+                    ++i;
+                    continue;
+                }
+                const bool blank = std::isspace(static_cast<unsigned char>(t[i])) != 0;
+                if (blank && (o.empty() || o.back() == ' ')) continue;
+                o += blank ? ' ' : t[i];
+            }
+            return o;
+        };
+        const std::string man = squeeze(m.out.substr(m.out.find("EXAMPLES")));
+        const std::string readme = slurp(fs::path(MODALIS_SOURCE_DIR) / "README.md");
+        const size_t from = readme.find("```sh", readme.find("Batch mode, for lecture notes"));
+        ASSERT_NE(from, std::string::npos);
+        int examples = 0;
+        for (const auto& l : lines(readme.substr(from, readme.find("```", from + 5) - from))) {
+            if (l.rfind("./modalis --batch", 0) != 0) continue;
+            const std::string cmd = squeeze(l.substr(2, l.find("  #") - 2));
+            EXPECT_NE(man.find(cmd), std::string::npos) << "EXAMPLES lacks " << cmd;
+            ++examples;
+        }
+        EXPECT_GE(examples, 5);
     }
 }
 
@@ -204,7 +232,8 @@ TEST_F(Installed, DesktopEntryValidates) {
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out.find("error"), std::string::npos) << r.out;
     const std::string text = slurp(entry);
-    EXPECT_NE(text.find("Categories=Education;Science;Physics;"), std::string::npos);
+    EXPECT_NE(text.find("Categories=Education;Physics;"), std::string::npos)
+        << "one main category, with its additional one";
     EXPECT_NE(text.find("Exec=modalis"), std::string::npos);
     EXPECT_NE(text.find("Icon=modalis"), std::string::npos);
 }
@@ -303,18 +332,25 @@ TEST_F(Installed, RefusedPreferencesNameTheFolderOfTheCopyRead) {
         << r.err;
 }
 
+// The .deb that cpack makes from this build, in `out`; empty on failure.
+fs::path make_package(const fs::path& out, const fs::path& dir, const fs::path& scratch) {
+    Result r = sh("'" + std::string(MODALIS_CPACK) + "' -G DEB --config '" + MODALIS_BINARY_DIR +
+                      "/CPackConfig.cmake' -B '" + out.string() + "'",
+                  dir, scratch);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    r = sh("dpkg --print-architecture", dir, scratch);
+    const std::string arch = lines(r.out).empty() ? "" : lines(r.out)[0];
+    const fs::path deb = out / ("modalis_" + std::string(MODALIS_VERSION) + "_" + arch + ".deb");
+    EXPECT_TRUE(fs::exists(deb)) << deb;
+    return fs::exists(deb) ? deb : fs::path();
+}
+
 // The package of this build: its files, its version and the runtime
 // packages of the libraries the program is linked with or opens.
 TEST_F(Installed, DebianPackageHoldsTheFilesAndItsDependencies) {
-    const fs::path out = tmp_.path() / "package";
-    Result r = sh("'" + std::string(MODALIS_CPACK) + "' -G DEB --config '" + MODALIS_BINARY_DIR +
-                      "/CPackConfig.cmake' -B '" + out.string() + "'",
-                  tmp_.path(), scratch_);
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
-    r = sh("dpkg --print-architecture", tmp_.path(), scratch_);
-    const std::string arch = lines(r.out).empty() ? "" : lines(r.out)[0];
-    const fs::path deb = out / ("modalis_" + std::string(MODALIS_VERSION) + "_" + arch + ".deb");
-    ASSERT_TRUE(fs::exists(deb)) << deb;
+    const fs::path deb = make_package(tmp_.path() / "package", tmp_.path(), scratch_);
+    ASSERT_FALSE(deb.empty());
+    Result r;
 
     r = sh("dpkg-deb -c '" + deb.string() + "'", tmp_.path(), scratch_);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -402,6 +438,59 @@ TEST_F(Installed, DebianPackageHoldsTheFilesAndItsDependencies) {
     ASSERT_FALSE(sdl.empty()) << r.out << r.err;
     EXPECT_TRUE(needed.count(sdl))
         << sdl << " holds " MODALIS_SDL_LIBRARY ", not in Depends: " << depends;
+}
+
+// The package as Debian would take it: lintian, pedantic, reports neither an
+// error nor a warning; the copyright file is machine-readable and carries the
+// program's licence as LICENSE states it; the description is the synopsis and
+// a paragraph of lines dpkg wraps (none starting with two spaces).
+TEST_F(Installed, DebianPackagePassesLintian) {
+    const fs::path deb = make_package(tmp_.path() / "package", tmp_.path(), scratch_);
+    ASSERT_FALSE(deb.empty());
+    Result r = sh("dpkg-deb -I '" + deb.string() + "'", tmp_.path(), scratch_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    bool in_description = false;
+    int extended = 0;
+    for (const auto& l : lines(r.out)) {
+        if (l.rfind(" Description: ", 0) == 0) {
+            in_description = true;
+            continue;
+        }
+        if (!in_description) continue;
+        if (l.rfind("  ", 0) != 0) break;  // the next field
+        ++extended;
+        EXPECT_NE(l[2], ' ') << "a line dpkg shows verbatim: " << l;
+        EXPECT_LE(l.size(), 81u) << l;
+    }
+    EXPECT_GE(extended, 2) << r.out;
+    EXPECT_EQ(r.out.find("localhost"), std::string::npos) << r.out;
+
+    r = sh("dpkg-deb -x '" + deb.string() + "' '" + (tmp_.path() / "x").string() + "'", tmp_.path(),
+           scratch_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string copyright = slurp(tmp_.path() / "x/usr/share/doc/modalis/copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/"
+                              "copyright-format/1.0/\n",
+                              0),
+              0u)
+        << copyright.substr(0, 200);
+    // The licence's text, line for line as LICENSE has it.
+    for (const auto& l : lines(slurp(fs::path(MODALIS_SOURCE_DIR) / "LICENSE"))) {
+        if (l.empty() || l.rfind("MIT License", 0) == 0 || l.rfind("Copyright", 0) == 0) continue;
+        std::string words = l.substr(0, 30);
+        EXPECT_NE(copyright.find(words), std::string::npos) << "copyright lacks: " << l;
+    }
+    for (const char* word : {"License: Expat", "Adobe Systems Incorporated", "public domain"})
+        EXPECT_NE(copyright.find(word), std::string::npos) << word;
+    EXPECT_TRUE(fs::is_regular_file(tmp_.path() / "x/usr/share/doc/modalis/changelog.gz"));
+
+    if (!have("lintian")) GTEST_SKIP() << "lintian is not installed (scripts/setup.sh)";
+    r = sh("lintian --pedantic --tag-display-limit 0 '" + deb.string() + "'", tmp_.path(),
+           scratch_);
+    std::string reported;
+    for (const auto& l : lines(r.out))
+        if (l.rfind("E: ", 0) == 0 || l.rfind("W: ", 0) == 0) reported += l + "\n";
+    EXPECT_EQ(reported, "") << r.out << r.err;
 }
 
 // An environment variable set (or unset, with nullptr) for one scope.
