@@ -6,10 +6,12 @@
 #                      file:// without a server), the page's canvas as screen
 #   modalis-wasm.js    the same program for node (headless runs, tests), with
 #   modalis-node.js    its runner: node modalis-node.js --headless --script S
+#   fflate.LICENSE     the licence of the page's ZIP archiver
 # The bitmap fonts and the built-in character set come from a native build's
 # build-time tools (MODALIS_NATIVE_DIR); the fonts and the delivered
-# preferences are embedded. No emscripten port is used, so the build works
-# offline.
+# preferences are embedded. No emscripten port is used; the one thing
+# fetched is the ZIP archiver, from the npm registry into <build>/npm the
+# first time (after that the build works offline).
 #
 # In a native build with the tests, the same project is built for the
 # browser beside it (in <build>/web) and the tests run it in node and in
@@ -94,15 +96,44 @@ function(_modalis_web_build)
   target_link_options(modalis PRIVATE ${common} -sENVIRONMENT=node)
   configure_file(${MODALIS_WEB_DIR}/modalis-node.js ${CMAKE_BINARY_DIR}/modalis-node.js COPYONLY)
 
+  # The ZIP archiver of the page, fflate: installed from npm into the build
+  # folder as src/web/package-lock.json pins it, put into the page (which
+  # opens from file:// and so stays one file), its licence beside the page.
+  find_program(MODALIS_NPM npm)
+  if(NOT MODALIS_NPM)
+    message(FATAL_ERROR "npm is missing: it installs the page's ZIP archiver (scripts/setup.sh)")
+  endif()
+  set(npmdir ${CMAKE_BINARY_DIR}/npm)
+  set(fflate ${npmdir}/node_modules/fflate)
+  add_custom_command(OUTPUT ${fflate}/umd/index.js ${fflate}/LICENSE
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${npmdir}
+    COMMAND ${CMAKE_COMMAND} -E copy ${MODALIS_WEB_DIR}/package.json
+            ${MODALIS_WEB_DIR}/package-lock.json ${npmdir}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${npmdir}
+            ${MODALIS_NPM} ci --ignore-scripts --no-audit --no-fund --loglevel=error
+    COMMAND ${CMAKE_COMMAND} -E touch ${fflate}/umd/index.js ${fflate}/LICENSE
+    DEPENDS ${MODALIS_WEB_DIR}/package.json ${MODALIS_WEB_DIR}/package-lock.json
+    COMMENT "The page's ZIP archiver from npm")
+  set(shell ${CMAKE_BINARY_DIR}/page.html)
+  add_custom_command(OUTPUT ${shell} ${CMAKE_BINARY_DIR}/fflate.LICENSE
+    COMMAND ${CMAKE_COMMAND} -DPAGE=${MODALIS_WEB_DIR}/page.html -DFFLATE=${fflate}/umd/index.js
+            -DLICENCE=${fflate}/LICENSE -DOUT=${shell} -P ${CMAKE_SOURCE_DIR}/cmake/webpage.cmake
+    COMMAND ${CMAKE_COMMAND} -E copy ${fflate}/LICENSE ${CMAKE_BINARY_DIR}/fflate.LICENSE
+    DEPENDS ${MODALIS_WEB_DIR}/page.html ${fflate}/umd/index.js ${fflate}/LICENSE
+            ${CMAKE_SOURCE_DIR}/cmake/webpage.cmake
+    COMMENT "The page's shell with its ZIP archiver")
+  add_custom_target(modalis_page_shell DEPENDS ${shell} ${CMAKE_BINARY_DIR}/fflate.LICENSE)
+
   # The page.
   add_executable(modalis_page ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
   target_link_libraries(modalis_page PRIVATE modalis_shell modalis_options)
+  add_dependencies(modalis_page modalis_page_shell)
   set_target_properties(modalis_page PROPERTIES
     OUTPUT_NAME modalis SUFFIX .html
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
-    LINK_DEPENDS "${deps};${MODALIS_WEB_DIR}/page.html")
+    LINK_DEPENDS "${deps};${shell}")
   target_link_options(modalis_page PRIVATE ${common} -sENVIRONMENT=web -sMINIFY_HTML=0
-    "SHELL:--shell-file ${MODALIS_WEB_DIR}/page.html")
+    "SHELL:--shell-file ${shell}")
 endfunction()
 
 # --- native: the browser build beside this one, and its tests ------------------------------
@@ -122,7 +153,8 @@ function(_modalis_web_tests)
   find_package(Python3 COMPONENTS Interpreter)
   set(webdir ${CMAKE_BINARY_DIR}/web)
   set(tests web_node_matches_native web_page_headless_matches_native web_page_canvas_input
-      web_page_files)
+      web_page_files web_page_scales web_page_recovers web_page_touch_typing
+      web_page_keyboard_focus web_page_runs_end web_page_size)
 
   if(NOT toolchain OR NOT MODALIS_NODE OR NOT Python3_FOUND)
     foreach(t ${tests})
@@ -139,9 +171,9 @@ function(_modalis_web_tests)
     CMAKE_ARGS
       -DCMAKE_TOOLCHAIN_FILE=${toolchain}
       -DCMAKE_BUILD_TYPE=Release
-      # Optimised for size: the page is one file to fetch, and a frame of the
-      # animation still computes in a few milliseconds.
-      "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG"
+      # Optimised for speed: at -O2 the page starts and draws its frames
+      # faster than at -Oz for a twentieth more bytes (README, In the browser).
+      "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
       -DMODALIS_NATIVE_DIR=${CMAKE_BINARY_DIR}
       -DMODALIS_NODE_PATH=${MODALIS_NODE_PATH}
     BUILD_COMMAND $(MAKE)
@@ -173,5 +205,6 @@ function(_modalis_web_tests)
   endforeach()
   # The Chromium runs share the machine with the rest of the suite.
   set_tests_properties(web_page_headless_matches_native web_page_canvas_input web_page_files
-    PROPERTIES RESOURCE_LOCK chromium)
+    web_page_scales web_page_recovers web_page_touch_typing web_page_keyboard_focus
+    web_page_runs_end PROPERTIES RESOURCE_LOCK chromium)
 endfunction()

@@ -6,8 +6,10 @@ set -euo pipefail
 
 # libpng and zlib serve the tests only (reading screenshots back, checking
 # the program's own PNG encoder); the program links neither.
-# emscripten builds the page (`make web`, offline: it needs no ports) and
-# brings its own node dependency; chromium runs the page in the tests.
+# emscripten builds the page (`make web`: it needs no ports) and brings its
+# own node dependency; npm installs the page's ZIP archiver from the npm
+# registry (once, into the build folder); chromium runs the page in the tests.
+# lintian checks the Debian package in the package test.
 # Python runs the browser tests' driver, the monkey runs of the screens and
 # the sweep of batch runs (mpmath for its closed-form cutoffs). librsvg2-bin's
 # rsvg-convert renders the SVG pages in the tests, beside Ghostscript's EPS.
@@ -17,9 +19,14 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-100dpi xfonts-base console-setup-linux
   ghostscript librsvg2-bin xvfb xauth xdotool
-  dpkg-dev binutils desktop-file-utils groff-base man-db clang-format
+  dpkg-dev binutils desktop-file-utils groff-base man-db clang-format lintian
   emscripten chromium python3 python3-mpmath
 )
+# Debian's nodejs comes without npm; a node that brings its own (such as
+# NodeSource's, which Debian's npm package would conflict with) is kept.
+if ! command -v npm >/dev/null 2>&1; then
+  PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -55,6 +55,9 @@ public:
     // or computation): show it if a frame is due and keep the window
     // answering; never waits and never throws.
     virtual void frame_changed() = 0;
+    // An edit field has taken the cursor (true) or left it: a backend on a
+    // device without keys opens its on-screen keyboard. Nothing by default.
+    virtual void text_entry(bool) {}
     // Closes what start opened; the headless backend becomes active after.
     virtual void stop() = 0;
 };

@@ -183,6 +183,10 @@ void wait_until_ms(uint64_t t) {
     backend().wait_until_ms(t);
 }
 
+void text_entry(bool on) {
+    backend().text_entry(on);
+}
+
 void idle() {
     poll(PollKind::Idle);
 }

@@ -77,6 +77,9 @@ uint64_t clock_ms();
 // script decides when the next frame is due.
 void set_paced(bool on);
 void wait_until_ms(uint64_t t);
+// An edit field takes the cursor (true) or leaves it (false): the browser
+// page then opens or closes a touch device's on-screen keyboard.
+void text_entry(bool on);
 // Lets input arrive and time pass once; used by every polled wait.
 void idle();
 // Waits `ms` milliseconds. With the SDL backend a real sleep that keeps the

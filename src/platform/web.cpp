@@ -1,28 +1,38 @@
 // The browser backend (WebAssembly): the framebuffer goes to a <canvas> of
-// 640 x 480 shown at twice its size with `image-rendering: pixelated`; the
-// program's pointer is drawn on a second, transparent canvas laid over it
-// (the system cursor is hidden), so the screen canvas holds exactly the
-// framebuffer. Mouse positions come in CSS pixels and are scaled to the
-// 640 x 480 screen; keys are mapped to the same PC characters and scan codes
-// as the SDL backend, and the keys the program uses do not reach the browser
-// (no scrolling on arrows, no reload on F5, no focus change on Tab). The beep
-// is a fifth of a second of an 800 Hz WebAudio square wave, the clock
+// 640 x 480 that the page scales to the window (`image-rendering:
+// pixelated`); the program's pointer is drawn on a second, transparent
+// canvas laid over it (the system cursor is hidden), so the screen canvas
+// holds exactly the framebuffer. Mouse, pen and touch come as pointer events
+// on the element that holds the canvases and are mapped to the 640 x 480
+// screen through the size it is shown at; keys are mapped to the same PC
+// characters and scan codes as the SDL backend, and the keys the program
+// uses do not reach the browser (no scrolling on arrows, no reload on F5, no
+// focus change on Tab) while the page gives them to the program. The beep is
+// a fifth of a second of an 800 Hz WebAudio square wave, the clock
 // emscripten_get_now.
 //
-// The program's event loop blocks; every poll yields to the browser with
-// emscripten_sleep (the build links with ASYNCIFY), so events are handled and
-// the page is painted between polls. Browser events arrive between polls;
-// every change of the mouse buttons is kept until a mouse poll has reported
-// it, so a click whose press and release the browser delivers in one pause
-// is still seen down once and released after.
+// The program's event loop blocks; every poll yields to the browser (the
+// build links with ASYNCIFY), so events are handled and the page is painted
+// between polls. A poll that finds nothing waiting sleeps until a browser
+// event arrives or the next clock tick, whichever comes first, as the SDL
+// window's does: an idle page wakes 18 times a second. Browser events arrive
+// between polls; every change of the mouse buttons is kept until a mouse
+// poll has reported it, so a click whose press and release the browser
+// delivers in one pause is still seen down once and released after.
 //
-// The page provides the two canvases, with the ids "screen" and "pointer".
+// The page provides the element "display" that holds the canvases "screen"
+// and "pointer"; it may define on the module modalisTakesKeys() (whether a
+// key is the program's), modalisTextEntry(on) (an edit field took or left
+// the cursor: open the device's keyboard), modalisShown(id) (a canvas was
+// drawn) and modalisFileWritten(path), and types into the program through
+// the exported modalis_web_typed.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -46,10 +56,38 @@ EM_JS(int, modalis_js_has_canvas, (), {
     var c = document.getElementById('screen'), p = document.getElementById('pointer');
     return (c && p && c.getContext && c.getContext('2d')) ? 1 : 0;
 });
-EM_JS(void, modalis_js_no_menu, (), {
+EM_JS(void, modalis_js_listen_pointer, (), {
+    // Mouse, pen and touch alike, as pointer events on the element that holds
+    // the canvases, in screen pixels of its shown size (whatever the page
+    // scales it to). A second finger is the browser's (pinch-zoom, panning):
+    // the page's style lets the browser take multi-finger gestures only.
+    var d = document.getElementById('display') || document.getElementById('screen');
+    var send = Module['_modalis_web_pointer'];
+    var touches = 0;
+    function tell(kind, e) {
+        var r = d.getBoundingClientRect();
+        if (r.width < 1 || r.height < 1) return;
+        send(kind, (e.clientX - r.left) * 640 / r.width, (e.clientY - r.top) * 480 / r.height,
+             e.button == 2 ? 2 : e.button == 0 ? 1 : 0);
+    }
+    d.addEventListener('pointerdown', function(e) {
+        if (e.pointerType == 'touch' && ++touches > 1) return;
+        tell(1, e);
+        // No text selection, no focus change.
+        e.preventDefault();
+    });
+    d.addEventListener('pointermove', function(e) {
+        if (e.pointerType != 'touch' || touches == 1) tell(0, e);
+    });
+    function up(e) {
+        if (e.pointerType == 'touch') touches = Math.max(0, touches - 1);
+        tell(2, e);
+    }
+    // On the window: a release outside the canvas counts too.
+    window.addEventListener('pointerup', up);
+    window.addEventListener('pointercancel', up);
     // The right button belongs to the program, not to the browser's menu.
-    var c = document.getElementById('screen');
-    if (c) c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    d.addEventListener('contextmenu', function(e) { e.preventDefault(); });
 });
 EM_JS(void, modalis_js_put, (const char* id, const uint8_t* rgba, int w, int h, int x, int y, int clear), {
     var c = document.getElementById(UTF8ToString(id));
@@ -59,6 +97,7 @@ EM_JS(void, modalis_js_put, (const char* id, const uint8_t* rgba, int w, int h, 
     if (!rgba) return;
     var img = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + w * h * 4)), w, h);
     g.putImageData(img, x, y);
+    if (Module.modalisShown) Module.modalisShown(c.id);
 });
 EM_JS(void, modalis_js_beep, (), {
     try {
@@ -79,10 +118,42 @@ EM_JS(void, modalis_js_beep, (), {
     }
 });
 EM_JS(void, modalis_js_state, (double polls, double quiet), {
-    // For pages and tests that wait for the program to settle.
-    if (polls == 1) Module.modalisFirstPollAt = performance.now();
+    // For pages and tests that wait for the program to settle; the start-up
+    // time is that of the first poll's start.
+    if (polls == 0) Module.modalisFirstPollAt = performance.now();
     Module.modalisPolls = polls;
     Module.modalisQuietPolls = quiet;
+});
+EM_JS(void, modalis_js_waiting, (int on), {
+    // The program sleeps in a poll that found nothing to take.
+    Module.modalisWaiting = !!on;
+});
+// Sleeps until modalis_js_wake or `ms` milliseconds have passed.
+EM_ASYNC_JS(void, modalis_js_wait, (int ms), {
+    await new Promise(function(resolve) {
+        var timer = setTimeout(done, ms);
+        function done() {
+            clearTimeout(timer);
+            Module.modalisWake = null;
+            resolve();
+        }
+        Module.modalisWake = done;
+    });
+});
+// Called from the event callbacks: the sleeping poll resumes once the
+// callback has returned (the promise's continuation runs after it).
+EM_JS(void, modalis_js_wake, (), {
+    if (Module.modalisWake) Module.modalisWake();
+});
+// Whether a key goes to the program: the page says (keys typed into its own
+// controls are the page's).
+EM_JS(int, modalis_js_keys_wanted, (), {
+    return Module.modalisTakesKeys ? (Module.modalisTakesKeys() ? 1 : 0) : 1;
+});
+// An edit field has taken the cursor (1) or left it (0): the page opens the
+// device's keyboard.
+EM_JS(void, modalis_js_text_entry, (int on), {
+    if (Module.modalisTextEntry) Module.modalisTextEntry(!!on);
 });
 EM_JS(void, modalis_js_file_written, (const char* path), {
     if (Module.modalisFileWritten) Module.modalisFileWritten(UTF8ToString(path));
@@ -92,7 +163,6 @@ EM_JS(void, modalis_js_file_written, (const char* path), {
 namespace pc {
 namespace {
 
-constexpr int POLL_GAP_MS = 4;      // the browser's shortest timer step
 constexpr int YIELD_EVERY_MS = 50;  // a long drawing or computation still lets the page paint
 constexpr size_t UNSEEN_MAX = 32;
 
@@ -125,6 +195,7 @@ struct WebState {
     std::vector<uint8_t> arrow = std::vector<uint8_t>(static_cast<size_t>(ARROW_W) * ARROW_H * 4);
     uint64_t polls = 0;        // polls since start (for pages and tests that wait for the program)
     uint64_t quiet_polls = 0;  // polls in a row that found no input on its way
+    bool news = false;         // input came since the last poll began
 } S;
 
 int mods_of(EM_BOOL shift, EM_BOOL ctrl, EM_BOOL alt) {
@@ -194,9 +265,17 @@ bool on_key_down(const EmscriptenKeyboardEvent& e) {
     return detail::push_char(cp, mods);
 }
 
+// Input came: a sleeping poll wakes.
+void news() {
+    S.news = true;
+    modalis_js_wake();
+}
+
 EM_BOOL key_down_cb(int, const EmscriptenKeyboardEvent* e, void*) {
-    if (!S.active) return EM_FALSE;
-    return on_key_down(*e) ? EM_TRUE : EM_FALSE;
+    if (!S.active || !modalis_js_keys_wanted()) return EM_FALSE;
+    if (!on_key_down(*e)) return EM_FALSE;
+    news();
+    return EM_TRUE;
 }
 
 EM_BOOL key_up_cb(int, const EmscriptenKeyboardEvent* e, void*) {
@@ -211,42 +290,13 @@ void note_buttons(int now) {
     if (S.unseen.size() < UNSEEN_MAX) S.unseen.push_back(ButtonState{S.live_x, S.live_y, now});
 }
 
-// CSS pixels of the canvas -> screen pixels.
-void pointer_from_css(long tx, long ty) {
-    double w = 0, h = 0;
-    emscripten_get_element_css_size("#screen", &w, &h);
-    if (w < 1 || h < 1) return;
-    S.live_x =
-        std::clamp(static_cast<int>(static_cast<double>(tx) * SCREEN_W / w), 0, SCREEN_W - 1);
-    S.live_y =
-        std::clamp(static_cast<int>(static_cast<double>(ty) * SCREEN_H / h), 0, SCREEN_H - 1);
-}
-
-int button_bit(unsigned short b) {
-    return b == 0 ? 1 : b == 2 ? 2 : 0;
-}
-
-EM_BOOL mouse_cb(int type, const EmscriptenMouseEvent* e, void*) {
-    if (!S.active) return EM_FALSE;
-    if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
-        // Registered on the window: a release outside the canvas counts too.
-        note_buttons(S.held & ~button_bit(e->button));
-        return EM_FALSE;
-    }
-    pointer_from_css(e->targetX, e->targetY);
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-        note_buttons(S.held | button_bit(e->button));
-        return EM_TRUE;  // no text selection, no focus change
-    }
-    return EM_FALSE;
-}
-
 // A button released while the page had no focus is never reported: let go
 // of everything when the focus goes.
 EM_BOOL blur_cb(int, const EmscriptenFocusEvent*, void*) {
     if (!S.active) return EM_FALSE;
     note_buttons(0);
     S.held_mods = 0;
+    news();
     return EM_FALSE;
 }
 
@@ -256,11 +306,8 @@ void listen() {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
                                     key_down_cb);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, key_up_cb);
-    emscripten_set_mousedown_callback("#screen", nullptr, EM_TRUE, mouse_cb);
-    emscripten_set_mousemove_callback("#screen", nullptr, EM_TRUE, mouse_cb);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, mouse_cb);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, blur_cb);
-    modalis_js_no_menu();
+    modalis_js_listen_pointer();
 }
 
 // What a mouse poll reports: the oldest unseen change, else the live state.
@@ -331,6 +378,24 @@ void yield(int ms) {
     S.last_yield_ms = emscripten_get_now();
 }
 
+// Lets the browser run until input comes or `ms` have passed; `idle`: a
+// poll found nothing to take (the page's tests wait for that).
+void wait_for_news(int ms, bool idle) {
+    if (idle) modalis_js_waiting(1);
+    modalis_js_wait(std::max(ms, 1));
+    if (idle) modalis_js_waiting(0);
+    S.last_yield_ms = emscripten_get_now();
+}
+
+// Milliseconds from now to the next clock tick (18.2 a second), at least 1.
+int ms_to_next_tick() {
+    using detail::UNITS_PER_MS, detail::UNITS_PER_TICK;
+    const auto ms = static_cast<uint64_t>(std::max(0.0, emscripten_get_now() - S.start_ms));
+    const uint64_t tick = ms * UNITS_PER_MS / UNITS_PER_TICK;
+    const uint64_t next_ms = ((tick + 1) * UNITS_PER_TICK + UNITS_PER_MS - 1) / UNITS_PER_MS;
+    return static_cast<int>(std::max<int64_t>(1, static_cast<int64_t>(next_ms - ms)));
+}
+
 void publish_state() {
     modalis_js_state(static_cast<double>(S.polls), static_cast<double>(S.quiet_polls));
 }
@@ -346,11 +411,20 @@ public:
     void poll(detail::PollKind kind) override {
         using namespace detail;
         HELD_MODS = 0;  // the states of the key read last count until the next poll
+        if (S.polls == 0) publish_state();
         const uint64_t before = POINTER_VERSION;
         const size_t keys_before = KEYBUF.size();
         const int buttons_before = MOUSE_BUTTONS;
         present();
-        yield(POLL_GAP_MS);
+        // Something already waits to be reported: the browser only gets its
+        // turn. A paced caller sleeps by itself (wait_until_ms).
+        const bool ready =
+            S.news || !KEYBUF.empty() || (kind == PollKind::Mouse && !S.unseen.empty()) || PACED;
+        S.news = false;
+        if (ready)
+            yield(0);
+        else
+            wait_for_news(ms_to_next_tick(), true);
         if (kind == PollKind::Mouse) report_buttons();
         present();
         ++S.polls;
@@ -368,10 +442,11 @@ public:
             const double left = end - emscripten_get_now();
             if (left <= 0) break;
             present();
-            yield(static_cast<int>(std::min(left, 10.0)) + 1);
+            wait_for_news(static_cast<int>(std::ceil(left)), false);
         }
     }
     void beep() override { modalis_js_beep(); }
+    void text_entry(bool on) override { modalis_js_text_entry(on ? 1 : 0); }
     int modifiers() override { return S.held_mods; }
     void pointer_moved() override {
         // A page cannot move the system pointer; the drawn one follows the
@@ -402,6 +477,10 @@ public:
     }
 } g_backend;
 
+int button_bit(int b) {
+    return b == 1 ? 1 : b == 2 ? 2 : 0;
+}
+
 void make_arrow() {
     std::fill(S.arrow.begin(), S.arrow.end(), uint8_t{0});
     for (int r = 0; r < ARROW_H; ++r)
@@ -431,6 +510,35 @@ struct Setup {
 
 int finish_run(int status) {
     std::exit(status);
+}
+
+// The page's calls into the program (exported for modalis_js_listen_pointer
+// and the page's text input).
+
+// A pointer event in screen pixels: kind 0 move, 1 press, 2 release of
+// `button` (1 left, 2 right).
+extern "C" EMSCRIPTEN_KEEPALIVE void modalis_web_pointer(int kind, double x, double y, int button) {
+    if (!S.active) return;
+    if (kind != 2) {
+        S.live_x = std::clamp(static_cast<int>(std::floor(x)), 0, SCREEN_W - 1);
+        S.live_y = std::clamp(static_cast<int>(std::floor(y)), 0, SCREEN_H - 1);
+    }
+    if (kind == 1) note_buttons(S.held | button_bit(button));
+    if (kind == 2) note_buttons(S.held & ~button_bit(button));
+    news();
+}
+
+// A character typed into the page's text input (the device's keyboard):
+// 8 Backspace, 13 Enter, else a character.
+extern "C" EMSCRIPTEN_KEEPALIVE void modalis_web_typed(int ch) {
+    if (!S.active || ch <= 0) return;
+    if (ch == 8)
+        detail::press_key(detail::PcKey::Backspace, 0);
+    else if (ch == 13)
+        detail::press_key(detail::PcKey::Enter, 0);
+    else
+        detail::push_char(static_cast<uint32_t>(ch), 0);
+    news();
 }
 
 bool start_window(std::string& reason, int) {

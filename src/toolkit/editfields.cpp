@@ -163,6 +163,11 @@ int16_t EDITFIELDLOOP(int16_t index) {
     bool cursor_on = false;
     uint32_t blink_tick = pc::clock_ticks();
     draw_field(index, buf);
+    // While the field has the cursor, a device without keys shows its own.
+    struct TextEntry {
+        TextEntry() { pc::text_entry(true); }
+        ~TextEntry() { pc::text_entry(false); }
+    } entry;
 
     auto finish = [&](int16_t k) {
         if (cursor_on) draw_cursor(index, cursor, false, buf);

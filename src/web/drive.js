@@ -16,12 +16,30 @@ var MODALIS_ROOT = '/C', MODALIS_HOME = '/C/MODALIS';
 Module['modalisHome'] = MODALIS_HOME;
 Module['modalisStored'] = false;
 
+// One write-back at a time: a request while one runs makes one more after
+// it, and every caller hears when the drive holds what it had asked to keep.
+var modalisSyncing = null, modalisAgain = null;
 Module['modalisStore'] = function (done) {
   if (!Module['modalisStored']) {
     if (done) done(null);
     return;
   }
-  FS.syncfs(false, function (err) { if (done) done(err || null); });
+  if (modalisSyncing) {
+    if (!modalisAgain) modalisAgain = [];
+    if (done) modalisAgain.push(done);
+    return;
+  }
+  modalisSyncing = done ? [done] : [];
+  FS.syncfs(false, function (err) {
+    var waiting = modalisSyncing;
+    modalisSyncing = null;
+    waiting.forEach(function (f) { f(err || null); });
+    if (modalisAgain) {
+      var next = modalisAgain;
+      modalisAgain = null;
+      Module['modalisStore'](function (e) { next.forEach(function (f) { f(e); }); });
+    }
+  });
 };
 
 // Callbacks in preRun run last first: this one goes first in the list so

@@ -1,6 +1,7 @@
 // Writes the typical-use scripts that the browser tests replay, built from
 // the main window's layout as the shell tests build theirs:
-//   webscripts OUTDIR  ->  OUTDIR/typical.script, OUTDIR/failedload.script
+//   webscripts OUTDIR  ->  OUTDIR/typical.script, OUTDIR/failedload.script,
+//                          OUTDIR/touchtyping.script
 // Shots and files are named relative to the program's current folder, so
 // that the native run, the node run and the page write the same names.
 #include <cstdio>
@@ -61,6 +62,18 @@ std::string failed_load(const Layout& l) {
     return s;
 }
 
+// Edit fields filled as on a tablet: taps, and text from the device's
+// keyboard (the page's test sends each `type` through the page's text input).
+std::string touch_typing(const Layout& l) {
+    std::string s;
+    s += menu(l, 2, 1) + tile(l, 3);
+    s += menu(l, 2, 2) + "key End\nkey Backspace\ntype 2\nshot typed.png\n";
+    s += "key Tab\nkey End\nkey Backspace\ntype 3\nshot next.png\nkey Esc\n";
+    s += menu(l, 2, 3) + menu(l, 1, 2) + file_name("tablet.dat") + "shot written.png\n";
+    s += menu(l, 1, 7);
+    return s;
+}
+
 bool write(const fs::path& p, const std::string& text) {
     std::ofstream f(p, std::ios::binary);
     f << "# Made by webscripts from the main window's layout.\n" << text;
@@ -92,6 +105,7 @@ int main(int argc, char** argv) {
     }
     fs::create_directories(out);
     const bool ok = write(out / "typical.script", typical(l)) &&
-                    write(out / "failedload.script", failed_load(l));
+                    write(out / "failedload.script", failed_load(l)) &&
+                    write(out / "touchtyping.script", touch_typing(l));
     return ok ? 0 : 1;
 }

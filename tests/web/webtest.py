@@ -25,6 +25,7 @@ import argparse
 import base64
 import fcntl
 import json
+import re
 import os
 import shutil
 import struct
@@ -220,6 +221,8 @@ class Browser:
         self.events = []
         self.cv = threading.Condition()
         self.closed = False
+        self.dialogs = []  # the messages of the page's dialogs, as they opened
+        self.answers = []  # how the next dialogs are answered (True: OK)
         threading.Thread(target=self._reader, daemon=True).start()
         self.session = None
 
@@ -244,7 +247,19 @@ class Browser:
                         self.replies[m["id"]] = m
                     else:
                         self.events.append(m)
+                        if m.get("method") == "Page.javascriptDialogOpening":
+                            self._answer_dialog(m)
                     self.cv.notify_all()
+
+    def _answer_dialog(self, m):
+        """A confirm() of the page is answered at once (the page's scripts wait
+        for it): with the next of `answers`, else with Cancel. Called with cv held."""
+        self.dialogs.append(m["params"].get("message", ""))
+        accept = self.answers.pop(0) if self.answers else False
+        self.next_id += 1
+        msg = {"id": self.next_id, "method": "Page.handleJavaScriptDialog", "params": {"accept": accept},
+               "sessionId": m.get("sessionId", self.session)}
+        os.write(self.w, json.dumps(msg).encode() + b"\0")
 
     def send(self, method, params=None, session=True, timeout=60):
         with self.cv:
@@ -381,27 +396,33 @@ KEYS = {
 }
 
 
+POLLS_JS = ("[window.modalis.modalisPolls || 0, window.modalis.modalisQuietPolls || 0, !!window.modalis.modalisWaiting,"
+            " window.modalisExitStatus === undefined ? null : window.modalisExitStatus]")
+SETTLED_JS = "(function(){var p = %s; return p[0] > 3 && p[1] >= 2 && p[2];})()" % POLLS_JS
+
+
 class RealInput:
     """Sends script actions to the page as the browser's own input events."""
 
-    def __init__(self, b):
+    def __init__(self, b, touch=False):
         self.b = b
-        r = b.evaluate("(function(){var r=document.getElementById('screen').getBoundingClientRect();"
+        self.touch = touch  # clicks are taps, typed text comes through the page's text input
+        r = b.evaluate("(function(){var r=document.getElementById('display').getBoundingClientRect();"
                        "return [r.left, r.top, r.width, r.height];})()")
         self.left, self.top, w, h = r
         self.sx, self.sy = w / 640.0, h / 480.0
         self.x, self.y = 320, 240
 
     def polls(self):
-        return self.b.evaluate("[window.modalis.modalisPolls || 0, window.modalis.modalisQuietPolls || 0,"
-                               " window.modalisExitStatus === undefined ? null : window.modalisExitStatus]")
+        return self.b.evaluate(POLLS_JS)
 
     def settle(self, before, timeout=60):
-        """Until the program has polled ten times since `before` and the last eight found nothing new."""
+        """Until the program has polled twice since `before`, the last two polls
+        found nothing new and it sleeps waiting for input."""
         end = time.time() + timeout
         while time.time() < end:
-            p, q, ended = self.polls()
-            if ended is not None or (p >= before + 10 and q >= 8):
+            p, q, waiting, ended = self.polls()
+            if ended is not None or (p >= before + 2 and q >= 2 and waiting):
                 return
             time.sleep(0.01)
         raise Failure("the program did not settle (polls %s)" % self.polls())
@@ -462,10 +483,25 @@ class RealInput:
         if verb == "shot":
             return rest.strip()
         before = self.polls()[0]
-        if verb == "type":
+        if verb == "type" and self.touch:
+            text = line.split(" ", 1)[1].rstrip("\r\n") if " " in line else ""
+            # The device's keyboard types into the focused text input.
+            focus = self.b.evaluate("document.activeElement ? document.activeElement.id : null")
+            if focus != "keys":
+                raise Failure("no edit field opened the device's keyboard (the focus is on %r)" % focus)
+            self.b.send("Input.insertText", {"text": text})
+        elif verb == "type":
             text = line.split(" ", 1)[1].rstrip("\r\n") if " " in line else ""
             for ch in text:
                 self.key(ch, ord(ch.upper()) if ch.isalpha() else ord(ch), ch, 0)
+        elif verb == "click" and self.touch:
+            x, y = (int(v) for v in rest.split()[:2])
+            self.x, self.y = x, y
+            cx, cy = self.css(x, y)
+            self.b.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": cx, "y": cy}]})
+            self.settle(before)
+            before = self.polls()[0]
+            self.b.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
         elif verb == "key":
             self.named_key(rest.strip())
         elif verb in ("move", "click", "rclick", "down"):
@@ -516,9 +552,9 @@ def compare_canvas(b, native_png, name, work):
                (json.dumps(name), json.dumps(base64.b64encode(native).decode())))
 
 
-def replay_on_canvas(b, args, native_home, script, work):
+def replay_on_canvas(b, args, native_home, script, work, touch=False):
     """Replays `script` as real input; each shot is compared with the native run's."""
-    inp = RealInput(b)
+    inp = RealInput(b, touch)
     shots = 0
     for n, line in enumerate(slurp(os.path.join(args.scripts, script)).splitlines(), 1):
         try:
@@ -532,9 +568,21 @@ def replay_on_canvas(b, args, native_home, script, work):
 
 
 def wait_main_window(b):
-    b.wait_for("(window.modalis.modalisPolls || 0) > 10 && (window.modalis.modalisQuietPolls || 0) >= 8", 60,
-               "the main window")
+    b.wait_for(SETTLED_JS, 60, "the main window")
     return b.evaluate("window.modalis.modalisFirstPollAt")
+
+
+# The page's list of the files on drive C:, as [name, folder, size, date, drive path] per row.
+ROWS_JS = r"""
+Array.prototype.map.call(document.querySelectorAll('#list tr'), function (tr) {
+  var td = tr.querySelectorAll('td'), a = tr.querySelector('a');
+  return [a.textContent, td[1].textContent, td[2].textContent, td[3].textContent, a.getAttribute('data-path')];
+})
+"""
+
+
+def file_rows(b):
+    return b.evaluate(ROWS_JS)
 
 
 # --- the tests ----------------------------------------------------------------------------------
@@ -594,8 +642,7 @@ def page_canvas_input(args, work):
         said = b.evaluate("document.getElementById('status').textContent")
         if status != 0 or "has ended" not in said:
             raise Failure("after File, Quit: status %s, the page says %r" % (status, said))
-        listed = b.evaluate("Array.prototype.map.call(document.querySelectorAll('#written a'), function (a) "
-                            "{ return a.textContent; })")
+        listed = [r[1] + "\\" + r[0] for r in file_rows(b)]
         for f in ("C:\\MODALIS\\e.eps", "C:\\MODALIS\\both.eps", "C:\\MODALIS\\f.dat", "C:\\MODALIS\\p.ini"):
             if f not in listed:
                 raise Failure("the page does not offer %s for download (it lists %s)" % (f, listed))
@@ -653,9 +700,459 @@ def page_files(args, work):
             raise Failure("the saved preferences changed across the reload")
         if base64.b64decode(saved) != slurp(os.path.join(home, "saved.ini"), "rb"):
             raise Failure("the page saved other preferences than the native program")
+        take_home(b, work, base64.b64decode(saved))
     finally:
         b.close()
-    print("page, files: the refused load changed nothing; saved preferences survived the reload")
+    print("page, files: the refused load changed nothing; saved preferences survived the reload, were "
+          "downloaded from the list, and the ZIP of drive C: read back whole")
+
+
+def click_element(b, selector):
+    """A real click (a user's gesture) in the middle of the element, scrolled into view."""
+    r = b.evaluate("(function(){var e = document.querySelector(%s); if (!e) return null; e.scrollIntoView();"
+                   " var r = e.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];})()"
+                   % json.dumps(selector))
+    if r is None:
+        raise Failure("the page has no %s" % selector)
+    for kind in ("mousePressed", "mouseReleased"):
+        b.send("Input.dispatchMouseEvent", {"type": kind, "x": r[0], "y": r[1], "button": "left", "buttons": 1,
+                                            "clickCount": 1})
+
+
+def downloaded(folder, name, timeout=30):
+    p = os.path.join(folder, name)
+    end = time.time() + timeout
+    while time.time() < end:
+        if os.path.exists(p) and not os.path.exists(p + ".crdownload"):
+            time.sleep(0.2)
+            return slurp(p, "rb")
+        time.sleep(0.05)
+    raise Failure("%s was not downloaded (the folder holds %s)" % (name, os.listdir(folder)))
+
+
+def take_home(b, work, saved):
+    """A file of the earlier visit is in the list, with its folder, size and
+    date, and downloads; "download all" gives a ZIP of every file of the drive."""
+    import zipfile
+    rows = file_rows(b)
+    drive = b.evaluate(DRIVE_JS)
+    listed = {r[4][len("/C/"):]: r for r in rows}
+    if sorted(listed) != sorted(drive):
+        raise Failure("the list shows %s, drive C: holds %s" % (sorted(listed), sorted(drive)))
+    row = listed.get("MODALIS/saved.ini")
+    if row[:3] != ["saved.ini", "C:\\MODALIS", str(len(saved))]:
+        raise Failure("the earlier visit's saved.ini is listed as %s" % row)
+    if not re.match(r"^\d{4}-\d\d-\d\d \d\d:\d\d$", row[3]):
+        raise Failure("the date of saved.ini reads %r" % row[3])
+    folder = os.path.join(work, "downloads")
+    os.makedirs(folder)
+    b.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder}, session=False)
+    click_element(b, "#list a[data-path='/C/MODALIS/saved.ini']")
+    if downloaded(folder, "saved.ini") != saved:
+        raise Failure("the downloaded saved.ini differs from the file on drive C:")
+    click_element(b, "#zip")
+    archive = os.path.join(folder, "modalis-drive-C.zip")
+    downloaded(folder, "modalis-drive-C.zip")
+    with zipfile.ZipFile(archive) as z:
+        if z.testzip() is not None:
+            raise Failure("the ZIP archive is damaged")
+        names = sorted(z.namelist())
+        if names != sorted(drive):
+            raise Failure("the ZIP holds %s, drive C: %s" % (names, sorted(drive)))
+        for n in names:
+            if z.read(n) != base64.b64decode(drive[n]):
+                raise Failure("%s in the ZIP differs from the drive" % n)
+
+
+# --- the screen's scale ------------------------------------------------------------------------
+
+def box_average(rgb, w, h, bw, bh):
+    """The 8-bit RGB picture averaged down to bw x bh: each output pixel the
+    mean of the input area it covers, with fractional edges."""
+    def weights(n, m):
+        step = n / m
+        out = []
+        for i in range(m):
+            a, b = i * step, (i + 1) * step
+            taps, j = [], int(a)
+            while j < b and j < n:
+                wgt = min(b, j + 1) - max(a, j)
+                if wgt > 1e-9:
+                    taps.append((j, wgt / step))
+                j += 1
+            out.append(taps)
+        return out
+    wx, wy = weights(w, bw), weights(h, bh)
+    rows = []
+    for y in range(h):
+        line = rgb[y * w * 3:(y + 1) * w * 3]
+        row = []
+        for taps in wx:
+            row.append([sum(line[3 * j + c] * t for j, t in taps) for c in range(3)])
+        rows.append(row)
+    out = bytearray()
+    for taps in wy:
+        for x in range(bw):
+            for c in range(3):
+                out.append(int(round(sum(rows[j][x][c] * t for j, t in taps))))
+    return bytes(out)
+
+
+GEOMETRY_JS = r"""
+(function () {
+  var d = document.getElementById('display').getBoundingClientRect();
+  var meta = document.querySelector('meta[name=viewport]').getAttribute('content');
+  return {left: d.left, top: d.top, right: d.right, bottom: d.bottom, width: d.width, height: d.height,
+          innerWidth: window.innerWidth, innerHeight: window.innerHeight, dpr: window.devicePixelRatio,
+          scale: window.modalisScale, small: document.getElementById('display').classList.contains('small'),
+          smallWidth: document.getElementById('small').width, smallHeight: document.getElementById('small').height,
+          touchAction: getComputedStyle(document.getElementById('display')).touchAction, meta: meta};
+})()
+"""
+
+SMALL_JS = r"""
+(function () {
+  var c = document.getElementById('small'), d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  var s = '';
+  for (var i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+  return btoa(s);
+})()
+"""
+
+# Where the drawn pointer's hot spot is: its top-left pixel on the pointer canvas.
+POINTER_JS = r"""
+(function () {
+  var c = document.getElementById('pointer'), d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  for (var y = 0; y < c.height; y++)
+    for (var x = 0; x < c.width; x++)
+      if (d[(y * c.width + x) * 4 + 3]) {
+        var left = x;
+        for (var y2 = y; y2 < c.height; y2++)
+          for (var x2 = 0; x2 < left; x2++) if (d[(y2 * c.width + x2) * 4 + 3]) left = x2;
+        return [left, y];
+      }
+  return null;
+})()
+"""
+
+# (width, height, device pixels per CSS pixel, a phone, the whole scale it takes or None below one)
+VIEWS = [(1400, 1200, 1, False, 2), (1366, 768, 1, False, 1), (390, 844, 1, True, None),
+         (412, 915, 3, True, 1), (1920, 1080, 1, False, 2)]
+# Inside the limits the main window gives the pointer, off its menus and buttons.
+POINTS = [(17, 19), (120, 201), (320, 240), (601, 452), (611, 459)]
+
+
+def page_scales(args, work):
+    native = run_native(args, work, "typical.script")
+    start = slurp(os.path.join(native, "MODALIS", "01-start.png"), "rb")
+    _, _, want = png_rgb(start)
+    b = start_browser(args, work)
+    try:
+        navigate(b, args, {})
+        wait_main_window(b)
+        for (w, h, dpr, mobile, whole) in VIEWS:
+            what = "%d x %d at %g device pixels a pixel" % (w, h, dpr)
+            b.send("Emulation.setDeviceMetricsOverride", {"width": w, "height": h, "deviceScaleFactor": dpr,
+                                                          "mobile": mobile})
+            b.send("Emulation.setTouchEmulationEnabled", {"enabled": mobile, "maxTouchPoints": 5})
+            # The page follows the resize by itself.
+            time.sleep(0.3)
+            g = b.evaluate(GEOMETRY_JS)
+            if g["innerWidth"] != w:
+                raise Failure("%s: the window is %s wide" % (what, g["innerWidth"]))
+            if g["left"] < 0 or g["top"] < 0 or g["right"] > w + 0.01 or g["bottom"] > h + 0.01:
+                raise Failure("%s: the screen is not wholly in the window: %s" % (what, g))
+            if "user-scalable=no" in g["meta"] or "maximum-scale" in g["meta"] or g["touchAction"] != "pinch-zoom":
+                raise Failure("%s: the page cannot be pinch-zoomed (%s, touch-action %s)" %
+                              (what, g["meta"], g["touchAction"]))
+            if whole is not None:
+                if g["small"] or g["scale"] != whole or abs(g["width"] * dpr - 640 * whole) > 0.1:
+                    raise Failure("%s: shown at %s (%s CSS pixels wide), not at %d" % (what, g["scale"], g["width"], whole))
+                # A larger whole scale would not fit.
+                if 640 * (whole + 1) <= (w - 16) * dpr and 480 * (whole + 1) <= (h - 16) * dpr:
+                    raise Failure("%s: %d would fit as well" % (what, whole + 1))
+                got = base64.b64decode(b.evaluate(CANVAS_JS))
+                if got != want:
+                    raise Failure("%s: the screen canvas is not the native start screen" % what)
+            else:
+                if not g["small"] or g["scale"] >= 1:
+                    raise Failure("%s: not averaged down: %s" % (what, g))
+                bw, bh = g["smallWidth"], g["smallHeight"]
+                got = base64.b64decode(b.evaluate(SMALL_JS))
+                ref = box_average(want, 640, 480, bw, bh)
+                worst = max(abs(a - c) for a, c in zip(got, ref))
+                if len(got) != len(ref) or worst > 1:
+                    raise Failure("%s: the %d x %d picture is not the area average of the screen (off by %d)" %
+                                  (what, bw, bh, worst))
+                write_png_rgb(os.path.join(work, "small-%dx%d.png" % (bw, bh)), bw, bh, got)
+            inp = RealInput(b, touch=mobile)
+            for (x, y) in POINTS:
+                before = inp.polls()[0]
+                cx, cy = inp.css(x, y)
+                if mobile:
+                    # A tap where nothing is (the points lie off the menus and buttons).
+                    b.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": cx, "y": cy}]})
+                    inp.settle(before)
+                    at = b.evaluate(POINTER_JS)
+                    before = inp.polls()[0]
+                    b.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+                else:
+                    inp.mouse("mouseMoved", x, y)
+                    inp.settle(before)
+                    at = b.evaluate(POINTER_JS)
+                inp.settle(before)
+                if at != [x, y]:
+                    raise Failure("%s: the %s at screen pixel (%d, %d) put the pointer at %s" %
+                                  (what, "touch" if mobile else "mouse", x, y, at))
+            print("%s: %s, the screen wholly in the window; pointer mapped exactly at %d points" %
+                  (what, "scale %d" % whole if whole else "averaged down to %d x %d" % (g["smallWidth"], g["smallHeight"]),
+                   len(POINTS)))
+        # Nothing the pointer did changed the screen.
+        b.send("Emulation.setDeviceMetricsOverride", {"width": 1400, "height": 1200, "deviceScaleFactor": 1,
+                                                      "mobile": False})
+        time.sleep(0.3)
+        if base64.b64decode(b.evaluate(CANVAS_JS)) != want:
+            raise Failure("the pointer moves changed the start screen")
+    finally:
+        b.close()
+
+
+# --- coming back, keys, touch, the ends of runs, the size ------------------------------------
+
+def delivered_drive(args):
+    """The files of a fresh drive C: (the fonts and the delivered preferences)."""
+    files = {"MODALIS/%s.FNT" % f: slurp(os.path.join(args.runtime, f + ".FNT"), "rb") for f in FONTS}
+    files["MODALIS/kvt.ini"] = slurp(os.path.join(args.source, "data", "kvt.ini"), "rb")
+    return files
+
+
+def drive_now(b):
+    return {k: base64.b64decode(v) for k, v in b.evaluate(DRIVE_JS).items()}
+
+
+def status_text(b):
+    return b.evaluate("document.getElementById('status').textContent")
+
+
+def stored(b):
+    b.evaluate("new Promise(function (r) { window.modalis.modalisStore(function () { r(true); }); })")
+
+
+def wait_reload(b):
+    b.wait_for("document.readyState == 'complete' && !!window.modalis && !!window.modalis.FS", 60, "the reload")
+
+
+GARBAGE = b"[garbage]\nnot=preferences\n"
+
+
+def page_recovers(args, work):
+    fresh = delivered_drive(args)
+    b = start_browser(args, work)
+    try:
+        navigate(b, args, {})
+        wait_main_window(b)
+        if drive_now(b) != fresh:
+            raise Failure("a fresh drive C: holds %s" % sorted(drive_now(b)))
+        doc = b.send("DOM.getDocument")["root"]["nodeId"]
+        node = b.send("DOM.querySelector", {"nodeId": doc, "selector": "#upload"})["nodeId"]
+        up = os.path.join(work, "up")
+        os.makedirs(up)
+        with open(os.path.join(up, "kvt.ini"), "wb") as f:
+            f.write(GARBAGE)
+        # Replacing a file asks first; Cancel keeps it.
+        for accept, want in ((False, "Kept C:\\MODALIS\\kvt.ini"), (True, "Uploaded kvt.ini")):
+            b.answers.append(accept)
+            asked = len(b.dialogs)
+            b.evaluate("document.getElementById('status').textContent = ''")
+            b.send("DOM.setFileInputFiles", {"files": [os.path.join(up, "kvt.ini")], "nodeId": node})
+            said = b.wait_for("(function(){var t=document.getElementById('status').textContent;"
+                              "return /^(Kept|Uploaded)/.test(t) ? t : null;})()", 30, "the upload")
+            if len(b.dialogs) != asked + 1 or "Replace C:\\MODALIS\\kvt.ini" not in b.dialogs[-1]:
+                raise Failure("the upload of kvt.ini did not ask first (dialogs %s)" % b.dialogs)
+            if not said.startswith(want):
+                raise Failure("upload, %s: the page says %r" % ("OK" if accept else "Cancel", said))
+            if (drive_now(b)["MODALIS/kvt.ini"] == GARBAGE) != accept:
+                raise Failure("upload, %s: kvt.ini is %s" % (accept, drive_now(b)["MODALIS/kvt.ini"][:40]))
+        stored(b)
+        # The next start refuses those preferences: the page says why and offers a way back.
+        b.send("Page.reload", {"ignoreCache": True})
+        time.sleep(0.2)
+        wait_reload(b)
+        status = b.wait_for("window.modalisExitStatus === undefined ? null : [window.modalisExitStatus]", 60,
+                            "the refusal")[0]
+        said = status_text(b)
+        if status != 1 or "cannot read its preferences C:\\MODALIS\\kvt.ini" not in said or \
+                "run time error 13" not in said:
+            raise Failure("a refused kvt.ini: status %s, the page says %r" % (status, said))
+        if not b.evaluate("document.getElementById('recover').offsetHeight > 0"):
+            raise Failure("the page offers no way to start with the delivered preferences")
+        click_element(b, "#recover-start")
+        time.sleep(0.5)
+        wait_reload(b)
+        wait_main_window(b)
+        drive = drive_now(b)
+        if drive.get("MODALIS/kvt-refused-1.ini") != GARBAGE or drive.get("MODALIS/kvt.ini") != fresh["MODALIS/kvt.ini"]:
+            raise Failure("after the recovery drive C: holds %s" % sorted(drive))
+        # Reset drive C:, Cancel first.
+        b.evaluate("(function(){var FS = window.modalis.FS; FS.mkdir('/C/WORK'); FS.writeFile('/C/WORK/x.dat', 'x');"
+                   " FS.writeFile('/C/MODALIS/mine.txt', 'mine');})()")
+        stored(b)
+        b.answers.append(False)
+        click_element(b, "#reset")
+        time.sleep(0.5)
+        if "MODALIS/mine.txt" not in drive_now(b) or "Reset drive C:" not in b.dialogs[-1]:
+            raise Failure("Reset drive C: did not ask, or did not keep the files on Cancel")
+        b.answers.append(True)
+        click_element(b, "#reset")
+        time.sleep(0.5)
+        wait_reload(b)
+        wait_main_window(b)
+        if drive_now(b) != fresh:
+            raise Failure("after Reset drive C: the drive holds %s" % sorted(drive_now(b)))
+    finally:
+        b.close()
+    print("page, recovery: a refused kvt.ini was named, moved aside and the delivered one started; "
+          "uploads asked before replacing; Reset drive C: asked and restored the delivered drive")
+
+
+def page_touch_typing(args, work):
+    native = run_native(args, work, "touchtyping.script")
+    home = os.path.join(native, "MODALIS")
+    b = start_browser(args, work)
+    try:
+        b.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        navigate(b, args, {"files": {"touchtyping.script": slurp(os.path.join(args.scripts, "touchtyping.script"))},
+                           "env": {"SOURCE_DATE_EPOCH": os.environ.get("SOURCE_DATE_EPOCH", "1766188800")}})
+        wait_main_window(b)
+        shots = replay_on_canvas(b, args, home, "touchtyping.script", work, touch=True)
+        b.wait_for("window.modalisExitStatus === undefined ? null : [window.modalisExitStatus]", 30, "the end")
+        # The file named through the device's keyboard, with the parameters
+        # typed there (the sampled fields of a circular guide may differ from
+        # the native ones in the last digit: another library's Bessel functions).
+        got = drive_now(b).get("MODALIS/tablet.dat")
+        want = slurp(os.path.join(home, "tablet.dat"), "rb")
+        if got is None or got.split(b"\r\n")[:30] != want.split(b"\r\n")[:30]:
+            raise Failure("the data file named through the device's keyboard is %s" %
+                          ("missing" if got is None else "not the native one"))
+        b.wait_for("document.activeElement && document.activeElement.id != 'keys'", 5,
+                   "the device's keyboard to close")
+    finally:
+        b.close()
+    print("page, touch: %d shots as native with the text typed through the page's input" % shots)
+
+
+def focused(b):
+    return b.evaluate("document.activeElement ? (document.activeElement.id || document.activeElement.tagName) : null")
+
+
+def page_keyboard_focus(args, work):
+    b = start_browser(args, work)
+    try:
+        navigate(b, args, {})
+        wait_main_window(b)
+        # The screen has a name for screen readers; it has the focus at start.
+        doc = b.send("DOM.getDocument")["root"]["nodeId"]
+        for sel, role in (("#screen", "image"), ("#display", "application")):
+            node = b.send("DOM.querySelector", {"nodeId": doc, "selector": sel})["nodeId"]
+            ax = b.send("Accessibility.getPartialAXTree", {"nodeId": node, "fetchRelatives": False})["nodes"][0]
+            name = ax.get("name", {}).get("value", "")
+            if "MODALIS" not in name or ax.get("role", {}).get("value") != role:
+                raise Failure("%s: role %s, accessible name %r" % (sel, ax.get("role"), name))
+        if focused(b) != "display":
+            raise Failure("at start the focus is on %s" % focused(b))
+        help_text = b.evaluate("document.getElementById('help').textContent")
+        if "F12" not in help_text:
+            raise Failure("the page does not name the key that leaves the program")
+        inp = RealInput(b)
+        # Tab is the program's.
+        before = inp.polls()[0]
+        inp.named_key("tab")
+        inp.settle(before)
+        if focused(b) != "display":
+            raise Failure("Tab took the focus away from the program (to %s)" % focused(b))
+        shown = b.evaluate(CANVAS_JS)
+        inp.named_key("f12")
+        if focused(b) != "upload":
+            raise Failure("F12 moved the focus to %s" % focused(b))
+        order = []
+        for _ in range(5):
+            inp.named_key("tab")
+            order.append(focused(b))
+        want = ["fullscreen", "reset", "zip", "A", "A"]
+        if order != want:
+            raise Failure("Tab through the page's controls goes %s, not %s" % (order, want))
+        time.sleep(0.3)
+        if b.evaluate(CANVAS_JS) != shown:
+            raise Failure("keys for the page's controls reached the program")
+        # A click on the screen gives the keys back to it.
+        before = inp.polls()[0]
+        inp.mouse("mouseMoved", 320, 240)
+        inp.mouse("mousePressed", 320, 240, "left", 1)
+        inp.settle(before)
+        before = inp.polls()[0]
+        inp.mouse("mouseReleased", 320, 240, "left", 0)
+        inp.settle(before)
+        if focused(b) != "display":
+            raise Failure("a click on the screen left the focus on %s" % focused(b))
+        # Idle, the program sleeps between clock ticks (18.2 a second).
+        p0, t0 = inp.polls()[0], time.time()
+        time.sleep(2)
+        rate = (inp.polls()[0] - p0) / (time.time() - t0)
+        if rate > 25:
+            raise Failure("idle, the program wakes %.0f times a second" % rate)
+    finally:
+        b.close()
+    print("page, keyboard: the screen is named, Tab is the program's, F12 leaves it for the page's controls "
+          "in order %s; idle %.1f wake-ups a second" % (", ".join(want), rate))
+
+
+# (arguments, exit status, what the status line says, files written, files not written, console text)
+RUNS = [
+    (["--batch", "--geometry", "circular", "--png", "x.png"], 0, "has ended", ["x.png"], [], ""),
+    (["--batch", "--geometry", "circular", "--png", "y.png", "--animate", "4", "--gif", "z.gif"], 2,
+     "status 2", [], ["y.png", "z.gif"], "--gif: this build makes no GIF files"),
+    (["--batch", "--geometry", "nowhere"], 2, "status 2", [], [], "usage: modalis --batch"),
+    (["--version"], 0, "has ended", [], [], "modalis "),
+    (["--help"], 0, "has ended", [], [], "usage: modalis"),
+    (["--no-such-option"], 2, "status 2", [], [], "unknown option --no-such-option"),
+]
+
+
+def page_runs_end(args, work):
+    b = start_browser(args, work)
+    try:
+        for argv, status, says, written, absent, text in RUNS:
+            navigate(b, args, {"arguments": argv})
+            got = b.wait_for("window.modalisExitStatus === undefined ? null : [window.modalisExitStatus]", 60,
+                             "the end of %s" % " ".join(argv))[0]
+            said = status_text(b)
+            out = b.evaluate("document.getElementById('console').textContent")
+            names = b.evaluate("window.modalis.FS.readdir('/C/MODALIS')")
+            if got != status or says not in said or text not in out:
+                raise Failure("%s: status %s, the page says %r and shows %r" % (" ".join(argv), got, said, out[:300]))
+            for n in written:
+                if n not in names:
+                    raise Failure("%s: %s was not written" % (" ".join(argv), n))
+            for n in absent:
+                if n in names:
+                    raise Failure("%s: %s was written although the run was refused" % (" ".join(argv), n))
+    finally:
+        b.close()
+    print("page, runs: %d runs ended and said so" % len(RUNS))
+
+
+def page_size(args, work):
+    """The page is no larger than the README says it may grow."""
+    readme = slurp(os.path.join(args.source, "README.md"))
+    section = readme[readme.find("## In the browser"):]
+    m = re.search(r"at most\s+([0-9.]+)\s+MB", section[:section.find("\n## ", 3)])
+    if not m:
+        raise Failure("the README does not state the size the page may reach (\"at most N MB\")")
+    limit = float(m.group(1)) * 1e6
+    size = os.path.getsize(os.path.join(args.web, "modalis.html"))
+    if size > limit:
+        raise Failure("the page is %d bytes, beyond the README's %s MB" % (size, m.group(1)))
+    print("page size: %d bytes, within the README's %s MB" % (size, m.group(1)))
 
 
 def main():
@@ -670,7 +1167,9 @@ def main():
     ap.add_argument("--keep", action="store_true", help="keep the work folder")
     ap.add_argument("test")
     args = ap.parse_args()
-    tests = {f.__name__: f for f in (node_matches_native, page_headless_matches_native, page_canvas_input, page_files)}
+    tests = {f.__name__: f for f in (node_matches_native, page_headless_matches_native, page_canvas_input, page_files,
+                                     page_scales, page_recovers, page_touch_typing, page_keyboard_focus,
+                                     page_runs_end, page_size)}
     if args.test not in tests:
         ap.error("unknown test %s" % args.test)
     for f in ("modalis-node.js", "modalis-wasm.js", "modalis.html"):
