@@ -1111,7 +1111,7 @@ RUNS = [
     (["--batch", "--geometry", "circular", "--png", "x.png"], 0, "has ended", ["x.png"], [], ""),
     (["--batch", "--geometry", "circular", "--png", "y.png", "--animate", "4", "--gif", "z.gif"], 2,
      "status 2", [], ["y.png", "z.gif"], "--gif: this build makes no GIF files"),
-    (["--batch", "--geometry", "nowhere"], 2, "status 2", [], [], "usage: modalis --batch"),
+    (["--batch", "--geometry", "nowhere"], 2, "status 2", [], [], "unknown geometry nowhere"),
     (["--version"], 0, "has ended", [], [], "modalis "),
     (["--help"], 0, "has ended", [], [], "usage: modalis"),
     (["--no-such-option"], 2, "status 2", [], [], "unknown option --no-such-option"),
