@@ -214,7 +214,10 @@ TEST_F(Installed, ManualPageRendersWithoutWarnings) {
         const size_t from = readme.find("```sh", readme.find("Batch mode, for lecture notes"));
         ASSERT_NE(from, std::string::npos);
         int examples = 0;
-        for (const auto& l : lines(readme.substr(from, readme.find("```", from + 5) - from))) {
+        std::string block = readme.substr(from, readme.find("```", from + 5) - from);
+        for (size_t p = 0; (p = block.find("\\\n", p)) != std::string::npos;)
+            block.replace(p, 2, " ");  // a command continued on the next line
+        for (const auto& l : lines(block)) {
             if (l.rfind("./modalis --batch", 0) != 0) continue;
             const std::string cmd = squeeze(l.substr(2, l.find("  #") - 2));
             EXPECT_NE(man.find(cmd), std::string::npos) << "EXAMPLES lacks " << cmd;
