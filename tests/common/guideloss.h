@@ -26,7 +26,8 @@ inline double rect_alpha_c(bool te, int m, int n, double a, double b, double f, 
     const double fc = kc / (2 * PI * std::sqrt(MU0 * eps));
     const double r2 = (fc / f) * (fc / f), sq = std::sqrt(1 - r2), R = rs(f, sigma);
     const double ba = b / a;
-    if (!te) return 2 * R / (b * eta * sq) * (m * m * ba * ba * ba + n * n) / (ba * ba * m * m + n * n);
+    if (!te)
+        return 2 * R / (b * eta * sq) * (m * m * ba * ba * ba + n * n) / (ba * ba * m * m + n * n);
     if (n == 0) return R / (b * eta * sq) * (1 + 2 * ba * r2);
     if (m == 0) return R / (a * eta * sq) * (1 + 2 * a / b * r2);
     return 2 * R / (b * eta * sq) *
