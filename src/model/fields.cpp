@@ -334,6 +334,20 @@ double maximise(G g, double lo, double hi) {
 
 }  // namespace
 
+namespace {
+
+// Two modes with the same constants (every field but the instant's).
+bool samemode(const MODECONST& x, const MODECONST& y) {
+    return x.family == y.family && x.te == y.te && x.tem == y.tem && x.cavity == y.cavity &&
+           x.kind == y.kind && x.a == y.a && x.b == y.b && x.c == y.c && x.betax == y.betax &&
+           x.betay == y.betay && x.betac2 == y.betac2 && x.kc == y.kc && x.kz == y.kz &&
+           x.nu == y.nu && x.K == y.K && x.q == y.q && x.yq == y.yq && x.jq == y.jq &&
+           x.rscale == y.rscale && x.omgue == y.omgue && x.mu == y.mu && x.eps == y.eps &&
+           x.lcoef == y.lcoef;
+}
+
+}  // namespace
+
 double PEAKEXCLUSION(const MODECONST& mc) {
     // A sector wider than 180 degrees or a baffle without a core puts a
     // re-entrant edge on the axis: an order below 1 makes the transverse
@@ -352,6 +366,21 @@ void DIVISORS(const MODECONST& mc) {
     // with l >= 1 (sin(l pi z / c) is 0 everywhere for l = 0), the time
     // factors always (E and H each reach their peak instant). What remains is
     // the radius of the circular families, searched numerically.
+    //
+    // The peaks depend on the mode alone, not on the plane or the instant:
+    // the last mode's are kept, so the frames of an animation and a new
+    // plane of the same mode do not search again.
+    static MODECONST last;
+    static float lastde = 0.0f, lastdh = 0.0f;
+    MODECONST key = mc;
+    key.theta = last.theta;
+    key.ct = last.ct;
+    key.st = last.st;
+    if (lastde > 0.0f && samemode(key, last)) {
+        MAXDE = lastde;
+        MAXDH = lastdh;
+        return;
+    }
     MODECONST unit = mc;
     unit.ct = 1.0;
     unit.st = 1.0;
@@ -397,4 +426,7 @@ void DIVISORS(const MODECONST& mc) {
     MAXDH = static_cast<float>(std::sqrt(mh));
     if (!(MAXDE > 0.0f) || !std::isfinite(MAXDE)) MAXDE = 1.0f;
     if (!(MAXDH > 0.0f) || !std::isfinite(MAXDH)) MAXDH = 1.0f;
+    last = mc;
+    lastde = MAXDE;
+    lastdh = MAXDH;
 }

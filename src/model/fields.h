@@ -16,6 +16,8 @@
 
 // The constants of one mode, computed once per field computation from the
 // parameter record (after CUTOFF and the derived quantities).
+// (DIVISORS keeps the peaks of the last mode and compares every field but
+// the instant's, theta, ct and st: a new field is compared there too.)
 struct MODECONST {
     int family = 0;               // GFRECTANGULAR, GFBESSELJ or GFBESSELJY (model/geometries.h)
     bool te = false;              // TE (true) or TM (false)
