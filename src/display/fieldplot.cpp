@@ -6,6 +6,7 @@
 #include "display/boundary.h"
 #include "display/frame.h"
 #include "display/primitives.h"
+#include "model/fields.h"
 #include "model/numtext.h"
 #include "model/problem.h"
 #include "platform/framebuffer.h"
@@ -64,7 +65,39 @@ void draw_arrows(const FIELDFRAME& fr) {
     }
 }
 
+// "E ≈ 0 at this instant" (or H) across the middle of the plot, on a strip
+// of the plot's background: the sign "≈" from the mathematics font, the
+// rest in the font and effects in force; the font is loaded again afterwards.
+void instantnote(bool magnetic) {
+    const std::string nul(1, '\0');
+    const std::string font = GETCURRENTFONT();
+    const std::string head = std::string(magnetic ? "H" : "E") + " ", tail = " 0 at this instant";
+    const int w1 = GETGTEXTLEN(head + nul), w3 = GETGTEXTLEN(tail + nul);
+    FONTLOADED = LOADFONT("math8");
+    const int w2 = GETGTEXTLEN(APPROXCHR + nul);
+    FONTLOADED = LOADFONT(font.c_str());
+    const int width = w1 + w2 + w3, height = FONTHEIGHT;
+    const int left = (VIEWX1 + VIEWX2 - width) / 2, top = (VIEWY1 + VIEWY2 - height) / 2;
+    pc::fill_box(left - 3, top - 2, left + width + 3, top + height + 1, FIELDVIEWCOLOR);
+    DRAWTEXT(head + nul, static_cast<int16_t>(top), static_cast<int16_t>(left), CHARSPACE,
+             NOTETEXTCOLOR);
+    // The sign's two waves run together in a bold copy, so it is drawn plain.
+    const int16_t bold = BOLD;
+    BOLD = 0;
+    FONTLOADED = LOADFONT("math8");
+    DRAWTEXT(APPROXCHR + nul, static_cast<int16_t>(top), static_cast<int16_t>(left + w1), CHARSPACE,
+             NOTETEXTCOLOR);
+    FONTLOADED = LOADFONT(font.c_str());
+    BOLD = bold;
+    DRAWTEXT(tail + nul, static_cast<int16_t>(top), static_cast<int16_t>(left + w1 + w2), CHARSPACE,
+             NOTETEXTCOLOR);
+}
+
 }  // namespace
+
+bool FIELDNEARZERO(bool magnetic) {
+    return INSTANTPEAK(!magnetic) < RMINMAG[10];
+}
 
 void CFL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     const FIELDFRAME fr = FIELDFRAMEOF();
@@ -77,6 +110,7 @@ void CFL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     if (PTYPE == 2 || PTYPE == 3) draw_cells();
     if (PTYPE == 1 || PTYPE == 2) draw_arrows(fr);
     DRAWBOUNDARYLINES();
+    if (FIELDNEARZERO(HFIELD != 0)) instantnote(HFIELD != 0);
 }
 
 std::string BARLABEL(int k) {
@@ -102,7 +136,7 @@ void BARCODE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
                      static_cast<int16_t>(col), CHARSPACE, TEXTCOLOR);
         }
     }
-    BARTITLE("dB mag." + nul);
+    BARTITLE("dB pk" + nul);
 }
 
 void BARTITLE(const std::string& title) {

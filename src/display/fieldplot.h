@@ -14,12 +14,22 @@
 
 // Draws the selected field into the rectangle (X1, Y1)-(X2, Y2), pixels
 // relative to the main window's client area. Leaves the frame set to the plot
-// and DOTPATTERN as it found it.
+// and DOTPATTERN as it found it. When the field is near zero everywhere at
+// this instant (FIELDNEARZERO) the plot says so across its middle, "E ≈ 0 at
+// this instant", in NOTETEXTCOLOR.
 void CFL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
+// True when the magnetic (or electric) field stays below the scale's lowest
+// level (-55 dB of its peak) everywhere in the structure at the instant
+// OMEGAT: in a cavity, whose E and H stand in time quadrature, about the
+// instants where the field's time factor passes through zero.
+bool FIELDNEARZERO(bool magnetic);
+// The sign "≈" in the "math8" font, and the colour of the note (black).
+inline const std::string APPROXCHR = "A";
+inline constexpr int16_t NOTETEXTCOLOR = 0;
 
-// The colour legend "dB mag." in (X1, Y1)-(X2, Y2): ten boxes, level 10 at
-// the bottom, nine labels (reaching at most BARTITLEOVERHANG pixels left of
-// the legend), the title by BARTITLE. Leaves the frame set to the legend.
+// The colour legend "dB pk" (decibels of each field's peak) in (X1, Y1)-(X2,
+// Y2): ten boxes, level 10 at the bottom, nine labels (reaching at most BARTITLEOVERHANG pixels
+// left of the legend), the title by BARTITLE. Leaves the frame set to the legend.
 void BARCODE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
 // The legend's title at y = 12, in TEXTCOLOR, kept off whatever stands
 // beside the legend: in the current effects at the widest spacing up to

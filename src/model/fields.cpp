@@ -282,6 +282,22 @@ void CIRCCOMBINE(const MODECONST& mc, double r, double R1, double R2, double cnu
     }
 }
 
+double INSTANTPEAK(const MODECONST& mc, bool efield) {
+    if (!mc.cavity) return 1.0;
+    const bool withsin = efield != mc.te;  // E of TM and TEM, H of TE
+    return std::fabs(withsin ? mc.st : mc.ct);
+}
+
+double INSTANTPEAK(bool efield) {
+    MODECONST mc;
+    mc.te = TEMODE == 2 && !TEMSELECTED();
+    mc.cavity = KVT == "CV";
+    mc.theta = static_cast<double>(PI) * OMEGAT;
+    mc.ct = std::cos(mc.theta);
+    mc.st = std::sin(mc.theta);
+    return INSTANTPEAK(mc, efield);
+}
+
 void CIRCFIELDS(const MODECONST& mc, double r, double phi, double z, double e[3], double h[3]) {
     double R1, R2;
     RADIAL(mc, r, R1, R2);

@@ -100,6 +100,16 @@ void DIVISORS(const MODECONST& mc);
 // which |E| or |H| grows without bound: a / 100; 0 where the field is finite.
 double PEAKEXCLUSION(const MODECONST& mc);
 
+// The share of its peak (over the structure and a period, the divisor) that
+// |E| (efield) or |H| reaches anywhere in the structure at the instant
+// OMEGAT: 1 in a waveguide, whose travelling wave peaks somewhere along z at
+// every instant; in a cavity, where E and H stand in time quadrature, the
+// size of the field's time factor: |sin(pi OMEGAT)| for E of a TM or TEM
+// mode and H of a TE mode, |cos(pi OMEGAT)| for the other field.
+double INSTANTPEAK(const MODECONST& mc, bool efield);
+// The same for the mode of the parameter record (KVT, TEMODE, TEM, OMEGAT).
+double INSTANTPEAK(bool efield);
+
 // Rectangular components from precomputed factors cos/sin(beta_x x),
 // cos/sin(beta_y y) and the z factors as for CIRCCOMBINE.
 void RECTCOMBINE(const MODECONST& mc, double cx, double sx, double cy, double sy, double zc,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/fields.h"
 #include "model/numtext.h"
 #include "model/problem.h"
 #include "plotgeom/boundarylines.h"
@@ -106,6 +107,28 @@ void vectors(const FIELDFRAME& fr) {
     }
 }
 
+// "E ≈ 0 at this instant" (or H) across the middle of the plot, on a strip
+// of white, with the sign from the Symbol font; the text runs on from a
+// start half its width (about 4.6 points a character of the 10-point bold
+// face) left of the middle.
+void instantnote(const FIELDFRAME& fr, bool magnetic) {
+    const std::string head = std::string(magnetic ? "H" : "E") + " ", tail = " 0 at this instant";
+    const float perunit = 290.0f / static_cast<float>(fr.WX2 - fr.WX1);  // page units a metre
+    const float half = 0.5f * 4.6f / 0.9f * static_cast<float>(head.size() + 1 + tail.size());
+    const float xm = static_cast<float>(fr.WX1 + fr.WX2) / 2.0f;
+    const float ym = static_cast<float>(fr.WY1 + fr.WY2) / 2.0f;
+    PRFILLEDBOX(xm - (half + 4.0f) / perunit, ym - 5.0f / perunit, xm + (half + 4.0f) / perunit,
+                ym + 9.0f / perunit, 15);
+    MYCOLOR(0);
+    ROMAN();
+    PRMOVETO(xm - half / perunit, ym);
+    PRPRINT(head);
+    SYMBOL();
+    PRPRINT(PRAPPROXCHR);
+    ROMAN();
+    PRPRINT(tail);
+}
+
 }  // namespace
 
 void PRINTCFL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
@@ -116,7 +139,7 @@ void PRINTCFL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     PRWINDOW(X1, Y1 + 20, X2, Y1 - 20);
     ROMAN();
     PRMOVETO(static_cast<float>(X1 + X2) / 2.0f, static_cast<float>(Y1 + 2));
-    PRCENTER(HFIELD != 0 ? "Magnetic Field" : "Electric Field");
+    PRCENTER(HFIELD != 0 ? "Magnetic Field, dB of peak |H|" : "Electric Field, dB of peak |E|");
 
     PRVIEW(static_cast<int16_t>(X1 + 5), static_cast<int16_t>(Y1 + 10),
            static_cast<int16_t>(X2 - 5), Y2);
@@ -129,6 +152,7 @@ void PRINTCFL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     if (PTYPE == 2 || PTYPE == 3) cells();
     if (PTYPE == 1 || PTYPE == 2) vectors(fr);
     PRINTBOUNDARYLINES();
+    if (INSTANTPEAK(HFIELD == 0) < RMINMAG[10]) instantnote(fr, HFIELD != 0);
 }
 
 void PRINTBOUNDARYLINES() {
@@ -168,7 +192,7 @@ void PRBARCODE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
         }
     }
     PRMOVETO(4, 0);
-    PRCENTER("dB mag.");
+    PRCENTER("dB pk");
 }
 
 void PROWNER(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {

@@ -9,16 +9,21 @@
 #include <string>
 
 // The selected field (EFIELD / HFIELD) as on screen, with its title strip in
-// the lowest 20 units of the rectangle and the plot above it.
+// the lowest 20 units of the rectangle ("Electric Field, dB of peak |E|") and
+// the plot above it; across the plot's middle "E ≈ 0 at this instant" when
+// the field is near zero everywhere at this instant (as on screen).
 void PRINTCFL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
 // The outline table (BOLINES, filled by ADDBOUNDARY) drawn in BDCOL.
 void PRINTBOUNDARYLINES();
-// The "dB mag." bar: ten cells, level 1 at the top, nine labels.
+// The "dB pk" bar (decibels of each field's peak): ten cells, level 1 at the top, nine labels.
 void PRBARCODE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
 // The framed title block.
 void PROWNER(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
 // The parameter list on paper, from the same line description as the screen legend.
 void PRPRINTPARMS(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
+
+// "Approximately equal" in the PostScript Symbol font.
+inline const std::string PRAPPROXCHR(1, static_cast<char>(0xBB));
 
 // Texts of the title block, one per line, centred.
 inline constexpr const char* PROWNERLINES[5] = {

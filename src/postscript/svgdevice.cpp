@@ -97,6 +97,8 @@ unsigned character(unsigned char b, bool symbol) {
                 return 0x223C;  // tilde operator
             case 0xB0:
                 return 0xB0;  // degree
+            case 0xBB:
+                return 0x2248;  // approximately equal
             default:
                 break;
         }

@@ -117,8 +117,10 @@ READOUT READOUTAT(int16_t row, int16_t col) {
         r.MAG = std::sqrt(cx * cx + cy * cy);
         // A sample without field (a node of a standing wave, a component
         // that vanishes on this cut) has no level in decibels.
-        t += (r.PLOT == 1 ? "E " : "H ") +
-             (r.MAG > 0.0f ? num(20.0 * std::log10(static_cast<double>(r.MAG)), 3) + " dB"
+        const std::string name = r.PLOT == 1 ? "E" : "H";
+        t += name + " " +
+             (r.MAG > 0.0f ? num(20.0 * std::log10(static_cast<double>(r.MAG)), 3) +
+                                 " dB of peak |" + name + "|"
                            : std::string("zero field"));
     }
     r.TEXT = t;

@@ -2,8 +2,8 @@
 // main window, one line at the foot of the title panel gives the pointer's
 // position in the plot's own coordinates (centimetres, the axes of the
 // cutting plane) and the magnitude of that plot's field at the nearest
-// sample, in dB relative to the plot's divisor: 20 log10 of the normalised
-// magnitude, the number the contour levels are taken from. Where the nearest
+// sample, in dB of the field's peak ("E -4.15 dB of peak |E|"): 20 log10 of
+// the normalised magnitude, the number the contour levels are taken from. Where the nearest
 // sample lies outside the structure the line says "outside". Only the stored
 // samples are read; nothing is computed again.
 #pragma once

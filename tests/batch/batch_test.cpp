@@ -1467,3 +1467,80 @@ TEST_F(Batch, FillingAndWallsReachTheReport) {
 }
 
 }  // namespace
+
+// A cavity's E and H stand in time quadrature: at the instants where one of
+// them is near zero everywhere its plot says so across its middle (black
+// text on a white strip) on the screen and on paper, the other plot stays as
+// it is; between those instants, and in a waveguide, neither says anything.
+TEST_F(Batch, CavityFrameWhereAFieldVanishesSaysSo) {
+    const struct {
+        const char* args;
+        bool enote, hnote;
+    } cases[] = {
+        // TE101: E goes with cos(omega t), H with sin(omega t).
+        {"--cavity --te --m 1 --n 0 --l 1 --time 0", false, true},
+        {"--cavity --te --m 1 --n 0 --l 1 --time 0.5", true, false},
+        {"--cavity --te --m 1 --n 0 --l 1 --time 1", false, true},
+        {"--cavity --te --m 1 --n 0 --l 1 --time 0.25", false, false},
+        // TM110: the other way round.
+        {"--cavity --tm --m 1 --n 1 --l 0 --time 0", true, false},
+        {"--cavity --tm --m 1 --n 1 --l 0 --time 1.5", false, true},
+        {"--waveguide --te --m 1 --n 0 --time 0", false, false},
+    };
+    // Black pixels in the band across the middle of a plot (screen pixels
+    // of the main window's plot rectangles); a contour plot has no black
+    // of its own there.
+    const auto black = [](const std::vector<uint8_t>& rgb, int x1, int x2) {
+        int n = 0;
+        for (int y = 44 + 160 - 15; y <= 44 + 160 + 15; ++y)
+            for (int x = x1; x <= x2; ++x) {
+                const uint8_t* p = &rgb[(static_cast<size_t>(y) * 640 + x) * 3];
+                n += p[0] == 0 && p[1] == 0 && p[2] == 0;
+            }
+        return n;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r = run(std::string("--geometry rectangular --plot contour --field eh ") +
+                             c.args + " --png s.png --eps p.eps");
+        ASSERT_EQ(r.status, 0) << r.err;
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgb;
+        ASSERT_TRUE(pc::read_png((dir_ / "s.png").string(), w, h, rgb));
+        ASSERT_EQ(w, 640);
+        const int e = black(rgb, 16 + 14 + 20, 16 + 284 - 20);
+        const int hh = black(rgb, 16 + 330 + 20, 16 + 600 - 20);
+        EXPECT_EQ(e > 60, c.enote) << e << " black pixels across the electric plot";
+        EXPECT_EQ(hh > 60, c.hnote) << hh << " black pixels across the magnetic plot";
+        if (!c.enote) {
+            EXPECT_EQ(e, 0);
+        }
+        if (!c.hnote) {
+            EXPECT_EQ(hh, 0);
+        }
+        // On paper: the note after the plot's title, its sign from the Symbol font.
+        const std::string eps = slurp(dir_ / "p.eps");
+        const size_t etitle = eps.find("(Electric Field, dB of peak |E|) CENTER");
+        const size_t htitle = eps.find("(Magnetic Field, dB of peak |H|) CENTER");
+        ASSERT_NE(etitle, std::string::npos);
+        ASSERT_NE(htitle, std::string::npos);
+        const std::string enote =
+            "(E ) W\n/Symbol SF\n(\\273) W\n/Times-Bold SF\n( 0 at this instant) W";
+        std::string hnote = enote;
+        hnote[1] = 'H';
+        const size_t ep = eps.find(enote), hp = eps.find(hnote);
+        EXPECT_EQ(ep != std::string::npos, c.enote);
+        EXPECT_EQ(hp != std::string::npos, c.hnote);
+        if (c.enote) {
+            EXPECT_TRUE(ep > etitle && ep < htitle) << "inside the electric plot";
+        }
+        if (c.hnote) {
+            EXPECT_GT(hp, htitle) << "inside the magnetic plot";
+        }
+        EXPECT_NE(eps.find("(dB pk) CENTER"), std::string::npos);
+        if (c.enote || c.hnote) {
+            const gscheck::Outcome gs = gscheck::check_eps(dir_ / "p.eps", dir_ / "p.png", 30);
+            EXPECT_TRUE(gs.ok()) << gs.messages;
+        }
+    }
+}

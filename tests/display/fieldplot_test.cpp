@@ -423,7 +423,7 @@ TEST_F(FieldPlotTest, LegendStandsClearOfBothPlotFrames) {
         int runs = 0;
         for (int x = xmin; x <= xmax; ++x)
             if (inked[x] && !inked[x - 1]) ++runs;
-        EXPECT_EQ(runs, 6) << "characters of the title run together";
+        EXPECT_EQ(runs, 4) << "characters of the title run together";  // d, B, p, k
     }
 }
 

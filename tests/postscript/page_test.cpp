@@ -109,7 +109,7 @@ TEST_F(Page, GreyBarShowsTenStepsAndNineLabels) {
     EXPECT_EQ(labels,
               (std::vector<std::string>{"(-45) W", "(-35) W", "(-25) W", "(-20) W", "(-15) W",
                                         "(-10) W", "(-5) W", "(-3) W", "(-1) W"}));
-    EXPECT_EQ(l.back(), "(dB mag.) CENTER");
+    EXPECT_EQ(l.back(), "(dB pk) CENTER");
 }
 
 TEST_F(Page, ColourBarUsesTheLevelColours) {
@@ -163,8 +163,8 @@ TEST_F(Page, BothFieldsPageLeavesTheMagneticFieldSelected) {
     EXPECT_EQ(EFIELD, 0);
     EXPECT_EQ(HFIELD, -1);
     const auto l = lines();
-    const auto e = std::find(l.begin(), l.end(), "(Electric Field) CENTER");
-    const auto h = std::find(l.begin(), l.end(), "(Magnetic Field) CENTER");
+    const auto e = std::find(l.begin(), l.end(), "(Electric Field, dB of peak |E|) CENTER");
+    const auto h = std::find(l.begin(), l.end(), "(Magnetic Field, dB of peak |H|) CENTER");
     ASSERT_NE(e, l.end());
     ASSERT_NE(h, l.end());
     EXPECT_LT(e, h);
@@ -431,7 +431,7 @@ TEST_F(Page, PlotTypesChooseCellsGridAndArrows) {
         EXPECT_EQ(std::count(l.begin(), l.end(), " O"), c.strokes) << c.ptype;
         // The title centred over the plot, its baseline 2 units above the plot rectangle's bottom.
         EXPECT_EQ(l.at(3), " 3000  20 N M");
-        EXPECT_EQ(l.at(4), "(Electric Field) CENTER");
+        EXPECT_EQ(l.at(4), "(Electric Field, dB of peak |E|) CENTER");
         CLOSEPOST();
     }
 }

@@ -360,12 +360,12 @@ protected:
         };
         return "x=" + n(x) + " cm  y=" + n(y) + " cm  ";
     }
-    static std::string db(float a, float b) {
+    static std::string db(float a, float b, const char* name) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.3g",
                       20 * std::log10(static_cast<double>(std::hypot(a, b))));
         std::string t = NUMTEXT(std::strtod(buf, nullptr));
-        return (t[0] == ' ' ? t.substr(1) : t) + " dB";
+        return (t[0] == ' ' ? t.substr(1) : t) + " dB of peak |" + name + "|";
     }
     // Pixels of the readout line in the title panel's text colour.
     static int lit() {
@@ -406,7 +406,8 @@ TEST_F(Readout, PositionAndLevelOfTheNearestSampleOrOutside) {
         ASSERT_EQ(i, c.i) << "a pixel or so off the node still has it nearest";
         ASSERT_EQ(j, c.j);
         ASSERT_NE(PAINTQUAD(i, j), 0);
-        expect += c.magnetic ? "H " + db(HX(i, j), HY(i, j)) : "E " + db(EX(i, j), EY(i, j));
+        expect +=
+            c.magnetic ? "H " + db(HX(i, j), HY(i, j), "H") : "E " + db(EX(i, j), EY(i, j), "E");
         EXPECT_EQ(READOUTLINE, expect) << c.i << "," << c.j;
         EXPECT_GT(lit(), 40) << "the line is on the screen";
         const READOUT r = READOUTAT(static_cast<int16_t>(p.y), static_cast<int16_t>(p.x));
@@ -446,7 +447,7 @@ TEST_F(Readout, RowAndColumnOfTheSampleOnAModeVaryingAlongBothAxes) {
     // TE21 cross-section of the 1 cm by 2 cm guide: the level changes along x and along y.
     rectangular("WG", 2, 1, 0, 1);
     generate();
-    const auto level = [](int i, int j) { return db(EX(i, j), EY(i, j)); };
+    const auto level = [](int i, int j) { return db(EX(i, j), EY(i, j), "E"); };
     struct Node {
         int i, j;
     };

@@ -191,10 +191,10 @@ TEST_F(Commands, PrintWithoutFieldsDoesNothingAndWithFieldsWritesAPage) {
     }
     // Code 7 prints the chosen field alone, code 8 both fields on one page.
     const std::string one = slurp(dir_.path() / "OUT1.EPS"), both = slurp(dir_.path() / "OUT2.EPS");
-    EXPECT_NE(one.find("(Electric Field) CENTER"), std::string::npos);
+    EXPECT_NE(one.find("(Electric Field, dB of peak |E|) CENTER"), std::string::npos);
     EXPECT_EQ(one.find("(Magnetic Field)"), std::string::npos);
-    EXPECT_NE(both.find("(Electric Field) CENTER"), std::string::npos);
-    EXPECT_NE(both.find("(Magnetic Field) CENTER"), std::string::npos);
+    EXPECT_NE(both.find("(Electric Field, dB of peak |E|) CENTER"), std::string::npos);
+    EXPECT_NE(both.find("(Magnetic Field, dB of peak |H|) CENTER"), std::string::npos);
     EXPECT_EQ(PRDUMP, 0);
 }
 

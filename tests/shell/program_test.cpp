@@ -318,9 +318,9 @@ TEST_F(Program, PrintToFileNamedSvgWritesAnSvgPage) {
         EXPECT_EQ(text.rfind("<?xml", 0), 0u) << svg;
         EXPECT_NE(text.find("</svg>"), std::string::npos) << svg;
     }
-    EXPECT_NE(slurp(d / "e.svg").find(">Electric Field<"), std::string::npos);
-    EXPECT_EQ(slurp(d / "e.svg").find(">Magnetic Field<"), std::string::npos);
-    EXPECT_NE(slurp(d / "BOTH.SVG").find(">Magnetic Field<"), std::string::npos);
+    EXPECT_NE(slurp(d / "e.svg").find(">Electric Field, dB of peak |E|<"), std::string::npos);
+    EXPECT_EQ(slurp(d / "e.svg").find(">Magnetic Field, dB of peak |H|<"), std::string::npos);
+    EXPECT_NE(slurp(d / "BOTH.SVG").find(">Magnetic Field, dB of peak |H|<"), std::string::npos);
     EXPECT_EQ(slurp(d / "both.eps").rfind("%!PS-Adobe", 0), 0u);
     if (have_gs()) {
         EXPECT_TRUE(renders(d / "both.eps"));
