@@ -95,10 +95,28 @@ TEST_F(Toolkit, MathAndSymbolFontsHoldTheirOwnGlyphsAtTheLetterCodes) {
         const size_t len = 1 + FONTHEIGHT * ((FARRAY[off] + 7u) / 8u);
         return std::vector<uint8_t>(FARRAY.begin() + long(off), FARRAY.begin() + long(off + len));
     };
-    // Degree sign at "E" and subscript zero at "B" in math8; the rest as dub8.
+    // Degree sign at "E", subscript zero at "B" and "approximately equal" at
+    // "A" in math8; the rest as dub8.
     EXPECT_NE(glyph("math8", 'E'), glyph("dub8", 'E'));
     EXPECT_NE(glyph("math8", 'B'), glyph("dub8", 'B'));
-    EXPECT_EQ(glyph("math8", 'A'), glyph("dub8", 'A'));
+    EXPECT_NE(glyph("math8", 'A'), glyph("dub8", 'A'));
+    EXPECT_EQ(glyph("math8", 'C'), glyph("dub8", 'C'));
+    // The sign stands where "=" does, at mid-height on the line.
+    {
+        auto rows = [](const std::vector<uint8_t>& g, int& top, int& bottom) {
+            const int stride = (g[0] + 7) / 8;
+            top = FONTHEIGHT, bottom = -1;
+            for (int r = 0; r < FONTHEIGHT; ++r)
+                for (int b = 0; b < stride; ++b)
+                    if (g[1 + r * stride + b]) top = std::min(top, r), bottom = std::max(bottom, r);
+        };
+        int at = 0, ab = 0, et = 0, eb = 0;
+        rows(glyph("math8", 'A'), at, ab);
+        rows(glyph("dub8", '='), et, eb);
+        EXPECT_LE(at, et + 1);
+        EXPECT_GE(ab, eb - 1);
+        EXPECT_LE(ab - at, 5) << "a sign, not a letter";
+    }
     // The subscript zero sits low: its lowest ink row is below dub8's "B".
     auto lowest_row = [](const std::vector<uint8_t>& g) {
         const int stride = (g[0] + 7) / 8;
