@@ -94,6 +94,13 @@ void print(int16_t row, int16_t col, const std::string& text) {
 
 }  // namespace
 
+// Four significant digits, for the mode chart's narrow column.
+std::string num4(double v) {
+    if (!(v > 0.0) || !std::isfinite(v)) return num(v);
+    const double p = std::pow(10.0, std::floor(std::log10(v)) - 3.0);
+    return num(std::round(v / p) * p);
+}
+
 std::string MODELOSSTEXT(const MODEROW& r) {
     MODESPEC s = CURRENTMODESPEC();
     s.type = r.type;
@@ -110,11 +117,11 @@ std::string MODELOSSTEXT(const MODEROW& r) {
     if (r.type != MTTEM && !(s.kchint > 0.0)) return "";
     const PROPAGATION p = PROPAGATIONOF(s, CURRENTMATERIAL(), F);
     if (p.wall == WALLKNIFE) return "unbounded (knife edge)";
-    if (s.cavity) return p.q > 0 ? "Q " + num(p.q) : "";
-    if (!p.propagates) return num(p.alpha * DBPERNEPER / 100) + " dB/cm";
+    if (s.cavity) return p.q > 0 ? "Q " + num4(p.q) : "";
+    if (!p.propagates) return num4(p.alpha * DBPERNEPER / 100) + " dB/cm";
     if (p.wall == WALLNEARCUT) return "near cutoff";
     const double db = (p.alphac + p.alphad) * DBPERNEPER;
-    return db > 0 ? num(db) + " dB/m" : "";
+    return db > 0 ? num4(db) + " dB/m" : "";
 }
 
 std::string SIGMATEXT(float sigma) {

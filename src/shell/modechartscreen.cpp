@@ -34,8 +34,8 @@ std::string FREQTEXT(float v) {
 }
 
 // Columns of the row texts, window-relative.
-constexpr int16_t COLNAME = 24, COLINDICES = 74, COLFREQ = 250, COLPROP = 340, COLLOSS = 410,
-                  COLDEGEN = 500;
+constexpr int16_t COLNAME = 24, COLINDICES = 74, COLFREQ = 250, COLPROP = 340, COLLOSS = 414,
+                  COLDEGEN = 504;
 
 struct Screen {
     MODESPECTRUM modes;

@@ -492,20 +492,21 @@ TEST_F(ModeChartShots, LossColumnAgainstTheClosedForms) {
                 const MCROWTEXT t = MODEROWTEXT(r);
                 SCOPED_TRACE(t.NAME + " " + t.INDICES + " " + t.LOSS);
                 ASSERT_FALSE(t.LOSS.empty());
-                EXPECT_TRUE(shows(px, t.LOSS, TEXTCOLOR, kk, 408, 412)) << "not on the screen";
+                EXPECT_TRUE(shows(px, t.LOSS, TEXTCOLOR, kk, 412, 416)) << "not on the screen";
                 const double m = r.m, n = r.n, kc = std::hypot(m * pi / a, n * pi / b);
                 const double value = std::strtod(t.LOSS.c_str(), nullptr);
                 if (!r.propagates) {
                     EXPECT_NE(t.LOSS.find("dB/cm"), std::string::npos);
+                    // Four digits in the chart's column.
                     EXPECT_NEAR(value, 8.685889638 * std::sqrt(kc * kc - k * k) / 100,
-                                1E-5 * value);
+                                6E-4 * value);
                     ++checked;
                     continue;
                 }
                 const double alpha =
                     guideloss::rect_alpha_c(r.type == MTTE, r.m, r.n, a, b, f, SIGMA);
                 EXPECT_NE(t.LOSS.find("dB/m"), std::string::npos);
-                EXPECT_NEAR(value, 8.685889638 * alpha, 1E-5 * value);
+                EXPECT_NEAR(value, 8.685889638 * alpha, 6E-4 * value);
                 ++checked;
             }
             EXPECT_GT(checked, 3);
