@@ -71,7 +71,8 @@ def page_figures(args, work):
             # Settled as the browser tests see it; a build whose polls never
             # sleep counts eight quiet polls instead.
             b.wait_for("(function(){var m = window.modalis, p = m.modalisPolls || 0, q = m.modalisQuietPolls || 0;"
-                       " return p > 10 && (q >= 8 || (q >= 2 && m.modalisWaiting));})()", 60, "the main window")
+                       " return (p > 3 && q >= 2 && m.modalisWaiting) || (p > 10 && q >= 8);})()", 60,
+                       "the main window")
             firsts.append(b.evaluate("window.modalis.modalisFirstPollAt"))
             settled.append((time.time() - t0) * 1000)
             b.evaluate("window.modalis.modalisStore && new Promise(function (r) { window.modalis.modalisStore(r); })")
