@@ -82,6 +82,21 @@ void animate(BatchRequest& r, const BatchOption&, const std::string& v) {
     r.animate = n;
 }
 
+void scale(BatchRequest& r, const BatchOption&, const std::string& v) {
+    int n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9' || n > MAXPICTURESCALE) {
+            n = -1;
+            break;
+        }
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > MAXPICTURESCALE)
+        throw UsageError{"--scale takes a whole number from 1 to " +
+                         std::to_string(MAXPICTURESCALE) + ", not " + v};
+    r.scale = n;
+}
+
 // ---- [table] -------------------------------------------------------------------------
 
 // Rows of the common kinds, each on a line so the table reads as the usage does.
@@ -150,6 +165,16 @@ const BatchOption OPTIONS[] = {
      [](BatchRequest& r, const BatchOption&, const std::string& v) { r.load = v; }, -1, nullptr,
      false},
     OUTPUT("png", "the main window after the computation", OUTPNG),
+    {"region", 0, "screen|e|h|plots|legend|picture",
+     "the part of the main window --png and --gif show: the whole\n"
+     "screen (the default), one field plot with its caption and the\n"
+     "colour bar, both plots, the legend, the 3-D picture",
+     [](BatchRequest& r, const BatchOption& o, const std::string& v) {
+         r.region = static_cast<int>(cli::chosen(o, v));
+     }, -1, nullptr, false},
+    {"scale", 0, "N", "--png and --gif at N times the size, each pixel an N x N\n"
+                      "square (1, the default, to 8)",
+     scale, -1, nullptr, false},
     {"animate", 0, "N", "frames of --gif over one period (1 to 120)", animate, -1, nullptr, false},
     OUTPUT("gif", "the main window over one period, --animate N frames", OUTGIF),
     {"help", 'h', nullptr, "print this list and end",
@@ -185,6 +210,9 @@ void crosschecks(const BatchRequest& r) {
         throw UsageError{
             "--load takes the parameters from the file; parameter options cannot be added"};
     if (r.animate != 0 && r.files[OUTGIF].empty()) throw UsageError{"--animate needs --gif FILE"};
+    const bool picture = !r.files[OUTPNG].empty() || !r.files[OUTGIF].empty();
+    if (r.region >= 0 && !picture) throw UsageError{"--region needs --png or --gif"};
+    if (r.scale > 0 && !picture) throw UsageError{"--scale needs --png or --gif"};
     if (!r.files[OUTGIF].empty() && r.animate == 0) throw UsageError{"--gif needs --animate N"};
     // One file written twice in a run would keep only the last output.
     for (int i = 0; i < NOUTPUTS; ++i)

@@ -14,6 +14,12 @@
 // The files a run can write, in the order it writes them.
 enum BatchOutput { OUTEPS, OUTSVG, OUTDATA, OUTPNG, OUTMODESEPS, OUTMODESSVG, OUTGIF, NOUTPUTS };
 
+// The parts of the main window --region picks, in the order of its choices.
+enum BatchRegion { REGIONSCREEN, REGIONE, REGIONH, REGIONPLOTS, REGIONLEGEND, REGIONPICTURE };
+
+// The largest --scale: a picture of the whole screen is then 5120 x 3840.
+inline constexpr int MAXPICTURESCALE = 8;
+
 // Frames of the animated picture at most: each takes its time to draw.
 inline constexpr int MAXGIFFRAMES = 120;
 
@@ -42,6 +48,8 @@ struct BatchRequest {
     std::string field = "eh";     // the fields of the printed page: e, h or eh
     std::string load;             // the field data file to start from
     int animate = 0;              // frames of the animated picture
+    int region = -1;              // the BatchRegion of --png and --gif; -1 not given (the screen)
+    int scale = 0;                // their pixels per screen pixel; 0 not given (1)
     std::string files[NOUTPUTS];  // the file of each output; empty: not written
     bool help = false, version = false;
 };

@@ -386,9 +386,80 @@ void drawmainwindow() {
     }
 }
 
-void writepng(const std::string& file) {
+// The part of the screen that --region names, as the main window drawn by
+// drawmainwindow shows it, each pixel made a square of `scale` pixels: the
+// palette indices of the picture, row by row.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+};
+Picture picture(const BatchRequest& o) {
+    const int region = o.region < 0 ? REGIONSCREEN : o.region;
+    const int scale = o.scale < 1 ? 1 : o.scale;
+    MWAREA area{0, 0, pc::SCREEN_W - 1, pc::SCREEN_H - 1};
+    int16_t dx = 0, dy = 0;
+    if (region != REGIONSCREEN) {
+        dx = CLIENTLEFT();
+        dy = ORIGINROW();
+    }
+    switch (static_cast<BatchRegion>(region)) {
+        case REGIONSCREEN:
+            break;
+        case REGIONE:
+            area = MWEAREA;
+            break;
+        case REGIONH:
+            area = MWHAREA;
+            break;
+        case REGIONPLOTS:
+            area = MWPLOTSAREA;
+            break;
+        case REGIONLEGEND:
+            area = MWLEGENDAREA;
+            break;
+        case REGIONPICTURE:
+            area = MWPICTUREAREA;
+            break;
+    }
+    const int x1 = area.X1 + dx, y1 = area.Y1 + dy, x2 = area.X2 + dx, y2 = area.Y2 + dy;
+    const uint8_t* screen = pc::framebuffer();
+    std::vector<uint8_t> cut(static_cast<size_t>(x2 - x1 + 1) * static_cast<size_t>(y2 - y1 + 1));
+    size_t at = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) cut[at++] = screen[y * pc::SCREEN_W + x];
+    Picture p;
+    p.width = (x2 - x1 + 1) * scale;
+    p.height = (y2 - y1 + 1) * scale;
+    if (region == REGIONE) {
+        // The other field's caption is no part of this one's picture.
+        const int back = CURWINDOW >= 1 && static_cast<size_t>(CURWINDOW) < GWINDOW.size()
+                             ? GWINDOW[static_cast<size_t>(CURWINDOW)].BACKCOLOR
+                             : 0;
+        for (int y = MWHCAPTIONAREA.Y1; y <= MWHCAPTIONAREA.Y2; ++y)
+            for (int x = MWHCAPTIONAREA.X1; x <= std::min(MWHCAPTIONAREA.X2, area.X2); ++x)
+                cut[static_cast<size_t>((y - area.Y1) * (x2 - x1 + 1) + (x - area.X1))] =
+                    static_cast<uint8_t>(back);
+    }
+    if (scale == 1) {
+        p.pixels = std::move(cut);
+        return p;
+    }
+    p.pixels.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
+    const int w = x2 - x1 + 1;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            p.pixels[static_cast<size_t>(y) * static_cast<size_t>(p.width) + x] =
+                cut[static_cast<size_t>(y / scale) * static_cast<size_t>(w) + x / scale];
+    return p;
+}
+
+void writepng(const BatchRequest& o, const std::string& file) {
     drawmainwindow();
-    const std::vector<uint8_t> bytes = pc::png::screen_png();
+    const Picture p = picture(o);
+    pc::Rgb8 palette[16];
+    pc::gif::screen_palette(palette);
+    const std::vector<uint8_t> bytes =
+        pc::png::encode_indexed4(p.width, p.height, p.pixels.data(), palette);
     writing(file, [&] {
         pc::open_file(PNGOUTFILE, dosname(file), pc::OpenMode::Output);
         pc::write_text(PNGOUTFILE, std::string(bytes.begin(), bytes.end()));
@@ -411,16 +482,17 @@ void writegif(const BatchRequest& o, const std::string& file) {
         CALCEH();
         drawmainwindow();
         writing(file, [&] {
+            const Picture p = picture(o);
             if (!gif) {
                 pc::Rgb8 palette[16];
                 pc::gif::screen_palette(palette);
                 gif = std::make_unique<pc::gif::Animation>(
-                    pc::SCREEN_W, pc::SCREEN_H, palette, delay, [](const uint8_t* bytes, size_t n) {
+                    p.width, p.height, palette, delay, [](const uint8_t* bytes, size_t n) {
                         pc::write_text(GIFOUTFILE,
                                        std::string(reinterpret_cast<const char*>(bytes), n));
                     });
             }
-            gif->add(pc::gif::screen_pixels());
+            gif->add(p.pixels.data());
         });
     }
     writing(file, [&] {
@@ -445,7 +517,7 @@ void writeoutput(BatchOutput output, const BatchRequest& o) {
             writedata(file);
             break;
         case OUTPNG:
-            writepng(file);
+            writepng(o, file);
             break;
         case OUTMODESEPS:
             writepage(file, PageFormat::EPS, true, o);

@@ -22,9 +22,7 @@ inline constexpr int16_t MWWAVEGUIDES = 5;
 inline constexpr int16_t MWCAVITIES = 6;
 
 // Shows the main window, runs its event loop and returns the next command
-// code: 0 quit, 1 preferences file, 2 select geometry, 3 change parameters,
-// 4 data file, 5 generate fields, 6 mode chart, 7 print one field, 8 print
-// both, -1 redraw.
+// code (records/loop.h: CMDREDRAW .. CMDPROPAGATION).
 // Sets NIO, FTITLE, EFIELD/HFIELD, PTYPE, ISCOLOR, PORT, KVT as the menus say.
 int16_t MAINWIN();
 
@@ -33,6 +31,25 @@ int16_t MAINWIN();
 // redraws them frame by frame).
 void DRAWFIELDPLOTS();
 void DRAWLEGEND();
+
+// Parts of the main window as it draws them, in pixels of its client area
+// (add CLIENTLEFT and ORIGINROW for the screen), first and last column and
+// row included. Each takes the frame drawn one pixel around its plot, picture
+// or legend: the plots at (14, 25)-(284, 295) and (330, 25)-(600, 295), the
+// picture at (250, 300)-(360, 410), the legend at (370, 300)-(600, 410). The
+// captions run down columns 3 to 9 and 319 to 325, rows 26 to 88; the colour
+// bar with its heading and levels takes columns 288 to 326, rows 111 to 280.
+struct MWAREA {
+    int16_t X1, Y1, X2, Y2;
+};
+inline constexpr MWAREA MWEAREA{3, 24, 326, 296};    // E caption, E plot, colour bar
+inline constexpr MWAREA MWHAREA{286, 24, 601, 296};  // colour bar, H caption, H plot
+inline constexpr MWAREA MWPLOTSAREA{3, 24, 601, 296};
+inline constexpr MWAREA MWLEGENDAREA{369, 299, 601, 411};
+inline constexpr MWAREA MWPICTUREAREA{249, 299, 361, 411};
+// The H caption, which stands above the colour bar inside MWEAREA: a
+// picture of the E plot shows the window's background there.
+inline constexpr MWAREA MWHCAPTIONAREA{318, 24, 326, 95};
 
 // Lays out the ITEM titles as command buttons 1..MENUITEMS between columns
 // left and right, rows row1..row2, and records each title's left x in MENUPOS.

@@ -493,6 +493,103 @@ TEST_F(Batch, PngShowsTheWholeScreen) {
     EXPECT_EQ(strayfiles({"screen.png"}), 0);
 }
 
+// --region and --scale: each part of the main window at twice its size is
+// the crop of the whole screen with every pixel made a 2 x 2 square. The
+// crops are where the main window draws its parts (its client area starts at
+// column 16, row 44): each takes the frame one pixel around its plot, picture
+// or legend, and outside it there is only the window's background.
+TEST_F(Batch, RegionsAtScaleTwoAreTheCropsOfTheScreenScaledUp) {
+    const std::string mode = "--geometry circular --plot both --tm --m 1 --n 2 ";
+    const Result whole = run(mode + "--png screen.png --animate 2 --gif screen.gif");
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    int sw = 0, sh = 0;
+    std::vector<uint8_t> screen;
+    ASSERT_TRUE(pc::read_png((dir_ / "screen.png").string(), sw, sh, screen));
+    ASSERT_EQ(sw, 640);
+    ASSERT_EQ(sh, 480);
+    const auto at = [&](const std::vector<uint8_t>& rgb, int w, int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + x) * 3;
+        return (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
+    };
+    const int back = at(screen, 640, 320, 67);  // the window, between the menu line and the plots
+    const struct {
+        const char* region;
+        int x1, y1, x2, y2;
+        bool framed;  // nothing but the window's background around it (the E plot's frame
+                      // stands just left of h)
+    } cases[] = {
+        {"screen", 0, 0, 639, 479, false},    {"e", 19, 68, 342, 340, false},
+        {"h", 302, 68, 617, 340, false},      {"plots", 19, 68, 617, 340, true},
+        {"legend", 385, 343, 617, 455, true}, {"picture", 265, 343, 377, 455, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        const Result r = run(mode + "--region " + c.region + " --scale=2 --png part.png");
+        ASSERT_EQ(r.status, 0) << r.err;
+        int w = 0, h = 0;
+        std::vector<uint8_t> part;
+        ASSERT_TRUE(pc::read_png((dir_ / "part.png").string(), w, h, part));
+        ASSERT_EQ(w, 2 * (c.x2 - c.x1 + 1));
+        ASSERT_EQ(h, 2 * (c.y2 - c.y1 + 1));
+        int wrong = 0, hidden = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int sx = c.x1 + x / 2, sy = c.y1 + y / 2;
+                // The H caption (columns 335 to 341, rows 70 to 132) is no
+                // part of the E plot's picture: background there.
+                const bool caption = c.region == std::string("e") && sx >= 334 && sy <= 139;
+                const int want = caption ? back : at(screen, 640, sx, sy);
+                wrong += at(part, w, x, y) != want;
+                hidden += caption && at(screen, 640, sx, sy) != back;
+            }
+        EXPECT_EQ(wrong, 0) << "pixels that are not the screen's, scaled up";
+        if (c.region == std::string("e")) {
+            EXPECT_GT(hidden, 20) << "the H caption left out";
+        }
+        if (c.framed) {
+            int drawn = 0;
+            for (int x = c.x1 - 1; x <= c.x2 + 1; ++x)
+                drawn +=
+                    (at(screen, 640, x, c.y1 - 1) != back) + (at(screen, 640, x, c.y2 + 1) != back);
+            for (int y = c.y1; y <= c.y2; ++y)
+                drawn +=
+                    (at(screen, 640, c.x1 - 1, y) != back) + (at(screen, 640, c.x2 + 1, y) != back);
+            EXPECT_EQ(drawn, 0) << "a part of the window drawn just outside the region";
+        }
+    }
+    // The animated picture takes the same crop of every frame.
+    const Result anim = run(mode + "--animate 2 --region h --scale 2 --gif part.gif");
+    ASSERT_EQ(anim.status, 0) << anim.err;
+    pc::GifFile full, part;
+    ASSERT_TRUE(pc::read_gif((dir_ / "screen.gif").string(), full));
+    ASSERT_TRUE(pc::read_gif((dir_ / "part.gif").string(), part));
+    ASSERT_EQ(part.rgb.size(), 2u);
+    ASSERT_EQ(part.width, 2 * 316);
+    ASSERT_EQ(part.height, 2 * 273);
+    EXPECT_EQ(part.delays, full.delays);
+    for (size_t k = 0; k < 2; ++k) {
+        int wrong = 0;
+        for (int y = 0; y < part.height; ++y)
+            for (int x = 0; x < part.width; ++x)
+                wrong += at(part.rgb[k], part.width, x, y) !=
+                         at(full.rgb[k], 640, 302 + x / 2, 68 + y / 2);
+        EXPECT_EQ(wrong, 0) << "frame " << k;
+    }
+    EXPECT_FALSE(part.rgb[0] == part.rgb[1]) << "the frames differ";
+    // Without --png or --gif they have nothing to act on.
+    for (const char* args : {"--region e", "--scale 2 --eps p.eps"}) {
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("needs --png or --gif"), std::string::npos) << r.err;
+    }
+    for (const char* args : {"--scale 0 --png p.png", "--scale 9 --png p.png",
+                             "--scale 2x --png p.png", "--region top --png p.png"}) {
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(r.err.rfind("modalis: --", 0), 0u) << r.err;
+    }
+}
+
 TEST_F(Batch, AnimatedGifHoldsTheScreenAtEachInstantOfOnePeriod) {
     // A travelling TE10 wave in the x-z plane: frame k of N is the --png of
     // omega t = 2 pi k / N; the frames loop, a period in about two seconds.
