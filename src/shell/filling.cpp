@@ -212,13 +212,13 @@ bool FILLINGSCREEN() {
                         FIELDLEN, FIELDROLES());
     // The metals: one push button each, and "perfect" walls.
     for (int i = 0; i < NMETALS; ++i) {
-        const int16_t col = static_cast<int16_t>(20 + i * 82);
+        const int16_t col = static_cast<int16_t>(20 + i * 80);
         DLGPUSHBUTTON(static_cast<int16_t>(FSMETAL + i), METALS[i].name, 205, col, 225,
-                      static_cast<int16_t>(col + 78), "dub8", ACTIVE, BUTTONTEXT);
+                      static_cast<int16_t>(col + 76), "dub8", ACTIVE, BUTTONTEXT);
     }
-    DLGPUSHBUTTON(FSPERFECT, "perfect", 235, 20, 255, 98, "dub8", ACTIVE, BUTTONTEXT);
-    DLGPUSHBUTTON(FSOK, "OK", 295, 300, 315, 380, "dub10", ACTIVE, BUTTONTEXT);
-    DLGPUSHBUTTON(FSCANCEL, "Cancel", 295, 386, 315, 466, "dub10", ACTIVE, BUTTONTEXT);
+    DLGPUSHBUTTON(FSPERFECT, "perfect", 205, 420, 225, 496, "dub8", ACTIVE, BUTTONTEXT);
+    DLGPUSHBUTTON(FSOK, "OK", 255, 300, 275, 380, "dub10", ACTIVE, BUTTONTEXT);
+    DLGPUSHBUTTON(FSCANCEL, "Cancel", 255, 386, 275, 466, "dub10", ACTIVE, BUTTONTEXT);
     showfields(f);
     MOUSESHOW();
 
@@ -271,7 +271,7 @@ void PROPAGATIONSCREEN() {
     CHARSPACE = 2;
     BOLD = -1;
     DUB10();
-    DLGWINDOW(WINDOWNEXT(), 40, 40, 440, 600, Z("Propagation"), 1);
+    DLGWINDOW(WINDOWNEXT(), 20, 40, 460, 600, Z("Propagation"), 1);
     DUB8();
     const MODEROW mode = CURRENTMODEROW();
     std::string f;
@@ -283,7 +283,7 @@ void PROPAGATIONSCREEN() {
         print(row, 300, l.VALUE + (l.UNIT.empty() ? "" : " " + l.UNIT));
         row = static_cast<int16_t>(row + 18);
     }
-    DLGPUSHBUTTON(FSOK, "OK", 365, 240, 385, 320, "dub10", ACTIVE, BUTTONTEXT);
+    DLGPUSHBUTTON(FSOK, "OK", 365, 240, 385, 320, "dub10", ACTIVE, BUTTONTEXT);  // below 16 lines
     MOUSESHOW();
     for (;;) {
         GETEVENT(0);

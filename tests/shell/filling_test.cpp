@@ -42,7 +42,7 @@ protected:
     // column of the Propagation window at window row `row` (found by its own
     // pixels, drawn alone in a corner of the window once the screen is taken).
     bool shows(const std::vector<int>& px, const std::string& text, int row) const {
-        const int o = 40 + (layout_.origin - 8), l = 40 + (layout_.clientleft - 8);
+        const int o = 20 + (layout_.origin - 8), l = 40 + (layout_.clientleft - 8);
         FONTLOADED = LOADFONT("dub8");
         BOLD = -1;
         CHARSPACE = 2;
@@ -69,6 +69,18 @@ protected:
             }
         return false;
     }
+    // Every button of the current window lies inside its client rectangle.
+    static void buttons_inside() {
+        const GWINDOWENTRY& w = GWINDOW[static_cast<size_t>(CURWINDOW)];
+        for (int i = 1; i <= NBUTTONS; ++i) {
+            const GBUTTONENTRY& b = GBUTTON[static_cast<size_t>(i)];
+            if (b.WINDOW != CURWINDOW) continue;
+            EXPECT_TRUE(b.ROW1 >= w.TOP && b.ROW2 <= w.BOTTOM && b.COL1 >= w.LEFT &&
+                        b.COL2 <= w.RIGHT)
+                << w.TITLE << ": button " << b.HANDLE << " at " << b.ROW1 << "-" << b.ROW2 << ", "
+                << b.COL1 << "-" << b.COL2;
+        }
+    }
     static std::string clear() {
         std::string s;
         for (int i = 0; i < 14; ++i) s += "key Delete\n";
@@ -80,6 +92,18 @@ TEST_F(FillingScreen, TypedValuesAreCheckedAndAMetalIsChosenByItsButton) {
     const std::string open = menu(layout_, 2, 1) + tile(layout_, 2) + menu(layout_, 2, 5);
     const std::string script =
         open + clear() + "type 2.08\nkey Tab\nkey Tab\nkey Tab\n" + clear() + "type 5\nkey Tab\n";
+    // The screen as it opens: every control inside the window.
+    fresh();
+    pc::push_script(open);
+    try {
+        RUNMODALIS();
+        ADD_FAILURE() << "the program did not wait for input";
+    } catch (const pc::ScriptEnded&) {
+        ASSERT_EQ(GWINDOW[static_cast<size_t>(CURWINDOW)].TITLE, "Filling and walls");
+        buttons_inside();
+    }
+    pc::text_mode();
+
     // The refused conductivity: the message box is up, the old walls stand.
     fresh();
     pc::push_script(script);
@@ -89,12 +113,14 @@ TEST_F(FillingScreen, TypedValuesAreCheckedAndAMetalIsChosenByItsButton) {
     } catch (const pc::ScriptEnded&) {
         EXPECT_EQ(SIGMA, 0.0f);
         EXPECT_EQ(EPSR, 1.0f) << "nothing is taken before OK";
+        EXPECT_EQ(GWINDOW[static_cast<size_t>(CURWINDOW)].TITLE.find("Filling"), std::string::npos)
+            << "the message box stands over the screen";
     }
     pc::text_mode();
 
     // Continue, then copper by its button, OK, and the Propagation screen.
     fresh();
-    pc::push_script(script + "key Esc\n" + pressat(215, 59) + pressat(305, 340) +
+    pc::push_script(script + "key Esc\n" + pressat(215, 59) + pressat(265, 340) +
                     menu(layout_, 2, 6));
     try {
         RUNMODALIS();
@@ -108,6 +134,7 @@ TEST_F(FillingScreen, TypedValuesAreCheckedAndAMetalIsChosenByItsButton) {
         // the wall attenuation of the default rectangular guide's TM12 in
         // copper, filled, against the closed form (Collin 5.2).
         ASSERT_EQ(GWINDOW[static_cast<size_t>(CURWINDOW)].TITLE, "Propagation");
+        buttons_inside();
         const std::vector<int> px = screen();
         const std::vector<PROPLINE> lines = PROPAGATIONLINES();
         for (size_t k = 0; k < lines.size(); ++k) {

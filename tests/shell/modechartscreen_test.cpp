@@ -479,7 +479,7 @@ TEST_F(ModeChartShots, LossColumnAgainstTheClosedForms) {
     // Copper by its button on the Filling and walls screen, then OK.
     const int wr = 60 + (layout_.origin - 8), wc = 60 + (layout_.clientleft - 8);
     const std::string copper =
-        menu(layout_, 2, 5) + press(wc + 59, wr + 215) + press(wc + 340, wr + 305);
+        menu(layout_, 2, 5) + press(wc + 59, wr + 215) + press(wc + 340, wr + 265);
     chart_after(
         geometry(2) + copper + chart(), "modechart-losses.png", [&](const std::vector<int>& px) {
             ASSERT_GT(SIGMA, 0.0f);
