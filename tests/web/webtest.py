@@ -14,7 +14,29 @@
       the page says so; the start-up time is printed
   webtest.py [paths] page_files
       a data file uploaded through the page that is not one: reading it
-      changes nothing; saved preferences survive a reload of the page
+      changes nothing; saved preferences survive a reload of the page, are
+      listed (folder, size, date) and downloaded from the list, and the ZIP
+      of the whole drive reads back file for file
+  webtest.py [paths] page_scales
+      at desktop, laptop and phone sizes the screen lies wholly in the
+      window at the largest whole scale that fits, averaged down below one
+      (the picture checked against an area average of the native shot), the
+      mouse and a finger mapped exactly; full screen takes the larger scale
+  webtest.py [paths] page_recovers
+      an upload that would replace kvt.ini asks; preferences start-up refuses
+      are named and moved aside, the delivered ones start; Reset drive C:
+      asks and restores the delivered drive
+  webtest.py [paths] page_touch_typing
+      under touch emulation, taps open edit fields and the text typed into
+      the page's hidden input reaches them (shots as native)
+  webtest.py [paths] page_keyboard_focus
+      the screen's accessible name, Tab for the program, F12 out to the
+      page's controls in order, a click back; idle wake-ups a second
+  webtest.py [paths] page_runs_end
+      batch runs and usage errors in the page end and say so; --gif is
+      refused before any output is made
+  webtest.py [paths] page_size
+      the page is no larger than the README's "at most N MB"
 
 The native runs map drive C: (MODALIS_ROOT) onto a folder whose C:\\MODALIS
 is the current folder, as the page's drive is, so that the file dialog's
@@ -907,6 +929,27 @@ def page_scales(args, work):
             print("%s: %s, the screen wholly in the window; pointer mapped exactly at %d points" %
                   (what, "scale %d" % whole if whole else "averaged down to %d x %d" % (g["smallWidth"], g["smallHeight"]),
                    len(POINTS)))
+        # Full screen: the page's margins go, and a window 970 pixels high then
+        # has room for twice the screen's 480 rows.
+        b.send("Emulation.setDeviceMetricsOverride", {"width": 1300, "height": 970, "deviceScaleFactor": 1,
+                                                      "mobile": False})
+        b.send("Emulation.setTouchEmulationEnabled", {"enabled": False})
+        time.sleep(0.3)
+        scales = [b.evaluate(GEOMETRY_JS)["scale"]]
+        click_element(b, "#fullscreen")
+        b.wait_for("!!document.fullscreenElement", 10, "the full screen")
+        time.sleep(0.3)
+        g = b.evaluate(GEOMETRY_JS)
+        scales.append(g["scale"])
+        if g["bottom"] > 970.01 or g["right"] > 1300.01 or focused(b) != "display":
+            raise Failure("full screen: the screen at %s, the focus on %s" % (g, focused(b)))
+        b.evaluate("document.exitFullscreen()")
+        b.wait_for("!document.fullscreenElement", 10, "the end of the full screen")
+        time.sleep(0.3)
+        scales.append(b.evaluate(GEOMETRY_JS)["scale"])
+        if scales != [1, 2, 1]:
+            raise Failure("1300 x 970 in the page, in full screen and back: scales %s, not 1, 2, 1" % scales)
+        print("1300 x 970: scale 1 in the page, 2 in full screen, 1 again after it")
         # Nothing the pointer did changed the screen.
         b.send("Emulation.setDeviceMetricsOverride", {"width": 1400, "height": 1200, "deviceScaleFactor": 1,
                                                       "mobile": False})
