@@ -144,6 +144,11 @@ const BatchOption OPTIONS[] = {
      [](BatchRequest& r, const BatchOption& o, const std::string& v) {
          r.ptype = static_cast<int>(cli::chosen(o, v)) + 1;
      }, -1, nullptr, false},
+    {"palette", 0, "standard|ordered", "contour colours: standard, or ordered by lightness\n"
+                                       "(readable in grey and with a colour-vision deficiency)",
+     [](BatchRequest& r, const BatchOption& o, const std::string& v) {
+         r.palette = static_cast<int>(cli::chosen(o, v)) + 1;
+     }, -1, nullptr, false},
     SWITCH("color", "colour PostScript", { r.iscolor = 1; }),
     SWITCH("bw", "grey PostScript", { r.iscolor = 2; }),
     SWITCH("report", "print the computed quantities", { r.report = true; }),

@@ -44,6 +44,7 @@ struct BatchRequest {
     std::string epsr, mur, tand, sigma, metal;
     int ptype = 0;    // PTYPE, 0 unchanged
     int iscolor = 0;  // 0 unchanged, 1 colour, 2 grey
+    int palette = 0;  // the contour colours: 0 unchanged, 1 standard, 2 ordered
     bool report = false, modes = false;
     std::string field = "eh";     // the fields of the printed page: e, h or eh
     std::string load;             // the field data file to start from

@@ -9,6 +9,12 @@ void RESETLEVELS() {
     MINMAG = static_cast<float>(std::pow(10.0, MINMAGDB[10] / 20.0));
 }
 
+void SETSCALE(int16_t scale) {
+    SCALE = scale == 2 ? 2 : 1;
+    const int16_t* colours = SCALE == 2 ? ORDEREDCOLORS : STANDARDCOLORS;
+    for (int k = 0; k <= 10; ++k) MAGCOLOR[k] = colours[k];
+}
+
 int16_t MAGLEVEL(float mag) {
     for (int16_t k = 1; k <= 9; ++k)
         if (RMINMAG[k] <= mag) return k;

@@ -1,23 +1,32 @@
 // The ten contour levels of the magnitude plots: decibel thresholds relative
-// to the largest magnitude in the plane, their linear values and their
-// colours. Filled by RESETLEVELS (at start-up) and constant afterwards.
+// to the field's peak, their linear values and their colours. Filled by
+// RESETLEVELS (at start-up); the colours are those of the scale in force
+// (SETSCALE), the rest constant.
+//
+// Two scales, each ten of the sixteen palette registers: the standard one
+// runs dark red to light blue through yellow and the greens; the ordered one
+// falls monotonically in lightness from level 10 (yellow) to level 1 (dark
+// blue), each level at least 5 units of CIE lightness from the next, so that
+// it reads in grey and its levels stay apart under the usual colour-vision
+// deficiencies, where the standard one's -1 and -15 dB run together.
 #pragma once
 
 #include <cstdint>
 
 #include "base/record.h"
 
-#define LEVELS_RECORD(FIELD, ARRAY)                                                            \
-    ARRAY(float, MINMAGDB, 11,                                                                 \
-          {0, -1, -3, -5, -10, -15, -20, -25, -35, -45,                                        \
-           -55}) /* thresholds in dB, 1..10 used, descending; fixed */                         \
-    ARRAY(float, RMINMAG, 11,                                                                  \
-          {}) /* 10^(MINMAGDB/20), 1..10 used, 0.891 .. 0.00178; derived by RESETLEVELS */     \
-    ARRAY(int16_t, MAGCOLOR, 11,                                                               \
-          {0, 6, 5, 4, 13, 12, 11, 10, 9, 8,                                                   \
-           7})                 /* level colours, 1 Dark Red .. 10 Light Blue; fixed */         \
-    FIELD(float, MINMAG, 0.0f) /* smallest magnitude that gets an arrow, 10^(MINMAGDB(10)/20); \
-                                  derived by RESETLEVELS */                                    \
+#define LEVELS_RECORD(FIELD, ARRAY)                                                             \
+    ARRAY(float, MINMAGDB, 11,                                                                  \
+          {0, -1, -3, -5, -10, -15, -20, -25, -35, -45,                                         \
+           -55}) /* thresholds in dB, 1..10 used, descending; fixed */                          \
+    ARRAY(float, RMINMAG, 11,                                                                   \
+          {}) /* 10^(MINMAGDB/20), 1..10 used, 0.891 .. 0.00178; derived by RESETLEVELS */      \
+    ARRAY(int16_t, MAGCOLOR, 11,                                                                \
+          {0, 6, 5, 4, 13, 12, 11, 10, 9, 8,                                                    \
+           7})                 /* level colours of the scale in force; the standard at start */ \
+    FIELD(float, MINMAG, 0.0f) /* smallest magnitude that gets an arrow, 10^(MINMAGDB(10)/20);  \
+                                  derived by RESETLEVELS */                                     \
+    FIELD(int16_t, SCALE, 1)   /* colour scale in force: 1 standard, 2 ordered (SETSCALE) */    \
     /* end of the record */
 
 LEVELS_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
@@ -25,6 +34,16 @@ LEVELS_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
 // Puts the tables back to their values above and derives RMINMAG and MINMAG
 // from MINMAGDB. Called at start-up; tests call it first.
 void RESETLEVELS();
+
+// The level colours of the two scales, levels 1..10 (element 0 unused):
+// standard Dark Red, Red, Light Red, Yellow, Dark Green, Green, Light Green,
+// Dark Blue, Blue, Light Blue; ordered Dark Blue, Dark Red, Dark Gray, Blue,
+// Red, Light Blue, Light Red, Light Gray, Light Green, Yellow.
+inline constexpr int16_t STANDARDCOLORS[11] = {0, 6, 5, 4, 13, 12, 11, 10, 9, 8, 7};
+inline constexpr int16_t ORDEREDCOLORS[11] = {0, 9, 6, 3, 8, 5, 7, 4, 1, 10, 13};
+// Puts scale 1 (standard) or 2 (ordered) into MAGCOLOR and SCALE; any other
+// value is taken as the standard.
+void SETSCALE(int16_t scale);
 
 // Level of a normalised magnitude: the smallest k in 1..9 with
 // RMINMAG(k) <= mag, else 10 (so magnitudes below -55 dB get level 10 too).

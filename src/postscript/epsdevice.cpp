@@ -71,6 +71,11 @@ std::string PSSTRING(const std::string& text) {
 }
 
 std::string PSCOLOURLINE(const Ink& ink) {
+    if (!ink.grey && ink.screen) {
+        PageRgb c;
+        if (!INKRGB(ink, c)) return std::string();
+        return PSNUM(c.r) + " " + PSNUM(c.g) + " " + PSNUM(c.b) + " SC";
+    }
     if (!ink.grey) {
         static const char* const lines[16] = {
             "0 0 0 SC",  ".9 .9 .9 SC", ".8 .8 .8 SC", ".6 .6 .6 SC", "1 0 0 SC", ".9 0 0 SC",

@@ -31,6 +31,11 @@ bool INKRGB(const Ink& ink, PageRgb& rgb) {
         return true;
     }
     if (ink.index < 0 || ink.index > 15) return false;
+    if (ink.screen) {
+        const uint8_t* c = SCREENRGB[ink.index];
+        rgb = {c[0] / 63.0f, c[1] / 63.0f, c[2] / 63.0f};
+        return true;
+    }
     rgb = PAGEPALETTE[ink.index];
     return true;
 }

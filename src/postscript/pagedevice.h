@@ -57,11 +57,22 @@ struct DevPoint {
 };
 
 // A colour index of the fixed paper palette, or in grey output the index
-// itself as a grey level (0 black, 11 and above white).
+// itself as a grey level (0 black, 11 and above white); with `screen` (and
+// not grey) the index in the colour the screen gives it (SCREENRGB), for
+// the ordered colour scale, whose lightness order the paper palette does not
+// keep.
 struct Ink {
     int16_t index = 0;
     bool grey = false;
+    bool screen = false;
 };
+
+// The screen's sixteen colours, 6-bit red, green and blue as the palette
+// registers hold them.
+inline constexpr uint8_t SCREENRGB[16][3] = {
+    {0, 0, 0},  {48, 48, 48}, {37, 37, 37}, {21, 21, 21}, {63, 32, 32}, {47, 21, 21},
+    {37, 0, 0}, {32, 32, 63}, {21, 21, 47}, {0, 0, 37},   {32, 63, 32}, {21, 43, 21},
+    {0, 32, 0}, {63, 63, 0},  {37, 63, 63}, {63, 63, 63}};
 
 // The paper palette: red, green and blue of each colour index, 0 to 1.
 struct PageRgb {

@@ -44,7 +44,9 @@ DevPoint at(float x, float y) {
 }
 
 Ink ink(int16_t c) {
-    return {c, ISCOLOR == 0};
+    if (c >= SCREENINK(0) && c <= SCREENINK(15))
+        return {static_cast<int16_t>(c - SCREENINK(0)), ISCOLOR == 0, true};
+    return {c, ISCOLOR == 0, false};
 }
 
 // A bounding-box comment over the corners (x1, y1) and (x2, y2), in points.

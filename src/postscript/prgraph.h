@@ -81,6 +81,11 @@ void PRVIEW(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void PRWINDOW(double x1, double y1, double x2, double y2);
 
 // ---- Primitives (world coordinates, colour indices) ---------------------------
+// A colour index is one of the paper palette (0..15), or SCREENINK(k) for
+// palette index k in the colour the screen gives it (Ink::screen).
+inline constexpr int16_t SCREENINK(int16_t k) {
+    return static_cast<int16_t>(256 + k);
+}
 void PRMOVETO(float x, float y);
 void RMOVETO(float dx, float dy);
 void PRLINE(float x1, float y1, float x2, float y2, int16_t c);

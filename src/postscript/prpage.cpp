@@ -15,10 +15,13 @@
 
 namespace {
 
-// Colour of contour level k on paper: its screen colour, or in grey output
-// the level number itself, which MYCOLOR turns into the grey k/11.
+// Colour of contour level k on paper: its screen colour's register, or in
+// grey output the level number itself, which MYCOLOR turns into the grey
+// k/11. The ordered scale is printed in the screen's own colours of its
+// registers, which keep its order of lightness.
 int16_t levelcolour(int16_t k) {
-    return ISCOLOR != 0 ? MAGCOLOR[k] : k;
+    if (ISCOLOR == 0) return k;
+    return SCALE == 2 ? SCREENINK(MAGCOLOR[k]) : MAGCOLOR[k];
 }
 
 // Same cell range as the screen plot, so the cells reach the straight walls.

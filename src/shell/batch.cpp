@@ -30,6 +30,7 @@
 #include "platform/gif.h"
 #include "platform/input.h"
 #include "platform/png.h"
+#include "plotgeom/levels.h"
 #include "plotgeom/modechartlines.h"
 #include "postscript/prgraph.h"
 #include "postscript/prpage.h"
@@ -580,6 +581,7 @@ int run(int argc, char** argv) {
     }
     if (o.ptype) PTYPE = static_cast<int16_t>(o.ptype);
     if (o.iscolor) ISCOLOR = o.iscolor == 1 ? -1 : 0;
+    if (o.palette) SETSCALE(static_cast<int16_t>(o.palette));
 
     if (!o.load.empty()) {
         loaddata(o);

@@ -153,11 +153,11 @@ void INITTABLES() {
     DRAWFIELD = 0;
     PLOTSTARTDEFAULTS();
 
-    // Contour colours and levels (dark red .. light blue; -1 .. -55 dB).
+    // Contour colours (the standard scale, dark red .. light blue) and levels
+    // (-1 .. -55 dB).
     STARTSTEP = 6;
-    static const int16_t colours[11] = {0, 6, 5, 4, 13, 12, 11, 10, 9, 8, 7};
     static const float levels[11] = {0, -1, -3, -5, -10, -15, -20, -25, -35, -45, -55};
-    for (int i = 1; i <= 10; ++i) MAGCOLOR[i] = colours[i];
+    SETSCALE(1);
     STARTSTEP = 7;
     for (int i = 1; i <= 10; ++i) MINMAGDB[i] = levels[i];
     MINMAG = std::pow(10.0f, -55.0f / 20.0f);

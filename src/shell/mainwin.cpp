@@ -12,6 +12,7 @@
 #include "model/freq.h"
 #include "model/problem.h"
 #include "platform/framebuffer.h"
+#include "plotgeom/levels.h"
 #include "records/loop.h"
 #include "records/prefs.h"
 #include "records/pswriter.h"
@@ -239,14 +240,17 @@ std::optional<int16_t> optionsmenu() {
 }
 
 std::optional<int16_t> displaymenu() {
-    const int16_t k =
-        dropdown(MENUPOS[3], {"Vector Plot", "Vector & Contour Plot", "Contour Plot", "Animate"},
-                 DRAWFIELD ? "1111" : "1110");
+    const int16_t k = dropdown(MENUPOS[3],
+                               {"Vector Plot", "Vector & Contour Plot", "Contour Plot", "Animate",
+                                SEPARATOR, SCALE == 2 ? "  Standard colours" : "x Standard colours",
+                                SCALE == 2 ? "x Ordered colours" : "  Ordered colours"},
+                               DRAWFIELD ? "1111011" : "1110011");
     if (k == 4) {
         ANIMATE();  // in the window as it stands, which stays
         return std::nullopt;
     }
     if (k >= 1 && k <= 3) PTYPE = k;
+    if (k == 6 || k == 7) SETSCALE(k == 7 ? 2 : 1);
     // Rebuilt in every case, even when the drop-down was closed.
     return CMDREDRAW;
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <csignal>
@@ -19,6 +20,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "giffile.h"
@@ -1638,6 +1640,127 @@ TEST_F(Batch, CavityFrameWhereAFieldVanishesSaysSo) {
         if (c.enote || c.hnote) {
             const gscheck::Outcome gs = gscheck::check_eps(dir_ / "p.eps", dir_ / "p.png", 30);
             EXPECT_TRUE(gs.ok()) << gs.messages;
+        }
+    }
+}
+
+// The ordered colour scale, as the screen (the PNG of the main window, the
+// legend's boxes) and the paper (the EPS page rendered by Ghostscript, the
+// bar's cells) show it: each level lighter than the one above it by at least
+// 5 units of CIE lightness L*, so that the scale reads in grey, and any two
+// levels at least 12 units of CIE76 colour difference apart under the
+// simulations of protanopia, deuteranopia and tritanopia of Machado,
+// Oliveira and Fernandes (2009, severity 1) and without simulation. The
+// standard scale fails both (its -1 and -15 dB levels come within 11 units
+// under deuteranopia, and its lightness goes up and down), which shows the
+// measure tells them apart.
+namespace colourvision {
+
+using Rgb = std::array<double, 3>;  // 0..1, sRGB
+
+double linear(double v) {
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+// CIE L*a*b* (D65) of linear RGB.
+Rgb lab(const Rgb& l) {
+    const double X = 0.4124 * l[0] + 0.3576 * l[1] + 0.1805 * l[2];
+    const double Y = 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
+    const double Z = 0.0193 * l[0] + 0.1192 * l[1] + 0.9505 * l[2];
+    const auto f = [](double t) {
+        return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+    };
+    const double fx = f(X / 0.95047), fy = f(Y), fz = f(Z / 1.08883);
+    return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+}
+using Matrix = std::array<Rgb, 3>;
+const Matrix NONE = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+const Matrix PROTANOPIA = {{{0.152286, 1.052583, -0.204868},
+                            {0.114503, 0.786281, 0.099216},
+                            {-0.003882, -0.048116, 1.051998}}};
+const Matrix DEUTERANOPIA = {{{0.367322, 0.860646, -0.227968},
+                              {0.280085, 0.672501, 0.047413},
+                              {-0.011820, 0.042940, 0.968881}}};
+const Matrix TRITANOPIA = {{{1.255528, -0.076749, -0.178779},
+                            {-0.078411, 0.930809, 0.147602},
+                            {0.004733, 0.691367, 0.303900}}};
+// L*a*b* of an sRGB colour as seen through a simulation (in linear RGB).
+Rgb seen(const Rgb& srgb, const Matrix& m) {
+    const Rgb l = {linear(srgb[0]), linear(srgb[1]), linear(srgb[2])};
+    Rgb o{};
+    for (int i = 0; i < 3; ++i)
+        o[i] = std::clamp(m[i][0] * l[0] + m[i][1] * l[1] + m[i][2] * l[2], 0.0, 1.0);
+    return lab(o);
+}
+double distance(const Rgb& a, const Rgb& b) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                     (a[2] - b[2]) * (a[2] - b[2]));
+}
+// Level colours 1..10 (index 0 unused): the smallest lightness step from a
+// level to the next weaker one (negative when it gets darker), and the
+// smallest difference of two levels under each simulation.
+struct Measure {
+    double step = 1e9;
+    double apart[4] = {1e9, 1e9, 1e9, 1e9};  // none, protanopia, deuteranopia, tritanopia
+};
+Measure measure(const std::array<Rgb, 11>& c) {
+    Measure m;
+    for (int k = 1; k < 10; ++k)
+        m.step = std::min(m.step, seen(c[k + 1], NONE)[0] - seen(c[k], NONE)[0]);
+    const Matrix* sims[4] = {&NONE, &PROTANOPIA, &DEUTERANOPIA, &TRITANOPIA};
+    for (int s = 0; s < 4; ++s)
+        for (int i = 1; i <= 10; ++i)
+            for (int j = i + 1; j <= 10; ++j)
+                m.apart[s] =
+                    std::min(m.apart[s], distance(seen(c[i], *sims[s]), seen(c[j], *sims[s])));
+    return m;
+}
+
+}  // namespace colourvision
+
+TEST_F(Batch, OrderedPaletteFallsInLightnessAndStaysDistinctForEveryone) {
+    using colourvision::Rgb;
+    const auto pixel = [](const std::vector<uint8_t>& rgb, int w, int x, int y) {
+        const uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+        return Rgb{p[0] / 255.0, p[1] / 255.0, p[2] / 255.0};
+    };
+    for (const char* palette : {"ordered", "standard"}) {
+        SCOPED_TRACE(palette);
+        const Result r =
+            run(std::string("--geometry rectangular --plot contour --field e --palette ") +
+                palette + " --png s.png --eps p.eps");
+        ASSERT_EQ(r.status, 0) << r.err;
+        // The screen: legend box k (level 11 - k) in the middle of its
+        // coloured part, the legend at (290, 100)-(325, 295) of the client area.
+        int w = 0, h = 0;
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(pc::read_png((dir_ / "s.png").string(), w, h, png));
+        std::array<Rgb, 11> screen{};
+        for (int k = 1; k <= 10; ++k)
+            screen[11 - k] = pixel(png, w, 16 + 290 + 26, 44 + 295 - (15 * k + 7));
+        // The paper at 72 dpi: bar cell I (level I) at page units x 487,
+        // y 245 - (I + 1.5) 15, 18 points from the left and 354 above the
+        // bottom edge, one unit 0.9 point; the page cropped to its bounding
+        // box (72 216 504 648).
+        const gscheck::Outcome gs = gscheck::check_eps(dir_ / "p.eps", dir_ / "p.png", 72);
+        ASSERT_TRUE(gs.ok()) << gs.messages;
+        std::vector<uint8_t> page;
+        ASSERT_TRUE(pc::read_png((dir_ / "p.png").string(), w, h, page));
+        std::array<Rgb, 11> paper{};
+        for (int I = 1; I <= 10; ++I) {
+            const double x = 18 + 0.9 * 487 - 72, y = 648 - (354 + 0.9 * (245 - (I + 1.5) * 15));
+            paper[I] = pixel(page, w, static_cast<int>(x), static_cast<int>(y));
+        }
+        for (const auto& [where, c] : {std::pair{"screen", screen}, std::pair{"paper", paper}}) {
+            const colourvision::Measure m = colourvision::measure(c);
+            const bool ordered = std::string(palette) == "ordered";
+            SCOPED_TRACE(where);
+            if (ordered) {
+                EXPECT_GE(m.step, 5.0) << "each level lighter than the next stronger one";
+                for (int s = 0; s < 4; ++s) EXPECT_GE(m.apart[s], 12.0) << "simulation " << s;
+            } else {
+                EXPECT_LT(m.step, 0.0) << "the standard scale's lightness goes up and down";
+                EXPECT_LT(m.apart[2], 12.0) << "two standard levels close under deuteranopia";
+            }
         }
     }
 }

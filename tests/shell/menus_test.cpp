@@ -9,6 +9,7 @@
 #include "model/problem.h"
 #include "platform/backend.h"
 #include "platform/framebuffer.h"
+#include "plotgeom/levels.h"
 #include "programtest.h"
 #include "records/loop.h"
 #include "shell/kvt.h"
@@ -97,5 +98,56 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{"print magnetic", false, true, 4, 2, 7, 0, "", 0},
                       MenuCase{"print both", false, true, 4, 3, 8, 0, "", 1}),
     [](const ::testing::TestParamInfo<MenuCase>& i) { return "case" + std::to_string(i.index); });
+
+// Display Options chooses the contour colours: "Ordered colours" puts the
+// ordered scale into the level colours, the legend on the rebuilt window
+// shows its registers box by box and the drop-down marks the scale in
+// force; "Standard colours" puts the standard scale back.
+class ColourScale : public ProgramTest<> {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (IsSkipped()) return;
+        STARTUP();
+        CTYPE = 2;
+        SETDEFAULTS();
+        CUTOFF();
+        DOCOMMAND(5);
+    }
+    // The main window built from the state, left waiting for input.
+    static void showwindow() {
+        pc::push_script("wait 1\n");
+        try {
+            MAINWIN();
+            ADD_FAILURE() << "the window did not wait for input";
+        } catch (const pc::ScriptEnded&) {
+        }
+    }
+    // The colour of legend box k (1 at the bottom), in its middle: the
+    // legend's view (290, 100)-(325, 295) of the client area over the world
+    // 1..5 by 0..13, the boxes from x = 3 to 5.
+    static int box(int k) {
+        const int x = 16 + 290 + (35 * 3) / 4;
+        const int y = 44 + 295 - static_cast<int>(15 * (k + 0.5));
+        return pc::point(x, y);
+    }
+};
+
+TEST_F(ColourScale, DisplayOptionsSetTheScaleOnTheLegend) {
+    ASSERT_EQ(SCALE, 1);
+    pc::push_script(menu(layout_, 3, 7));
+    EXPECT_EQ(MAINWIN(), -1);
+    EXPECT_EQ(SCALE, 2);
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(MAGCOLOR[k], ORDEREDCOLORS[k]) << k;
+    showwindow();
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(box(k), ORDEREDCOLORS[11 - k]) << "box " << k;
+    pc::text_mode();
+    pc::push_script(menu(layout_, 3, 6));
+    EXPECT_EQ(MAINWIN(), -1);
+    EXPECT_EQ(SCALE, 1);
+    showwindow();
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(box(k), STANDARDCOLORS[11 - k]) << "box " << k;
+    pc::text_mode();
+}
 
 }  // namespace
