@@ -12,7 +12,19 @@
 #include <string>
 
 // The files a run can write, in the order it writes them.
-enum BatchOutput { OUTEPS, OUTSVG, OUTDATA, OUTPNG, OUTMODESEPS, OUTMODESSVG, OUTGIF, NOUTPUTS };
+enum BatchOutput {
+    OUTEPS,
+    OUTSVG,
+    OUTDATA,
+    OUTPNG,
+    OUTMODESEPS,
+    OUTMODESSVG,
+    OUTDISPEPS,
+    OUTDISPSVG,
+    OUTDISPCSV,
+    OUTGIF,
+    NOUTPUTS
+};
 
 // The parts of the main window --region picks, in the order of its choices.
 enum BatchRegion { REGIONSCREEN, REGIONE, REGIONH, REGIONPLOTS, REGIONLEGEND, REGIONPICTURE };

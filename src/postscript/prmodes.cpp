@@ -78,3 +78,18 @@ bool PRINTMODECHART(const CHARTDESC& d, const std::vector<PRMODELINE>& lines) {
     CLOSEPOST();
     return true;
 }
+
+bool PRINTDISPERSION(const CHARTDESC& d) {
+    PRPAGEKIND = 1;
+    if (!INITPOST()) return false;
+    PRVIEW(150, 300, 510, 320);
+    PRWINDOW(0, 20, 360, 0);
+    ROMAN();
+    PRMOVETO(180, 6);
+    PRCENTER("Dispersion diagram");
+    PRMODECHART(d, 70, -8, 530, 295);
+    PRPRINTPARMS(355, -130, 505, -20);
+    PROWNER(150, -130, 345, -20);
+    CLOSEPOST();
+    return true;
+}

@@ -25,3 +25,8 @@ struct PRMODELINE {
 // and the title block, and closes the page.
 inline constexpr int PRMODEROWS = 30;
 bool PRINTMODECHART(const CHARTDESC& d, const std::vector<PRMODELINE>& lines);
+
+// The dispersion diagram page (plotgeom/dispersionlines.h): the title, the
+// diagram drawn from its description, the parameter list and the title
+// block. False when opening the output was cancelled.
+bool PRINTDISPERSION(const CHARTDESC& d);

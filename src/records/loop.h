@@ -36,6 +36,7 @@ inline constexpr int16_t CMDPRINTONE = 7;      // print the field EFIELD/HFIELD 
 inline constexpr int16_t CMDPRINTBOTH = 8;     // print both fields on one page
 inline constexpr int16_t CMDFILLING = 9;       // the filling and the walls
 inline constexpr int16_t CMDPROPAGATION = 10;  // the propagation quantities of the mode
+inline constexpr int16_t CMDDISPERSION = 11;   // the dispersion diagram
 
 #define LOOP_RECORD(FIELD, ARRAY)                                                        \
     /* Command code returned by MAINWIN, one of the CMD codes above. */                  \

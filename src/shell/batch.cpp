@@ -40,6 +40,7 @@
 #include "records/pswriter.h"
 #include "shell/configmgr.h"
 #include "shell/dataload.h"
+#include "shell/dispersionscreen.h"
 #include "shell/filling.h"
 #include "shell/kvt.h"
 #include "shell/mainwin.h"
@@ -132,9 +133,11 @@ void dimensionnote(const std::string& param, float value, const std::string& rul
               << '\n';
 }
 
-// Whether an output is a mode chart page, which needs the structure only.
+// Whether an output is a mode chart page or the dispersion diagram, which
+// need the structure only.
 bool modechartpage(int output) {
-    return output == OUTMODESEPS || output == OUTMODESSVG;
+    return output == OUTMODESEPS || output == OUTMODESSVG || output == OUTDISPEPS ||
+           output == OUTDISPSVG || output == OUTDISPCSV;
 }
 
 // Whether the run writes or prints anything made from the fields: the
@@ -245,6 +248,7 @@ void applyfilling(const BatchRequest& o) {
 // The file numbers of the picture and of the animated picture of the main window.
 constexpr int PNGOUTFILE = 3;
 constexpr int GIFOUTFILE = 4;
+constexpr int CSVOUTFILE = 6;
 
 // The drive-form name of a path given on the command line. Under a root
 // folder of its own (MODALIS_ROOT) drive C: is that folder: a path outside
@@ -353,6 +357,30 @@ void writepage(const std::string& path, PageFormat format, bool modechart, const
             throw;
         }
         PRFORMAT = PageFormat::EPS;
+    });
+}
+
+// The dispersion diagram's page in the format given; the writer is left at EPS.
+void writedispersion(const std::string& path, PageFormat format) {
+    writing(path, [&] {
+        PROPENHOOK = nullptr;
+        PRFILENAME = dosname(path);
+        PRFORMAT = format;
+        try {
+            PRINTDISPERSIONPAGE();
+        } catch (...) {
+            PRFORMAT = PageFormat::EPS;
+            throw;
+        }
+        PRFORMAT = PageFormat::EPS;
+    });
+}
+
+void writedispersioncsv(const std::string& path) {
+    writing(path, [&] {
+        pc::open_file(CSVOUTFILE, dosname(path), pc::OpenMode::Output);
+        pc::write_text(CSVOUTFILE, DISPERSIONCSVTEXT());
+        pc::close_file(CSVOUTFILE);
     });
 }
 
@@ -525,6 +553,15 @@ void writeoutput(BatchOutput output, const BatchRequest& o) {
             break;
         case OUTMODESSVG:
             writepage(file, PageFormat::SVG, true, o);
+            break;
+        case OUTDISPEPS:
+            writedispersion(file, PageFormat::EPS);
+            break;
+        case OUTDISPSVG:
+            writedispersion(file, PageFormat::SVG);
+            break;
+        case OUTDISPCSV:
+            writedispersioncsv(file);
             break;
         case OUTGIF:
             writegif(o, file);

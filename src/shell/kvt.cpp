@@ -38,6 +38,7 @@
 #include "shell/animate.h"
 #include "shell/configmgr.h"
 #include "shell/dataload.h"
+#include "shell/dispersionscreen.h"
 #include "shell/filling.h"
 #include "shell/mainwin.h"
 #include "shell/modechartscreen.h"
@@ -325,6 +326,9 @@ void DOCOMMAND(int16_t code) {
             break;
         case CMDMODECHART:  // a mode set there discards the fields
             MODECHART();
+            break;
+        case CMDDISPERSION:  // the dispersion diagram: looks, changes nothing
+            DISPERSIONSCREEN();
             break;
         case CMDPRINTONE:
             if (DRAWFIELD) PRINTONEFIELD();

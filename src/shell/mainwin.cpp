@@ -228,14 +228,15 @@ std::optional<int16_t> optionsmenu() {
     const int16_t k =
         dropdown(MENUPOS[2],
                  {"Select a geometry", "Change parameters", "Generate field components",
-                  "Mode chart", "Filling and walls", "Propagation"},
-                 CTYPE != 0 ? "111111" : "100010");
+                  "Mode chart", "Filling and walls", "Propagation", "Dispersion diagram"},
+                 CTYPE != 0 ? "1111111" : "1000100");
     if (k == 1) return CMDGEOMETRY;
     if (k == 2 && CTYPE != 0) return CMDPARAMETERS;
     if (k == 3 && CTYPE != 0) return CMDGENERATE;
     if (k == 4 && CTYPE != 0) return CMDMODECHART;
     if (k == 5) return CMDFILLING;
     if (k == 6 && CTYPE != 0) return CMDPROPAGATION;
+    if (k == 7 && CTYPE != 0) return CMDDISPERSION;
     return std::nullopt;
 }
 

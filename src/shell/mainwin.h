@@ -22,7 +22,7 @@ inline constexpr int16_t MWWAVEGUIDES = 5;
 inline constexpr int16_t MWCAVITIES = 6;
 
 // Shows the main window, runs its event loop and returns the next command
-// code (records/loop.h: CMDREDRAW .. CMDPROPAGATION).
+// code (records/loop.h: CMDREDRAW .. CMDDISPERSION).
 // Sets NIO, FTITLE, EFIELD/HFIELD, PTYPE, ISCOLOR, PORT, KVT as the menus say.
 int16_t MAINWIN();
 

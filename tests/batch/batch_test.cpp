@@ -1137,6 +1137,63 @@ TEST_F(Batch, SvgPagesBesideTheEpsPages) {
     EXPECT_FALSE(fs::exists(dir_ / "a.svg"));
 }
 
+// The dispersion diagram of WR-90 at 10 GHz and of the coaxial cavity: the
+// EPS page through Ghostscript, the SVG through rsvg-convert, the CSV read
+// back against beta = sqrt(k^2 - kc^2) of TE10. They need no fields: a
+// frequency below the cutoff of the mode in force is taken, as for --modes.
+TEST_F(Batch, DispersionDiagramPagesAndCsv) {
+    const bool rsvg = std::system("rsvg-convert --version > /dev/null 2>&1") == 0;
+    for (const char* args : {"--geometry rectangular --a 2.286 --b 1.016 --frequency 10G",
+                             "--geometry coaxial --cavity", "--geometry sectoral --bw"}) {
+        SCOPED_TRACE(args);
+        const Result r =
+            run(std::string(args) +
+                " --dispersion-eps d.eps --dispersion-svg d.svg --dispersion-csv d.csv");
+        ASSERT_EQ(r.status, 0) << r.err;
+        if (gscheck::have_gs()) {
+            const gscheck::Outcome gs = gscheck::check_eps(dir_ / "d.eps", dir_ / "d.png", 30);
+            EXPECT_TRUE(gs.ok()) << gs.messages;
+            EXPECT_EQ(gs.stack, 0);
+        }
+        const std::string svg = slurp(dir_ / "d.svg");
+        EXPECT_NE(svg.find(">Dispersion diagram<"), std::string::npos);
+        EXPECT_NE(slurp(dir_ / "d.eps").find("(Dispersion diagram) CENTER"), std::string::npos);
+        if (rsvg) {
+            const std::string cmd = "rsvg-convert -w 300 -o '" + (dir_ / "s.png").string() + "' '" +
+                                    (dir_ / "d.svg").string() + "' 2>/dev/null";
+            EXPECT_EQ(std::system(cmd.c_str()), 0);
+            EXPECT_GT(fs::file_size(dir_ / "s.png"), 1000u);
+        }
+        std::istringstream csv(slurp(dir_ / "d.csv"));
+        std::string header;
+        ASSERT_TRUE(std::getline(csv, header));
+        EXPECT_EQ(header.rfind("f_hz,", 0), 0u) << header;
+        int rows = 0;
+        for (std::string line; std::getline(csv, line); ++rows) {
+            const size_t cells = static_cast<size_t>(std::count(line.begin(), line.end(), ',') + 1);
+            EXPECT_EQ(cells,
+                      static_cast<size_t>(std::count(header.begin(), header.end(), ',') + 1));
+            if (std::string(args).find("2.286") == std::string::npos) continue;
+            // WR-90: the first mode is TE10, beta or alpha of kc = pi / a.
+            std::istringstream cellsin(line);
+            std::string f, beta, alpha;
+            std::getline(cellsin, f, ',');
+            std::getline(cellsin, beta, ',');
+            std::getline(cellsin, alpha, ',');
+            const double k = 2 * M_PI * std::stod(f) / 2.99792458e8, kc = M_PI / 0.02286;
+            if (!beta.empty())
+                EXPECT_NEAR(std::stod(beta), std::sqrt(k * k - kc * kc), 1e-3 * kc) << line;
+            else
+                EXPECT_NEAR(std::stod(alpha), std::sqrt(kc * kc - k * k), 1e-3 * kc) << line;
+        }
+        EXPECT_EQ(rows, 201);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+    }
+    EXPECT_EQ(run("--dispersion-csv a.csv --dispersion-eps a.csv").status, 2);
+    EXPECT_EQ(run("--dispersion-svg").status, 2);
+    EXPECT_FALSE(fs::exists(dir_ / "a.csv"));
+}
+
 TEST_F(Batch, TemOfTheCoaxialLineAndNowhereElse) {
     const Result wg =
         run("--geometry coaxial --tem --frequency 3G --report --data tem.dat --eps tem.eps");

@@ -55,7 +55,7 @@ O12 = 47
 
 MENU_TITLES = [(54, 54), (136, 54), (262, 54), (380, 54)]
 MENU_COLS = [6, 76, 170, 328]  # window-relative left of each title
-MENU_ENTRIES = [7, 6, 4, 7]
+MENU_ENTRIES = [7, 7, 4, 7]
 SWITCH = [(436, 54), (535, 54)]  # WaveGuides, Cavities
 
 
@@ -289,9 +289,14 @@ def macro(rng):
         return param_edits(rng)
     if r < 0.45:
         return menu_entry(1, 3)
-    if r < 0.50:
+    if r < 0.48:
         out = menu_entry(1, 4) + press(*point(rng, chart_points()[:12], 1))
         return out + press(*rng.choice([(CL + 340, O10 + 254), (CL + 555, O10 + 254)]))
+    if r < 0.50:
+        # The dispersion diagram, the pointer over it, then closed.
+        out = menu_entry(1, 7) + ["move %d %d" % (CL + rng.randint(10, 600),
+                                                O10 + rng.randint(4, 385))]
+        return out + [rng.choice(["key Esc", "key Enter"])]
     if r < 0.58:
         return press(*rng.choice(SWITCH))
     if r < 0.65:

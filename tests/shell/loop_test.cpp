@@ -200,8 +200,8 @@ TEST_F(Commands, PrintWithoutFieldsDoesNothingAndWithFieldsWritesAPage) {
 
 TEST_F(Commands, UnknownCodesDoNothing) {
     const float f = F;
-    for (int16_t code : {-1, 11, 12, 100})
-        DOCOMMAND(code);  // 6 mode chart, 9 filling, 10 propagation
+    for (int16_t code : {-1, 12, 13, 100})
+        DOCOMMAND(code);  // 6 mode chart, 9 filling, 10 propagation, 11 dispersion diagram
     EXPECT_EQ(DRAWFIELD, 0);
     EXPECT_EQ(F, f);
 }

@@ -16,6 +16,7 @@
 #include "display/legend.h"
 #include "driver.h"
 #include "guideloss.h"
+#include "model/dispersion.h"
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/modelist.h"
@@ -25,6 +26,7 @@
 #include "programtest.h"
 #include "records/loop.h"
 #include "records/prefs.h"
+#include "shell/dispersionscreen.h"
 #include "shell/kvt.h"
 #include "shell/mainwin.h"
 #include "shell/paramscreen.h"
@@ -259,6 +261,58 @@ TEST_F(ModeChartScreen, KeyLabelsAndAxisDoNotOverlap) {
         }
         pc::text_mode();
     }
+}
+
+// Options, Dispersion diagram: the curves of the chart's modes on the
+// screen in their colours, the pointer over a curve named in the readout
+// with f and beta, and Escape leaving the record and the main window as
+// they were.
+TEST_F(ModeChartScreen, DispersionDiagramShowsTheCurvesAndReadsThePointer) {
+    const std::string diagram = menu(layout_, 2, 7);
+    const std::vector<int> before = screen_after(geometry(3));
+    const float f = F, fc = FC;
+    const std::vector<int> shown =
+        screen_after(geometry(3) + diagram + "shot " + keep("dispersion-circular.png") + "\n");
+    ASSERT_FALSE(DDLAST.CURVES.empty());
+    EXPECT_EQ(DDLAST.CURVES.size(), DISPERSIONCURVES(CHARTMODES()).size());
+    const auto count = [&](const std::vector<int>& px, int colour) {
+        int n = 0;
+        for (int y = layout_.origin + DDTOP; y <= layout_.origin + DDBOTTOM; ++y)
+            for (int x = layout_.clientleft + DDLEFT; x <= layout_.clientleft + DDRIGHT; ++x)
+                n +=
+                    px.at(static_cast<size_t>(y) * pc::SCREEN_W + static_cast<size_t>(x)) == colour;
+        return n;
+    };
+    EXPECT_GT(count(shown, WAVEGCOLOR), 200) << "no TE curves";
+    EXPECT_GT(count(shown, AXISCOLOR), 200) << "no TM curves";
+    // A point on the lowest curve, above its cutoff, as the screen maps it.
+    const DISPCURVE& low = DDLAST.CURVES.front();
+    const double fy = 0.8 * DDLAST.CEILING, bx = PROPCONST(low.KC, fy);
+    ASSERT_GT(bx, 0.0);
+    MYVIEW(DDLEFT, DDTOP, DDRIGHT, DDBOTTOM);
+    MYWINDOW(DDLAST.CHART.WX1, DDLAST.CHART.WY1, DDLAST.CHART.WX2, DDLAST.CHART.WY2);
+    const int col = MAPX(bx), row = MAPY(fy);
+    const std::string text =
+        DDREADOUTAT(DDLAST, static_cast<int16_t>(row), static_cast<int16_t>(col));
+    EXPECT_EQ(text.rfind("f = ", 0), 0u) << text;
+    EXPECT_NE(text.find("beta = "), std::string::npos) << text;
+    EXPECT_NE(text.find(": " + CURVENAME(low)), std::string::npos) << text;
+    const std::vector<int> over = screen_after(geometry(3) + diagram + at("move", col, row));
+    int ink = 0;
+    for (int y = layout_.origin + DDREADOUTROW; y < layout_.origin + DDREADOUTROW + 10; ++y)
+        for (int x = layout_.clientleft + DDLEFT; x < layout_.clientleft + 400; ++x)
+            ink += over.at(static_cast<size_t>(y) * pc::SCREEN_W + static_cast<size_t>(x)) ==
+                   TEXTCOLOR;
+    EXPECT_GT(ink, 20) << "no readout under the diagram";
+    // Left of the axis it reads alpha.
+    const int left = MAPX(-0.5 * DDLAST.KMAX);
+    EXPECT_NE(
+        DDREADOUTAT(DDLAST, static_cast<int16_t>(row), static_cast<int16_t>(left)).find("alpha = "),
+        std::string::npos);
+    const std::vector<int> after = screen_after(geometry(3) + diagram + "key Esc\n");
+    EXPECT_EQ(F, f);
+    EXPECT_EQ(FC, fc);
+    EXPECT_TRUE(after == before) << "the main window changed";
 }
 
 TEST_F(ModeChartScreen, CancelAndEscapeChangeNothing) {
