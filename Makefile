@@ -5,7 +5,7 @@
 #   make web   installs what is missing and builds the page build/web/modalis.html
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench package web format format-check clean
+.PHONY: setup build run test bench bench-numpy package web format format-check clean
 
 setup:
 	bash scripts/setup.sh
@@ -42,6 +42,10 @@ format-check: setup
 
 bench: build
 	build/release/bench/modalis_bench
+
+# The field sampler of every kind beside a vectorised numpy twin, from one run.
+bench-numpy: build
+	/usr/bin/python3 bench/numpy_twin.py --program build/release/bench/modalis_bench
 
 clean:
 	rm -rf build

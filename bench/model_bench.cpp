@@ -1,5 +1,5 @@
 // Field computation speed: CALCEH for every kind 2 to 8, waveguide and
-// cavity, cross-section and longitudinal cut, at 60 and 100 divisions.
+// cavity, cross-section and longitudinal cut, at 50, 60 and 100 divisions.
 //
 // Beside each case the same run times a reference loop that makes, per
 // inside sample of the computed grid, one call of std::cyl_bessel_j (plus one
@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "model/bessel.h"
+#include "model/fields.h"
+#include "model/geometries.h"
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/problem.h"
@@ -112,9 +114,71 @@ void BM_CALCEH(benchmark::State& state) {
 
 BENCHMARK(BM_CALCEH)
     ->ArgNames({"kind", "cavity", "long", "ndim"})
-    ->ArgsProduct({{2, 3, 4, 5, 6, 7, 8}, {0, 1}, {0, 1}, {60, 100}})
+    ->ArgsProduct({{2, 3, 4, 5, 6, 7, 8}, {0, 1}, {0, 1}, {50, 60, 100}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The mode and grid of each cross-section case of BM_CALCEH, for the numpy
+// twin (bench/numpy_twin.py), which evaluates the same formulas on the same
+// grid: the mode constants, the grid and, as a check of the twin, the
+// divisors and the sum of the magnitudes of the four stored components. The
+// timed loop is SETUPMODE, the per-computation cost of the mode constants.
+void BM_TwinMode(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const bool cavity = state.range(1) != 0;
+    setup_case(kind, cavity, false, static_cast<int>(state.range(2)));
+    CALCEH();
+    MODECONST mc, timed;
+    SETUPMODE(mc);
+    for (auto _ : state) {
+        SETUPMODE(timed);
+        benchmark::DoNotOptimize(timed.kz);
+    }
+    double sum = 0.0;
+    for (int j = 1; j <= NY; ++j)
+        for (int i = 1; i <= NX; ++i)
+            sum += std::fabs(EX(i, j)) + std::fabs(EY(i, j)) + std::fabs(HX(i, j)) +
+                   std::fabs(HY(i, j));
+    const GEOMETRY& g = CURRENTGEOMETRY();
+    auto& c = state.counters;
+    c["te"] = mc.te;
+    c["tem"] = mc.tem;
+    c["sector"] = g.USESP();
+    c["a"] = mc.a;
+    c["b"] = mc.b;
+    c["c"] = mc.c;
+    c["acm"] = ACM;
+    c["bcm"] = BCM;
+    c["betax"] = mc.betax;
+    c["betay"] = mc.betay;
+    c["kc"] = mc.kc;
+    c["kz"] = mc.kz;
+    c["nu"] = mc.nu;
+    c["K"] = mc.K;
+    c["yq"] = mc.yq;
+    c["jq"] = mc.jq;
+    c["rscale"] = mc.rscale;
+    c["omgue"] = mc.omgue;
+    c["mu"] = mc.mu;
+    c["eps"] = mc.eps;
+    c["theta"] = mc.theta;
+    c["lcoef"] = mc.lcoef;
+    c["sphi0d"] = SPHI0D;
+    c["zincm"] = ZINCM;
+    c["nx"] = NX;
+    c["ny"] = NY;
+    c["dx"] = DX;
+    c["dy"] = DY;
+    c["xin"] = XIN;
+    c["yin"] = YIN;
+    c["maxde"] = MAXDE;
+    c["maxdh"] = MAXDH;
+    c["sumabs"] = sum;
+}
+BENCHMARK(BM_TwinMode)
+    ->ArgNames({"kind", "cavity", "ndim"})
+    ->ArgsProduct({{2, 3, 4, 5, 6, 7, 8}, {0, 1}, {50, 100}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_CUTOFF_CoredSector(benchmark::State& state) {
     RESETPARAMS();

@@ -11,7 +11,9 @@ set -euo pipefail
 # registry (once, into the build folder); chromium runs the page in the tests.
 # lintian checks the Debian package in the package test.
 # Python runs the browser tests' driver, the monkey runs of the screens and
-# the sweep of batch runs (mpmath for its closed-form cutoffs). librsvg2-bin's
+# the sweep of batch runs (mpmath for its closed-form cutoffs); numpy and
+# scipy (for its Bessel functions) run the vectorised twin of the field
+# sampler that `make bench-numpy` times beside the program. librsvg2-bin's
 # rsvg-convert renders the SVG pages in the tests, beside Ghostscript's EPS.
 PACKAGES=(
   build-essential cmake pkg-config
@@ -20,7 +22,7 @@ PACKAGES=(
   xfonts-100dpi xfonts-base console-setup-linux
   ghostscript librsvg2-bin xvfb xauth xdotool
   dpkg-dev binutils desktop-file-utils groff-base man-db clang-format lintian
-  emscripten chromium python3 python3-mpmath
+  emscripten chromium python3 python3-mpmath python3-numpy python3-scipy
 )
 # Debian's nodejs comes without npm; a node that brings its own (such as
 # NodeSource's, which Debian's npm package would conflict with) is kept.
