@@ -18,8 +18,8 @@
 
 #include "model/bessel.h"
 #include "model/fields.h"
-#include "model/geometries.h"
 #include "model/freq.h"
+#include "model/geometries.h"
 #include "model/hooks.h"
 #include "model/problem.h"
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "model/bessel.h"
 #include "model/geometries.h"
@@ -308,44 +309,52 @@ void CIRCFIELDS(const MODECONST& mc, double r, double phi, double z, double e[3]
 
 namespace {
 
-// The largest of g over [lo, hi]: a scan of 400 intervals, then a golden
-// section search in the two intervals beside every scanned maximum that
-// stands above 0.99 of the best, to 1E-10 of the interval.
+// Golden-section search for the largest of g in [x0, x3], which holds one
+// maximum, to tol; returns the largest finite value met.
 template <class G>
-double maximise(G g, double lo, double hi) {
-    constexpr int n = 400;
-    double v[n + 1];
-    double best = 0.0;
-    for (int k = 0; k <= n; ++k) {
-        v[k] = g(lo + (hi - lo) * k / n);
-        if (std::isfinite(v[k])) best = std::max(best, v[k]);
-    }
-    const double h = (hi - lo) / n;
+double golden(G g, double x0, double x3, double tol) {
     const double gr = 0.6180339887498949;
-    for (int k = 1; k < n; ++k) {
-        if (!(v[k] >= v[k - 1] && v[k] >= v[k + 1] && v[k] >= 0.99 * best)) continue;
-        double x0 = lo + (k - 1) * h, x3 = lo + (k + 1) * h;
-        double x1 = x3 - gr * (x3 - x0), x2 = x0 + gr * (x3 - x0);
-        double g1 = g(x1), g2 = g(x2);
-        while (x3 - x0 > 1E-10 * (hi - lo)) {
-            if (g1 < g2) {
-                x0 = x1;
-                x1 = x2;
-                g1 = g2;
-                x2 = x0 + gr * (x3 - x0);
-                g2 = g(x2);
-            } else {
-                x3 = x2;
-                x2 = x1;
-                g2 = g1;
-                x1 = x3 - gr * (x3 - x0);
-                g1 = g(x1);
-            }
+    double x1 = x3 - gr * (x3 - x0), x2 = x0 + gr * (x3 - x0);
+    double g1 = g(x1), g2 = g(x2);
+    while (x3 - x0 > tol) {
+        if (g1 < g2) {
+            x0 = x1;
+            x1 = x2;
+            g1 = g2;
+            x2 = x0 + gr * (x3 - x0);
+            g2 = g(x2);
+        } else {
+            x3 = x2;
+            x2 = x1;
+            g2 = g1;
+            x1 = x3 - gr * (x3 - x0);
+            g1 = g(x1);
         }
-        if (std::isfinite(g1)) best = std::max(best, g1);
-        if (std::isfinite(g2)) best = std::max(best, g2);
     }
+    double best = 0.0;
+    if (std::isfinite(g1)) best = std::max(best, g1);
+    if (std::isfinite(g2)) best = std::max(best, g2);
     return best;
+}
+
+// The squared magnitudes of E and H of the circular families at radius r
+// for the up to four vertices of the trigonometric factors (azimuthal factor
+// cos or sin at 1, z factor cos or sin at 1): out[2 v] = |E|^2 and
+// out[2 v + 1] = |H|^2 of vertex v. One evaluation of the radial functions
+// serves all of them.
+int circular_vertices(const MODECONST& unit, bool zsin, double r, double out[8]) {
+    double R1, R2;
+    RADIAL(unit, r, R1, R2);
+    int n = 0;
+    for (int ia = 0; ia < (unit.nu != 0.0 ? 2 : 1); ++ia)
+        for (int iz = 0; iz < (zsin ? 2 : 1); ++iz) {
+            const double cnu = ia == 0 ? 1.0 : 0.0, zc = iz == 0 ? 1.0 : 0.0;
+            double e[3], h[3];
+            CIRCCOMBINE(unit, r, R1, R2, cnu, 1.0 - cnu, zc, 1.0 - zc, e, h);
+            out[n++] = e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
+            out[n++] = h[0] * h[0] + h[1] * h[1] + h[2] * h[2];
+        }
+    return n;
 }
 
 }  // namespace
@@ -418,25 +427,46 @@ void DIVISORS(const MODECONST& mc) {
                          h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
                 }
     } else {
+        // Every function of the radius is scanned at 401 points with one
+        // evaluation of the radial functions each, shared by all of them;
+        // each maximum of a function that stands above 0.99 of its best is
+        // then refined by a golden-section search to 1E-9 of the range (the
+        // peak to far better than 1E-6: it is flat there).
         const double r0 = mc.family == 3 ? mc.a : std::max(PEAKEXCLUSION(mc), mc.a * 1E-7);
         const double r1 = mc.family == 3 ? mc.b : mc.a;
-        for (int ia = 0; ia < (mc.nu != 0.0 ? 2 : 1); ++ia)
-            for (int iz = 0; iz < (zsin ? 2 : 1); ++iz) {
-                const double cnu = ia == 0 ? 1.0 : 0.0, zc = iz == 0 ? 1.0 : 0.0;
-                auto e2 = [&](double r) {
-                    double e[3], h[3], R1, R2;
-                    RADIAL(unit, r, R1, R2);
-                    CIRCCOMBINE(unit, r, R1, R2, cnu, 1.0 - cnu, zc, 1.0 - zc, e, h);
-                    return e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
-                };
-                auto h2 = [&](double r) {
-                    double e[3], h[3], R1, R2;
-                    RADIAL(unit, r, R1, R2);
-                    CIRCCOMBINE(unit, r, R1, R2, cnu, 1.0 - cnu, zc, 1.0 - zc, e, h);
-                    return h[0] * h[0] + h[1] * h[1] + h[2] * h[2];
-                };
-                take(maximise(e2, r0, r1), maximise(h2, r0, r1));
+        constexpr int n = 400;
+        std::vector<double> scan(8 * (n + 1), 0.0);
+        double best[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+        int count = 0;
+        for (int k = 0; k <= n; ++k) {
+            double* v = &scan[8 * static_cast<std::size_t>(k)];
+            count = circular_vertices(unit, zsin, r0 + (r1 - r0) * k / n, v);
+            for (int f = 0; f < count; ++f)
+                if (std::isfinite(v[f])) best[f] = std::max(best[f], v[f]);
+        }
+        const double h = (r1 - r0) / n;
+        for (int f = 0; f < count; ++f) {
+            auto g = [&](double r) {
+                double v[8];
+                circular_vertices(unit, zsin, r, v);
+                return v[f];
+            };
+            for (int k = 1; k < n; ++k) {
+                // A function that is 0 (or flat) over the range has no
+                // maximum to refine: only a point above one neighbour is one.
+                const double vk = scan[8 * k + f], vl = scan[8 * (k - 1) + f],
+                             vr = scan[8 * (k + 1) + f];
+                if (!(vk > 0.0 && vk >= vl && vk >= vr && (vk > vl || vk > vr) &&
+                      vk >= 0.99 * best[f]))
+                    continue;
+                best[f] = std::max(best[f],
+                                   golden(g, r0 + (k - 1) * h, r0 + (k + 1) * h, 1E-9 * (r1 - r0)));
             }
+            if (f % 2 == 0)
+                take(best[f], 0.0);
+            else
+                take(0.0, best[f]);
+        }
     }
     MAXDE = static_cast<float>(std::sqrt(me));
     MAXDH = static_cast<float>(std::sqrt(mh));
