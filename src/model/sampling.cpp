@@ -318,6 +318,38 @@ int16_t GHFL() {
     return 0;
 }
 
+namespace {
+
+// One component of the rectangular family as a coefficient times one
+// trigonometric factor per coordinate: which of cos (0) and sin (1) it
+// carries in x, y and the z argument. Each component is such a product, so
+// evaluating the combine at the vertices of the factors (one of cos and sin
+// 1, the other 0) finds its coefficient at the one vertex where it is not 0.
+struct SEPARABLE {
+    double coef = 0.0;
+    int f[3] = {0, 0, 0};
+};
+
+void separate(const MODECONST& mc, SEPARABLE comp[6]) {
+    for (int q = 0; q < 6; ++q) comp[q] = SEPARABLE{};
+    for (int v = 0; v < 8; ++v) {
+        const int fx = v & 1, fy = (v >> 1) & 1, fz = (v >> 2) & 1;
+        double e[3], h[3];
+        RECTCOMBINE(mc, 1.0 - fx, fx, 1.0 - fy, fy, 1.0 - fz, fz, e, h);
+        for (int q = 0; q < 6; ++q) {
+            const double x = q < 3 ? e[q] : h[q - 3];
+            if (x != 0.0) comp[q] = SEPARABLE{x, {fx, fy, fz}};
+        }
+    }
+}
+
+}  // namespace
+
+// The rectangular kinds. Every stored component is a coefficient times a
+// factor of the column's coordinate and one of the row's (the plane's fixed
+// coordinate goes into the coefficient, with the divisor): the factors are
+// tabulated once per column and once per row, so a sample costs one
+// multiplication per component.
 void RWG() {
     MODECONST mc;
     SETUPMODE(mc);
@@ -327,73 +359,85 @@ void RWG() {
     setsize(two_sided(AX, BY));
     SETUPPAINT();
     STARTBAR();
-    auto zfac = [&](double z, double& zc, double& zs) {
-        const double arg = mc.cavity ? mc.kz * z : mc.theta - mc.kz * z;
-        zc = std::cos(arg);
-        zs = std::sin(arg);
+    // Axis 0 is x, 1 is y, 2 is z; the factor of axis 2 is that of the z
+    // argument, theta - k_z z for a guide and k_z z for a cavity.
+    auto factors = [&](int axis, double t, double cs[2]) {
+        const double arg = axis == 0   ? mc.betax * t
+                           : axis == 1 ? mc.betay * t
+                                       : (mc.cavity ? mc.kz * t : mc.theta - mc.kz * t);
+        cs[0] = std::cos(arg);
+        cs[1] = std::sin(arg);
     };
-    double e[3], h[3];
+    int haxis, vaxis, waxis;  // column, row and fixed axes
+    int stored[4];            // the components stored in EX, EY, HX, HY (0..2 E, 3..5 H)
+    float w;
     if (CUT1 == 2) {
         ZIN = -std::fabs(ZINCM) / 100.0f;
-        double zc, zs;
-        zfac(ZIN, zc, zs);
-        for (int j = 1; j <= NY; ++j) {
-            const float y = static_cast<float>(j) * DY;
-            const double cy = std::cos(mc.betay * y), sy = std::sin(mc.betay * y);
-            for (int i = 1; i <= NX; ++i) {
-                const float x = static_cast<float>(i) * DX;
-                if (y >= b || x >= a) {
-                    ZEROXY(i, j);
-                    continue;
-                }
-                RECTCOMBINE(mc, std::cos(mc.betax * x), std::sin(mc.betax * x), cy, sy, zc, zs, e,
-                            h);
-                store(i, j, e[0], e[1], h[0], h[1]);
-            }
-            STEPBAR();
-        }
+        haxis = 0, vaxis = 1, waxis = 2, w = ZIN;
+        stored[0] = 0, stored[1] = 1, stored[2] = 3, stored[3] = 4;
     } else if (CUT2 == 2) {
         XIN = XINCM / 100.0f;
-        const double cx = std::cos(mc.betax * XIN), sx = std::sin(mc.betax * XIN);
-        for (int j = 1; j <= NY; ++j) {
-            const float y = static_cast<float>(j) * DY;
-            const double cy = std::cos(mc.betay * y), sy = std::sin(mc.betay * y);
-            for (int i = 1; i <= NX; ++i) {
-                const float z = -static_cast<float>(i) * DX;
-                if (y >= b || z <= -c) {
-                    ZEROXY(i, j);
-                    continue;
-                }
-                double zc, zs;
-                zfac(z, zc, zs);
-                RECTCOMBINE(mc, cx, sx, cy, sy, zc, zs, e, h);
-                store(i, j, e[2], e[1], h[2], h[1]);
-            }
-            STEPBAR();
-        }
+        haxis = 2, vaxis = 1, waxis = 0, w = XIN;
+        stored[0] = 2, stored[1] = 1, stored[2] = 5, stored[3] = 4;
     } else {
         YIN = YINCM / 100.0f;
-        const double cy = std::cos(mc.betay * YIN), sy = std::sin(mc.betay * YIN);
-        for (int j = 1; j <= NY; ++j) {
-            const float z = -static_cast<float>(j) * DY;
-            double zc, zs;
-            zfac(z, zc, zs);
-            for (int i = 1; i <= NX; ++i) {
-                const float x = static_cast<float>(i) * DX;
-                if (z <= -c || x >= a) {
-                    ZEROXY(i, j);
-                    continue;
-                }
-                RECTCOMBINE(mc, std::cos(mc.betax * x), std::sin(mc.betax * x), cy, sy, zc, zs, e,
-                            h);
-                store(i, j, e[0], e[2], h[0], h[2]);
-            }
+        haxis = 0, vaxis = 2, waxis = 1, w = YIN;
+        stored[0] = 0, stored[1] = 2, stored[2] = 3, stored[3] = 5;
+    }
+    // Positions along an axis: x = i DX, y = j DY; z runs to -c, z = -i DX
+    // along the columns of the y-z cut and z = -j DY along the rows of the x-z cut.
+    auto position = [&](int axis, int k, float step) {
+        const float t = static_cast<float>(k) * step;
+        return axis == 2 ? -t : t;
+    };
+    auto inside = [&](int axis, float t) { return axis == 0 ? t < a : axis == 1 ? t < b : t > -c; };
+    SEPARABLE comp[6];
+    separate(mc, comp);
+    double k[4];
+    std::vector<double> col(4 * static_cast<std::size_t>(NX + 1));
+    std::vector<char> colin(NX + 1);
+    double cs[2];
+    factors(waxis, w, cs);
+    for (int q = 0; q < 4; ++q) {
+        const SEPARABLE& s = comp[stored[q]];
+        k[q] = s.coef * cs[s.f[waxis]] / (q < 2 ? MAXDE : MAXDH);
+    }
+    for (int i = 1; i <= NX; ++i) {
+        const float t = position(haxis, i, DX);
+        colin[i] = inside(haxis, t);
+        factors(haxis, t, cs);
+        for (int q = 0; q < 4; ++q) col[4 * i + q] = cs[comp[stored[q]].f[haxis]];
+    }
+    for (int j = 1; j <= NY; ++j) {
+        const float t = position(vaxis, j, DY);
+        if (!inside(vaxis, t)) {
+            for (int i = 1; i <= NX; ++i) PAINTQUAD.raw(i, j) = 0;  // the fields are 0
             STEPBAR();
+            continue;
         }
+        double rk[4];
+        factors(vaxis, t, cs);
+        for (int q = 0; q < 4; ++q) rk[q] = k[q] * cs[comp[stored[q]].f[vaxis]];
+        for (int i = 1; i <= NX; ++i) {
+            if (!colin[i]) {
+                PAINTQUAD.raw(i, j) = 0;
+                continue;
+            }
+            const double* cf = &col[4 * i];
+            float ex = static_cast<float>(rk[0] * cf[0]), ey = static_cast<float>(rk[1] * cf[1]);
+            float hx = static_cast<float>(rk[2] * cf[2]), hy = static_cast<float>(rk[3] * cf[3]);
+            hold_at_peak(ex, ey);
+            hold_at_peak(hx, hy);
+            EX.raw(i, j) = ex;
+            EY.raw(i, j) = ey;
+            HX.raw(i, j) = hx;
+            HY.raw(i, j) = hy;
+        }
+        STEPBAR();
     }
     XIN = 0.0f;
     YIN = 0.0f;
-    finish();
+    CLEARBAR();  // normalised as stored
 }
 
 void SWG() {

@@ -1,7 +1,10 @@
 // Sampling of the fields over the cutting planes.
 #include "model/sampling.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "base/runerror.h"
 #include "model/fields.h"
@@ -364,5 +367,105 @@ TEST_F(SamplingTest, CrossSectionRepeatsItselfAfterOtherModes) {
             ASSERT_EQ(HY(i, j), hy(i, j)) << i << "," << j;
         }
 }
+
+}  // namespace
+
+namespace {
+
+struct DirectCase {
+    int kind;
+    const char* kvt;
+    bool te;
+    int cut;  // 1 cross-section (x-y), 2 phi plane or y-z, 3 x-z
+};
+
+// Holds a pair at magnitude 1, as the samplers do next to a singular edge.
+void held(double& u, double& v) {
+    const double m = std::hypot(u, v);
+    if (m > 1.0) {
+        u /= m;
+        v /= m;
+    }
+}
+
+class DirectSamplingTest : public SamplingTest, public ::testing::WithParamInterface<DirectCase> {};
+
+// Every stored sample of every plane is the mode's field at the sample's
+// position, evaluated point by point (RECTFIELDS, CIRCFIELDS with the angle
+// from atan2 in 64 bits) and divided by the divisors, to 1E-6 of the peak:
+// the column and row tables, the direction cosines x/r, y/r and the
+// multiple-angle factors change the arithmetic, never the field.
+TEST_P(DirectSamplingTest, EverySampleIsTheDirectEvaluation) {
+    const DirectCase& c = GetParam();
+    compute(c.kind, c.kvt, c.te, c.cut);
+    MODECONST mc;
+    SETUPMODE(mc);
+    const bool rect = c.kind == 2;
+    double worst = 0.0;
+    int inside = 0;
+    for (int j = 1; j <= NY; ++j)
+        for (int i = 1; i <= NX; ++i) {
+            double e[3], h[3], s[4];
+            if (PAINTQUAD(i, j) == 0) {
+                EXPECT_EQ(EX(i, j), 0.0f);
+                EXPECT_EQ(HY(i, j), 0.0f);
+                continue;
+            }
+            ++inside;
+            if (rect && c.cut == 1) {
+                RECTFIELDS(mc, static_cast<float>(i) * DX, static_cast<float>(j) * DY,
+                           -std::fabs(ZINCM) / 100.0f, e, h);
+                s[0] = e[0], s[1] = e[1], s[2] = h[0], s[3] = h[1];
+            } else if (rect && c.cut == 2) {
+                RECTFIELDS(mc, XINCM / 100.0f, static_cast<float>(j) * DY,
+                           -static_cast<float>(i) * DX, e, h);
+                s[0] = e[2], s[1] = e[1], s[2] = h[2], s[3] = h[1];
+            } else if (rect) {
+                RECTFIELDS(mc, static_cast<float>(i) * DX, YINCM / 100.0f,
+                           -static_cast<float>(j) * DY, e, h);
+                s[0] = e[0], s[1] = e[2], s[2] = h[0], s[3] = h[2];
+            } else if (c.cut == 1) {
+                float x = XIN + static_cast<float>(i) * DX, y = YIN + static_cast<float>(j) * DY;
+                if (x == 0.0f) x = DX / 100.0f;
+                if (y == 0.0f) y = DY / 100.0f;
+                const double r = std::hypot(double{x}, double{y});
+                double phi = std::atan2(double{y}, double{x});
+                if (phi < 0.0) phi += 2.0 * M_PI;
+                CIRCFIELDS(mc, r, phi, -std::fabs(ZINCM) / 100.0f, e, h);
+                const double cp = x / r, sp = y / r;
+                s[0] = cp * e[0] - sp * e[1], s[1] = sp * e[0] + cp * e[1];
+                s[2] = cp * h[0] - sp * h[1], s[3] = sp * h[0] + cp * h[1];
+            } else {
+                CIRCFIELDS(mc, static_cast<float>(i) * DX, PHIPLANED * DTR,
+                           -static_cast<float>(j) * DY, e, h);
+                s[0] = e[0], s[1] = -e[2], s[2] = h[0], s[3] = -h[2];
+            }
+            s[0] /= MAXDE, s[1] /= MAXDE, s[2] /= MAXDH, s[3] /= MAXDH;
+            held(s[0], s[1]);
+            held(s[2], s[3]);
+            const double got[4] = {EX(i, j), EY(i, j), HX(i, j), HY(i, j)};
+            for (int q = 0; q < 4; ++q) worst = std::max(worst, std::fabs(got[q] - s[q]));
+        }
+    EXPECT_GT(inside, NX * NY / 8);
+    EXPECT_LT(worst, 1e-6) << "kind " << c.kind << ' ' << c.kvt << (c.te ? " TE" : " TM") << " cut "
+                           << c.cut;
+}
+
+std::vector<DirectCase> direct_cases() {
+    std::vector<DirectCase> out;
+    for (int kind = 2; kind <= 8; ++kind)
+        for (const char* kvt : {"WG", "CV"})
+            for (bool te : {false, true})
+                for (int cut = 1; cut <= (kind == 2 ? 3 : 2); ++cut)
+                    out.push_back(DirectCase{kind, kvt, te, cut});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, DirectSamplingTest, ::testing::ValuesIn(direct_cases()),
+                         [](const ::testing::TestParamInfo<DirectCase>& info) {
+                             const DirectCase& c = info.param;
+                             return "kind" + std::to_string(c.kind) + c.kvt + (c.te ? "TE" : "TM") +
+                                    "cut" + std::to_string(c.cut);
+                         });
 
 }  // namespace
