@@ -11,6 +11,7 @@
 #include "model/problem.h"
 #include "platform/framebuffer.h"
 #include "plotgeom/levels.h"
+#include "plotgeom/plotaxes.h"
 #include "records/loop.h"
 #include "records/prefs.h"
 #include "toolkit/fonts.h"
@@ -93,6 +94,58 @@ void instantnote(bool magnetic) {
              NOTETEXTCOLOR);
 }
 
+// A text on a strip of the plot's background, top-left pixel (col, row).
+void backedtext(const std::string& text, int col, int row, int width) {
+    pc::fill_box(col - 1, row, col + width, row + FONTHEIGHT - 1, FIELDVIEWCOLOR);
+    DRAWTEXT(text + '\0', static_cast<int16_t>(row), static_cast<int16_t>(col), CHARSPACE,
+             AXISCOLOUR);
+}
+
+// The scales along the bottom and the left edge of the plot (PLOTAXESOF), in
+// the strips the frame leaves there (AXISROOM): ticks AXISTICKLEN pixels
+// long inward from the edge, their numbers beside them on the plot's
+// background, plain at spacing 1, and the
+// names of the axes with the unit at the far end of each, "x cm" at the
+// bottom right and "y cm" at the top left; a number that would run into a
+// name, into another number or into the corner where the edges meet (the
+// bottom edge's numbers take it) is left out, its tick stays.
+void drawaxes() {
+    const PLOTAXES axes = PLOTAXESOF();
+    const int16_t bold = BOLD, shadow = SHADOW, raised = RAISED;
+    const uint8_t spacing = CHARSPACE;
+    BOLD = SHADOW = RAISED = 0;
+    CHARSPACE = 1;
+    const auto width = [](const std::string& s) { return GETGTEXTLEN(s + '\0') - CHARSPACE; };
+    const int bottom = VIEWY2, left = VIEWX1;
+    const int hrow = bottom - AXISTICKLEN - 1 - FONTHEIGHT;  // top row of the bottom numbers
+    const std::string hname = axes.HNAME + " " + axes.UNIT, vname = axes.VNAME + " " + axes.UNIT;
+    const int hnamecol = VIEWX2 - 2 - width(hname);
+    const int vnamerow = VIEWY1 + 2;
+    int lastright = left - 10;  // right end of the last bottom number drawn
+    for (const AXISTICK& t : axes.H) {
+        const int x = MAPX(t.AT);
+        if (x < VIEWX1 || x > VIEWX2) continue;
+        pc::line(x, bottom, x, bottom - AXISTICKLEN + 1, AXISCOLOUR);
+        const int w = width(t.TEXT);
+        const int col = std::max(x - w / 2, left + 1);
+        if (col <= lastright + 2 || col + w >= hnamecol - 3) continue;
+        backedtext(t.TEXT, col, hrow, w);
+        lastright = col + w;
+    }
+    for (const AXISTICK& t : axes.V) {
+        const int y = MAPY(t.AT);
+        if (y < VIEWY1 || y > VIEWY2) continue;
+        pc::line(left, y, left + AXISTICKLEN - 1, y, AXISCOLOUR);
+        const int row = y - FONTHEIGHT / 2;
+        if (row + FONTHEIGHT >= hrow - 1 || row <= vnamerow + FONTHEIGHT + 1) continue;
+        backedtext(t.TEXT, left + AXISTICKLEN + 1, row, width(t.TEXT));
+    }
+    backedtext(hname, hnamecol, hrow, width(hname));
+    backedtext(vname, left + AXISTICKLEN + 1, vnamerow, width(vname));
+    BOLD = bold, SHADOW = shadow, RAISED = raised;
+    CHARSPACE = spacing;
+}
+
 }  // namespace
 
 bool FIELDNEARZERO(bool magnetic) {
@@ -110,6 +163,7 @@ void CFL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     if (PTYPE == 2 || PTYPE == 3) draw_cells();
     if (PTYPE == 1 || PTYPE == 2) draw_arrows(fr);
     DRAWBOUNDARYLINES();
+    drawaxes();
     if (FIELDNEARZERO(HFIELD != 0)) instantnote(HFIELD != 0);
 }
 

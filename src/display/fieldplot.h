@@ -14,9 +14,10 @@
 
 // Draws the selected field into the rectangle (X1, Y1)-(X2, Y2), pixels
 // relative to the main window's client area. Leaves the frame set to the plot
-// and DOTPATTERN as it found it. When the field is near zero everywhere at
-// this instant (FIELDNEARZERO) the plot says so across its middle, "E ≈ 0 at
-// this instant", in NOTETEXTCOLOR.
+// and DOTPATTERN as it found it. Along the bottom and the left edge it
+// draws the plot's scales (plotgeom/plotaxes.h) in AXISCOLOUR. When the field is near zero
+// everywhere at this instant (FIELDNEARZERO) the plot says so across its middle, "E ≈ 0 at this
+// instant", in NOTETEXTCOLOR.
 void CFL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
 // True when the magnetic (or electric) field stays below the scale's lowest
 // level (-55 dB of its peak) everywhere in the structure at the instant
@@ -26,6 +27,9 @@ bool FIELDNEARZERO(bool magnetic);
 // The sign "≈" in the "math8" font, and the colour of the note (black).
 inline const std::string APPROXCHR = "A";
 inline constexpr int16_t NOTETEXTCOLOR = 0;
+// The ticks, numbers and axis names (black), and the ticks' length in pixels.
+inline constexpr int16_t AXISCOLOUR = 0;
+inline constexpr int AXISTICKLEN = 4;
 
 // The colour legend "dB pk" (decibels of each field's peak) in (X1, Y1)-(X2,
 // Y2): ten boxes, level 10 at the bottom, nine labels (reaching at most BARTITLEOVERHANG pixels

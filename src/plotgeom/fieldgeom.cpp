@@ -87,8 +87,11 @@ FIELDFRAME FIELDFRAMEOF() {
     fr.MARGIN = m;
     fr.L0 = m * fr.SX;
     const float span = (w > 0.0f && std::isfinite(w)) ? w : m;
-    fr.WX1 = XIN - m;
-    fr.WY1 = YIN - m;
+    // The strips of the scales: AXISROOM of the window's side left of and
+    // below the margin.
+    const float room = AXISROOM * (span + 2.0f * m) / (1.0f - AXISROOM);
+    fr.WX1 = XIN - m - room;
+    fr.WY1 = YIN - m - room;
     fr.WX2 = XIN + m + span;
     fr.WY2 = YIN + m + span;
     return fr;

@@ -12,12 +12,17 @@
 float XCOMP(int i, int j);
 float YCOMP(int i, int j);
 
-// Square world window around the sampled region, and the arrow thinning.
+// Square world window around the sampled region, with a strip of AXISROOM
+// of its side left of and below it for the scales (ticks, numbers and axis
+// names), and the arrow thinning.
+inline constexpr float AXISROOM = 0.09f;
 struct FIELDFRAME {
     int16_t SX = 1, SY = 1;  // arrow at every SX-th column and SY-th row
     float MARGIN = 0;        // 0.495 * min(|DX|, |DY|), metres
     float L0 = 0;            // arrow scale MARGIN * SX: an arrow of magnitude 1 is 2*L0 long
-    double WX1 = 0, WY1 = 0, WX2 = 1, WY2 = 1;  // the window: XIN-m .. XIN+m+W, YIN-m .. YIN+m+W
+    // The window: XIN-m-r .. XIN+m+W, YIN-m-r .. YIN+m+W, with W the larger
+    // extent and r = AXISROOM (W + 2m) / (1 - AXISROOM) the scales' strip.
+    double WX1 = 0, WY1 = 0, WX2 = 1, WY2 = 1;
 };
 // From PTYPE, SKIPXPTS, SKIPYPTS, DX, DY, AX, BY, XIN, YIN. A zero spacing or
 // extent still yields a window of positive size.

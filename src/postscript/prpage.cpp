@@ -9,6 +9,7 @@
 #include "plotgeom/boundarylines.h"
 #include "plotgeom/fieldgeom.h"
 #include "plotgeom/levels.h"
+#include "plotgeom/plotaxes.h"
 #include "postscript/prgraph.h"
 #include "records/loop.h"
 #include "records/prefs.h"
@@ -132,6 +133,42 @@ void instantnote(const FIELDFRAME& fr, bool magnetic) {
     PRPRINT(tail);
 }
 
+// The scales as on screen, along the bottom and the left edge of the plot's
+// frame: ticks 4 page units long inward, their numbers in the 8-point roman
+// face beside them, the names of the axes with the unit at the far ends
+// ("x cm" at the bottom right, "y cm" at the top left). Without text
+// metrics, a number is left out where it would come within the room of a
+// name (30 units at the right end, 12 at the top) or of the other edge's
+// numbers (12 units at the bottom left).
+void printaxes(const FIELDFRAME& fr) {
+    const PLOTAXES axes = PLOTAXESOF();
+    const float perunit = 290.0f / static_cast<float>(fr.WX2 - fr.WX1);  // page units a metre
+    const float u = 1.0f / perunit;
+    const float left = static_cast<float>(fr.WX1), right = static_cast<float>(fr.WX2);
+    const float bottom = static_cast<float>(fr.WY1), top = static_cast<float>(fr.WY2);
+    MYCOLOR(0);
+    PRFONT(FONTLIST, FontSize::SMALL);
+    for (const AXISTICK& t : axes.H) {
+        const float x = static_cast<float>(t.AT);
+        PRLINE(x, bottom, x, bottom + 4 * u, 0);
+        if (x < left + 12 * u || x > right - 30 * u) continue;
+        PRMOVETO(x, bottom + 6 * u);
+        PRCENTER(t.TEXT);
+    }
+    for (const AXISTICK& t : axes.V) {
+        const float y = static_cast<float>(t.AT);
+        PRLINE(left, y, left + 4 * u, y, 0);
+        if (y < bottom + 12 * u || y > top - 14 * u) continue;
+        PRMOVETO(left + 6 * u, y - 3 * u);
+        PRPRINT(t.TEXT);
+    }
+    PRMOVETO(right - 26 * u, bottom + 6 * u);
+    PRPRINT(axes.HNAME + " " + axes.UNIT);
+    PRMOVETO(left + 6 * u, top - 10 * u);
+    PRPRINT(axes.VNAME + " " + axes.UNIT);
+    ROMAN();
+}
+
 }  // namespace
 
 void PRINTCFL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
@@ -155,6 +192,7 @@ void PRINTCFL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     if (PTYPE == 2 || PTYPE == 3) cells();
     if (PTYPE == 1 || PTYPE == 2) vectors(fr);
     PRINTBOUNDARYLINES();
+    printaxes(fr);
     if (INSTANTPEAK(HFIELD == 0) < RMINMAG[10]) instantnote(fr, HFIELD != 0);
 }
 

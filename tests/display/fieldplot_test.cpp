@@ -7,7 +7,9 @@
 
 #include "display/frame.h"
 #include "displayfixture.h"
+#include "plotgeom/plotaxes.h"
 #include "records/loop.h"
+#include "records/paramfields.h"
 
 using displaytest::count_colour;
 using displaytest::DisplayTest;
@@ -63,7 +65,10 @@ TEST_F(FieldPlotTest, FrameIsSquareWithMarginAndThinning) {
     EXPECT_EQ(fr.SY, 1);
     EXPECT_FLOAT_EQ(fr.MARGIN, 0.495f * 0.001f);
     EXPECT_NEAR(fr.WX2 - fr.WX1, fr.WY2 - fr.WY1, 1e-9);
-    EXPECT_NEAR(fr.WX2 - fr.WX1, 0.04 + 2 * 0.000495, 1e-7);
+    // The region and its margins, and the scales' strip left and below.
+    EXPECT_NEAR(fr.WX2 - fr.WX1, (0.04 + 2 * 0.000495) / (1 - AXISROOM), 1e-7);
+    EXPECT_NEAR(fr.WX2, XIN + 0.04 + 0.000495, 1e-7);
+    EXPECT_NEAR(fr.WY1, YIN - 0.000495 - AXISROOM * (fr.WY2 - fr.WY1), 1e-7);
     PTYPE = 2;
     SKIPXPTS = 4;
     SKIPYPTS = 3;
@@ -424,6 +429,112 @@ TEST_F(FieldPlotTest, LegendStandsClearOfBothPlotFrames) {
         for (int x = xmin; x <= xmax; ++x)
             if (inked[x] && !inked[x - 1]) ++runs;
         EXPECT_EQ(runs, 4) << "characters of the title run together";  // d, B, p, k
+    }
+}
+
+// The scales of the plot: ticks along the bottom and the left edge stand at
+// the round values of the plane's coordinates, where the plot's frame maps
+// them (found on the screen as the columns and rows of the tick pixels just
+// inside the edges), numbered in the legend's unit.
+TEST_F(FieldPlotTest, AxisTicksStandWhereTheFrameMapsTheirValues) {
+    struct Case {
+        float xin, ax;           // the region along both axes, metres
+        float acm;               // the dimension a, which sets the legend's unit
+        std::vector<double> at;  // the tick values in that unit
+        const char* unit;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {0.0f, 0.02f, 2.0f, {0, .5, 1, 1.5, 2}, "cm", {"0", ".5", "1", "1.5", "2"}},
+        {-0.02f, 0.04f, 2.0f, {-2, -1, 0, 1, 2}, "cm", {"-2", "-1", "0", "1", "2"}},
+        {0.0f, 0.02f, 50.0f, {0, .005, .01, .015, .02}, "m", {"0", ".005", ".01", ".015", ".02"}},
+        {0.0f, 0.003f, 0.2f, {0, 1, 2, 3}, "mm", {"0", "1", "2", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ax);
+        uniform_grid();
+        fill_grid(
+            21, 21, c.xin, c.xin, c.ax, c.ax, [](float, float) { return true; },
+            [](float, float) {
+                return FieldSample{1.0f, 0.0f, 0.0f, 0.5f};
+            });
+        EFACM = 1;
+        ACM = c.acm;
+        EFIELD = -1;
+        HFIELD = 0;
+        PTYPE = 3;  // no arrows: the only black is the scales'
+        displaytest::load_block_font();
+        pc::cls(8);
+        CFL(14, 25, 284, 295);
+        const double perm = std::string(c.unit) == "m"    ? 1
+                            : std::string(c.unit) == "mm" ? 1000
+                                                          : 100;
+        // Expected pixels through the frame's own window and view.
+        const FIELDFRAME fr = FIELDFRAMEOF();
+        std::vector<int> cols, rows;  // left to right, top to bottom
+        for (auto v = c.at.rbegin(); v != c.at.rend(); ++v)
+            rows.push_back(static_cast<int>(std::nearbyint(
+                VIEWY2 - (*v / perm - fr.WY1) * (VIEWY2 - VIEWY1) / (fr.WY2 - fr.WY1))));
+        for (const double v : c.at) {
+            cols.push_back(static_cast<int>(std::nearbyint(
+                VIEWX1 + (v / perm - fr.WX1) * (VIEWX2 - VIEWX1) / (fr.WX2 - fr.WX1))));
+        }
+        std::vector<int> seencols, seenrows;
+        for (int x = VIEWX1; x <= VIEWX2; ++x)
+            if (pc::point(x, VIEWY2 - 1) == AXISCOLOUR &&
+                pc::point(x, VIEWY2 - AXISTICKLEN + 1) == AXISCOLOUR)
+                seencols.push_back(x);
+        for (int y = VIEWY1; y <= VIEWY2; ++y)
+            if (pc::point(VIEWX1 + 1, y) == AXISCOLOUR &&
+                pc::point(VIEWX1 + AXISTICKLEN - 1, y) == AXISCOLOUR)
+                seenrows.push_back(y);
+        EXPECT_EQ(seencols, cols) << "ticks along the bottom edge";
+        EXPECT_EQ(seenrows, rows) << "ticks along the left edge";
+        const PLOTAXES axes = PLOTAXESOF();
+        EXPECT_EQ(axes.UNIT, c.unit);
+        EXPECT_EQ(axes.HNAME, "x");
+        EXPECT_EQ(axes.VNAME, "y");
+        ASSERT_EQ(axes.H.size(), c.texts.size());
+        for (size_t k = 0; k < c.texts.size(); ++k) EXPECT_EQ(axes.H[k].TEXT, c.texts[k]);
+        // The numbers and names are drawn: black beyond the ticks, above
+        // the bottom edge and right of the left one.
+        EXPECT_GT(count_colour(AXISCOLOUR, VIEWX1, VIEWY2 - AXISTICKLEN - FONTHEIGHT - 1, VIEWX2,
+                               VIEWY2 - AXISTICKLEN - 1),
+                  20);
+    }
+}
+
+// The axes are the plane's coordinates: each cut of each family names its
+// two and counts z down where the plot carries -z (from 0 at the region's
+// start to -c).
+TEST_F(FieldPlotTest, AxesAreNamedAndCountedAsThePlaneHasThem) {
+    struct Case {
+        int kind, cut;
+        const char *h, *v;
+        bool vdown, hdown;  // the axis counts down from 0
+    } const cases[] = {
+        {2, 1, "x", "y", false, false}, {2, 2, "z", "y", false, true},
+        {2, 3, "x", "z", true, false},  {3, 1, "x", "y", false, false},
+        {3, 2, "r", "z", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.kind << " cut " << c.cut);
+        uniform_grid();
+        CTYPE = static_cast<uint8_t>(c.kind);
+        CUT1 = c.cut == 1 ? 2 : 1;
+        CUT2 = c.cut == 2 ? 2 : 1;
+        CUT3 = c.cut == 3 ? 2 : 1;
+        EFACM = 1;
+        ACM = 2;
+        const PLOTAXES a = PLOTAXESOF();
+        EXPECT_EQ(a.HNAME, c.h);
+        EXPECT_EQ(a.VNAME, c.v);
+        ASSERT_FALSE(a.H.empty());
+        ASSERT_FALSE(a.V.empty());
+        EXPECT_EQ(a.H.front().TEXT, c.hdown ? "-2" : "0");
+        EXPECT_EQ(a.H.back().TEXT, c.hdown ? "0" : "2");
+        EXPECT_EQ(a.V.front().TEXT, c.vdown ? "-2" : "0");
+        EXPECT_EQ(a.V.back().TEXT, c.vdown ? "0" : "2");
     }
 }
 

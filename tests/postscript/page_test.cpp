@@ -20,6 +20,7 @@
 #include "plotgeom/fieldgeom.h"
 #include "plotgeom/legendlines.h"
 #include "plotgeom/levels.h"
+#include "plotgeom/plotaxes.h"
 #include "postscript/prgraph.h"
 #include "postscript/prpage.h"
 #include "pstest_support.h"
@@ -428,7 +429,11 @@ TEST_F(Page, PlotTypesChooseCellsGridAndArrows) {
         if (c.cells > 0) {
             EXPECT_LT(std::count(l.begin(), l.end(), " F"), c.cells / 3) << "cells merged";
         }
-        EXPECT_EQ(std::count(l.begin(), l.end(), " O"), c.strokes) << c.ptype;
+        // The plot's strokes and one a tick of the scales.
+        const PLOTAXES axes = PLOTAXESOF();
+        const long ticks = static_cast<long>(axes.H.size() + axes.V.size());
+        EXPECT_GT(ticks, 4);
+        EXPECT_EQ(std::count(l.begin(), l.end(), " O"), c.strokes + ticks) << c.ptype;
         // The title centred over the plot, its baseline 2 units above the plot rectangle's bottom.
         EXPECT_EQ(l.at(3), " 3000  20 N M");
         EXPECT_EQ(l.at(4), "(Electric Field, dB of peak |E|) CENTER");
