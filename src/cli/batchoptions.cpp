@@ -213,8 +213,9 @@ bool samefile(const std::string& a, const std::string& b) {
 void crosschecks(const BatchRequest& r) {
     if (!r.metal.empty() && !r.sigma.empty())
         throw UsageError{"--metal and --sigma both name the walls; give one"};
-    if (!r.load.empty() && (r.geometry != 0 || !r.kvt.empty() || r.te != 0 || !r.values.empty() ||
-                            !r.epsr.empty() || !r.mur.empty() || !r.tand.empty()))
+    if (!r.load.empty() &&
+        (r.geometry != 0 || !r.kvt.empty() || r.te != 0 || !r.values.empty() || !r.epsr.empty() ||
+         !r.mur.empty() || !r.tand.empty() || !r.metal.empty() || !r.sigma.empty()))
         throw UsageError{
             "--load takes the parameters from the file; parameter options cannot be added"};
     if (r.animate != 0 && r.files[OUTGIF].empty()) throw UsageError{"--animate needs --gif FILE"};

@@ -46,7 +46,12 @@ std::string FILLINGREFUSAL(float epsr, float mur, float tand, float sigma) {
     if (!(mur >= MURMIN && mur <= MURMAX))
         return "the relative permeability lies between 1 and 1000";
     if (!(tand >= 0.0f && tand <= TANDMAX)) return "the loss tangent lies between 0 and 0.1";
-    if (!(sigma == 0.0f || (sigma >= SIGMAMIN && sigma <= SIGMAMAX)))
+    if (sigma != 0.0f) return CONDUCTIVITYREFUSAL(sigma);
+    return "";
+}
+
+std::string CONDUCTIVITYREFUSAL(float sigma) {
+    if (!(sigma >= SIGMAMIN && sigma <= SIGMAMAX))
         return "the wall conductivity lies between 1E5 and 1E8 S/m";
     return "";
 }

@@ -40,6 +40,10 @@ inline constexpr float SIGMAMIN = 1E5f, SIGMAMAX = 1E8f;
 // lies between 1 and 100"), or "" when it is taken. sigma = 0 stands for
 // perfectly conducting walls.
 std::string FILLINGREFUSAL(float epsr, float mur, float tand, float sigma);
+// Why a conductivity given as a number is refused, or "": perfect walls are
+// named, never typed, so a number that comes to 0 (0, -0, 1E-300) is refused
+// with the others outside the limits.
+std::string CONDUCTIVITYREFUSAL(float sigma);
 // The record holds vacuum (EPSR = MUR = 1, TAND = 0); the walls do not count.
 bool FILLINGISVACUUM();
 

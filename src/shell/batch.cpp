@@ -235,7 +235,8 @@ void applyfilling(const BatchRequest& o) {
     float sigma = value(o.sigma, SIGMA);
     if (!o.metal.empty())
         sigma = o.metal == "perfect" ? 0.0f : static_cast<float>(METALS[METALINDEX(o.metal)].sigma);
-    const std::string why = FILLINGREFUSAL(epsr, mur, tand, sigma);
+    std::string why = FILLINGREFUSAL(epsr, mur, tand, sigma);
+    if (why.empty() && !o.sigma.empty()) why = CONDUCTIVITYREFUSAL(sigma);
     if (!why.empty()) {
         SHOWMSG({"ERROR:", why});
         throw Refused{};

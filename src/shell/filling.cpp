@@ -57,6 +57,7 @@ struct Filling {
 bool takefield(int16_t handle, Filling& f) {
     const std::string text = GETEDITFIELD(handle);
     Filling t = f;
+    bool typedsigma = false;  // a number, not a metal's name or "perfect"
     if (handle == FSSIGMA) {
         std::string low;
         for (char c : text)
@@ -66,13 +67,15 @@ bool takefield(int16_t handle, Filling& f) {
             t.sigma = 0.0f;
         } else {
             const int k = METALINDEX(low);
+            typedsigma = k < 0;
             t.sigma = k >= 0 ? static_cast<float>(METALS[k].sigma) : SCALEDVALUE(text, -1.0f);
         }
     } else {
         float& v = handle == FSEPSR ? t.epsr : handle == FSMUR ? t.mur : t.tand;
         v = SCALEDVALUE(text, -1.0f);
     }
-    const std::string why = FILLINGREFUSAL(t.epsr, t.mur, t.tand, t.sigma);
+    std::string why = FILLINGREFUSAL(t.epsr, t.mur, t.tand, t.sigma);
+    if (why.empty() && typedsigma) why = CONDUCTIVITYREFUSAL(t.sigma);
     if (!why.empty()) {
         SHOWMSG({"ERROR:", why});
         return false;
@@ -233,10 +236,11 @@ bool FILLINGSCREEN() {
                 done = ok = takefield(current, f);
             } else if (b == FSCANCEL) {
                 done = true;
-            } else if (b == FSPERFECT) {
-                f.sigma = 0.0f;
-            } else if (b >= FSMETAL && b < FSMETAL + NMETALS) {
-                f.sigma = static_cast<float>(METALS[b - FSMETAL].sigma);
+            } else if (b == FSPERFECT || (b >= FSMETAL && b < FSMETAL + NMETALS)) {
+                // The walls' button takes what was typed in another field
+                // first, as Tab would; a refused value keeps the old walls.
+                if (current == FSSIGMA || takefield(current, f))
+                    f.sigma = b == FSPERFECT ? 0.0f : static_cast<float>(METALS[b - FSMETAL].sigma);
             }
             if (!done) showfields(f);
         } else if (kind == EVEDITFIELD) {

@@ -238,6 +238,9 @@ TEST_F(Batch, UsageErrorsExitWithStatusTwo) {
         {"--eps same.eps --data same.eps", "--eps and --data name the same file"},
         {"--data d.dat --png ./sub/../d.dat", "--data and --png name the same file"},
         {"--eps link.eps --png target.png", "--eps and --png name the same file"},
+        {"--load f.dat --epsr 2", "--load takes the parameters from the file"},
+        {"--load f.dat --metal copper", "--load takes the parameters from the file"},
+        {"--load f.dat --sigma 1E6", "--load takes the parameters from the file"},
         {"--animate 4", "--animate needs --gif FILE"},
         {"--gif a.gif", "--gif needs --animate N"},
         {"--animate 0 --gif a.gif", "--animate takes 1 to 120 frames"},
@@ -1614,7 +1617,10 @@ TEST_F(Batch, FillingAndWallsReachTheReport) {
     EXPECT_EQ(text(run("--geometry baffle --metal copper --report"), "alpha_c_db_per_m"),
               "unbounded (knife edge)");
 
-    for (const char* bad : {"--epsr 0.5", "--mur 2000", "--tand 0.2", "--sigma 10"}) {
+    // A number given for the walls that comes to 0 is refused, not taken as
+    // perfect walls (those are --metal perfect).
+    for (const char* bad : {"--epsr 0.5", "--mur 2000", "--tand 0.2", "--sigma 10", "--sigma 0",
+                            "--sigma -0", "--sigma 1E-300"}) {
         const Result x = run(std::string("--report ") + bad);
         EXPECT_EQ(x.status, 2) << bad;
         EXPECT_NE(x.err.find("lies between"), std::string::npos) << bad << ": " << x.err;

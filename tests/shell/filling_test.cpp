@@ -157,4 +157,39 @@ TEST_F(FillingScreen, TypedValuesAreCheckedAndAMetalIsChosenByItsButton) {
     pc::text_mode();
 }
 
+// Perfect walls are a button or the word "perfect", never a number: a
+// conductivity typed that comes to 0 is refused as any other outside the
+// limits (it was taken as perfect walls, the opposite of a poor conductor).
+// A walls' button takes the number typed in another field before it, as Tab
+// would (the typed permittivity was thrown away).
+TEST_F(FillingScreen, TypedNumbersAreNeverLostOrTakenForPerfectWalls) {
+    const std::string open = menu(layout_, 2, 1) + tile(layout_, 2) + menu(layout_, 2, 5);
+    for (const char* typed : {"0", "-0", "1E-300", "0E5"}) {
+        SCOPED_TRACE(typed);
+        fresh();
+        pc::push_script(open + "key Tab\nkey Tab\nkey Tab\n" + clear() + "type " + typed +
+                        "\nkey Tab\n");
+        try {
+            RUNMODALIS();
+            ADD_FAILURE() << "the program did not wait for input";
+        } catch (const pc::ScriptEnded&) {
+            EXPECT_EQ(GWINDOW[static_cast<size_t>(CURWINDOW)].TITLE.find("Filling"),
+                      std::string::npos)
+                << "the message box stands over the screen";
+        }
+        pc::text_mode();
+    }
+
+    fresh();
+    pc::push_script(open + clear() + "type 2.08\n" + pressat(215, 59) + pressat(265, 340));
+    try {
+        RUNMODALIS();
+        ADD_FAILURE() << "the program did not wait for input";
+    } catch (const pc::ScriptEnded&) {
+        EXPECT_FLOAT_EQ(EPSR, 2.08f) << "the typed permittivity is taken with the metal";
+        EXPECT_FLOAT_EQ(SIGMA, static_cast<float>(METALS[METALINDEX("copper")].sigma));
+    }
+    pc::text_mode();
+}
+
 }  // namespace
