@@ -241,9 +241,10 @@ void applyfilling(const BatchRequest& o) {
         SHOWMSG({"ERROR:", why});
         throw Refused{};
     }
-    SETFILLING(epsr, mur);
-    TAND = tand;
-    SIGMA = sigma;
+    // Held as it prints, as the Filling and walls screen holds it.
+    SETFILLING(PRINTEDVALUE(epsr), PRINTEDVALUE(mur));
+    TAND = PRINTEDVALUE(tand);
+    SIGMA = PRINTEDVALUE(sigma);
 }
 
 // The file numbers of the picture and of the animated picture of the main window.

@@ -80,7 +80,10 @@ bool takefield(int16_t handle, Filling& f) {
         SHOWMSG({"ERROR:", why});
         return false;
     }
-    f = t;
+    // Held as the report, the screens and the data file print it, so that a
+    // file written reads back as the same structure (a permittivity of
+    // 1.0000001 prints "1" and is vacuum).
+    f = {PRINTEDVALUE(t.epsr), PRINTEDVALUE(t.mur), PRINTEDVALUE(t.tand), PRINTEDVALUE(t.sigma)};
     return true;
 }
 

@@ -1626,6 +1626,23 @@ TEST_F(Batch, FillingAndWallsReachTheReport) {
         EXPECT_NE(x.err.find("lies between"), std::string::npos) << bad << ": " << x.err;
     }
     EXPECT_EQ(run("--metal tin").status, 2);
+
+    // A filling is held as it prints: one that prints as vacuum is vacuum,
+    // and its data file reads back and is written again byte for byte (a
+    // version 4 file with "1 1 0 0" was read back as vacuum and written as
+    // version 2).
+    for (const char* args : {"--epsr 1.0000001", "--epsr 2.0000001 --mur 1.00000001",
+                             "--tand 1.00000001E-3 --sigma 5.80000001E7"}) {
+        SCOPED_TRACE(args);
+        const Result once = run(std::string("--report --data once.dat ") + args);
+        ASSERT_EQ(once.status, 0) << once.err;
+        const Result again = run("--load once.dat --report --data again.dat");
+        ASSERT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(slurp(dir_ / "once.dat"), slurp(dir_ / "again.dat"));
+        for (const char* key : {"epsr", "mur", "tand", "sigma_s_per_m", "fc_hz"})
+            EXPECT_EQ(text(again, key), text(once, key)) << key;
+    }
+    EXPECT_EQ(text(run("--epsr 1.0000001 --report"), "fc_hz"), text(run("--report"), "fc_hz"));
 }
 
 }  // namespace
