@@ -192,4 +192,43 @@ TEST_F(FillingScreen, TypedNumbersAreNeverLostOrTakenForPerfectWalls) {
     pc::text_mode();
 }
 
+// A filled structure's fields written from the screens and read back in a
+// fresh program bring back the filling, the walls and the cutoff they had.
+TEST_F(FillingScreen, FilledDataFileWrittenFromTheScreensReadsBack) {
+    const std::string filled = menu(layout_, 2, 1) + tile(layout_, 2) + menu(layout_, 2, 5) +
+                               clear() + "type 2.5\nkey Tab\n" + clear() + "type 1.5\nkey Tab\n" +
+                               clear() + "type 2E-3\nkey Tab\n" + pressat(215, 59) +
+                               pressat(265, 340) + menu(layout_, 2, 3);
+    fresh();
+    pc::push_script(filled + menu(layout_, 1, 2) + file_name("f.dat"));
+    float fc = 0;
+    try {
+        RUNMODALIS();
+        ADD_FAILURE() << "the program did not wait for input";
+    } catch (const pc::ScriptEnded&) {
+        ASSERT_FLOAT_EQ(EPSR, 2.5f);
+        ASSERT_FLOAT_EQ(MUR, 1.5f);
+        ASSERT_NE(DRAWFIELD, 0);
+        fc = FC;
+    }
+    pc::text_mode();
+    ASSERT_TRUE(fs::exists(file("f.dat")));
+
+    fresh();
+    pc::push_script(menu(layout_, 1, 1) + file_name("f.dat"));
+    try {
+        RUNMODALIS();
+        ADD_FAILURE() << "the program did not wait for input";
+    } catch (const pc::ScriptEnded&) {
+        EXPECT_FLOAT_EQ(EPSR, 2.5f);
+        EXPECT_FLOAT_EQ(MUR, 1.5f);
+        EXPECT_FLOAT_EQ(TAND, 2E-3f);
+        EXPECT_FLOAT_EQ(SIGMA, static_cast<float>(METALS[METALINDEX("copper")].sigma));
+        EXPECT_FLOAT_EQ(SQEU * SQEU, MU * EPS);
+        EXPECT_NEAR(FC, fc, 1E-6 * fc) << "the file holds seven digits";
+        EXPECT_NE(DRAWFIELD, 0);
+    }
+    pc::text_mode();
+}
+
 }  // namespace

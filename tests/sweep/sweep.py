@@ -200,7 +200,95 @@ def pick_case(rng):
         n = rng.choice([1, 2, 3, 4, 6])
         outs["gif"] = ("wave.gif", n)
         args += ["--animate", str(n), "--gif", "wave.gif"]
-    return {"args": args, "freq": freq, "kind": kind, "cavity": cavity, "outs": outs}
+    # The printed pages as SVG, and the pictures' region and scale.
+    if rng.random() < 0.2:
+        outs["svg"] = "page.svg"
+        args += ["--svg", "page.svg"]
+    if rng.random() < 0.08:
+        outs["modessvg"] = "modes.svg"
+        args += ["--modes-svg", "modes.svg"]
+    if ("png" in outs or "gif" in outs) and rng.random() < 0.5:
+        region = rng.choice(["screen", "e", "h", "plots", "legend", "picture"])
+        outs["region"] = region
+        args += ["--region", region]
+        if rng.random() < 0.7:
+            n = rng.choice(["1", "2", "3", "8"])
+            outs["scale"] = int(n)
+            args += ["--scale", n]
+    # The filling and the walls, at and beyond their limits.
+    filling = {}
+    if rng.random() < 0.35:
+        for name, choices in (("epsr", ["1", "2.08", "4", "9.8", "100", "1.0000001", "0.99",
+                                        "101"]),
+                              ("mur", ["1", "1.5", "4", "1000", "0.5", "1001"]),
+                              ("tand", ["0", "3E-4", "1E-3", "0.1", "0.11", "-1E-3"])):
+            if rng.random() < 0.5:
+                filling[name] = rng.choice(choices)
+                args += ["--" + name, filling[name]]
+        r = rng.random()
+        if r < 0.35:
+            filling["metal"] = rng.choice(["copper", "silver", "gold", "aluminium", "brass",
+                                           "perfect", "tin"])
+            args += ["--metal", filling["metal"]]
+        elif r < 0.6:
+            filling["sigma"] = rng.choice(["1E5", "5.8E7", "1E8", "3.5E7", "0", "-0", "1E-300",
+                                           "99999", "1.00001E8"])
+            args += ["--sigma", filling["sigma"]]
+    return {"args": args, "freq": freq, "kind": kind, "cavity": cavity, "outs": outs,
+            "filling": filling}
+
+
+LIMITS = {"epsr": (1, 100), "mur": (1, 1000), "tand": (0, 0.1), "sigma": (1e5, 1e8)}
+
+
+def filling_refused(filling):
+    """Whether the filling or walls given lie outside their limits (a
+    conductivity is a number within them; perfect walls are --metal perfect)."""
+    for k, (lo, hi) in LIMITS.items():
+        if k in filling and not lo <= f32(float(filling[k])) <= f32(hi):
+            return True
+    return filling.get("metal") == "tin"
+
+
+def filling_check(case, rep):
+    """The report's filling against the closed forms that hold for every kind:
+    the dielectric attenuation k^2 tan d / (2 beta) of a guide (k tan d / 2
+    for TEM) and the dielectric Q 1 / tan d of a cavity."""
+    faults = []
+    fl = case.get("filling", {})
+    for k in ("epsr", "mur", "tand"):
+        if k in fl:
+            got = float(rep.get(k, "nan"))
+            want = f32(float(fl[k]))
+            if not abs(got - want) <= 1e-6 * max(abs(want), 1e-30):
+                faults.append("report %s = %s for --%s %s" % (k, rep.get(k), k, fl[k]))
+    if "sigma" in fl or fl.get("metal", "perfect") != "perfect":
+        if rep.get("sigma_s_per_m") == "perfect":
+            faults.append("walls reported perfect for %s" % fl)
+    tand = f32(float(fl.get("tand", "0")))
+    if tand <= 0:
+        return faults
+    if case["cavity"]:
+        if "qd" in rep and abs(float(rep["qd"]) * tand - 1) > 1e-5:
+            faults.append("qd %s, 1/tan d %.7g" % (rep["qd"], 1 / tand))
+        return faults
+    try:
+        f, fc = float(rep["f_hz"]), float(rep["fc_hz"])
+        beta, ad = float(rep["beta_rad_per_m"]), float(rep["alpha_d_np_per_m"])
+    except (KeyError, ValueError):
+        return faults
+    if not 1e3 < f < 1e15 or not f > 1.01 * fc:
+        return faults
+    epsr = f32(float(fl.get("epsr", "1")))
+    mur = f32(float(fl.get("mur", "1")))
+    k = 2 * math.pi * f * math.sqrt(epsr * mur) / 299792458.0
+    want_beta = k * math.sqrt(1 - (fc / f) ** 2)
+    if abs(beta / want_beta - 1) > 1e-4:
+        faults.append("beta %s, closed form %.7g" % (rep["beta_rad_per_m"], want_beta))
+    want = k * k * tand / (2 * want_beta)
+    if abs(ad / want - 1) > 1e-4:
+        faults.append("alpha_d %s, closed form %.7g" % (rep["alpha_d_np_per_m"], want))
+    return faults
 
 
 def run(program, args, cwd, timeout):
@@ -265,27 +353,35 @@ def gs_check(path, workdir):
     return faults
 
 
-def png_check(path):
+def size_fits(w, h, region, scale):
+    """A picture of the whole screen is 640 x 480 at its scale; a part of it
+    is a whole number of scaled pixels within that."""
+    if region == "screen":
+        return (w, h) == (640 * scale, 480 * scale)
+    return 0 < w <= 640 * scale and 0 < h <= 480 * scale and w % scale == 0 and h % scale == 0
+
+
+def png_check(path, region="screen", scale=1):
     with open(path, "rb") as fh:
         d = fh.read()
     if d[:8] != b"\x89PNG\r\n\x1a\n" or d[12:16] != b"IHDR":
         return ["PNG signature"]
     w, h = struct.unpack(">II", d[16:24])
-    if (w, h) != (640, 480):
-        return ["PNG size %dx%d" % (w, h)]
+    if not size_fits(w, h, region, scale):
+        return ["PNG size %dx%d for --region %s --scale %d" % (w, h, region, scale)]
     if not d.endswith(b"IEND\xaeB`\x82"):
         return ["PNG truncated"]
     return []
 
 
-def gif_check(path, frames):
+def gif_check(path, frames, region="screen", scale=1):
     with open(path, "rb") as fh:
         d = fh.read()
     if d[:6] not in (b"GIF89a", b"GIF87a"):
         return ["GIF signature"]
     w, h = struct.unpack("<HH", d[6:10])
-    if (w, h) != (640, 480):
-        return ["GIF size %dx%d" % (w, h)]
+    if not size_fits(w, h, region, scale):
+        return ["GIF size %dx%d for --region %s --scale %d" % (w, h, region, scale)]
     if not d.endswith(b";"):
         return ["GIF has no trailer"]
     # count image descriptors by walking the blocks
@@ -317,6 +413,26 @@ def gif_check(path, frames):
     if count != frames:
         return ["GIF has %d frames, not %d" % (count, frames)]
     return []
+
+
+def svg_check(path, workdir):
+    """The SVG page is well-formed XML without NaN or Inf, and rsvg-convert
+    (where it is installed) renders it."""
+    import xml.etree.ElementTree as ET
+    faults = []
+    try:
+        ET.parse(path)
+    except ET.ParseError as e:
+        return ["not well-formed: %s" % e]
+    with open(path, "rb") as fh:
+        if re.search(rb"\bnan\b|\binf\b", fh.read().lower()):
+            faults.append("holds NaN/Inf")
+    if shutil.which("rsvg-convert"):
+        p = subprocess.run(["rsvg-convert", "-o", os.path.join(workdir, "svg.png"), path],
+                           capture_output=True, timeout=120)
+        if p.returncode != 0:
+            faults.append("rsvg-convert: %s" % p.stderr.decode("latin-1")[:200])
+    return faults
 
 
 def data_check(program, workdir, timeout):
@@ -455,7 +571,7 @@ def one(job):
                 # the cutoff of the same parameters, without outputs
                 base = []
                 skip = {"--eps", "--data", "--png", "--modes-eps", "--gif", "--animate",
-                        "--field"}
+                        "--field", "--svg", "--modes-svg", "--region", "--scale"}
                 i = 0
                 while i < len(probe):
                     if probe[i] in skip:
@@ -528,6 +644,11 @@ def one(job):
             except Exception as e:  # noqa: BLE001 - a reference that fails is reported
                 exp = None
                 faults.append("reference failed: %r" % e)
+            if exp is not None and exp > 0:
+                # the filling slows every wave by sqrt(eps_r mu_r), as the
+                # program holds them (32 bits)
+                fl = case.get("filling", {})
+                exp /= math.sqrt(f32(float(fl.get("epsr", "1"))) * f32(float(fl.get("mur", "1"))))
             if exp is not None and "fc_hz" in rep:
                 got = float(rep["fc_hz"])
                 if exp == 0:
@@ -546,13 +667,25 @@ def one(job):
                         faults.append("%s not written" % e)
                     elif use_gs:
                         faults += [e + ": " + x for x in gs_check(path, work)]
+            region, scale = outs.get("region", "screen"), outs.get("scale", 1)
             if "png" in outs:
                 path = os.path.join(work, "screen.png")
-                faults += png_check(path) if os.path.exists(path) else ["png not written"]
+                faults += png_check(path, region, scale) if os.path.exists(path) else \
+                    ["png not written"]
             if "gif" in outs:
                 path = os.path.join(work, "wave.gif")
-                faults += gif_check(path, outs["gif"][1]) if os.path.exists(path) else \
-                    ["gif not written"]
+                faults += gif_check(path, outs["gif"][1], region, scale) \
+                    if os.path.exists(path) else ["gif not written"]
+            for e in ("svg", "modessvg"):
+                if e in outs:
+                    path = os.path.join(work, outs[e])
+                    if not os.path.exists(path):
+                        faults.append("%s not written" % e)
+                    else:
+                        faults += [e + ": " + x for x in svg_check(path, work)]
+            if filling_refused(case.get("filling", {})):
+                faults.append("a filling outside its limits was taken: %s" % case["filling"])
+            faults += filling_check(case, rep)
             if "data" in outs:
                 if os.path.exists(os.path.join(work, "field.dat")):
                     faults += data_check(program, work, timeout)
