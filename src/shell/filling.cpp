@@ -195,6 +195,14 @@ std::vector<PROPLINE> PROPAGATIONLINES() {
     return out;
 }
 
+std::string PROPAGATIONTITLE() {
+    const std::string mode = MODESHORTNAME(CURRENTMODEROW());
+    if (KVT == "CV") return mode + " cavity";
+    std::string f;
+    GETUNITS(f, F);  // with the sign's blank before the digits
+    return mode + " waveguide at " + (f.empty() || f[0] != ' ' ? f : f.substr(1)) + "Hz";
+}
+
 bool FILLINGSCREEN() {
     Filling f{EPSR, MUR, TAND, SIGMA};
     const Filling before = f;
@@ -280,10 +288,7 @@ void PROPAGATIONSCREEN() {
     DUB10();
     DLGWINDOW(WINDOWNEXT(), 20, 40, 460, 600, Z("Propagation"), 1);
     DUB8();
-    const MODEROW mode = CURRENTMODEROW();
-    std::string f;
-    GETUNITS(f, F);
-    print(12, 20, MODESHORTNAME(mode) + (KVT == "CV" ? " cavity" : " waveguide at " + f + "Hz"));
+    print(12, 20, PROPAGATIONTITLE());
     int16_t row = 40;
     for (const PROPLINE& l : lines) {
         print(row, 20, l.LABEL);

@@ -16,6 +16,9 @@ struct PROPLINE {
 // the current mode's, as CUTOFF leaves it). A guide below cutoff gives its
 // decay constant; a cavity its quality factors.
 std::vector<PROPLINE> PROPAGATIONLINES();
+// The Propagation screen's first line: the mode, and a guide's operating
+// frequency ("TE10 waveguide at 10 GHz", "TE101 cavity").
+std::string PROPAGATIONTITLE();
 
 struct MODEROW;
 // The loss of one row of the mode chart, short: a guide's wall and filling

@@ -41,7 +41,7 @@ protected:
     // Whether `text`, drawn in the screen's font, stands on `px` in the value
     // column of the Propagation window at window row `row` (found by its own
     // pixels, drawn alone in a corner of the window once the screen is taken).
-    bool shows(const std::vector<int>& px, const std::string& text, int row) const {
+    bool shows(const std::vector<int>& px, const std::string& text, int row, int col = 300) const {
         const int o = 20 + (layout_.origin - 8), l = 40 + (layout_.clientleft - 8);
         FONTLOADED = LOADFONT("dub8");
         BOLD = -1;
@@ -59,7 +59,7 @@ protected:
             return px.at(static_cast<size_t>(y) * pc::SCREEN_W + static_cast<size_t>(x));
         };
         for (int top = o + row - 4; top <= o + row + 10; ++top)
-            for (int left = l + 296; left <= l + 304; ++left) {
+            for (int left = l + col - 4; left <= l + col + 4; ++left) {
                 bool same = true;
                 for (int y = y1; y <= y2 && same; ++y)
                     for (int x = x1; x <= x2 && same; ++x)
@@ -144,6 +144,12 @@ TEST_F(FillingScreen, TypedValuesAreCheckedAndAMetalIsChosenByItsButton) {
                 << lines[k].KEY << " " << shown;
         }
         EXPECT_FALSE(shows(px, "1.234567 ohm", 40)) << "the finder finds what is not there";
+        // The first line names the mode and the frequency with one blank
+        // between the words (the frequency's sign blank made two).
+        const std::string title = PROPAGATIONTITLE();
+        EXPECT_TRUE(shows(px, title, 12, 20)) << title;
+        EXPECT_EQ(title.find("  "), std::string::npos) << title;
+        EXPECT_NE(title.find(" waveguide at "), std::string::npos) << title;
         const double alpha =
             guideloss::rect_alpha_c(TEMODE == 2, M, NM, ACM / 100.0, BCM / 100.0, F, SIGMA, 2.08);
         bool found = false;
