@@ -129,6 +129,43 @@ def msgbox_points():
                                                        (360, 275)]
 
 
+# The Filling and walls window (row 60, column 60, a 10-point title): its
+# four fields, the metals' buttons and "perfect", OK and Cancel.
+FILL_L, FILL_T = 60 + CL - 8, 60 + O10 - 8
+FILL_FIELDS = [(FILL_L + 380, FILL_T + row + 8) for row in (43, 73, 103, 173)]
+FILL_WALLS = [(FILL_L + 58 + 80 * i, FILL_T + 215) for i in range(6)]
+FILL_OK, FILL_CANCEL = (FILL_L + 340, FILL_T + 265), (FILL_L + 426, FILL_T + 265)
+FILL_NUMBERS = ["1", "2.08", "4", "9.8", "100", "1000", "0.1", "3E-4", "5.8E7", "1E5", "1E8",
+                "0", "-0", "1E-300", "perfect", "copper", "Gold", "tin", "1.0000001", "101",
+                "99999", "1.00001E8"]
+
+
+def filling_points():
+    return FILL_FIELDS * 2 + FILL_WALLS + [FILL_OK, FILL_CANCEL]
+
+
+def filling_macro(rng):
+    """The filling and the walls typed (sensible, at the limits and beyond) and
+    chosen by their buttons, then OK, Cancel or a key; now and then the
+    Propagation screen of the result."""
+    out = menu_entry(1, 5)
+    for _ in range(rng.randint(0, 4)):
+        if rng.random() < 0.7:
+            out += press(*rng.choice(FILL_FIELDS)) + ["key Home"] + ["key Delete"] * 14
+            out += ["type " + rng.choice(FILL_NUMBERS + NUMBERS[:20])]
+            out += [rng.choice(["key Tab", "key ShiftTab", "key Enter", "wait 1"])]
+        else:
+            out += press(*rng.choice(FILL_WALLS))
+        if rng.random() < 0.2:
+            out.append("key Esc")  # a refusal's message box
+    r = rng.random()
+    out += press(*FILL_OK) if r < 0.6 else press(*FILL_CANCEL) if r < 0.8 else \
+        ["key " + rng.choice(["Esc", "Enter"])]
+    if rng.random() < 0.5:
+        out += menu_entry(1, 6) + ["key " + rng.choice(["Esc", "Enter"])]
+    return out
+
+
 def listbox_points():
     pts = []
     for t in range(4):
@@ -150,9 +187,10 @@ SCREENS = {
     "file": filedlg_points(),
     "com": com_points(),
     "msg": msgbox_points(),
+    "filling": filling_points(),
 }
 SCREEN_WEIGHTS = {"main": 6, "list": 4, "select": 2, "param": 5, "chart": 2, "file": 3,
-                  "com": 2, "msg": 3}
+                  "com": 2, "msg": 3, "filling": 1}
 
 KEYS = (["Enter"] * 6 + ["Esc"] * 5 + ["Tab"] * 5 + ["ShiftTab"] * 2 +
         ["Left", "Right", "Up", "Down", "Home", "End", "PgUp", "PgDn", "Backspace", "Delete",
@@ -317,6 +355,8 @@ def macro(rng):
         return menu_entry(0, rng.choice([1, 2])) + file_answer(rng)
     if r < 0.94:
         return menu_entry(0, rng.choice([4, 5])) + file_answer(rng)
+    if r < 0.955:
+        return filling_macro(rng)
     if r < 0.97:
         return ["key " + rng.choice(["Enter", "Esc"])]
     return ["move %d %d" % (rng.randint(0, 639), rng.randint(0, 479)), "wait 1"]
