@@ -33,11 +33,46 @@
 
 namespace {
 
-void store(int i, int j, double ex, double ey, double hx, double hy) {
-    EX.raw(i, j) = static_cast<float>(ex);
-    EY.raw(i, j) = static_cast<float>(ey);
-    HX.raw(i, j) = static_cast<float>(hx);
-    HY.raw(i, j) = static_cast<float>(hy);
+void hold_at_peak(float& u, float& v);
+
+// Stores sample (i, j) divided by the divisors MAXDE and MAXDH, held at the
+// peak (NORMALIZE's work, done as the sample is stored).
+void store_normalised(int i, int j, double ex, double ey, double hx, double hy) {
+    float u = static_cast<float>(ex / MAXDE), v = static_cast<float>(ey / MAXDE);
+    hold_at_peak(u, v);
+    EX.raw(i, j) = u;
+    EY.raw(i, j) = v;
+    u = static_cast<float>(hx / MAXDH);
+    v = static_cast<float>(hy / MAXDH);
+    hold_at_peak(u, v);
+    HX.raw(i, j) = u;
+    HY.raw(i, j) = v;
+}
+
+// cos and sin of half the angle phi in (0, 2 pi) from cos phi and sin phi:
+// sin(phi / 2) > 0, and cos(phi / 2) has the sign of sin phi. The larger of
+// the two comes from its square root, the other from sin phi = 2 sin cos,
+// so neither loses digits to a difference.
+void half_angle(double c, double s, double& ch, double& sh) {
+    if (c >= 0.0) {
+        ch = std::sqrt(0.5 * (1.0 + c));
+        if (s < 0.0) ch = -ch;
+        sh = s / (2.0 * ch);
+    } else {
+        sh = std::sqrt(0.5 * (1.0 - c));
+        ch = s / (2.0 * sh);
+    }
+}
+
+// cos(n t) and sin(n t) from cos t and sin t by n rotations.
+void rotate(double c, double s, int n, double& cn, double& sn) {
+    cn = 1.0;
+    sn = 0.0;
+    for (int k = 0; k < n; ++k) {
+        const double t = cn * c - sn * s;
+        sn = sn * c + cn * s;
+        cn = t;
+    }
 }
 
 int16_t nearest(float v) {
@@ -84,11 +119,6 @@ void setsize(const GRIDSHAPE& g) {
     DY = g.dy;
 }
 
-void finish() {
-    NORMALIZE();
-    CLEARBAR();
-}
-
 void begin(const MODECONST& mc) {
     DIVISORS(mc);
 }
@@ -114,6 +144,13 @@ void circular(bool cored) {
         const float y0 = g.yin;
         const double arg = mc.cavity ? mc.kz * ZIN : mc.theta - mc.kz * ZIN;
         const double zc = std::cos(arg), zs = std::sin(arg);
+        // The angular factors come from the direction cosines x / r, y / r:
+        // for an integer order (or a half-integer one, from the half angle)
+        // cos and sin of nu phi by repeated rotation; only a sector whose
+        // order is neither takes the angle and its cosine and sine.
+        const long twice = std::lround(2.0 * mc.nu);
+        const bool rotations = static_cast<double>(twice) == 2.0 * mc.nu && twice <= 64;
+        const int steps = static_cast<int>(twice % 2 != 0 ? twice : twice / 2);
         static RADIALTABLE radial;  // storage kept from one computation to the next
         radial.RESERVE(NX * NY);
         for (int j = 1; j <= NY; ++j) {
@@ -123,23 +160,37 @@ void circular(bool cored) {
                 float x = x0 + static_cast<float>(i) * DX;
                 if (x == 0.0f) x = DX / 100.0f;
                 const float r = std::sqrt(x * x + y * y);
-                const float phi = AATN(y, x);
                 bool out;
                 if (cored)
                     out = r <= a || r >= b;
                 else
                     out = r > a;
-                if (sector) out = out || phi >= phi0 || phi == 0.0f;
+                float phi = 0.0f;
+                if (sector && !out) {
+                    phi = AATN(y, x);
+                    out = phi >= phi0 || phi == 0.0f;
+                }
                 if (out) {
-                    ZEROXY(i, j);
+                    PAINTQUAD.raw(i, j) = 0;  // the fields are 0 from SETUPPAINT
                     continue;
+                }
+                const double xd = x, yd = y, rd = std::sqrt(xd * xd + yd * yd);
+                const double cp = xd / rd, sp = yd / rd;
+                double cnu, snu;
+                if (rotations) {
+                    double c1 = cp, s1 = sp;
+                    if (twice % 2 != 0) half_angle(cp, sp, c1, s1);
+                    rotate(c1, s1, steps, cnu, snu);
+                } else {
+                    const double nphi = mc.nu * phi;
+                    cnu = std::cos(nphi);
+                    snu = std::sin(nphi);
                 }
                 double R1, R2, e[3], h[3];
                 radial.LOOKUP(mc, r, R1, R2);
-                const double nphi = mc.nu * phi;
-                CIRCCOMBINE(mc, r, R1, R2, std::cos(nphi), std::sin(nphi), zc, zs, e, h);
-                POLARTOXY(i, j, static_cast<float>(h[1]), static_cast<float>(h[0]),
-                          static_cast<float>(e[1]), static_cast<float>(e[0]), phi);
+                CIRCCOMBINE(mc, r, R1, R2, cnu, snu, zc, zs, e, h);
+                store_normalised(i, j, cp * e[0] - sp * e[1], sp * e[0] + cp * e[1],
+                                 cp * h[0] - sp * h[1], sp * h[0] + cp * h[1]);
             }
             STEPBAR();
         }
@@ -180,14 +231,14 @@ void circular(bool cored) {
                 const float r = static_cast<float>(i) * DX;
                 double e[3], h[3];
                 CIRCCOMBINE(mc, r, r1[i], r2[i], cnu, snu, zc, zs, e, h);
-                store(i, j, e[0], -e[2], h[0], -h[2]);
+                store_normalised(i, j, e[0], -e[2], h[0], -h[2]);
             }
             STEPBAR();
         }
         XIN = 0.0f;
         YIN = 0.0f;
     }
-    finish();
+    CLEARBAR();  // normalised as stored
 }
 
 }  // namespace
