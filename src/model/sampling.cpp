@@ -49,6 +49,14 @@ void store_normalised(int i, int j, double ex, double ey, double hx, double hy) 
     HY.raw(i, j) = v;
 }
 
+// hold_at_peak without a branch, for loops the compiler vectorises.
+inline void hold_branchless(float& u, float& v) {
+    const float m2 = u * u + v * v;
+    const float s = m2 > 1.0f ? 1.0f / std::sqrt(m2) : 1.0f;
+    u *= s;
+    v *= s;
+}
+
 // cos and sin of half the angle phi in (0, 2 pi) from cos phi and sin phi:
 // sin(phi / 2) > 0, and cos(phi / 2) has the sign of sin phi. The larger of
 // the two comes from its square root, the other from sin phi = 2 sin cos,
@@ -292,8 +300,10 @@ void SETUPPAINT() {
     EY.REDIM(NX, NY);
     HX.REDIM(NX, NY);
     HY.REDIM(NX, NY);
-    for (int i = 1; i <= NX; ++i)
-        for (int j = 1; j <= NY; ++j) PAINTQUAD.raw(i, j) = -1;
+    for (int i = 1; i <= NX; ++i) {
+        int16_t* column = &PAINTQUAD.raw(i, 0);
+        std::fill(column + 1, column + NY + 1, int16_t{-1});
+    }
 }
 
 void ZEROXY(int i, int j) {
@@ -459,32 +469,47 @@ void RWG() {
         factors(haxis, t, cs);
         for (int q = 0; q < 4; ++q) col[4 * i + q] = cs[comp[stored[q]].f[haxis]];
     }
+    // The rows' factors, one progress step per row; then the grids are
+    // filled a column at a time, along their storage.
+    // The inside rows are the first ones, up to the far side.
+    std::vector<double> row(4 * static_cast<std::size_t>(NY + 1));
+    int rows = 0;
     for (int j = 1; j <= NY; ++j) {
         const float t = position(vaxis, j, DY);
-        if (!inside(vaxis, t)) {
-            for (int i = 1; i <= NX; ++i) PAINTQUAD.raw(i, j) = 0;  // the fields are 0
-            STEPBAR();
+        if (inside(vaxis, t) && rows == j - 1) rows = j;
+        factors(vaxis, t, cs);
+        for (int q = 0; q < 4; ++q) row[4 * j + q] = k[q] * cs[comp[stored[q]].f[vaxis]];
+        STEPBAR();
+    }
+    std::vector<float> rowf(row.begin(), row.end());
+    for (int i = 1; i <= NX; ++i) {
+        int16_t* pq = &PAINTQUAD.raw(i, 0);
+        if (!colin[i]) {
+            for (int j = 1; j <= NY; ++j) pq[j] = 0;  // the fields are 0
             continue;
         }
-        double rk[4];
-        factors(vaxis, t, cs);
-        for (int q = 0; q < 4; ++q) rk[q] = k[q] * cs[comp[stored[q]].f[vaxis]];
-        for (int i = 1; i <= NX; ++i) {
-            if (!colin[i]) {
-                PAINTQUAD.raw(i, j) = 0;
-                continue;
-            }
-            const double* cf = &col[4 * i];
-            float ex = static_cast<float>(rk[0] * cf[0]), ey = static_cast<float>(rk[1] * cf[1]);
-            float hx = static_cast<float>(rk[2] * cf[2]), hy = static_cast<float>(rk[3] * cf[3]);
-            hold_at_peak(ex, ey);
-            hold_at_peak(hx, hy);
-            EX.raw(i, j) = ex;
-            EY.raw(i, j) = ey;
-            HX.raw(i, j) = hx;
-            HY.raw(i, j) = hy;
+        float* ex = &EX.raw(i, 0);
+        float* ey = &EY.raw(i, 0);
+        float* hx = &HX.raw(i, 0);
+        float* hy = &HY.raw(i, 0);
+        // In 32 bits, as stored: the product of two rounded factors is
+        // within 2E-7 of the field's peak.
+        const float c0 = static_cast<float>(col[4 * i]), c1 = static_cast<float>(col[4 * i + 1]),
+                    c2 = static_cast<float>(col[4 * i + 2]),
+                    c3 = static_cast<float>(col[4 * i + 3]);
+        for (int j = rows + 1; j <= NY; ++j) pq[j] = 0;
+        for (int j = 1; j <= rows; ++j) {
+            const float* rf = &rowf[4 * static_cast<std::size_t>(j)];
+            float u = rf[0] * c0, v = rf[1] * c1;
+            hold_branchless(u, v);
+            ex[j] = u;
+            ey[j] = v;
+            u = rf[2] * c2;
+            v = rf[3] * c3;
+            hold_branchless(u, v);
+            hx[j] = u;
+            hy[j] = v;
         }
-        STEPBAR();
     }
     XIN = 0.0f;
     YIN = 0.0f;
