@@ -80,9 +80,10 @@ void stop_backend();
 // program polls; a line longer than MAXSCRIPTBYTES ends it there). Returns
 // false if it cannot be read, is longer than MAXSCRIPTBYTES (a device such as
 // /dev/zero would otherwise be read without end) or holds a line that is not
-// an action (the reason goes to standard error); nothing is queued then.
+// an action; nothing is queued then, and `why` (when given) says which ("No
+// such file or directory", "longer than 16777216 bytes", "line 3: ...").
 inline constexpr size_t MAXSCRIPTBYTES = size_t{16} << 20;
-bool load_script(const std::string& path);
+bool load_script(const std::string& path, std::string* why = nullptr);
 // Appends script actions (same syntax, one per line) to the queue. A bad
 // line throws std::invalid_argument naming the line; nothing is queued then.
 void push_script(const std::string& lines);

@@ -16,7 +16,9 @@
 //  * A poll that finds the queue empty while nothing else is pending throws
 //    ScriptEnded (or, when that is switched off, returns with nothing).
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -390,30 +392,32 @@ void start_headless() {
     detail::DISPLAY_REASON.clear();
 }
 
-bool load_script(const std::string& path) {
+bool load_script(const std::string& path, std::string* why) {
+    const auto refuse = [why](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
     if (path == "-") {
         g_stdin_source = true;
         g_stdin_line = 0;
         return true;
     }
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in) return refuse(errno ? std::strerror(errno) : "it cannot be opened");
     // Read in pieces up to one byte past the bound, so that an endless
     // source is refused instead of filling the memory.
     std::string text;
     char piece[65536];
     while (text.size() <= MAXSCRIPTBYTES && in.read(piece, sizeof piece).gcount() > 0)
         text.append(piece, static_cast<size_t>(in.gcount()));
-    if (in.bad()) return false;
-    if (text.size() > MAXSCRIPTBYTES) {
-        std::cerr << path << ": longer than " << MAXSCRIPTBYTES << " bytes, not a script\n";
-        return false;
-    }
+    if (in.bad()) return refuse(errno ? std::strerror(errno) : "it cannot be read");
+    if (text.size() > MAXSCRIPTBYTES)
+        return refuse("longer than " + std::to_string(MAXSCRIPTBYTES) + " bytes, not a script");
     try {
         for (Action& a : parse_all(text, 1)) g_queue.push_back(std::move(a));
     } catch (const std::invalid_argument& e) {
-        std::cerr << path << ": " << e.what() << "\n";
-        return false;
+        return refuse(e.what());
     }
     return true;
 }

@@ -59,8 +59,10 @@ int program(int argc, char** argv) {
 
     if (o.headless) {
         pc::start_headless();
-        if (!o.script.empty() && !pc::load_script(o.script)) {
-            std::fprintf(stderr, "modalis: cannot read the script %s\n", o.script.c_str());
+        std::string why;
+        if (!o.script.empty() && !pc::load_script(o.script, &why)) {
+            std::fprintf(stderr, "modalis: cannot read the script %s: %s\n", o.script.c_str(),
+                         why.c_str());
             return 2;
         }
     } else {

@@ -170,6 +170,36 @@ TEST_F(Program, BadOptionsAreRefused) {
     }
 }
 
+// A script that cannot be read is refused in one line that says why (it
+// said only "cannot read the script s.txt", or put the reason on a line of
+// its own before it).
+TEST_F(Program, UnreadableScriptIsRefusedWithItsReason) {
+    fs::create_directory(dir_.path() / "folder");
+    spit(dir_.path() / "bad.txt", "move 1 1\njump 2 3\n");
+    const struct {
+        const char* script;
+        const char* reason;
+    } cases[] = {
+        {"missing.txt", "No such file or directory"},
+        {"folder", "Is a directory"},
+        {"bad.txt", "line 2"},
+        {"/dev/zero", "longer than 16777216 bytes, not a script"},
+    };
+    for (const auto& c : cases) {
+        const std::string cmd = "cd '" + dir_.path().string() + "' && '" +
+                                std::string(MODALIS_PROGRAM) + "' --headless --script " + c.script +
+                                " > out.txt 2> err.txt";
+        const int rc = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(rc)) << c.script;
+        EXPECT_EQ(WEXITSTATUS(rc), 2) << c.script;
+        const std::string err = slurp(dir_.path() / "err.txt");
+        const std::string head = std::string("modalis: cannot read the script ") + c.script + ": ";
+        EXPECT_EQ(err.rfind(head, 0), 0u) << err;
+        EXPECT_NE(err.find(c.reason, head.size()), std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    }
+}
+
 // --help and --version answer on standard output with status 0 and start
 // nothing (no window, no script needed, no preferences read): the help names
 // the window, headless and batch forms, one line each, and where the batch
