@@ -357,6 +357,9 @@ void COMMITFIELDS(FIELDRECORD& d) {
     HX = std::move(d.hx);
     HY = std::move(d.hy);
     PAINTQUAD = std::move(d.paint);
+    // The file holds the in-plane components only.
+    EN.REDIM(EX.UBOUND1(), EX.UBOUND2());
+    HN.REDIM(EX.UBOUND1(), EX.UBOUND2());
 }
 
 int LOADFIELDS() {

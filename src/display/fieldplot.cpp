@@ -32,7 +32,7 @@ void draw_cells() {
             int16_t level = 0;
             if (!cells.LEVEL(i, j, level)) continue;
             const float x = XIN + i * DX;
-            MYFILLEDBOX(x, y, x + DX, y + DY, MAGCOLOR[level]);
+            MYFILLEDBOX(x, y, x + DX, y + DY, CONTOURCOLOR(level));
         }
     }
 }
@@ -55,6 +55,17 @@ void draw_arrows(const FIELDFRAME& fr) {
         for (int i = 1; i <= NX - 1; ++i) {
             if (i % fr.SX != 0 || !node_in_grid(i, j) || PAINTQUAD(i, j) == 0) continue;
             const float ex = XCOMP(i, j), ey = YCOMP(i, j);
+            NORMALSHAPE n;
+            if (NORMALGEOMETRY(XIN + i * DX, YIN + j * DY, ex, ey, NCOMP(i, j), fr.L0, n)) {
+                const int16_t c = PTYPE == 1 ? MAGCOLOR[MAGLEVEL(n.MAG)] : ARROWCOLOR;
+                if (n.OUT) {
+                    MYFILLEDCIRCS(n.X, n.Y, 0.0f, n.R, c);
+                } else {
+                    MYLINE(n.X - n.R, n.Y - n.R, n.X + n.R, n.Y + n.R, c);
+                    MYLINE(n.X - n.R, n.Y + n.R, n.X + n.R, n.Y - n.R, c);
+                }
+                continue;
+            }
             ARROWSHAPE a;
             if (!ARROWGEOMETRY(XIN + i * DX, YIN + j * DY, ex, ey, fr.L0, a)) continue;
             const int16_t c =
@@ -169,6 +180,10 @@ void CFL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
 
 std::string BARLABEL(int k) {
     if (k < 1 || k > 10) return std::string();
+    if (CONTOUR == 2) {
+        const std::string t = NUMTEXT(NORMBOUNDARY(11 - k), 2);
+        return t[0] == ' ' ? t.substr(1) : t;
+    }
     return NUMTEXT(MINMAGDB[11 - k]);
 }
 
@@ -177,7 +192,7 @@ void BARCODE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     MYWINDOW(1, 0, 5, 13);
     const std::string nul(1, '\0');
     for (int k = 1; k <= 10; ++k) {
-        MYFILLEDBOX(3, k, 5, k + 1, MAGCOLOR[11 - k]);
+        MYFILLEDBOX(3, k, 5, k + 1, CONTOURCOLOR(static_cast<int16_t>(11 - k)));
         MYBOX(3, k, 5, k + 1, TEXTCOLOR);
         if (k >= 2) {
             // Level with the boundary, its first character centred on x = 1,
@@ -190,7 +205,7 @@ void BARCODE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
                      static_cast<int16_t>(col), CHARSPACE, TEXTCOLOR);
         }
     }
-    BARTITLE("dB pk" + nul);
+    BARTITLE((CONTOUR == 2 ? "normal" : "dB pk") + nul);
 }
 
 void BARTITLE(const std::string& title) {

@@ -46,5 +46,7 @@ void BARCODE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
 // CHARSPACE are left as they were.
 inline constexpr int BARTITLEOVERHANG = 2;
 void BARTITLE(const std::string& title);
-// Label at legend box k (2..10): the text of MINMAGDB(11 - k), "-45" .. "-1".
+// Label at legend box k (2..10): the text of MINMAGDB(11 - k), "-45" .. "-1";
+// with the normal component's cells (CONTOUR 2) the bar shows NORMCOLOR,
+// its labels are NORMBOUNDARY(11 - k), "-.9" .. ".9", its title "normal".
 std::string BARLABEL(int k);

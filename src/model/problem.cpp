@@ -97,6 +97,8 @@ void RESETPARAMS() {
     EY.REDIM(1, 1);
     HX.REDIM(1, 1);
     HY.REDIM(1, 1);
+    EN.REDIM(1, 1);
+    HN.REDIM(1, 1);
     PAINTQUAD.REDIM(1, 1);
     FIELDVALUE.assign(2, 0.0f);
     FIELD_CHOICE_RECORD(RECORD_ASSIGN)

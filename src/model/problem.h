@@ -10,10 +10,15 @@
 #include "records/params.h"
 
 // ---- Field grids (bounds 0..NX by 0..NY, index 0 unused) ------------------
-inline Grid2<float> EX;                         // horizontal in-plane E, normalised to |E| <= 1
-inline Grid2<float> EY;                         // vertical in-plane E
-inline Grid2<float> HX;                         // horizontal in-plane H, normalised to |H| <= 1
-inline Grid2<float> HY;                         // vertical in-plane H
+inline Grid2<float> EX;  // horizontal in-plane E, normalised to |E| <= 1
+inline Grid2<float> EY;  // vertical in-plane E
+inline Grid2<float> HX;  // horizontal in-plane H, normalised to |H| <= 1
+inline Grid2<float> HY;  // vertical in-plane H
+// The components normal to the plane, along h x v of the plot's horizontal
+// and vertical axes (out of the plane, towards the viewer), normalised as
+// the in-plane ones. A data file holds none: loading one leaves them 0.
+inline Grid2<float> EN;                         // normal E
+inline Grid2<float> HN;                         // normal H
 inline Grid2<int16_t> PAINTQUAD;                // -1 inside the cross-section, 0 outside
 inline std::vector<float> FIELDVALUE(2, 0.0f);  // sampling scratch, bounds 0..1
 

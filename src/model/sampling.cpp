@@ -33,28 +33,35 @@
 
 namespace {
 
-void hold_at_peak(float& u, float& v);
+void hold_at_peak(float& u, float& v, float& n);
 
-// Stores sample (i, j) divided by the divisors MAXDE and MAXDH, held at the
+// Stores sample (i, j), the in-plane pair and the normal component (along
+// h x v) of E and H, divided by the divisors MAXDE and MAXDH, held at the
 // peak (NORMALIZE's work, done as the sample is stored).
-void store_normalised(int i, int j, double ex, double ey, double hx, double hy) {
-    float u = static_cast<float>(ex / MAXDE), v = static_cast<float>(ey / MAXDE);
-    hold_at_peak(u, v);
+void store_normalised(int i, int j, double ex, double ey, double en, double hx, double hy,
+                      double hn) {
+    float u = static_cast<float>(ex / MAXDE), v = static_cast<float>(ey / MAXDE),
+          n = static_cast<float>(en / MAXDE);
+    hold_at_peak(u, v, n);
     EX.raw(i, j) = u;
     EY.raw(i, j) = v;
+    EN.raw(i, j) = n;
     u = static_cast<float>(hx / MAXDH);
     v = static_cast<float>(hy / MAXDH);
-    hold_at_peak(u, v);
+    n = static_cast<float>(hn / MAXDH);
+    hold_at_peak(u, v, n);
     HX.raw(i, j) = u;
     HY.raw(i, j) = v;
+    HN.raw(i, j) = n;
 }
 
 // hold_at_peak without a branch, for loops the compiler vectorises.
-inline void hold_branchless(float& u, float& v) {
-    const float m2 = u * u + v * v;
+inline void hold_branchless(float& u, float& v, float& n) {
+    const float m2 = u * u + v * v + n * n;
     const float s = m2 > 1.0f ? 1.0f / std::sqrt(m2) : 1.0f;
     u *= s;
     v *= s;
+    n *= s;
 }
 
 // cos and sin of half the angle phi in (0, 2 pi) from cos phi and sin phi:
@@ -197,8 +204,9 @@ void circular(bool cored) {
                 double R1, R2, e[3], h[3];
                 radial.LOOKUP(mc, r, R1, R2);
                 CIRCCOMBINE(mc, r, R1, R2, cnu, snu, zc, zs, e, h);
-                store_normalised(i, j, cp * e[0] - sp * e[1], sp * e[0] + cp * e[1],
-                                 cp * h[0] - sp * h[1], sp * h[0] + cp * h[1]);
+                // x cross y = +z
+                store_normalised(i, j, cp * e[0] - sp * e[1], sp * e[0] + cp * e[1], e[2],
+                                 cp * h[0] - sp * h[1], sp * h[0] + cp * h[1], h[2]);
             }
             STEPBAR();
         }
@@ -239,7 +247,8 @@ void circular(bool cored) {
                 const float r = static_cast<float>(i) * DX;
                 double e[3], h[3];
                 CIRCCOMBINE(mc, r, r1[i], r2[i], cnu, snu, zc, zs, e, h);
-                store_normalised(i, j, e[0], -e[2], h[0], -h[2]);
+                store_normalised(i, j, e[0], -e[2], e[1], h[0], -h[2],
+                                 h[1]);  // r cross (-z) = +phi
             }
             STEPBAR();
         }
@@ -300,6 +309,8 @@ void SETUPPAINT() {
     EY.REDIM(NX, NY);
     HX.REDIM(NX, NY);
     HY.REDIM(NX, NY);
+    EN.REDIM(NX, NY);
+    HN.REDIM(NX, NY);
     for (int i = 1; i <= NX; ++i) {
         int16_t* column = &PAINTQUAD.raw(i, 0);
         std::fill(column + 1, column + NY + 1, int16_t{-1});
@@ -312,6 +323,8 @@ void ZEROXY(int i, int j) {
     EY(i, j) = 0.0f;
     HX(i, j) = 0.0f;
     HY(i, j) = 0.0f;
+    EN(i, j) = 0.0f;
+    HN(i, j) = 0.0f;
 }
 
 void POLARTOXY(int i, int j, float hphi, float hr, float ephi, float er, float phi) {
@@ -324,19 +337,23 @@ void POLARTOXY(int i, int j, float hphi, float hr, float ephi, float er, float p
 
 namespace {
 
-void hold_at_peak(float& u, float& v) {
-    const float m2 = u * u + v * v;
+void hold_at_peak(float& u, float& v, float& n) {
+    const float m2 = u * u + v * v + n * n;
     if (m2 > 1.0f) {
         const float s = 1.0f / std::sqrt(m2);
         u *= s;
         v *= s;
+        n *= s;
     }
 }
 
 }  // namespace
 
 void NORMALIZE() {
-    const int nx = std::min<int>(NX, EX.UBOUND1()), ny = std::min<int>(NY, EX.UBOUND2());
+    const int nx = std::min({static_cast<int>(NX), EX.UBOUND1(), EY.UBOUND1(), EN.UBOUND1(),
+                             HX.UBOUND1(), HY.UBOUND1(), HN.UBOUND1()});
+    const int ny = std::min({static_cast<int>(NY), EX.UBOUND2(), EY.UBOUND2(), EN.UBOUND2(),
+                             HX.UBOUND2(), HY.UBOUND2(), HN.UBOUND2()});
     const float de = MAXDE, dh = MAXDH;  // local: the grids cannot alias them
     for (int i = 1; i <= nx; ++i)
         for (int j = 1; j <= ny; ++j) {
@@ -344,10 +361,12 @@ void NORMALIZE() {
             EY.raw(i, j) /= de;
             HX.raw(i, j) /= dh;
             HY.raw(i, j) /= dh;
+            EN.raw(i, j) /= de;
+            HN.raw(i, j) /= dh;
             // Beyond the peak only next to a singular edge (and by the last
             // bit of rounding): shown at the peak.
-            hold_at_peak(EX.raw(i, j), EY.raw(i, j));
-            hold_at_peak(HX.raw(i, j), HY.raw(i, j));
+            hold_at_peak(EX.raw(i, j), EY.raw(i, j), EN.raw(i, j));
+            hold_at_peak(HX.raw(i, j), HY.raw(i, j), HN.raw(i, j));
         }
 }
 
@@ -430,20 +449,26 @@ void RWG() {
         cs[1] = std::sin(arg);
     };
     int haxis, vaxis, waxis;  // column, row and fixed axes
-    int stored[4];            // the components stored in EX, EY, HX, HY (0..2 E, 3..5 H)
+    // The components stored in EX, EY, HX, HY, EN, HN (0..2 E, 3..5 H) and
+    // their signs: the normal ones along h x v of the plot's axes, x cross y
+    // = +z (E_z and H_z of the family are along -z), (-z) cross y = +x,
+    // x cross (-z) = +y.
+    int stored[6];
+    double sign[6] = {1, 1, 1, 1, 1, 1};
     float w;
     if (CUT1 == 2) {
         ZIN = -std::fabs(ZINCM) / 100.0f;
         haxis = 0, vaxis = 1, waxis = 2, w = ZIN;
-        stored[0] = 0, stored[1] = 1, stored[2] = 3, stored[3] = 4;
+        stored[0] = 0, stored[1] = 1, stored[2] = 3, stored[3] = 4, stored[4] = 2, stored[5] = 5;
+        sign[4] = sign[5] = -1;
     } else if (CUT2 == 2) {
         XIN = XINCM / 100.0f;
         haxis = 2, vaxis = 1, waxis = 0, w = XIN;
-        stored[0] = 2, stored[1] = 1, stored[2] = 5, stored[3] = 4;
+        stored[0] = 2, stored[1] = 1, stored[2] = 5, stored[3] = 4, stored[4] = 0, stored[5] = 3;
     } else {
         YIN = YINCM / 100.0f;
         haxis = 0, vaxis = 2, waxis = 1, w = YIN;
-        stored[0] = 0, stored[1] = 2, stored[2] = 3, stored[3] = 5;
+        stored[0] = 0, stored[1] = 2, stored[2] = 3, stored[3] = 5, stored[4] = 1, stored[5] = 4;
     }
     // Positions along an axis: x = i DX, y = j DY; z runs to -c, z = -i DX
     // along the columns of the y-z cut and z = -j DY along the rows of the x-z cut.
@@ -454,31 +479,33 @@ void RWG() {
     auto inside = [&](int axis, float t) { return axis == 0 ? t < a : axis == 1 ? t < b : t > -c; };
     SEPARABLE comp[6];
     separate(mc, comp);
-    double k[4];
-    std::vector<double> col(4 * static_cast<std::size_t>(NX + 1));
+    constexpr int nq = 6;
+    const bool electric[nq] = {true, true, false, false, true, false};
+    double k[nq];
+    std::vector<double> col(nq * static_cast<std::size_t>(NX + 1));
     std::vector<char> colin(NX + 1);
     double cs[2];
     factors(waxis, w, cs);
-    for (int q = 0; q < 4; ++q) {
+    for (int q = 0; q < nq; ++q) {
         const SEPARABLE& s = comp[stored[q]];
-        k[q] = s.coef * cs[s.f[waxis]] / (q < 2 ? MAXDE : MAXDH);
+        k[q] = sign[q] * s.coef * cs[s.f[waxis]] / (electric[q] ? MAXDE : MAXDH);
     }
     for (int i = 1; i <= NX; ++i) {
         const float t = position(haxis, i, DX);
         colin[i] = inside(haxis, t);
         factors(haxis, t, cs);
-        for (int q = 0; q < 4; ++q) col[4 * i + q] = cs[comp[stored[q]].f[haxis]];
+        for (int q = 0; q < nq; ++q) col[nq * i + q] = cs[comp[stored[q]].f[haxis]];
     }
     // The rows' factors, one progress step per row; then the grids are
     // filled a column at a time, along their storage.
     // The inside rows are the first ones, up to the far side.
-    std::vector<double> row(4 * static_cast<std::size_t>(NY + 1));
+    std::vector<double> row(nq * static_cast<std::size_t>(NY + 1));
     int rows = 0;
     for (int j = 1; j <= NY; ++j) {
         const float t = position(vaxis, j, DY);
         if (inside(vaxis, t) && rows == j - 1) rows = j;
         factors(vaxis, t, cs);
-        for (int q = 0; q < 4; ++q) row[4 * j + q] = k[q] * cs[comp[stored[q]].f[vaxis]];
+        for (int q = 0; q < nq; ++q) row[nq * j + q] = k[q] * cs[comp[stored[q]].f[vaxis]];
         STEPBAR();
     }
     std::vector<float> rowf(row.begin(), row.end());
@@ -492,23 +519,29 @@ void RWG() {
         float* ey = &EY.raw(i, 0);
         float* hx = &HX.raw(i, 0);
         float* hy = &HY.raw(i, 0);
+        float* en = &EN.raw(i, 0);
+        float* hn = &HN.raw(i, 0);
         // In 32 bits, as stored: the product of two rounded factors is
         // within 2E-7 of the field's peak.
-        const float c0 = static_cast<float>(col[4 * i]), c1 = static_cast<float>(col[4 * i + 1]),
-                    c2 = static_cast<float>(col[4 * i + 2]),
-                    c3 = static_cast<float>(col[4 * i + 3]);
+        const double* cd = &col[nq * static_cast<std::size_t>(i)];
+        const float c0 = static_cast<float>(cd[0]), c1 = static_cast<float>(cd[1]),
+                    c2 = static_cast<float>(cd[2]), c3 = static_cast<float>(cd[3]),
+                    c4 = static_cast<float>(cd[4]), c5 = static_cast<float>(cd[5]);
         for (int j = rows + 1; j <= NY; ++j) pq[j] = 0;
         for (int j = 1; j <= rows; ++j) {
-            const float* rf = &rowf[4 * static_cast<std::size_t>(j)];
-            float u = rf[0] * c0, v = rf[1] * c1;
-            hold_branchless(u, v);
+            const float* rf = &rowf[nq * static_cast<std::size_t>(j)];
+            float u = rf[0] * c0, v = rf[1] * c1, n = rf[4] * c4;
+            hold_branchless(u, v, n);
             ex[j] = u;
             ey[j] = v;
+            en[j] = n;
             u = rf[2] * c2;
             v = rf[3] * c3;
-            hold_branchless(u, v);
+            n = rf[5] * c5;
+            hold_branchless(u, v, n);
             hx[j] = u;
             hy[j] = v;
+            hn[j] = n;
         }
     }
     XIN = 0.0f;

@@ -1,5 +1,6 @@
 // Sampling of the current mode over the selected cutting plane into the
-// field grids EX, EY, HX, HY and PAINTQUAD (see params.h).
+// field grids EX, EY, HX, HY (in the plane), EN, HN (normal to it, along
+// h x v of the plot's axes) and PAINTQUAD (see params.h).
 #pragma once
 
 #include <cstdint>
@@ -22,11 +23,13 @@ struct GRIDSHAPE {
 GRIDSHAPE PLANEGRID();
 // Grids to 0..NX by 0..NY, PAINTQUAD = -1 over 1..NX by 1..NY, fields 0.
 void SETUPPAINT();
-// Marks sample (i, j) as outside: PAINTQUAD and the four components 0.
+// Marks sample (i, j) as outside: PAINTQUAD and the six components 0.
 void ZEROXY(int i, int j);
 // Stores the Cartesian components of polar ones at sample (i, j).
 void POLARTOXY(int i, int j, float hphi, float hr, float ephi, float er, float phi);
-// Divides EX, EY by MAXDE and HX, HY by MAXDH over the NX by NY samples.
+// Divides EX, EY, EN by MAXDE and HX, HY, HN by MAXDH over the NX by NY
+// samples; a sample beyond the peak (next to a singular edge) is held at
+// magnitude 1, its three components in proportion.
 void NORMALIZE();
 // Polar angle of the point (x, y) in [0, 2 pi).
 float AATN(float y, float x);

@@ -54,8 +54,7 @@ bool wall_node(int i, int j) {
 }
 
 float node_magnitude(int i, int j) {
-    const float ex = XCOMP(i, j), ey = YCOMP(i, j);
-    return std::sqrt(ex * ex + ey * ey);
+    return CONTOURVALUE(i, j);
 }
 
 }  // namespace
@@ -71,6 +70,30 @@ float XCOMP(int i, int j) {
 }
 float YCOMP(int i, int j) {
     return HFIELD ? HY(i, j) : EY(i, j);
+}
+float NCOMP(int i, int j) {
+    const Grid2<float>& n = HFIELD ? HN : EN;
+    if (i < 0 || j < 0 || i > n.UBOUND1() || j > n.UBOUND2()) return 0.0f;
+    return n(i, j);
+}
+
+float CONTOURVALUE(int i, int j) {
+    const float ex = XCOMP(i, j), ey = YCOMP(i, j);
+    if (CONTOUR == 2) return NCOMP(i, j);
+    if (CONTOUR == 3) {
+        const float en = NCOMP(i, j);
+        return std::sqrt(ex * ex + ey * ey + en * en);
+    }
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+int16_t CONTOURLEVEL(float value) {
+    return CONTOUR == 2 ? NORMLEVEL(value) : MAGLEVEL(value);
+}
+
+int16_t CONTOURCOLOR(int16_t level) {
+    if (level < 1 || level > 10) level = 10;
+    return CONTOUR == 2 ? NORMCOLOR[level] : MAGCOLOR[level];
 }
 
 FIELDFRAME FIELDFRAMEOF() {
@@ -116,6 +139,18 @@ bool ARROWGEOMETRY(float x, float y, float ex, float ey, float L0, ARROWSHAPE& a
     return true;
 }
 
+bool NORMALGEOMETRY(float x, float y, float ex, float ey, float en, float L0, NORMALSHAPE& m) {
+    const float n = std::fabs(en);
+    if (!(n > MINMAG) || !(n > std::sqrt(ex * ex + ey * ey))) return false;
+    const float half = 0.75f * L0 * n + L0 / 4.0f;
+    m.OUT = en > 0.0f;
+    m.X = x;
+    m.Y = y;
+    m.R = (m.OUT ? 0.4f : 0.6f) * half;
+    m.MAG = n;
+    return true;
+}
+
 namespace {
 
 // Level of cell (i, j) from its corner magnitudes mag(i, j); the caller has
@@ -137,7 +172,7 @@ bool cell_level(int i, int j, const Magnitude& mag, int16_t& level) {
     if (inside < 4)
         for (int k = 0; k < 4; ++k)
             if (PAINTQUAD(ci[k], cj[k]) == 0 && !wall_node(ci[k], cj[k])) return false;
-    level = MAGLEVEL(sum / inside);
+    level = CONTOURLEVEL(sum / inside);
     return true;
 }
 

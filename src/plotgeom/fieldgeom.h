@@ -11,6 +11,17 @@
 // EX/EY while EFIELD is true, HX/HY while HFIELD is true (HFIELD wins).
 float XCOMP(int i, int j);
 float YCOMP(int i, int j);
+// Component of the selected field normal to the plane at node (i, j), along
+// h x v of the plot's axes (positive out of the plane, towards the viewer):
+// EN or HN; 0 where those grids do not reach (i, j).
+float NCOMP(int i, int j);
+// The value the contour cells show at a node, by CONTOUR: the in-plane
+// magnitude (1), the signed normal component (2) or the total magnitude (3).
+float CONTOURVALUE(int i, int j);
+// The level of a cell value by CONTOUR (NORMLEVEL for the normal component,
+// MAGLEVEL otherwise) and the colour of a level on the screen.
+int16_t CONTOURLEVEL(float value);
+int16_t CONTOURCOLOR(int16_t level);
 
 // Square world window around the sampled region, with a strip of AXISROOM
 // of its side left of and below it for the scales (ticks, numbers and axis
@@ -39,13 +50,30 @@ struct ARROWSHAPE {
 // L = (3/4) L0 mag + L0/4; head strokes L/2 long at 150 degrees to the shaft.
 bool ARROWGEOMETRY(float x, float y, float ex, float ey, float L0, ARROWSHAPE& a);
 
+// Where the field points through the plane more than along it, its node
+// shows a dot (out of the plane, towards the viewer) or a cross (into it)
+// instead of the arrow, as large as an arrow of the normal component would
+// be: a filled disc of radius R, or two diagonal strokes from (X - R, Y - R)
+// to (X + R, Y + R) and from (X - R, Y + R) to (X + R, Y - R).
+struct NORMALSHAPE {
+    bool OUT = true;  // a dot; false: a cross
+    float X = 0, Y = 0, R = 0;
+    float MAG = 0;  // |normal component|, whose level colours the mark
+};
+// The mark of node (x, y) with in-plane field (ex, ey) and normal component
+// en, scale L0: true when |en| is above MINMAG and larger than the in-plane
+// magnitude. R is 0.4 (dot) or 0.6 (cross) of the arrow half length
+// (3/4) L0 |en| + L0/4.
+bool NORMALGEOMETRY(float x, float y, float ex, float ey, float en, float L0, NORMALSHAPE& m);
+
 // Contour cell (i, j), i and j from 0, with nodes (i, j), (i+1, j),
 // (i+1, j+1), (i, j+1): false when a corner lies beyond the grid or outside
 // the guide (PAINTQUAD 0); otherwise true with the level of the mean corner
 // magnitude. Nodes on a wall or one step inside it that the sampling leaves
 // out (the samplers stop one step short of the far walls and skip index 0)
 // do not keep a cell unpainted; such a cell takes the mean of its sampled
-// corners, so that the cells reach the outline.
+// corners, so that the cells reach the outline. The corner values are
+// CONTOURVALUE's, the level CONTOURLEVEL's.
 bool CELLLEVEL(int i, int j, int16_t& level);
 
 // The same levels for a whole plot: every node's magnitude is computed once,
@@ -61,6 +89,6 @@ private:
     std::vector<float> MAG;      // node magnitudes, row by row; 0 outside the guide
 };
 
-// Whether node (i, j) lies within the bounds of every grid (PAINTQUAD, EX,
-// EY, HX, HY).
+// Whether node (i, j) lies within the bounds of every in-plane grid
+// (PAINTQUAD, EX, EY, HX, HY).
 bool node_in_grid(int i, int j);

@@ -48,3 +48,17 @@ void SETSCALE(int16_t scale);
 // Level of a normalised magnitude: the smallest k in 1..9 with
 // RMINMAG(k) <= mag, else 10 (so magnitudes below -55 dB get level 10 too).
 int16_t MAGLEVEL(float mag);
+
+// The levels of the signed normal component (the cells of the contour
+// choice "through plane"): five bands of its magnitude for each sign,
+// bounded by 0.9, 0.5, 0.3 and 0.1 of the peak. Levels 1 to 5 lie out of
+// the plane (towards the viewer), strongest first, in warm colours; levels
+// 6 to 10 into it, weakest first, in cool colours, so that the colour bar
+// runs from the strongest outward field at the top through 0 to the
+// strongest inward one at the bottom.
+inline constexpr float NORMBOUND[5] = {0.0f, 0.9f, 0.5f, 0.3f, 0.1f};
+inline constexpr int16_t NORMCOLOR[11] = {0, 6, 5, 4, 13, 1, 10, 14, 7, 8, 9};
+int16_t NORMLEVEL(float normal);
+// The value between normal level k and level k + 1 (k = 1..9), as the bars
+// label it: ".9", ".5", ".3", ".1", "0", "-.1", "-.3", "-.5", "-.9".
+float NORMBOUNDARY(int k);

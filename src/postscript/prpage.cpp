@@ -24,6 +24,27 @@ int16_t levelcolour(int16_t k) {
     if (ISCOLOR == 0) return k;
     return SCALE == 2 ? SCREENINK(MAGCOLOR[k]) : MAGCOLOR[k];
 }
+// The same for a level of the contour choice (the normal component's
+// levels have colours of their own).
+int16_t cellcolour(int16_t k) {
+    return ISCOLOR != 0 ? CONTOURCOLOR(k) : k;
+}
+
+// The dot (a filled twelve-sided disc) or the cross of a field through the plane.
+void normalmark(const NORMALSHAPE& n, int16_t c) {
+    if (n.OUT) {
+        float xs[12], ys[12];
+        for (int k = 0; k < 12; ++k) {
+            const double t = k * 3.141592653589793 / 6.0;
+            xs[k] = static_cast<float>(n.X + n.R * std::cos(t));
+            ys[k] = static_cast<float>(n.Y + n.R * std::sin(t));
+        }
+        PRFILLEDPOLYGON(xs, ys, 12, c);
+    } else {
+        PRLINE(n.X - n.R, n.Y - n.R, n.X + n.R, n.Y + n.R, c);
+        PRLINE(n.X - n.R, n.Y + n.R, n.X + n.R, n.Y - n.R, c);
+    }
+}
 
 // Same cell range as the screen plot, so the cells reach the straight walls.
 // Neighbouring cells of one colour are one box: the cells of a row make
@@ -62,7 +83,7 @@ void cells() {
                 flush(i);
                 continue;
             }
-            const int16_t c = levelcolour(k);
+            const int16_t c = cellcolour(k);
             if (start >= 0 && c != colour) flush(i);
             if (start < 0) {
                 start = i;
@@ -99,10 +120,16 @@ void vectors(const FIELDFRAME& fr) {
             const float ex = XCOMP(i, j);
             const float ey = YCOMP(i, j);
             int16_t c = ARROWCOLOR;
-            if (PTYPE == 1) c = levelcolour(MAGLEVEL(std::sqrt(ex * ex + ey * ey)));
-            ARROWSHAPE a;
             const float x = XIN + static_cast<float>(i) * DX;
             const float y = YIN + static_cast<float>(j) * DY;
+            NORMALSHAPE n;
+            if (NORMALGEOMETRY(x, y, ex, ey, NCOMP(i, j), fr.L0, n)) {
+                if (PTYPE == 1) c = levelcolour(MAGLEVEL(n.MAG));
+                normalmark(n, c);
+                continue;
+            }
+            if (PTYPE == 1) c = levelcolour(MAGLEVEL(std::sqrt(ex * ex + ey * ey)));
+            ARROWSHAPE a;
             if (!ARROWGEOMETRY(x, y, ex, ey, fr.L0, a)) continue;
             PRLINE(a.X1, a.Y1, a.X2, a.Y2, c);
             PRLINE(a.X2, a.Y2, a.HX1, a.HY1, c);
@@ -224,16 +251,17 @@ void PRBARCODE(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
     ROMAN();
     for (int16_t I = 1; I <= 10; ++I) {
         const float top = static_cast<float>(I), bottom = static_cast<float>(I + 1);
-        PRFILLEDBOX(3, top, 5, bottom, levelcolour(I));
+        PRFILLEDBOX(3, top, 5, bottom, cellcolour(I));
         PRBOX(3, top, 5, bottom, ARROWCOLOR);
         if (I >= 2) {
             // Each label sits just under the boundary between the two cells it separates.
             PRMOVETO(1, 12.2f - static_cast<float>(I));
-            PRPRINT(NUMTEXT(static_cast<double>(MINMAGDB[11 - I]), 2));
+            PRPRINT(CONTOUR == 2 ? NUMTEXT(static_cast<double>(NORMBOUNDARY(11 - I)), 2)
+                                 : NUMTEXT(static_cast<double>(MINMAGDB[11 - I]), 2));
         }
     }
     PRMOVETO(4, 0);
-    PRCENTER("dB pk");
+    PRCENTER(CONTOUR == 2 ? "normal" : "dB pk");
 }
 
 void PROWNER(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {

@@ -53,6 +53,7 @@ using FlagList = std::vector<int16_t>;
 // clang-format off
 #define PLOT_COLOURS(FIELD)                                                       \
     FIELD(int16_t, PTYPE, 1)           /* plot type: 1 vector, 2 vector and contour, 3 contour */ \
+    FIELD(int16_t, CONTOUR, 1)         /* what the cells show: 1 in-plane magnitude, 2 signed normal component, 3 total magnitude */ \
     FIELD(int16_t, BDCOL, 3)           /* outline of the walls in the field plots (Dark Gray) */ \
     FIELD(int16_t, FIELDVIEWCOLOR, 15) /* background of a field plot (White) */   \
     FIELD(int16_t, ARROWCOLOR, 0)      /* arrows of the combined plot (Black) */  \

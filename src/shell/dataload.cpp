@@ -7,6 +7,7 @@
 #include "datafile/filer.h"
 #include "model/freq.h"
 #include "model/geometries.h"
+#include "model/hooks.h"
 #include "model/problem.h"
 #include "model/sampling.h"
 #include "records/loop.h"
@@ -175,6 +176,29 @@ int16_t LOADDATAFILE() {
         return 2;
     }
 
+    // The file holds the in-plane components only; those normal to the
+    // plane follow from its parameters, as the sampler gives them on the
+    // same grid (without a progress bar: nothing is shown of it), and stand
+    // where the file's samples are inside.
+    {
+        const ModelBarHook start = STARTBARHOOK, step = STEPBARHOOK, clear = CLEARBARHOOK;
+        STARTBARHOOK = STEPBARHOOK = CLEARBARHOOK = nullptr;
+        struct Back {
+            ModelBarHook a, b, c;
+            ~Back() { STARTBARHOOK = a, STEPBARHOOK = b, CLEARBARHOOK = c; }
+        } back{start, step, clear};
+        CALCEH();
+    }
+    const bool samegrid = EN.UBOUND1() == d.ex.UBOUND1() && EN.UBOUND2() == d.ex.UBOUND2() &&
+                          HN.UBOUND1() == d.ex.UBOUND1() && HN.UBOUND2() == d.ex.UBOUND2();
+    if (!samegrid) {
+        EN.REDIM(d.ex.UBOUND1(), d.ex.UBOUND2());
+        HN.REDIM(d.ex.UBOUND1(), d.ex.UBOUND2());
+    }
+    for (int i = 0; i <= EN.UBOUND1(); ++i)
+        for (int j = 0; j <= EN.UBOUND2(); ++j)
+            if (i > d.paint.UBOUND1() || j > d.paint.UBOUND2() || d.paint(i, j) == 0)
+                EN(i, j) = HN(i, j) = 0.0f;
     NX = d.nx;
     NY = d.ny;
     XIN = d.xin;

@@ -135,6 +135,8 @@ void INITTABLES() {
     EY.REDIM(1, 1);
     HX.REDIM(1, 1);
     HY.REDIM(1, 1);
+    EN.REDIM(1, 1);
+    HN.REDIM(1, 1);
     PAINTQUAD.REDIM(1, 1);
     OPTIONLIST.assign(2, std::string());
     OPTIONNAME.assign(2, std::string());

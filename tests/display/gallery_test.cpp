@@ -36,7 +36,8 @@ protected:
         CALCEH();
     }
     // Share of the field plot's inside cells that are painted, measured at
-    // the cell centres.
+    // the cell centres; in the combined plot a centre under an arrow or a
+    // mark of a field through the plane (drawn over the cells) counts too.
     double painted_share(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
         CFL(x1, y1, x2, y2);
         int inside = 0, painted = 0;
@@ -46,7 +47,9 @@ protected:
                 if (!CELLLEVEL(i, j, level)) continue;
                 ++inside;
                 const int px = MAPX(XIN + (i + 0.5) * DX), py = MAPY(YIN + (j + 0.5) * DY);
-                if (pc::point(px, py) == MAGCOLOR[level] || pc::point(px, py) == BDCOL) ++painted;
+                const int16_t p = pc::point(px, py);
+                if (p == CONTOURCOLOR(level) || p == BDCOL || (PTYPE == 2 && p == ARROWCOLOR))
+                    ++painted;
             }
         return inside ? static_cast<double>(painted) / inside : 0.0;
     }

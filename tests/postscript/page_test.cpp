@@ -589,16 +589,20 @@ std::vector<std::string> single_cells(int16_t X1, int16_t Y1, int16_t X2, int16_
     return {l.begin() + 2, l.end()};  // after the viewport's two lines
 }
 
-// The page with the fills of its field plots (the runs of path, colour and
-// fill between a plot's viewport and the next) replaced by `plots`, in order.
+// The page with the fills of its field plots (the first run of path, colour
+// and fill after each plot's title; the dots of a field through the plane
+// that follow among the arrows are fills too) replaced by `plots`, in order.
 std::string replace_fills(const std::string& page,
                           const std::vector<std::vector<std::string>>& plots) {
     const std::vector<std::string> l = pstest::lines_of(page);
     std::string out;
     size_t plot = 0;
+    bool armed = false;  // a plot's title passed, its cells not yet
     for (size_t k = 0; k < l.size();) {
+        if (l[k].find("Field)") != std::string::npos) armed = true;
         const bool fill = k + 2 < l.size() && l[k + 2] == " F";
-        if (fill && plot < plots.size()) {
+        if (fill && armed && plot < plots.size()) {
+            armed = false;
             size_t e = k;
             while (e + 2 < l.size() && l[e + 2] == " F") e += 3;
             for (const std::string& x : plots[plot]) out += x + "\n";
