@@ -149,6 +149,12 @@ const BatchOption OPTIONS[] = {
      [](BatchRequest& r, const BatchOption& o, const std::string& v) {
          r.palette = static_cast<int>(cli::chosen(o, v)) + 1;
      }, -1, nullptr, false},
+    {"contour", 0, "inplane|normal|total",
+     "what the contour cells show: the in-plane magnitude, the\n"
+     "component through the plane (signed) or the total magnitude",
+     [](BatchRequest& r, const BatchOption& o, const std::string& v) {
+         r.contour = static_cast<int>(cli::chosen(o, v)) + 1;
+     }, -1, nullptr, false},
     SWITCH("color", "colour PostScript", { r.iscolor = 1; }),
     SWITCH("bw", "grey PostScript", { r.iscolor = 2; }),
     SWITCH("report", "print the computed quantities", { r.report = true; }),

@@ -55,6 +55,7 @@ struct BatchRequest {
     // The filling and the walls as typed ("" unchanged); metal is a name.
     std::string epsr, mur, tand, sigma, metal;
     int ptype = 0;    // PTYPE, 0 unchanged
+    int contour = 0;  // CONTOUR, 0 unchanged
     int iscolor = 0;  // 0 unchanged, 1 colour, 2 grey
     int palette = 0;  // the contour colours: 0 unchanged, 1 standard, 2 ordered
     bool report = false, modes = false;

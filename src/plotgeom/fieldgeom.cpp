@@ -146,7 +146,7 @@ bool NORMALGEOMETRY(float x, float y, float ex, float ey, float en, float L0, NO
     m.OUT = en > 0.0f;
     m.X = x;
     m.Y = y;
-    m.R = (m.OUT ? 0.4f : 0.6f) * half;
+    m.R = 0.5f * half;
     m.MAG = n;
     return true;
 }

@@ -62,8 +62,8 @@ struct NORMALSHAPE {
 };
 // The mark of node (x, y) with in-plane field (ex, ey) and normal component
 // en, scale L0: true when |en| is above MINMAG and larger than the in-plane
-// magnitude. R is 0.4 (dot) or 0.6 (cross) of the arrow half length
-// (3/4) L0 |en| + L0/4.
+// magnitude. R is half the arrow half length (3/4) L0 |en| + L0/4: the
+// mark spans half the arrow's length.
 bool NORMALGEOMETRY(float x, float y, float ex, float ey, float en, float L0, NORMALSHAPE& m);
 
 // Contour cell (i, j), i and j from 0, with nodes (i, j), (i+1, j),

@@ -27,7 +27,8 @@ int16_t levelcolour(int16_t k) {
 // The same for a level of the contour choice (the normal component's
 // levels have colours of their own).
 int16_t cellcolour(int16_t k) {
-    return ISCOLOR != 0 ? CONTOURCOLOR(k) : k;
+    if (CONTOUR != 2) return levelcolour(k);
+    return ISCOLOR != 0 ? NORMCOLOR[k] : k;
 }
 
 // The dot (a filled twelve-sided disc) or the cross of a field through the plane.

@@ -619,6 +619,7 @@ int run(int argc, char** argv) {
         }
     }
     if (o.ptype) PTYPE = static_cast<int16_t>(o.ptype);
+    if (o.contour) CONTOUR = static_cast<int16_t>(o.contour);
     if (o.iscolor) ISCOLOR = o.iscolor == 1 ? -1 : 0;
     if (o.palette) SETSCALE(static_cast<int16_t>(o.palette));
 

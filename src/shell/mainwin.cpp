@@ -97,14 +97,44 @@ void drawplots() {
     BARCODE(290, 100, 325, 295);
 }
 
+// The text effects the title panel was drawn in, for its last line drawn
+// again alone.
+struct TextState {
+    std::string font;
+    int16_t bold = 0, shadow = 0, raised = 0;
+    uint8_t spacing = 0;
+    static TextState now() { return {FONTNAME, BOLD, SHADOW, RAISED, CHARSPACE}; }
+    void apply() const {
+        if (FONTNAME != font && !font.empty()) needfont(font.c_str());
+        BOLD = bold, SHADOW = shadow, RAISED = raised, CHARSPACE = spacing;
+    }
+};
+TextState titlestate;
+
+void lastline() {
+    WINDOWPRINT(385, 24, Z("TE, TM and TEM modes"), TEXTLIGHT, 0);
+}
+
+}  // namespace
+
+void TITLELASTLINE() {
+    const TextState before = TextState::now();
+    titlestate.apply();
+    lastline();
+    before.apply();
+}
+
+namespace {
+
 void titlepanel() {
+    titlestate = TextState::now();
     THREEDBOX(1, 300, 10, 410, 240);
     FILLEDTHREEDBOX(1, 302, 12, 408, 238, TEXTBACK);
     WINDOWPRINT(310, 43, Z("MODALIS"), TEXTLIGHT, 0);
     WINDOWPRINT(325, 82, Z("Version " MODALIS_VERSION), TEXTLIGHT, 0);
     WINDOWPRINT(345, 24, Z("Guided waves and"), TEXTLIGHT, 0);
     WINDOWPRINT(365, 34, Z("resonant cavities"), TEXTLIGHT, 0);
-    WINDOWPRINT(385, 24, Z("TE, TM and TEM modes"), TEXTLIGHT, 0);
+    lastline();
 }
 
 // The four menu titles as buttons along the top of the window.
@@ -240,18 +270,27 @@ std::optional<int16_t> optionsmenu() {
     return std::nullopt;
 }
 
+// What the contour cells show, marked as the Print menu marks its choice.
+std::string contourentry(int16_t choice, const char* text) {
+    return std::string(CONTOUR == choice ? "x " : "  ") + text;
+}
+
 std::optional<int16_t> displaymenu() {
-    const int16_t k = dropdown(MENUPOS[3],
-                               {"Vector Plot", "Vector & Contour Plot", "Contour Plot", "Animate",
-                                SEPARATOR, SCALE == 2 ? "  Standard colours" : "x Standard colours",
-                                SCALE == 2 ? "x Ordered colours" : "  Ordered colours"},
-                               DRAWFIELD ? "1111011" : "1110011");
+    const int16_t k =
+        dropdown(MENUPOS[3],
+                 {"Vector Plot", "Vector & Contour Plot", "Contour Plot", "Animate", SEPARATOR,
+                  SCALE == 2 ? "  Standard colours" : "x Standard colours",
+                  SCALE == 2 ? "x Ordered colours" : "  Ordered colours", SEPARATOR,
+                  contourentry(1, "Contour in plane"), contourentry(2, "Contour through plane"),
+                  contourentry(3, "Contour of the total")},
+                 DRAWFIELD ? "11110110111" : "11100110111");
     if (k == 4) {
         ANIMATE();  // in the window as it stands, which stays
         return std::nullopt;
     }
     if (k >= 1 && k <= 3) PTYPE = k;
     if (k == 6 || k == 7) SETSCALE(k == 7 ? 2 : 1);
+    if (k >= 9 && k <= 11) CONTOUR = static_cast<int16_t>(k - 8);
     // Rebuilt in every case, even when the drop-down was closed.
     return CMDREDRAW;
 }

@@ -31,6 +31,9 @@ int16_t MAINWIN();
 // redraws them frame by frame).
 void DRAWFIELDPLOTS();
 void DRAWLEGEND();
+// The title panel's last line ("TE, TM and TEM modes", row 385), which the
+// readout's position line covers while the pointer is over a plot.
+void TITLELASTLINE();
 
 // Parts of the main window as it draws them, in pixels of its client area
 // (add CLIENTLEFT and ORIGINROW for the screen), first and last column and

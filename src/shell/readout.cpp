@@ -12,6 +12,7 @@
 #include "platform/framebuffer.h"
 #include "records/loop.h"
 #include "records/prefs.h"
+#include "shell/mainwin.h"
 #include "toolkit/tavik.h"
 
 namespace {
@@ -112,16 +113,29 @@ READOUT READOUTAT(int16_t row, int16_t col) {
         EFIELD = r.PLOT == 1 ? -1 : 0;
         HFIELD = r.PLOT == 2 ? -1 : 0;
         const float cx = XCOMP(r.I, r.J), cy = YCOMP(r.I, r.J);
+        r.NORMAL = NCOMP(r.I, r.J);
         EFIELD = e;
         HFIELD = h;
         r.MAG = std::sqrt(cx * cx + cy * cy);
-        // A sample without field (a node of a standing wave, a component
-        // that vanishes on this cut) has no level in decibels.
+        // A sample without field (a node of a standing wave) has no level
+        // in decibels; one whose field stands across the plane has none in
+        // the plane.
         const std::string name = r.PLOT == 1 ? "E" : "H";
-        t += name + " " +
-             (r.MAG > 0.0f ? num(20.0 * std::log10(static_cast<double>(r.MAG)), 3) +
-                                 " dB of peak |" + name + "|"
-                           : std::string("zero field"));
+        if (r.MAG > 0.0f || r.NORMAL != 0.0f) {
+            char through[32];
+            // Signed to two places; what rounds to 0 has no sign.
+            if (std::fabs(r.NORMAL) < 0.005f)
+                std::snprintf(through, sizeof through, "0.00");
+            else
+                std::snprintf(through, sizeof through, "%+.2f", static_cast<double>(r.NORMAL));
+            t += name + " in plane " +
+                 (r.MAG > 0.0f ? num(20.0 * std::log10(static_cast<double>(r.MAG)), 3) +
+                                     " dB of peak |" + name + "|"
+                               : std::string("zero")) +
+                 ", through plane " + through + " of peak";
+        } else {
+            t += name + " zero field";
+        }
     }
     r.TEXT = t;
     return r;
@@ -140,11 +154,44 @@ void SHOWREADOUT(int16_t row, int16_t col, bool force) {
     pc::fill_box(CLIENTLEFT() + READOUTCOL1, ORIGINROW() + READOUTROW, CLIENTLEFT() + READOUTCOL2,
                  ORIGINROW() + READOUTROW + READOUTHEIGHT - 1, TEXTBACK);
     if (!text.empty()) {
-        CHARSPACE = 1;
-        if (GETGTEXTLEN(text + '\0') > READOUTCOL2 - READOUTCOL1) CHARSPACE = 0;
-        WINDOWPRINT(READOUTROW, READOUTCOL1, text + '\0', TEXTLIGHT, 0);
+        // Two lines, the upper in place of the panel's last line while the
+        // pointer is over a plot: the text wrapped at a blank, as many
+        // words on the upper line as fit between the panel's edges.
+        const int room = READOUTCOL2 - READOUTCOL1;
+        const auto fits = [&](const std::string& s) {
+            CHARSPACE = 0;
+            return GETGTEXTLEN(s + '\0') <= room;
+        };
+        size_t cut = std::string::npos;
+        if (!fits(text))
+            for (size_t k = text.find(' '); k != std::string::npos; k = text.find(' ', k + 1))
+                if (fits(text.substr(0, k))) cut = k;
+        std::string upper = cut == std::string::npos ? std::string() : text.substr(0, cut);
+        std::string lower = cut == std::string::npos ? text : text.substr(cut);
+        while (!upper.empty() && upper.back() == ' ') upper.pop_back();
+        while (!lower.empty() && lower.front() == ' ') lower.erase(0, 1);
+        // Nothing may reach past the panel's face: a lower line still too
+        // long loses its end.
+        while (lower.size() > 1 && !fits(lower)) lower.pop_back();
+        pc::fill_box(CLIENTLEFT() + READOUTCOL1, ORIGINROW() + READOUTROW2,
+                     CLIENTLEFT() + READOUTCOL2, ORIGINROW() + READOUTROW - 1, TEXTBACK);
+        for (const auto& [row, line] :
+             {std::pair{READOUTROW2, upper}, std::pair{READOUTROW, lower}}) {
+            if (line.empty()) continue;
+            CHARSPACE = 1;
+            if (GETGTEXTLEN(line + '\0') > room) CHARSPACE = 0;
+            WINDOWPRINT(row, READOUTCOL1, line + '\0', TEXTLIGHT, 0);
+        }
+        READOUTCOVERS = true;
     }
-    MOUSESHOW();
     BOLD = bold;
     CHARSPACE = spacing;
+    if (text.empty() && READOUTCOVERS) {
+        // The panel's last line back, in the effects it was drawn in.
+        pc::fill_box(CLIENTLEFT() + READOUTCOL1, ORIGINROW() + READOUTROW2,
+                     CLIENTLEFT() + READOUTCOL2, ORIGINROW() + READOUTROW - 1, TEXTBACK);
+        TITLELASTLINE();
+        READOUTCOVERS = false;
+    }
+    MOUSESHOW();
 }

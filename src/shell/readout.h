@@ -2,8 +2,11 @@
 // main window, one line at the foot of the title panel gives the pointer's
 // position in the plot's own coordinates (centimetres, the axes of the
 // cutting plane) and the magnitude of that plot's field at the nearest
-// sample, in dB of the field's peak ("E -4.15 dB of peak |E|"): 20 log10 of
-// the normalised magnitude, the number the contour levels are taken from. Where the nearest
+// sample: the in-plane magnitude in dB of the field's peak (20 log10 of the
+// normalised magnitude, the number the contour levels are taken from) and
+// the signed component through the plane as a fraction of the peak ("E in
+// plane -4.15 dB of peak |E|, through plane +0.98 of peak"), the position on
+// the line above the field's. Where the nearest
 // sample lies outside the structure the line says "outside". Only the stored
 // samples are read; nothing is computed again.
 #pragma once
@@ -27,6 +30,10 @@ inline constexpr int16_t READOUTCOL1 = 14;
 inline constexpr int16_t READOUTCOL2 = 236;
 inline constexpr int16_t READOUTHEIGHT =
     12;  // rows cleared for the line: 396 to the face's last, 407
+// The line above it, which gives the position while the pointer is over a
+// plot (the panel's last line, put back when the pointer leaves).
+inline constexpr int16_t READOUTROW2 = 385;
+inline bool READOUTCOVERS = false;  // the position line covers the panel's last line
 
 // What the pointer at screen pixel (row, col) lies over. PLOT 0: no plot (or
 // no fields); 1 the electric, 2 the magnetic field plot.
@@ -35,7 +42,8 @@ struct READOUT {
     double H = 0, V = 0;  // world coordinates of the pointer in the plot, metres
     int I = 0, J = 0;     // nearest sample
     bool INSIDE = false;  // that sample lies inside the structure
-    float MAG = 0;        // its normalised magnitude (INSIDE only)
+    float MAG = 0;        // its normalised in-plane magnitude (INSIDE only)
+    float NORMAL = 0;     // its normalised component through the plane (INSIDE only)
     std::string TEXT;     // the line shown; "" when PLOT is 0
 };
 READOUT READOUTAT(int16_t row, int16_t col);
@@ -48,4 +56,5 @@ void SHOWREADOUT(int16_t row, int16_t col, bool force = false);
 inline std::string READOUTLINE;  // the text on the line now; "" none
 inline void RESETREADOUT() {
     READOUTLINE.clear();
+    READOUTCOVERS = false;
 }

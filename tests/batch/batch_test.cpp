@@ -303,6 +303,10 @@ TEST_F(Batch, EpsPageRendersWithGhostscript) {
         "--geometry circular --plot both --field eh",
         "--geometry coaxial-baffle --cavity --plot contour --bw",
         "--geometry sectoral-core --plot vector --color --plane z=1",
+        // Dots and crosses of E through the plane, the normal component's cells and bar.
+        "--geometry rectangular --te --m 1 --n 0 --plane y=0.5 --plot both --contour normal",
+        "--geometry rectangular --te --m 1 --n 0 --plane y=0.5 --plot vector --bw",
+        "--geometry circular --tm --m 0 --n 1 --plot contour --contour total --field e",
     };
     for (const char* args : cases) {
         const Result r = run(std::string(args) + " --eps page.eps");
@@ -310,6 +314,9 @@ TEST_F(Batch, EpsPageRendersWithGhostscript) {
         ASSERT_EQ(r.status, 0) << r.err;
         ASSERT_TRUE(fs::exists(dir_ / "page.eps"));
         EXPECT_EQ(slurp(dir_ / "page.eps").rfind("%!PS-Adobe", 0), 0u);
+        EXPECT_EQ(slurp(dir_ / "page.eps").find("(normal)") != std::string::npos,
+                  std::string(args).find("--contour normal") != std::string::npos)
+            << "the bar of the normal component is captioned so";
         EXPECT_EQ(strayfiles({"page.eps"}), 0);
         const gscheck::Outcome gs = gscheck::check_eps(dir_ / "page.eps", dir_ / "page.png", 30);
         EXPECT_TRUE(gs.ok()) << gs.messages;

@@ -113,6 +113,8 @@ inline void fill_grid(int nx, int ny, float xin, float yin, float ax, float by,
     EY.REDIM(nx, ny);
     HX.REDIM(nx, ny);
     HY.REDIM(nx, ny);
+    EN.REDIM(nx, ny);  // nothing through the plane
+    HN.REDIM(nx, ny);
     PAINTQUAD.REDIM(nx, ny);
     for (int j = 1; j <= ny; ++j)
         for (int i = 1; i <= nx; ++i) {

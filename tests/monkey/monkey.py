@@ -55,7 +55,7 @@ O12 = 47
 
 MENU_TITLES = [(54, 54), (136, 54), (262, 54), (380, 54)]
 MENU_COLS = [6, 76, 170, 328]  # window-relative left of each title
-MENU_ENTRIES = [7, 7, 7, 7]
+MENU_ENTRIES = [7, 7, 11, 7]
 SWITCH = [(436, 54), (535, 54)]  # WaveGuides, Cavities
 
 
@@ -338,7 +338,7 @@ def macro(rng):
     if r < 0.58:
         return press(*rng.choice(SWITCH))
     if r < 0.65:
-        k = rng.randint(1, 4)
+        k = rng.choice([1, 2, 3, 4, 6, 7, 9, 10, 11])
         out = menu_entry(2, k)
         return out + (["wait 2"] * rng.randint(0, 5) + ["key x"] if k == 4 else [])
     if r < 0.73:

@@ -599,7 +599,9 @@ std::string replace_fills(const std::string& page,
     size_t plot = 0;
     bool armed = false;  // a plot's title passed, its cells not yet
     for (size_t k = 0; k < l.size();) {
-        if (l[k].find("Field)") != std::string::npos) armed = true;
+        if (l[k].find("Electric Field") != std::string::npos ||
+            l[k].find("Magnetic Field") != std::string::npos)
+            armed = true;
         const bool fill = k + 2 < l.size() && l[k + 2] == " F";
         if (fill && armed && plot < plots.size()) {
             armed = false;

@@ -24,6 +24,7 @@
 #include "model/problem.h"
 #include "platform/backend.h"
 #include "platform/framebuffer.h"
+#include "plotgeom/levels.h"
 #include "pngread.h"
 #include "records/loop.h"
 #include "records/prefs.h"
@@ -367,6 +368,17 @@ protected:
         std::string t = NUMTEXT(std::strtod(buf, nullptr));
         return (t[0] == ' ' ? t.substr(1) : t) + " dB of peak |" + name + "|";
     }
+    // The field's part of the line at node (i, j): the in-plane level and the
+    // signed component through the plane.
+    static std::string field(bool magnetic, int i, int j) {
+        char n[32];
+        const float v = magnetic ? HN(i, j) : EN(i, j);
+        std::snprintf(n, sizeof n, std::fabs(v) < 0.005f ? "0.00" : "%+.2f",
+                      static_cast<double>(v));
+        return std::string(magnetic ? "H in plane " : "E in plane ") +
+               (magnetic ? db(HX(i, j), HY(i, j), "H") : db(EX(i, j), EY(i, j), "E")) +
+               ", through plane " + n + " of peak";
+    }
     // Pixels of the readout line in the title panel's text colour.
     static int lit() {
         int n = 0;
@@ -406,8 +418,7 @@ TEST_F(Readout, PositionAndLevelOfTheNearestSampleOrOutside) {
         ASSERT_EQ(i, c.i) << "a pixel or so off the node still has it nearest";
         ASSERT_EQ(j, c.j);
         ASSERT_NE(PAINTQUAD(i, j), 0);
-        expect +=
-            c.magnetic ? "H " + db(HX(i, j), HY(i, j), "H") : "E " + db(EX(i, j), EY(i, j), "E");
+        expect += field(c.magnetic, i, j);
         EXPECT_EQ(READOUTLINE, expect) << c.i << "," << c.j;
         EXPECT_GT(lit(), 40) << "the line is on the screen";
         const READOUT r = READOUTAT(static_cast<int16_t>(p.y), static_cast<int16_t>(p.x));
@@ -467,8 +478,9 @@ TEST_F(Readout, RowAndColumnOfTheSampleOnAModeVaryingAlongBothAxes) {
         EXPECT_EQ(r.I, n.i);
         EXPECT_EQ(r.J, n.j);
         const std::string shown = READOUTLINE;
-        ASSERT_NE(shown.rfind("E "), std::string::npos) << shown;
-        EXPECT_EQ(shown.substr(shown.rfind("E ") + 2), level(n.i, n.j)) << shown;
+        const size_t at = shown.rfind("E in plane ");
+        ASSERT_NE(at, std::string::npos) << shown;
+        EXPECT_EQ(shown.substr(at + 11, shown.find(',', at) - at - 11), level(n.i, n.j)) << shown;
     }
 }
 
@@ -534,6 +546,111 @@ TEST_F(Readout, CoordinatesOfEveryCuttingPlaneAreNamedAndSigned) {
         EXPECT_NEAR(vv, v, pixelcm + 0.005 * std::fabs(v)) << shown;
         EXPECT_GT(hv * h, 0.0) << "the sign of " << c.h << ": " << shown;
         EXPECT_GT(vv * v, 0.0) << "the sign of " << c.v << ": " << shown;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+// ---- The field through the plane ------------------------------------------------------
+
+// TE10 seen from above (the x-z plane): E stands across the plane, E_y, with
+// no part in it. Written once more here: with the peak of |E| as 1,
+// E_y = -sin(pi x / a) cos(omega t - k_z z) up to a sign that the
+// direction of the power fixes: the wave carries it towards +z, so
+// E_y H_x < 0. The plane's normal, h x v = x cross (-z), is +y: the
+// plot shows a dot (out, towards the viewer) where E_y > 0 and a cross
+// where E_y < 0, and the readout gives the signed fraction of the peak.
+TEST_F(Readout, Te10FromAboveShowsTheElectricFieldThroughThePlane) {
+    rectangular("WG", 1, 0, 0, 3);
+    generate();
+    PTYPE = 2;  // marks at every fifth node, large enough to tell apart
+    CONTOUR = 1;
+    const double a = ACM / 100.0, k = 2 * M_PI * static_cast<double>(F) / 299792458.0;
+    const double kz = std::sqrt(k * k - std::pow(M_PI / a, 2));
+    const double theta = M_PI * OMEGAT;
+    int dots = 0, crosses = 0, read = 0;
+    window(park() + "wait 1\n");
+    for (int j = 5; j < NY; j += 5)
+        for (int i = 5; i < NX; i += 5) {
+            if (!PAINTQUAD(i, j)) continue;
+            const double x = i * DX, z = -j * DY;
+            const double ey = std::sin(M_PI * x / a) * std::cos(theta - kz * z);
+            ASSERT_NEAR(std::fabs(EN(i, j)), std::fabs(ey), 5e-3) << i << "," << j;
+            ASSERT_LT(std::hypot(EX(i, j), EY(i, j)), 1e-6) << "no E in the plane";
+            if (std::fabs(HX(i, j)) > 1e-3) {
+                ASSERT_LT(EN(i, j) * HX(i, j), 0.0f) << i << "," << j;
+            }
+            if (std::fabs(ey) < 0.3) continue;
+            // The mark on the screen: a dot fills the node's row beside its
+            // centre, a cross's strokes run diagonally only.
+            const Point p = pixel(EPLOTRECT, XIN + i * DX, YIN + j * DY);
+            const bool side =
+                pc::point(p.x + 2, p.y) == ARROWCOLOR && pc::point(p.x - 2, p.y) == ARROWCOLOR;
+            const bool diagonal = pc::point(p.x + 2, p.y + 2) == ARROWCOLOR &&
+                                  pc::point(p.x - 2, p.y - 2) == ARROWCOLOR;
+            if (EN(i, j) > 0) {
+                EXPECT_TRUE(side) << "a dot at " << i << "," << j;
+                ++dots;
+            } else {
+                EXPECT_TRUE(diagonal && !side) << "a cross at " << i << "," << j;
+                ++crosses;
+            }
+            if (read < 4) {
+                window("move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nwait 1\n");
+                const std::string line = READOUTLINE;
+                window(park() + "wait 1\n");
+                char n[32];
+                std::snprintf(n, sizeof n, "%+.2f", static_cast<double>(EN(i, j)));
+                EXPECT_NE(
+                    line.find(std::string("E in plane zero, through plane ") + n + " of peak"),
+                    std::string::npos)
+                    << line;
+                EXPECT_NEAR(std::strtod(n, nullptr), EN(i, j) > 0 ? std::fabs(ey) : -std::fabs(ey),
+                            0.006);
+                ++read;
+            }
+        }
+    EXPECT_GT(dots, 2);
+    EXPECT_GT(crosses, 0);  // the wave's trough reaches z = 0 at this instant
+    EXPECT_EQ(read, 4);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+// Display Options chooses what the contour cells show; the choice is marked
+// in the drop-down and the colour bar follows it: the normal component's
+// bar carries its own ten colours.
+TEST_F(Animation, DisplayOptionsChoosesWhatTheContourCellsShow) {
+    rectangular("WG", 1, 0, 0, 3);
+    generate();
+    EXPECT_EQ(CONTOUR, 1) << "the in-plane magnitude by default";
+    const struct {
+        int entry;
+        int16_t contour;
+    } choices[] = {{10, 2}, {11, 3}, {9, 1}};
+    for (const auto& c : choices) {
+        WINDOWINIT();
+        pc::push_script(menu(layout_, 3, c.entry));
+        EXPECT_EQ(MAINWIN(), -1) << "rebuilt as after any Display Options choice";
+        EXPECT_EQ(CONTOUR, c.contour);
+        window(park() + "wait 1\n");
+        // The bar between the plots (window-relative 290..325 by 100..295).
+        int normal = 0;  // pixels of the weakest outward level's colour, which no dB level has
+        for (int y = ORIGINROW() + 100; y <= ORIGINROW() + 295; ++y)
+            for (int x = CLIENTLEFT() + 292; x <= CLIENTLEFT() + 323; ++x)
+                if (pc::point(x, y) == NORMCOLOR[5]) ++normal;
+        if (c.contour == 2)
+            EXPECT_GT(normal, 20) << "the light grey of the weakest outward level";
+        else
+            EXPECT_EQ(normal, 0);
     }
 }
 
