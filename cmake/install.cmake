@@ -3,7 +3,7 @@
 # (`make package` in a build folder, or cpack).
 #
 #   bin/modalis
-#   share/modalis/             the fonts and the delivered kvt.ini
+#   share/modalis/             the fonts, the delivered kvt.ini and modalis.hlp
 #   share/doc/modalis/         copyright (machine-readable: the program's MIT
 #                              licence and the fonts' licences), changelog.gz
 #                              and the copyright files of the fonts' packages
@@ -32,7 +32,7 @@ set(_fontfiles "")
 foreach(f ${MODALIS_FONT_NAMES})
   list(APPEND _fontfiles ${MODALIS_RUNTIME_DIR}/${f}.FNT)
 endforeach()
-install(FILES ${_fontfiles} ${CMAKE_SOURCE_DIR}/data/kvt.ini
+install(FILES ${_fontfiles} ${CMAKE_SOURCE_DIR}/data/kvt.ini ${CMAKE_SOURCE_DIR}/data/modalis.hlp
   DESTINATION ${CMAKE_INSTALL_DATADIR}/modalis)
 
 # The licence notices that tools/CMakeLists.txt copies beside the fonts.

@@ -17,6 +17,7 @@
 #include "records/prefs.h"
 #include "records/pswriter.h"
 #include "shell/animate.h"
+#include "shell/help.h"
 #include "shell/kvt.h"
 #include "shell/paramscreen.h"
 #include "shell/plotroles.h"
@@ -189,6 +190,11 @@ void buildwindow() {
     }
     pc::set_attribute_map(ALLCOLOR);
     if (DRAWFIELD) drawplots();
+    if (CTYPE == 0) {
+        const int width = GETGTEXTLEN(Z(STARTHINT));
+        WINDOWPRINT(STARTHINTROW, static_cast<int16_t>((CLIENTRIGHT() - CLIENTLEFT() - width) / 2),
+                    Z(STARTHINT), TEXTCOLOR, 0);
+    }
     titlepanel();
     MOUSESHOW();
 }
@@ -282,10 +288,14 @@ std::optional<int16_t> displaymenu() {
                   SCALE == 2 ? "  Standard colours" : "x Standard colours",
                   SCALE == 2 ? "x Ordered colours" : "  Ordered colours", SEPARATOR,
                   contourentry(1, "Contour in plane"), contourentry(2, "Contour through plane"),
-                  contourentry(3, "Contour of the total")},
-                 DRAWFIELD ? "11110110111" : "11100110111");
+                  contourentry(3, "Contour of the total"), SEPARATOR, "Help (F1)"},
+                 DRAWFIELD ? "1111011011101" : "1110011011101");
     if (k == 4) {
         ANIMATE();  // in the window as it stands, which stays
+        return std::nullopt;
+    }
+    if (k == 13) {
+        HELPSCREEN("main");  // over the window, which stays
         return std::nullopt;
     }
     if (k >= 1 && k <= 3) PTYPE = k;
@@ -421,6 +431,7 @@ int16_t MAINWIN() {
         // before a drop-down covers the window.
         SHOWREADOUT(MOUSEROW, MOUSECOL);
         if (kind == ANIMKEY || kind == ANIMKEY + ('a' - 'A')) ANIMATE();
+        if (kind == HELPKEY) HELPSCREEN("main");
         if (kind == EVBUTTON) code = onbutton(EVENT(1));
         // Where the pointer is now, whatever the drop-downs saw on the way.
         if (!code) SHOWREADOUT(MOUSEROW, MOUSECOL);

@@ -55,7 +55,7 @@ O12 = 47
 
 MENU_TITLES = [(54, 54), (136, 54), (262, 54), (380, 54)]
 MENU_COLS = [6, 76, 170, 328]  # window-relative left of each title
-MENU_ENTRIES = [7, 7, 11, 7]
+MENU_ENTRIES = [7, 7, 13, 7]
 SWITCH = [(436, 54), (535, 54)]  # WaveGuides, Cavities
 
 

@@ -88,7 +88,7 @@ inline std::string park() {
 
 // Entries of the four drop-downs (File, Options, Display Options, Print).
 inline int entries_of(int title) {
-    static const int n[5] = {0, 7, 7, 11, 7};
+    static const int n[5] = {0, 7, 7, 13, 7};
     return n[title];
 }
 

@@ -67,6 +67,9 @@ inline bool copy_runtime(const fs::path& to, bool with_prefs = true) {
     if (with_prefs)
         fs::copy_file(fs::path(MODALIS_SOURCE_DIR) / "data" / "kvt.ini", to / "kvt.ini",
                       fs::copy_options::overwrite_existing);
+    // The help screens' text, as the runtime folder holds it beside the fonts.
+    fs::copy_file(fs::path(MODALIS_SOURCE_DIR) / "data" / "modalis.hlp", to / "modalis.hlp",
+                  fs::copy_options::overwrite_existing);
     return fonts;
 }
 

@@ -1,0 +1,140 @@
+#include "shell/help.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+#include "dialogs/dlgparts.h"
+#include "records/prefs.h"
+#include "shell/mainwin.h"
+#include "shell/places.h"
+#include "toolkit/tavik.h"
+
+namespace {
+
+std::string Z(const std::string& s) {
+    return s + '\0';
+}
+
+constexpr int16_t HSNEXT = 1, HSPREVIOUS = 2, HSOK = 3;
+constexpr int16_t KEYPAGEUP = -73, KEYPAGEDOWN = -81;
+constexpr int16_t TOPROW = 12, LINEROW = 18;
+
+// Reads the help file into `text`: false with the reason in `why`.
+bool readhelp(std::string& text, std::string& why) {
+#ifdef __EMSCRIPTEN__
+    // The page carries no help file (its size is held to its limit).
+    (void)text;
+    why = "The page has no help yet: see the README.";
+    return false;
+#else
+    const std::string places[] = {std::string(), PROGRAMFOLDERHOST(), SHAREFOLDERHOST()};
+    for (size_t k = 0; k < std::size(places); ++k) {
+        if (k > 0 && places[k].empty()) continue;
+        const std::string p = k == 0 ? std::string(HELPFILENAME) : places[k] + "/" + HELPFILENAME;
+        std::FILE* f = std::fopen(p.c_str(), "rb");
+        if (!f) continue;
+        text.assign(HELPFILEMAX + 1, '\0');
+        const size_t n = std::fread(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        if (n > HELPFILEMAX) {
+            why = p + " is larger than " + std::to_string(HELPFILEMAX) + " bytes.";
+            return false;
+        }
+        text.resize(n);
+        return true;
+    }
+    why = std::string("No help file ") + HELPFILENAME + ".";
+    return false;
+#endif
+}
+
+void drawpage(const std::vector<std::string>& lines, int page) {
+    MOUSEHIDE();
+    // The buttons leave their own font and effects behind.
+    BOLD = 0;
+    CHARSPACE = 1;
+    DUB8();
+    FILLEDTHREEDBOX(1, TOPROW - 4, 12, TOPROW + LINEROW * HELPPAGELINES + 2, 572, TEXTBACK);
+    const size_t first = static_cast<size_t>(page - 1) * HELPPAGELINES;
+    for (size_t k = first; k < lines.size() && k < first + HELPPAGELINES; ++k)
+        WINDOWPRINT(static_cast<int16_t>(TOPROW + LINEROW * static_cast<int>(k - first)), 20,
+                    Z(lines[k]), k == 0 ? TEXTLIGHT : TEXTCOLOR, 0);
+    const std::string count = "page " + std::to_string(page) + " of " + std::to_string(HELPPAGES);
+    FILLEDTHREEDBOX(0, 380, 12, 400, 150, TEXTBACK);
+    WINDOWPRINT(383, 20, Z(count), TEXTCOLOR, 0);
+    BUTTONSETSTATE(HSPREVIOUS, page > 1 ? ACTIVE : NOTACTIVE);
+    BUTTONSETSTATE(HSNEXT, page < HELPPAGES ? ACTIVE : NOTACTIVE);
+    MOUSESHOW();
+}
+
+}  // namespace
+
+std::vector<std::string> HELPSECTION(const std::string& text, const std::string& topic) {
+    std::vector<std::string> out;
+    bool in = false;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '@') {
+            in = line.substr(1) == topic;
+            continue;
+        }
+        if (!in || (!line.empty() && line[0] == '#')) continue;
+        // Only printable characters of the fonts; a long line is cut.
+        std::string shown;
+        for (const char c : line)
+            shown += (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)
+                         ? ' '
+                         : c;
+        if (shown.size() > HELPLINEMAX) shown.resize(HELPLINEMAX);
+        out.push_back(shown);
+    }
+    while (!out.empty() && out.back().empty()) out.pop_back();
+    return out;
+}
+
+std::vector<std::string> HELPLINES(const std::string& topic) {
+    std::string text, why;
+    if (!readhelp(text, why)) return {"Help", why};
+    std::vector<std::string> lines = HELPSECTION(text, topic);
+    if (lines.empty()) return {"Help", "No help for this screen (" + topic + ")."};
+    return lines;
+}
+
+void HELPSCREEN(const std::string& topic) {
+    const std::vector<std::string> lines = HELPLINES(topic);
+    HELPPAGES = std::max(1, static_cast<int>((lines.size() + HELPPAGELINES - 1) / HELPPAGELINES));
+    HELPPAGE = 1;
+    const int16_t bold = BOLD;
+    const uint8_t spacing = CHARSPACE;
+    MOUSEHIDE();
+    CHARSPACE = 2;
+    BOLD = -1;
+    DUB10();
+    DLGWINDOW(WINDOWNEXT(), 20, 20, 460, 620, Z("Help"), 1);
+    DLGPUSHBUTTON(HSPREVIOUS, "Previous", 380, 240, 400, 330, "dub10", ACTIVE, BUTTONTEXT);
+    DLGPUSHBUTTON(HSNEXT, "Next", 380, 340, 400, 430, "dub10", ACTIVE, BUTTONTEXT);
+    DLGPUSHBUTTON(HSOK, "OK", 380, 470, 400, 560, "dub10", ACTIVE, BUTTONTEXT);
+    drawpage(lines, HELPPAGE);
+    for (;;) {
+        GETEVENT(0);
+        const int16_t kind = EVENT(0);
+        if (kind == EVESCAPE || kind == EVENTER || (kind == EVBUTTON && EVENT(1) == HSOK)) break;
+        int page = HELPPAGE;
+        if ((kind == EVBUTTON && EVENT(1) == HSNEXT) || kind == KEYPAGEDOWN) ++page;
+        if ((kind == EVBUTTON && EVENT(1) == HSPREVIOUS) || kind == KEYPAGEUP) --page;
+        page = std::clamp(page, 1, HELPPAGES);
+        if (page != HELPPAGE) {
+            HELPPAGE = page;
+            drawpage(lines, HELPPAGE);
+        }
+    }
+    CLOSEWINDOW();
+    BOLD = bold;
+    CHARSPACE = spacing;
+}

@@ -1,0 +1,43 @@
+// Help on the screen: the text of the screen in front of the student, from
+// the file "modalis.hlp" delivered beside the fonts (the current folder, the
+// program's folder, then <program>/../share/modalis), shown a page at a
+// time in a window of its own.
+//
+// The file holds one section a screen: a line "@name" starts it, lines
+// starting with "#" are comments, every other line is shown as it stands.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr const char* HELPFILENAME = "modalis.hlp";
+// The key that opens the help (F1, as the event loop reports it).
+inline constexpr int16_t HELPKEY = -59;
+// What the empty main window says, centred in the band of the plots.
+inline constexpr const char* STARTHINT = "Where to begin: Options, Select a geometry.  F1: help";
+inline constexpr int16_t STARTHINTROW = 150;
+// The largest help file read; a larger one is refused whole.
+inline constexpr size_t HELPFILEMAX = 65536;
+// Lines a page, and characters a line (longer ones are cut).
+inline constexpr int HELPPAGELINES = 20;
+inline constexpr size_t HELPLINEMAX = 76;
+
+// The lines of section `topic` of the help file text `text`; empty when it
+// has none.
+std::vector<std::string> HELPSECTION(const std::string& text, const std::string& topic);
+
+// The lines of section `topic` of the delivered help file, or, when the file
+// is not found, is larger than HELPFILEMAX or has no such section, two lines
+// saying why.
+std::vector<std::string> HELPLINES(const std::string& topic);
+
+// Opens the help window over the screen in front ("main" for the main
+// window) and pages it: Next and Previous (or Page Down and Page Up) turn
+// the pages, OK, Enter or Esc close it and the screen beneath comes back.
+void HELPSCREEN(const std::string& topic);
+
+// The page shown (1 for the first) and the number of pages, while the help
+// window is open and after it closed; for the tests.
+inline int HELPPAGE = 0;
+inline int HELPPAGES = 0;

@@ -1,0 +1,110 @@
+// Help on the screen: F1 and Display Options, Help open the main window's
+// help from the delivered file, paged with Next and Previous; Esc gives the
+// window back as it was. The empty main window says where to begin.
+#include "shell/help.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "platform/framebuffer.h"
+#include "programtest.h"
+#include "records/prefs.h"
+
+namespace {
+
+using namespace shelltest;
+
+class Help : public ProgramTest<> {
+protected:
+    // Pixels of colour c in screen rows y1..y2, columns x1..x2.
+    static int count(const std::vector<int>& px, int c, int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) n += px[static_cast<size_t>(y) * pc::SCREEN_W + x] == c;
+        return n;
+    }
+    // The help window's text area and its Next and Previous buttons (screen
+    // pixels: the window's client area starts at column 28, row 56).
+    static constexpr int TEXTX1 = 40, TEXTY1 = 66, TEXTX2 = 598, TEXTY2 = 430;
+    // The text area's pixels (the pointer and the buttons' focus aside).
+    static std::vector<int> textarea(const std::vector<int>& px) {
+        std::vector<int> a;
+        for (int y = TEXTY1; y <= TEXTY2 - 40; ++y)
+            for (int x = TEXTX1; x <= TEXTX2; ++x)
+                a.push_back(px[static_cast<size_t>(y) * pc::SCREEN_W + x]);
+        return a;
+    }
+    // The pointer off the text area, below the window.
+    static std::string away() { return "move 10 470\nwait 1\n"; }
+    static std::string next() { return press(28 + 385, 56 + 390); }
+    static std::string previous() { return press(28 + 285, 56 + 390); }
+};
+
+TEST_F(Help, EmptyMainWindowSaysWhereToBegin) {
+    const std::vector<int> px = screen_after("wait 1\n");
+    // The hint's row, in the text colour, across the band of the plots.
+    EXPECT_GT(count(px, TEXTCOLOR, 16, 44 + STARTHINTROW, 623, 44 + STARTHINTROW + 12), 150);
+    EXPECT_EQ(count(px, TEXTCOLOR, 16, 44 + STARTHINTROW + 20, 623, 44 + 250), 0) << "one line";
+}
+
+TEST_F(Help, F1AndTheMenuOpenTheMainWindowsHelpPagedAndClosed) {
+    const std::vector<int> bare = screen_after("wait 1\n");
+    for (const std::string& open : {std::string("key F1\n"), menu(layout_, 3, 13)}) {
+        SCOPED_TRACE(open);
+        const std::vector<int> first = screen_after(open + away());
+        EXPECT_EQ(HELPPAGE, 1);
+        const std::vector<std::string> lines = HELPLINES("main");
+        ASSERT_GT(lines.size(), static_cast<size_t>(HELPPAGELINES)) << "more than a page";
+        EXPECT_EQ(lines[0], "The main window");
+        EXPECT_EQ(HELPPAGES, static_cast<int>((lines.size() + HELPPAGELINES - 1) / HELPPAGELINES));
+        const int text1 = count(first, TEXTCOLOR, TEXTX1, TEXTY1, TEXTX2, TEXTY2);
+        EXPECT_GT(text1, 2000) << "a page of text";
+        const std::vector<int> second = screen_after(open + next());
+        EXPECT_EQ(HELPPAGE, 2);
+        EXPECT_NE(textarea(second), textarea(first));
+        EXPECT_GT(count(second, TEXTCOLOR, TEXTX1, TEXTY1, TEXTX2, TEXTY2), 200);
+        // Next on the last page stays; Previous comes back to the first page.
+        screen_after(open + next() + next() + next());
+        EXPECT_EQ(HELPPAGE, HELPPAGES);
+        EXPECT_EQ(textarea(screen_after(open + next() + previous() + away())), textarea(first));
+        // Esc closes it and the main window is as it was.
+        EXPECT_EQ(screen_after(open + next() + "key Esc\nwait 1\n"), bare);
+    }
+}
+
+TEST(HelpFile, SectionsCommentsAndLongLines) {
+    const std::string text =
+        "# comment\n@main\nfirst\n# not shown\nsecond\r\n\n@other\nthird\n@main2\nx\n";
+    EXPECT_EQ(HELPSECTION(text, "main"), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(HELPSECTION(text, "other"), (std::vector<std::string>{"third"}));
+    EXPECT_TRUE(HELPSECTION(text, "none").empty());
+    const std::vector<std::string> cut =
+        HELPSECTION("@a\n" + std::string(200, 'w') + "\ttab\n", "a");
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].size(), HELPLINEMAX);
+    EXPECT_EQ(HELPSECTION("@a\nb\tc\n", "a")[0], "b c") << "a control character shows as a blank";
+}
+
+TEST(HelpFile, AnOversizeOrMissingFileIsRefusedWhole) {
+    TempDir dir;
+    {
+        std::ofstream out(dir.path() / HELPFILENAME, std::ios::binary);
+        out << "@main\nfirst line\n" << std::string(HELPFILEMAX, 'x') << "\n";
+    }
+    std::vector<std::string> lines = HELPLINES("main");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("larger than 65536 bytes"), std::string::npos) << lines[1];
+    {
+        std::ofstream out(dir.path() / HELPFILENAME, std::ios::binary | std::ios::trunc);
+        out << "@other\nline\n";
+    }
+    lines = HELPLINES("main");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("No help for this screen (main)"), std::string::npos);
+}
+
+}  // namespace
