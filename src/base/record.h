@@ -8,16 +8,124 @@
 // into its reset. The value a reset gives is therefore the initial value
 // written on the field's own line; there is no second list to keep in step.
 // A type with a comma in it needs an alias, since it is a macro argument.
+// Every table takes the two entry macros (FIELD, ARRAY), whether it has
+// arrays or not, and is enrolled (below) with its reset.
 #pragma once
 
 #include <algorithm>
-#include <iterator>
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace record {
+
+// An array takes the listed values and, past them, value-initialised
+// elements, as its definition does (no copy of a large array is kept).
+template <class T, size_t N>
+void assign(T (&a)[N], std::type_identity_t<std::initializer_list<T>> values) {
+    const size_t n = std::min(values.size(), N);
+    std::copy(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n), a);
+    std::fill(a + n, a + N, T{});
+}
+
+// A copy of an array field, compared with the field later.
+template <class T, size_t N>
+struct Kept {
+    std::array<T, N> v;
+    explicit Kept(const T (&a)[N]) { std::copy(a, a + N, v.begin()); }
+    bool operator==(const T (&a)[N]) const { return std::equal(v.begin(), v.end(), a); }
+};
+
+}  // namespace record
 
 #define RECORD_DEFINE(type, name, ...) inline type name = __VA_ARGS__;
 #define RECORD_ASSIGN(type, name, ...) name = __VA_ARGS__;
 #define RECORD_DEFINE_ARRAY(type, name, size, ...) inline type name[size] = __VA_ARGS__;
-#define RECORD_ASSIGN_ARRAY(type, name, size, ...)                             \
-    {                                                                          \
-        static constexpr type initial_[size] = __VA_ARGS__;                    \
-        std::copy(std::begin(initial_), std::end(initial_), std::begin(name)); \
+#define RECORD_ASSIGN_ARRAY(type, name, size, ...) ::record::assign(name, __VA_ARGS__);
+
+// ---- Enrolment: every table's reset, and the table as the program started ----
+//
+// A header enrols each of its tables once, after expanding it into the
+// globals: RECORD_ENROL(TABLE, RESET); names the reset that brings the table
+// back (the table's own assignment, and whatever its owner rebuilds from
+// it). RESETTABLES calls every enrolled reset, each once, so that a table is
+// reset with the others as soon as it is enrolled, and no list of resets is
+// kept by hand. The enrolment also keeps a copy of the table as the program
+// started, so a test can ask which fields differ from a fresh start
+// (RECORDSCHANGED).
+//
+// The resets run in the order the program's parts were loaded, which nobody
+// chooses: a reset reads nothing but its own tables.
+#define RECORD_KEEP(type, name, ...) type name##_KEPT = name;
+#define RECORD_KEEP_ARRAY(type, name, size, ...) ::record::Kept<type, size> name##_KEPT{name};
+#define RECORD_DIFFER(type, name, ...) \
+    if (!(name##_KEPT == name)) out.push_back(#name);
+#define RECORD_DIFFER_ARRAY(type, name, size, ...) RECORD_DIFFER(type, name)
+
+namespace record {
+
+// Adds the names of the fields of one table that differ from the copy it
+// holds.
+using Changed = std::function<void(std::vector<std::string>&)>;
+
+struct Enrolled {
+    const char* table;
+    void (*reset)();
+    Changed as_started;  // against the table as the program started
+};
+
+inline std::vector<Enrolled>& ENROLLED() {
+    static std::vector<Enrolled> tables;
+    return tables;
+}
+
+struct Enrol {
+    Enrol(const char* table, void (*reset)(), Changed as_started) {
+        ENROLLED().push_back(Enrolled{table, reset, std::move(as_started)});
     }
+};
+
+}  // namespace record
+
+#define RECORD_ENROL(TABLE, RESET)                                          \
+    struct TABLE##_COPY {                                                   \
+        TABLE(RECORD_KEEP, RECORD_KEEP_ARRAY)                               \
+        void operator()(std::vector<std::string>& out) const {              \
+            TABLE(RECORD_DIFFER, RECORD_DIFFER_ARRAY)                       \
+        }                                                                   \
+        static ::record::Changed taken() {                                  \
+            auto copy = std::make_shared<const TABLE##_COPY>();             \
+            return [copy](std::vector<std::string>& out) { (*copy)(out); }; \
+        }                                                                   \
+    };                                                                      \
+    inline const ::record::Enrol TABLE##_ENROLLED {                         \
+#TABLE, &RESET, TABLE##_COPY::taken()                               \
+    }
+
+// Every enrolled reset, each once: the whole shared state as a fresh program
+// has it (RESETALL, shell, adds what is not a table: the open files).
+inline void RESETTABLES() {
+    std::vector<void (*)()> done;
+    for (const record::Enrolled& t : record::ENROLLED()) {
+        if (std::find(done.begin(), done.end(), t.reset) != done.end()) continue;
+        done.push_back(t.reset);
+        t.reset();
+    }
+}
+
+// "TABLE.FIELD" for every enrolled field whose value differs from the one it
+// had when the program started.
+inline std::vector<std::string> RECORDSCHANGED() {
+    std::vector<std::string> out;
+    for (const record::Enrolled& t : record::ENROLLED()) {
+        std::vector<std::string> fields;
+        t.as_started(fields);
+        for (const std::string& f : fields) out.push_back(std::string(t.table) + "." + f);
+    }
+    return out;
+}

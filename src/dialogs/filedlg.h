@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/record.h"
+
 // Handles and layout of the dialog (window-relative pixels).
 inline constexpr int16_t FDOKBUTTON = 1;
 inline constexpr int16_t FDCANCELBUTTON = 2;
@@ -70,11 +72,18 @@ bool FOPEN(const std::string& path);
 // Where a chosen path is really opened: the shell maps names it keeps
 // elsewhere (its preferences) here. Without one the path is opened as chosen.
 using FileTargetHook = std::string (*)(const std::string& path);
-inline FileTargetHook FOPENTARGETHOOK = nullptr;
-
 // Where a missing "dub8" goes: the shell installs its font-failure path
 // here. Without one a missing font raises run-time error 53.
 using DialogFontHook = void (*)();
-inline DialogFontHook BADFONTHOOK = nullptr;
+#define FILEDLG_HOOKS(FIELD, ARRAY)                 \
+    FIELD(FileTargetHook, FOPENTARGETHOOK, nullptr) \
+    FIELD(DialogFontHook, BADFONTHOOK, nullptr)
+
+FILEDLG_HOOKS(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+
+inline void RESETFILEDLGHOOKS() {
+    FILEDLG_HOOKS(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
+}
+RECORD_ENROL(FILEDLG_HOOKS, RESETFILEDLGHOOKS);
 // Makes "dub8" the current font, or calls BADFONTHOOK.
 void DIALOGDUB8();

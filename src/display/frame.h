@@ -44,8 +44,9 @@ FRAME_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
 
 // Puts the frame record back to its initial values above. Tests call it first.
 inline void RESETFRAME() {
-    FRAME_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
+    FRAME_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
 }
+RECORD_ENROL(FRAME_RECORD, RESETFRAME);
 
 // View (X1, Y1)-(X2, Y2) in pixels relative to the drawing window's client
 // area; resets the window to the identity (one world unit = one pixel, y up,

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/record.h"
+
 namespace pc::detail {
 
 // Host folder that stands for C:\ ("/" or $MODALIS_ROOT without a trailing slash).
@@ -78,9 +80,18 @@ inline int (*SYNC_TO_DISK)(int fd) = ::fsync;
 // How long a folder must have stood unchanged before a read of it for the
 // file chooser's listing of it to be kept (list_folder): longer than the
 // tick of any file system's folder times that it trusts. Tests shorten it.
-inline long long FOLDER_SETTLE_NS = 2'000'000'000;
-// Folders list_folder has read, as opposed to answered from a kept listing.
-inline unsigned long FOLDER_READS = 0;
+// FOLDER_READS: folders list_folder has read, as opposed to answered from a
+// kept listing.
+#define FOLDERS_RECORD(FIELD, ARRAY)                           \
+    FIELD(long long, FOLDER_SETTLE_NS, 2'000'000'000) /* ns */ \
+    FIELD(unsigned long, FOLDER_READS, 0)
+
+FOLDERS_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+
+inline void RESETFOLDERS() {
+    FOLDERS_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
+}
+RECORD_ENROL(FOLDERS_RECORD, RESETFOLDERS);
 // Whether list_folder keeps listings of the host folder `host` at all: its
 // file system is a local one whose folder times it trusts (none in the
 // browser build). Elsewhere (a container's overlay, a network share) every

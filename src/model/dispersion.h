@@ -18,6 +18,7 @@ struct DISPCURVE {
     double KC = 0;               // rad/m
     std::vector<int16_t> L;      // cavity: the l of each resonance on the curve
     std::vector<double> FR;      // and its frequency, Hz
+    bool operator==(const DISPCURVE&) const = default;
 };
 
 // The wave number of the filling at f: 2 pi f sqrt(MU EPS), rad/m.

@@ -4,8 +4,20 @@
 
 #include <string>
 
-inline std::string UNITS = " ";  // prefix chosen by the last GETUNITS (" T", " G", " M", " k", " ",
-                                 // " p", " u", " m", " c")
+#include "base/record.h"
+
+// clang-format off
+#define UNITS_RECORD(FIELD, ARRAY) \
+    FIELD(std::string, UNITS, " ") /* prefix chosen by the last GETUNITS (" T", " G", " M", " k", " ", " p", " u", " m", " c") */
+// clang-format on
+
+UNITS_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+
+// UNITS back to " " (RESETPARAMS does it too).
+inline void RESETUNITS() {
+    UNITS_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
+}
+RECORD_ENROL(UNITS_RECORD, RESETUNITS);
 
 // Cutoff (waveguide) or resonant (cavity) frequency of the current mode:
 // sets the wave numbers, FC, LAMBDAC (rectangular), SM or XM, XC, XMN

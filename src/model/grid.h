@@ -13,6 +13,7 @@
 template <class T>
 class Grid2 {
 public:
+    bool operator==(const Grid2&) const = default;
     Grid2() { REDIM(1, 1); }
     Grid2(int ub1, int ub2) { REDIM(ub1, ub2); }
 

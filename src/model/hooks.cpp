@@ -27,12 +27,3 @@ void STEPBAR() {
 void CLEARBAR() {
     if (CLEARBARHOOK) CLEARBARHOOK();
 }
-
-void RESETHOOKS() {
-    MODELWARNHOOK = nullptr;
-    STARTBARHOOK = nullptr;
-    STEPBARHOOK = nullptr;
-    CLEARBARHOOK = nullptr;
-    IROTATE = 0;
-    MODELWARNCOUNT = 0;
-}

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/record.h"
+
 // Shows the message lines of a model warning and returns when the user has
 // acknowledged it; the computation then continues.
 using ModelWarningHook = void (*)(const std::vector<std::string>& lines);
@@ -15,14 +17,17 @@ using ModelWarningHook = void (*)(const std::vector<std::string>& lines);
 // IROTATE), clear (erase the strip).
 using ModelBarHook = void (*)();
 
-inline ModelWarningHook MODELWARNHOOK = nullptr;  // nullptr: print to stderr
-inline ModelBarHook STARTBARHOOK = nullptr;       // nullptr: no bar
-inline ModelBarHook STEPBARHOOK = nullptr;
-inline ModelBarHook CLEARBARHOOK = nullptr;
+// clang-format off
+#define HOOKS_RECORD(FIELD, ARRAY)                                                      \
+    FIELD(ModelWarningHook, MODELWARNHOOK, nullptr) /* nullptr: print to stderr */       \
+    FIELD(ModelBarHook, STARTBARHOOK, nullptr)      /* nullptr: no bar */                \
+    FIELD(ModelBarHook, STEPBARHOOK, nullptr)                                            \
+    FIELD(ModelBarHook, CLEARBARHOOK, nullptr)                                           \
+    FIELD(int16_t, IROTATE, 0)         /* progress-bar step counter, 0..NY */            \
+    FIELD(int32_t, MODELWARNCOUNT, 0)  /* warnings issued since the last reset (for tests and batch runs) */
+// clang-format on
 
-inline int16_t IROTATE = 0;  // progress-bar step counter, 0..NY; default 0
-inline int32_t MODELWARNCOUNT =
-    0;  // warnings issued since the last reset (for tests and batch runs)
+HOOKS_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
 
 // Issues a warning through MODELWARNHOOK (or stderr) and returns.
 void MODELWARN(const std::vector<std::string>& lines);
@@ -35,4 +40,7 @@ void STEPBAR();
 void CLEARBAR();
 
 // Back to the defaults: no hooks, IROTATE = 0, MODELWARNCOUNT = 0.
-void RESETHOOKS();
+inline void RESETHOOKS() {
+    HOOKS_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
+}
+RECORD_ENROL(HOOKS_RECORD, RESETHOOKS);

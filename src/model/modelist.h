@@ -39,6 +39,7 @@ struct MODEROW {
     float fc = 0.0f;          // cutoff or resonant frequency, Hz (as CUTOFF sets FC)
     bool propagates = false;  // waveguide: F > fc; cavity: false
     bool degenerate = false;  // a neighbour's frequency agrees within 1E-6 relative
+    bool operator==(const MODEROW&) const = default;
 };
 
 // Relative agreement of two frequencies that marks modes as degenerate.

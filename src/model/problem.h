@@ -10,17 +10,26 @@
 #include "records/params.h"
 
 // ---- Field grids (bounds 0..NX by 0..NY, index 0 unused) ------------------
-inline Grid2<float> EX;  // horizontal in-plane E, normalised to |E| <= 1
-inline Grid2<float> EY;  // vertical in-plane E
-inline Grid2<float> HX;  // horizontal in-plane H, normalised to |H| <= 1
-inline Grid2<float> HY;  // vertical in-plane H
-// The components normal to the plane, along h x v of the plot's horizontal
-// and vertical axes (out of the plane, towards the viewer), normalised as
-// the in-plane ones. A data file holds none: loading one leaves them 0.
-inline Grid2<float> EN;                         // normal E
-inline Grid2<float> HN;                         // normal H
-inline Grid2<int16_t> PAINTQUAD;                // -1 inside the cross-section, 0 outside
-inline std::vector<float> FIELDVALUE(2, 0.0f);  // sampling scratch, bounds 0..1
+using FieldGrid = Grid2<float>;
+using InsideGrid = Grid2<int16_t>;
+using SampleScratch = std::vector<float>;
+// EN, HN: the components normal to the plane, along h x v of the plot's
+// horizontal and vertical axes (out of the plane, towards the viewer),
+// normalised as the in-plane ones. A data file holds none: loading one
+// leaves them 0.
+// clang-format off
+#define GRIDS_RECORD(FIELD, ARRAY)                                                        \
+    FIELD(FieldGrid, EX, FieldGrid(1, 1))      /* horizontal in-plane E, normalised to |E| <= 1 */ \
+    FIELD(FieldGrid, EY, FieldGrid(1, 1))      /* vertical in-plane E */                  \
+    FIELD(FieldGrid, HX, FieldGrid(1, 1))      /* horizontal in-plane H, normalised to |H| <= 1 */ \
+    FIELD(FieldGrid, HY, FieldGrid(1, 1))      /* vertical in-plane H */                  \
+    FIELD(FieldGrid, EN, FieldGrid(1, 1))      /* normal E */                             \
+    FIELD(FieldGrid, HN, FieldGrid(1, 1))      /* normal H */                             \
+    FIELD(InsideGrid, PAINTQUAD, InsideGrid(1, 1)) /* -1 inside the cross-section, 0 outside */ \
+    FIELD(SampleScratch, FIELDVALUE, SampleScratch(2, 0.0f)) /* sampling scratch, bounds 0..1 */
+// clang-format on
+
+GRIDS_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
 
 // Loads the defaults of the current CTYPE from its row of the geometry table
 // (blank cells leave fields unchanged). Always NDIM = 60, SKIPXPTS = SKIPYPTS = 5, TM selected.
@@ -56,3 +65,5 @@ bool FILLINGISVACUUM();
 // HFIELD too (records/loop.h), the grids to 0..1 by 0..1, UNITS to " ", and
 // runs INITCONSTANTS. Tests call it first.
 void RESETPARAMS();
+RECORD_ENROL(PARAMS_RECORD, RESETPARAMS);
+RECORD_ENROL(GRIDS_RECORD, RESETPARAMS);

@@ -8,14 +8,16 @@
 // property here. Each backend is one file (headless.cpp; sdl.cpp, or web.cpp
 // in the browser build) that implements `Backend`, reports the keys struck
 // through the key table (keys.h), puts the shared state of inputstate.h and
-// displaystate.h in the condition its rules promise, and makes itself active
+// framebufferstate.h in the condition its rules promise, and makes itself active
 // once, in its start routine (`activate`). The window backend of a build
 // defines start_window and finish_run (backend.h). Adding a backend is one
 // more such file and its line in CMakeLists.txt.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "base/record.h"
 #include "platform/backend.h"
 
 namespace pc::detail {
@@ -64,9 +66,26 @@ public:
 
 Backend& headless_backend();
 
-// The active backend; null means the headless one, which is active until a
-// start routine makes another one active.
-inline Backend* ACTIVE_BACKEND = nullptr;
+// ACTIVE_BACKEND: the active backend; null means the headless one, which is
+// active until a start routine makes another one active. DISPLAY_USABLE:
+// the active backend can show 640 x 480 x 16 (headless yes); DISPLAY_REASON
+// why not, when it cannot.
+// clang-format off
+#define BACKEND_STATE(FIELD, ARRAY)                     \
+    FIELD(Backend*, ACTIVE_BACKEND, nullptr)              \
+    FIELD(bool, DISPLAY_USABLE, true)                     \
+    FIELD(std::string, DISPLAY_REASON, std::string())
+// clang-format on
+
+BACKEND_STATE(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+
+// The headless backend active again, as at start-up (what start opened is
+// closed).
+inline void RESETBACKEND() {
+    if (ACTIVE_BACKEND) ACTIVE_BACKEND->stop();
+    BACKEND_STATE(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
+}
+RECORD_ENROL(BACKEND_STATE, RESETBACKEND);
 
 inline Backend& backend() {
     return ACTIVE_BACKEND ? *ACTIVE_BACKEND : headless_backend();

@@ -18,6 +18,7 @@ inline constexpr int SCREEN_H = 480;
 
 struct Rgb6 {
     uint8_t r = 0, g = 0, b = 0;  // 0..63 each
+    bool operator==(const Rgb6&) const = default;
 };
 
 // --- modes ------------------------------------------------------------------
@@ -79,6 +80,7 @@ void hspan(int x1, int x2, int y, int colour);
 struct ScreenArea {
     int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
     std::vector<uint8_t> pixels;
+    bool operator==(const ScreenArea&) const = default;
 };
 ScreenArea save_area(int x1, int y1, int x2, int y2);
 void restore_area(const ScreenArea& area);

@@ -40,6 +40,7 @@ inline constexpr int CTRL_ALT_F9 = 112;  // as the program tests it: 112 with Ct
 struct Key {
     int ch = 0;    // character code 1..255, or 0 for an extended key
     int scan = 0;  // scan code of an extended key (when ch == 0)
+    bool operator==(const Key&) const = default;
 };
 
 // Key-waiting test (also takes in pending events).

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "base/record.h"
 #include "platform/backend.h"
 #include "platform/backends.h"
 #include "platform/framebuffer.h"
@@ -17,40 +18,52 @@ namespace pc::detail {
 struct QueuedKey {
     Key key;
     int mods = 0;  // SHIFT_* bits (without the lock bits)
+    bool operator==(const QueuedKey&) const = default;
 };
 
-// --- mouse driver ---------------------------------------------------------------------
-inline int MOUSE_X =
-    SCREEN_W / 2;  // pointer column, MOUSE_MINX..MOUSE_MAXX; reset centres it (320)
-inline int MOUSE_Y = SCREEN_H / 2;  // pointer row, MOUSE_MINY..MOUSE_MAXY; reset centres it (240)
-inline int MOUSE_BUTTONS = 0;       // bit 0 left, bit 1 right; default 0
-inline int MOUSE_COUNTER = -1;      // show counter, at most 0; shown when 0; default -1 (hidden)
-inline int MOUSE_MINX = 0;          // horizontal limit, pixels 0..639; default 0
-inline int MOUSE_MAXX = SCREEN_W - 1;  // horizontal limit, pixels 0..639; default 639
-inline int MOUSE_MINY = 0;             // vertical limit, pixels 0..479; default 0
-inline int MOUSE_MAXY = SCREEN_H - 1;  // vertical limit, pixels 0..479; default 479
-inline uint64_t POINTER_VERSION = 0;   // grows when position or visibility change (for the overlay)
+using KeyQueue = std::deque<QueuedKey>;
 
-// --- keyboard ---------------------------------------------------------------------------
-inline std::deque<QueuedKey> KEYBUF;  // type-ahead buffer; default empty
-inline int HELD_MODS = 0;             // headless: SHIFT_* bits of the key read last; default 0
-inline int LOCKS = 0;                 // lock bits (SHIFT_INSERT_LOCK); default 0
-inline int HOLD_POLLS = 0;  // headless: polls held back since a key was last read; default 0
+// Mouse driver: MOUSE_X, MOUSE_Y within the limits MOUSE_MINX..MOUSE_MAXX,
+// MOUSE_MINY..MOUSE_MAXY (reset centres the pointer, 320, 240); the show
+// counter is at most 0, the pointer shown at 0. The headless clock counts
+// ten-thousandths of a tick (18.2 ticks a second, so one millisecond is 182
+// units).
+// clang-format off
+#define INPUT_STATE(FIELD, ARRAY)                                                                    \
+    /* ---- mouse driver */                                                                          \
+    FIELD(int, MOUSE_X, SCREEN_W / 2)       /* pointer column */                                      \
+    FIELD(int, MOUSE_Y, SCREEN_H / 2)       /* pointer row */                                         \
+    FIELD(int, MOUSE_BUTTONS, 0)            /* bit 0 left, bit 1 right */                             \
+    FIELD(int, MOUSE_COUNTER, -1)           /* show counter; -1 hidden */                             \
+    FIELD(int, MOUSE_MINX, 0)               /* horizontal limit, pixels 0..639 */                     \
+    FIELD(int, MOUSE_MAXX, SCREEN_W - 1)                                                              \
+    FIELD(int, MOUSE_MINY, 0)               /* vertical limit, pixels 0..479 */                       \
+    FIELD(int, MOUSE_MAXY, SCREEN_H - 1)                                                              \
+    FIELD(uint64_t, POINTER_VERSION, 0)     /* grows when position or visibility change (for the overlay) */ \
+    /* ---- keyboard */                                                                              \
+    FIELD(KeyQueue, KEYBUF, KeyQueue())     /* type-ahead buffer */                                   \
+    FIELD(int, HELD_MODS, 0)                /* headless: SHIFT_* bits of the key read last */         \
+    FIELD(int, LOCKS, 0)                    /* lock bits (SHIFT_INSERT_LOCK) */                       \
+    FIELD(int, HOLD_POLLS, 0)               /* headless: polls held back since a key was last read */ \
+    /* ---- beeper and clock */                                                                      \
+    FIELD(int, BEEPS, 0)                    /* beeps since start or reset */                          \
+    FIELD(uint64_t, VCLOCK_UNITS, 0)        /* headless clock */                                      \
+    FIELD(uint32_t, POLL_COUNT, 0)          /* headless polls since reset */                          \
+    FIELD(bool, PACED, false)               /* polls take in what is pending without sleeping (set_paced) */
+// clang-format on
 
-// --- beeper and clock -------------------------------------------------------------------
-inline int BEEPS = 0;  // beeps since start or reset; default 0
-// Headless clock in ten-thousandths of a tick (18.2 ticks a second, so one
-// millisecond is 182 units); default 0.
-inline uint64_t VCLOCK_UNITS = 0;
+INPUT_STATE(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+
+inline void RESETINPUT() {
+    INPUT_STATE(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
+}
+RECORD_ENROL(INPUT_STATE, RESETINPUT);
+
 inline constexpr uint64_t UNITS_PER_TICK = 10000;
 inline constexpr uint64_t UNITS_PER_MS = 182;
 // The headless clock also gains one tick every POLLS_PER_TICK polls, so that
 // loops that wait for the clock while polling come to an end.
 inline constexpr uint32_t POLLS_PER_TICK = 8;
-inline uint32_t POLL_COUNT = 0;  // headless polls since reset; default 0
-
-// Polls take in what is pending without sleeping (set_paced); default false.
-inline bool PACED = false;
 
 void clip_mouse();  // keeps MOUSE_X/MOUSE_Y inside the limits
 

@@ -31,7 +31,7 @@ bool is_cavity() {
 }  // namespace
 
 void RESETBOUNDARY() {
-    clear_table();
+    BOUNDARY_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
 }
 
 void INCLINEDBOUNDARY() {

@@ -11,16 +11,26 @@
 // Coordinates are world coordinates of the field plot, metres.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "base/record.h"
 
 inline constexpr int BOLINEFIELDS = 6;  // fields 0..6, 1..5 used
 inline constexpr int BOLINEMAX = 20;    // lines 0..20, 1..20 used
-inline float BOLINES[BOLINEFIELDS + 1][BOLINEMAX + 1] =
-    {};                        // the table, world units (m, rad); default all 0
-inline int16_t BDRYLINES = 0;  // lines in use, 0..20; default 0
+using BoundaryLine = std::array<float, BOLINEMAX + 1>;
+using BoundaryTable = std::array<BoundaryLine, BOLINEFIELDS + 1>;
+// clang-format off
+#define BOUNDARY_RECORD(FIELD, ARRAY)                                             \
+    FIELD(BoundaryTable, BOLINES, BoundaryTable{}) /* the table, world units (m, rad); all 0 */ \
+    FIELD(int16_t, BDRYLINES, 0)                   /* lines in use, 0..20 */
+// clang-format on
+
+BOUNDARY_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
 
 // Empties the table. Tests call it first.
 void RESETBOUNDARY();
+RECORD_ENROL(BOUNDARY_RECORD, RESETBOUNDARY);
 
 // Fills the table for the current geometry (CTYPE), structure (KVT) and plane
 // (CUT1..CUT3), from AX, BY, ACM, BCM and SPHI0D.

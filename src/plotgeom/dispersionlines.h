@@ -28,6 +28,7 @@ struct DISPDESC {
     double KMAX = 1;     // the wave number of the filling at the ceiling, rad/m
     double CEILING = 1;  // Hz
     double KC = 0;       // the current mode's kc
+    bool operator==(const DISPDESC&) const = default;
 };
 
 // The diagram of the chart's modes at operating frequency f.

@@ -16,7 +16,7 @@
 
 // ---- Glyphs of the special characters, and the text colour ------------------
 // clang-format off
-#define LEGEND_RECORD(FIELD)                                                       \
+#define LEGEND_RECORD(FIELD, ARRAY)                                                       \
     FIELD(std::string, SMALLPHICHR, std::string(1, static_cast<char>(106)))   /* phi in the screen symbol font ("j"); fixed */ \
     FIELD(std::string, NOTCHR, std::string(1, static_cast<char>(66)))         /* subscript nought in the screen mathematics font ("B"); fixed */ \
     FIELD(std::string, DEGREECHR, std::string(1, static_cast<char>(69)))      /* degree sign in the screen mathematics font ("E"); fixed */ \
@@ -27,10 +27,13 @@
     /* end of the record */
 // clang-format on
 
-LEGEND_RECORD(RECORD_DEFINE)
+LEGEND_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
 
 // Puts the values above back to their initial values. Tests call it first.
-inline void RESETLEGEND(){LEGEND_RECORD(RECORD_ASSIGN)}
+inline void RESETLEGEND() {
+    LEGEND_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
+}
+RECORD_ENROL(LEGEND_RECORD, RESETLEGEND);
 
 // ---- Number texts ---------------------------------------------------------------
 // The last min(w, length) characters of the integer's text (leading blank for

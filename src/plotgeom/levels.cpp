@@ -2,12 +2,7 @@
 
 #include <cmath>
 
-void RESETLEVELS() {
-    LEVELS_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
-    for (int k = 1; k <= 10; ++k)
-        RMINMAG[k] = static_cast<float>(std::pow(10.0, MINMAGDB[k] / 20.0));
-    MINMAG = static_cast<float>(std::pow(10.0, MINMAGDB[10] / 20.0));
-}
+void RESETLEVELS(){LEVELS_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)}
 
 int16_t NORMLEVEL(float normal) {
     const float m = std::fabs(normal);

@@ -11,29 +11,38 @@
 // deficiencies, where the standard one's -1 and -15 dB run together.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "base/record.h"
+
+// The magnitude ratio of a level in dB, 10^(db/20), as a 32-bit float.
+inline float LEVELRATIO(float db) {
+    return static_cast<float>(std::pow(10.0, db / 20.0));
+}
 
 #define LEVELS_RECORD(FIELD, ARRAY)                                                             \
     ARRAY(float, MINMAGDB, 11,                                                                  \
           {0, -1, -3, -5, -10, -15, -20, -25, -35, -45,                                         \
            -55}) /* thresholds in dB, 1..10 used, descending; fixed */                          \
     ARRAY(float, RMINMAG, 11,                                                                   \
-          {}) /* 10^(MINMAGDB/20), 1..10 used, 0.891 .. 0.00178; derived by RESETLEVELS */      \
+          {0, LEVELRATIO(-1), LEVELRATIO(-3), LEVELRATIO(-5), LEVELRATIO(-10), LEVELRATIO(-15), \
+           LEVELRATIO(-20), LEVELRATIO(-25), LEVELRATIO(-35), LEVELRATIO(-45),                  \
+           LEVELRATIO(-55)}) /* 10^(MINMAGDB/20), 1..10 used, 0.891 .. 0.00178 */               \
     ARRAY(int16_t, MAGCOLOR, 11,                                                                \
           {0, 6, 5, 4, 13, 12, 11, 10, 9, 8,                                                    \
-           7})                 /* level colours of the scale in force; the standard at start */ \
-    FIELD(float, MINMAG, 0.0f) /* smallest magnitude that gets an arrow, 10^(MINMAGDB(10)/20);  \
-                                  derived by RESETLEVELS */                                     \
-    FIELD(int16_t, SCALE, 1)   /* colour scale in force: 1 standard, 2 ordered (SETSCALE) */    \
+           7}) /* level colours of the scale in force; the standard at start */                 \
+    FIELD(float, MINMAG, LEVELRATIO(-55)) /* smallest magnitude that gets an arrow,             \
+                                             10^(MINMAGDB(10)/20) */                            \
+    FIELD(int16_t, SCALE, 1) /* colour scale in force: 1 standard, 2 ordered (SETSCALE) */      \
     /* end of the record */
 
 LEVELS_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
 
-// Puts the tables back to their values above and derives RMINMAG and MINMAG
-// from MINMAGDB. Called at start-up; tests call it first.
+// Puts the tables back to their values above (RMINMAG and MINMAG derived
+// from the thresholds of MINMAGDB). Called at start-up; tests call it first.
 void RESETLEVELS();
+RECORD_ENROL(LEVELS_RECORD, RESETLEVELS);
 
 // The level colours of the two scales, levels 1..10 (element 0 unused):
 // standard Dark Red, Red, Light Red, Yellow, Dark Green, Green, Light Green,

@@ -25,6 +25,7 @@ struct CHARTITEM {
     float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
     int16_t COLOUR = 0;  // palette index (the plot colour roles)
     std::string TEXT;
+    bool operator==(const CHARTITEM&) const = default;
 };
 
 struct CHARTDESC {
@@ -32,6 +33,7 @@ struct CHARTDESC {
     float WY1 = -0.5f, WY2 = 12;  // world y of the bottom and top edges
     float AXISEND = 1;            // world x of the axis end: the ceiling (Hz)
     std::vector<CHARTITEM> ITEMS;
+    bool operator==(const CHARTDESC&) const = default;
 };
 
 // Heights of the mode lines by type, so that degenerate modes of two types

@@ -35,14 +35,16 @@ enum class PsOpen { Opened, Named, Cancelled };
 enum class PageFormat { EPS, SVG };
 using PsOpenHook = PsOpen (*)(std::string& name, PageFormat& format);
 // clang-format off
-#define PSOUTPUT_RECORD(FIELD)                                                      \
+#define PSOUTPUT_RECORD(FIELD, ARRAY)                                                      \
     FIELD(PsOpenHook, PROPENHOOK, nullptr)         /* installed by the shell; none at first */ \
     FIELD(std::string, PRFILENAME, "MODALIS.EPS")  /* file written when no hook is installed */ \
     FIELD(PageFormat, PRFORMAT, PageFormat::EPS)   /* format of the next page, unless the hook chooses */ \
     /* end of the record */
 // clang-format on
 
-PSOUTPUT_RECORD(RECORD_DEFINE)
+PSOUTPUT_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+RECORD_ENROL(PSWRITER_RECORD, RESETPOSTSCRIPT);
+RECORD_ENROL(PSOUTPUT_RECORD, RESETPOSTSCRIPT);
 
 // Whether a file name asks for the SVG page: it ends in ".svg", in any case.
 bool ISSVGNAME(const std::string& name);

@@ -96,12 +96,12 @@ inline constexpr int16_t CMDDISPERSION = 11;   // the dispersion diagram
     FIELD(uint8_t, NFILES, 0)                                                            \
     /* Number of directory entries ("..", then the subdirectories), 0..NFILES. */        \
     FIELD(uint8_t, NDIRS, 0)                                                             \
-    FIELD_CHOICE_RECORD(FIELD)
+    FIELD_CHOICE_RECORD(FIELD, ARRAY)
 
 // Which field a plot or printout shows; exactly one is true while drawing.
 // The problem-parameter reset (RESETPARAMS) puts these back too.
 // clang-format off
-#define FIELD_CHOICE_RECORD(FIELD)                                                \
+#define FIELD_CHOICE_RECORD(FIELD, ARRAY)                                                \
     FIELD(int16_t, EFIELD, -1) /* -1 the electric field is shown, 0 not */        \
     FIELD(int16_t, HFIELD, 0)  /* -1 the magnetic field is shown, 0 not */
 // clang-format on
@@ -110,5 +110,6 @@ LOOP_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
 
 // Puts every value above back to its initial value (tests call it first).
 inline void RESETLOOP() {
-    LOOP_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
+    LOOP_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
 }
+RECORD_ENROL(LOOP_RECORD, RESETLOOP);

@@ -10,7 +10,7 @@
 #include "base/record.h"
 
 // clang-format off
-#define PARAMFIELDS_RECORD(FIELD) \
+#define PARAMFIELDS_RECORD(FIELD, ARRAY) \
     FIELD(int16_t, EFM, 0)           /* mode index m, 0..16 */ \
     FIELD(int16_t, EFP, 0)           /* mode index p, 0..16 */ \
     FIELD(int16_t, EFNM, 0)          /* mode index n, 0..16 */ \
@@ -30,9 +30,10 @@
     /* end of the record */
 // clang-format on
 
-PARAMFIELDS_RECORD(RECORD_DEFINE)
+PARAMFIELDS_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
 
 // Sets every field number to 0 (tests call it first).
 inline void RESETPARAMFIELDS() {
-    PARAMFIELDS_RECORD(RECORD_ASSIGN)
+    PARAMFIELDS_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
 }
+RECORD_ENROL(PARAMFIELDS_RECORD, RESETPARAMFIELDS);

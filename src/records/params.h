@@ -10,16 +10,18 @@
 // Selection variables hold 2 = selected, 1 = not selected.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "base/record.h"
 
 // Each entry: type, name, initial value (the value RESETPARAMS gives), then
-// range, unit and meaning. The constants start at their literal values;
-// INITCONSTANTS recomputes them in their fixed order at start-up and on reset.
+// range, unit and meaning. The constants start at the values INITCONSTANTS
+// computes in its fixed order at start-up and on reset (written as it
+// computes them where the rounded float differs from the literal).
 // clang-format off
-#define PARAMS_RECORD(FIELD) \
+#define PARAMS_RECORD(FIELD, ARRAY) \
     /* ---- Structure selection */             \
     FIELD(uint8_t, CTYPE, 0)                   /* geometry kind 0..8 (0 none chosen, 1 plates, 2 rect, 3 circ, 4 coax, 5 sector, 6 sector+core, 7 circ+baffle, 8 coax+baffle) */ \
     FIELD(std::string, KVT, "WG")              /* "WG" waveguide or "CV" cavity */ \
@@ -98,17 +100,17 @@
     FIELD(float, DTR, 0.0174532925f)           /* PI/180, degrees to radians */ \
     FIELD(float, RTD, 57.2957795f)             /* 1/DTR, radians to degrees */ \
     FIELD(float, TPI, 6.28318531f)             /* 2 PI */ \
-    FIELD(float, U0, 1.25663706e-6f)           /* PI 4E-7, permeability of free space, H/m */ \
+    FIELD(float, U0, PI * 4.0f * 1E-7f)        /* PI 4E-7, permeability of free space, H/m */ \
     FIELD(float, EPS0, 8.854187818e-12f)       /* permittivity of free space, F/m */ \
     FIELD(float, MUR, 1.0f)                    /* relative permeability of the filling */ \
     FIELD(float, EPSR, 1.0f)                   /* relative permittivity of the filling */ \
-    FIELD(float, MU, 1.25663706e-6f)           /* U0 MUR, H/m */ \
+    FIELD(float, MU, U0 * MUR)                 /* U0 MUR, H/m */ \
     FIELD(float, EPS, 8.854187818e-12f)        /* EPS0 EPSR, F/m */ \
     FIELD(float, ETA0, 376.730313f)            /* sqrt(U0/EPS0), ohm */ \
-    FIELD(float, SQEU, 3.33564095e-9f)         /* sqrt(MU EPS), s/m */ \
+    FIELD(float, SQEU, std::sqrt(MU * EPS))    /* sqrt(MU EPS), s/m */ \
     FIELD(float, LIGHTSPEED, 2.997924574e8f)   /* m/s */ \
     FIELD(float, V, 2.997924574e8f)            /* phase velocity of the filling (LIGHTSPEED), m/s */ \
     /* end of the record */
 // clang-format on
 
-PARAMS_RECORD(RECORD_DEFINE)
+PARAMS_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)

@@ -25,7 +25,7 @@ using FlagList = std::vector<int16_t>;
 // ---- Colour roles of windows, buttons, edit fields, text panels and message
 // boxes, shared by the dialogs, the plots and the screens.
 // clang-format off
-#define WINDOW_COLOURS(FIELD)                                                     \
+#define WINDOW_COLOURS(FIELD, ARRAY)                                                     \
     FIELD(int16_t, LIGHTCOLOR, 7)   /* window highlight edge (Light Blue) */      \
     FIELD(int16_t, DARKCOLOR, 9)    /* window shadow edge (Dark Blue) */          \
     FIELD(int16_t, BORDERCOLOR, 3)  /* window and list-box border (Dark Gray) */  \
@@ -43,7 +43,7 @@ using FlagList = std::vector<int16_t>;
 // The three roles that the plots share with the windows; both colour resets
 // put them back.
 // clang-format off
-#define SHARED_COLOURS(FIELD)                                                     \
+#define SHARED_COLOURS(FIELD, ARRAY)                                                     \
     FIELD(int16_t, TEXTCOLOR, 15)   /* ordinary text: legend labels, box outlines (White) */ \
     FIELD(int16_t, TEXTBACK, 3)     /* text panels, the empty progress bar (Dark Gray) */ \
     FIELD(int16_t, BACKCOLOR, 8)    /* window background, the cleared progress bar (Blue) */
@@ -51,7 +51,7 @@ using FlagList = std::vector<int16_t>;
 
 // ---- Field plots and geometry pictures.
 // clang-format off
-#define PLOT_COLOURS(FIELD)                                                       \
+#define PLOT_COLOURS(FIELD, ARRAY)                                                       \
     FIELD(int16_t, PTYPE, 1)           /* plot type: 1 vector, 2 vector and contour, 3 contour */ \
     FIELD(int16_t, CONTOUR, 1)         /* what the cells show: 1 in-plane magnitude, 2 signed normal component, 3 total magnitude */ \
     FIELD(int16_t, BDCOL, 3)           /* outline of the walls in the field plots (Dark Gray) */ \
@@ -69,7 +69,7 @@ using FlagList = std::vector<int16_t>;
 // ---- Printing: colour or grey PostScript. The writer's reset
 // (RESETPOSTSCRIPT) puts it back.
 // clang-format off
-#define PRINT_PREFS(FIELD)                                                        \
+#define PRINT_PREFS(FIELD, ARRAY)                                                        \
     FIELD(int16_t, ISCOLOR, -1)  /* non-zero colour output, 0 grey output */
 // clang-format on
 
@@ -79,7 +79,7 @@ using FlagList = std::vector<int16_t>;
 // choice); any other entry names a device or file that the PostScript writer
 // opens.
 // clang-format off
-#define PORT_LIST(FIELD)                                                          \
+#define PORT_LIST(FIELD, ARRAY)                                                          \
     FIELD(int16_t, NPORTS, 0)            /* number of entries, 0..32767 */        \
     FIELD(TextList, PORTLIST, TextList(2)) /* entries 1..NPORTS */
 // clang-format on
@@ -88,7 +88,7 @@ using FlagList = std::vector<int16_t>;
 // chosen indices and completes PORT into the device string that the
 // PostScript writer opens ("COM1:9600,N,8,1" plus option codes).
 // clang-format off
-#define SERIAL_PREFS(FIELD)                                                       \
+#define SERIAL_PREFS(FIELD, ARRAY)                                                       \
     /* Chosen output destination ("FILE", "LPT1", "COM1:9600,N,8,1", ...). */    \
     FIELD(std::string, PORT, std::string())                                       \
     /* Baud-rate labels ("300" .. "19200"), count 0..32767 and chosen index       \
@@ -126,24 +126,35 @@ using FlagList = std::vector<int16_t>;
     FIELD(FlagList, NOPTION, FlagList(2))
 // clang-format on
 
-WINDOW_COLOURS(RECORD_DEFINE)
-SHARED_COLOURS(RECORD_DEFINE)
-PLOT_COLOURS(RECORD_DEFINE)
-PRINT_PREFS(RECORD_DEFINE)
-PORT_LIST(RECORD_DEFINE)
-SERIAL_PREFS(RECORD_DEFINE)
+WINDOW_COLOURS(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+SHARED_COLOURS(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+PLOT_COLOURS(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+PRINT_PREFS(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+PORT_LIST(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+SERIAL_PREFS(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
 
 // The resets put the fields back to their start-up values above (tests call
 // them first; the colour-role assignment of start-up starts from them).
 inline void RESETWINDOWCOLOURS() {
-    WINDOW_COLOURS(RECORD_ASSIGN) SHARED_COLOURS(RECORD_ASSIGN)
+    WINDOW_COLOURS(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
+    SHARED_COLOURS(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
 }
 inline void RESETPLOTCOLOURS() {
-    PLOT_COLOURS(RECORD_ASSIGN) SHARED_COLOURS(RECORD_ASSIGN)
+    PLOT_COLOURS(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
+    SHARED_COLOURS(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
 }
 inline void RESETPORTLIST() {
-    PORT_LIST(RECORD_ASSIGN)
+    PORT_LIST(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
 }
 inline void RESETSERIALPREFS() {
-    SERIAL_PREFS(RECORD_ASSIGN)
+    SERIAL_PREFS(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
 }
+inline void RESETPRINTPREFS() {
+    PRINT_PREFS(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
+}
+RECORD_ENROL(WINDOW_COLOURS, RESETWINDOWCOLOURS);
+RECORD_ENROL(SHARED_COLOURS, RESETWINDOWCOLOURS);
+RECORD_ENROL(PLOT_COLOURS, RESETPLOTCOLOURS);
+RECORD_ENROL(PRINT_PREFS, RESETPRINTPREFS);
+RECORD_ENROL(PORT_LIST, RESETPORTLIST);
+RECORD_ENROL(SERIAL_PREFS, RESETSERIALPREFS);

@@ -13,7 +13,7 @@
 #include "records/prefs.h"  // ISCOLOR, the colour or grey choice of the preferences
 
 // clang-format off
-#define PSWRITER_RECORD(FIELD) \
+#define PSWRITER_RECORD(FIELD, ARRAY) \
     /* ---- Output choice and document state */ \
     FIELD(int16_t, PRDUMP, 0)            /* -1 while a document is open, 0 otherwise */ \
     /* ---- Drawing space and bounding box */ \
@@ -25,8 +25,8 @@
     FIELD(int16_t, YY1, 216)             /* bounding box bottom, points (DPI * 3) */ \
     FIELD(int16_t, XX2, 504)             /* bounding box right, points (DPI * 7) */ \
     FIELD(int16_t, YY2, 648)             /* bounding box top, points (DPI * 9) */ \
-    FIELD(std::string, BOUNDBOX, std::string()) /* bounding-box comment of the one-field page, built by BOUNDINGBOX() */ \
-    FIELD(std::string, BOUNDBOX2, std::string()) /* bounding-box comment of the two-field page (72 72 504 720), built by BOUNDINGBOX() */ \
+    FIELD(std::string, BOUNDBOX, "%%BoundingBox:   72  216  504  648") /* bounding-box comment of the one-field page, as BOUNDINGBOX() builds it */ \
+    FIELD(std::string, BOUNDBOX2, "%%BoundingBox:   72  72  504  720") /* bounding-box comment of the two-field page, as BOUNDINGBOX() builds it */ \
     FIELD(int16_t, PRPAGEKIND, 1)        /* page being written: 1 one field, 2 both fields (chooses the bounding box) */ \
     /* ---- Page viewport (device units, 10 x the page units given to PRVIEW) */ \
     FIELD(int16_t, PRVIEWX1, 0)          /* left edge */ \
@@ -41,7 +41,7 @@
     /* end of the record */
 // clang-format on
 
-PSWRITER_RECORD(RECORD_DEFINE)
+PSWRITER_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
 
 // Puts every value above back to its initial value, ISCOLOR too, closes
 // nothing, forgets any test sink and rebuilds the bounding-box strings

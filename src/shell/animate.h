@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "base/record.h"
+
 inline constexpr double ANIMSTEP = 1.0 / 12.0;      // omega t per frame, in units of pi
 inline constexpr int ANIMFRAMES = 24;               // frames of one period (2 / ANIMSTEP)
 inline constexpr double ANIMFRAMEMS = 1000.0 / 12;  // aimed frame time, milliseconds (12 a second)
@@ -33,12 +35,14 @@ void ANIMFRAME(float omegat);
 
 // Statistics of the last ANIMATE: frames shown and the longest and the
 // total time one took to compute and draw, milliseconds.
-inline int32_t ANIMSHOWN = 0;
-inline uint64_t ANIMWORSTMS = 0;
-inline uint64_t ANIMTOTALMS = 0;
+#define ANIMATE_RECORD(FIELD, ARRAY)                        \
+    FIELD(int32_t, ANIMSHOWN, 0)    /* frames shown */      \
+    FIELD(uint64_t, ANIMWORSTMS, 0) /* longest frame, ms */ \
+    FIELD(uint64_t, ANIMTOTALMS, 0) /* all frames together, ms */
+
+ANIMATE_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
 
 inline void RESETANIMATE() {
-    ANIMSHOWN = 0;
-    ANIMWORSTMS = 0;
-    ANIMTOTALMS = 0;
+    ANIMATE_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
 }
+RECORD_ENROL(ANIMATE_RECORD, RESETANIMATE);

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/record.h"
+
 // File numbers of the two directions.
 inline constexpr int PREFSINFILE = 1;
 inline constexpr int PREFSOUTFILE = 2;
@@ -67,7 +69,14 @@ private:
 
 // The number of the line where the last reading of preferences stopped (the
 // line being read when it failed; 0 before any reading).
-inline int PREFSLINE = 0;
+#define CONFIGMGR_RECORD(FIELD, ARRAY) FIELD(int, PREFSLINE, 0)
+
+CONFIGMGR_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+
+inline void RESETCONFIGMGR() {
+    CONFIGMGR_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
+}
+RECORD_ENROL(CONFIGMGR_RECORD, RESETCONFIGMGR);
 
 // The text written for a text item and for a whole-line value so that the
 // reader takes it back whole: an item holding a comma or beginning with a

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/record.h"
 #include "plotgeom/dispersionlines.h"
 
 // Layout (window-relative pixels of the full-screen window).
@@ -22,7 +23,14 @@ int16_t DISPERSIONSCREEN();
 std::string DDREADOUTAT(const DISPDESC& d, int16_t row, int16_t col);
 
 // The description the last DISPERSIONSCREEN showed (for tests).
-inline DISPDESC DDLAST;
+#define DISPERSIONSCREEN_RECORD(FIELD, ARRAY) FIELD(DISPDESC, DDLAST, DISPDESC{})
+
+DISPERSIONSCREEN_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+
+inline void RESETDISPERSIONSCREEN() {
+    DISPERSIONSCREEN_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
+}
+RECORD_ENROL(DISPERSIONSCREEN_RECORD, RESETDISPERSIONSCREEN);
 
 // The diagram of the current structure on paper (batch --dispersion-eps
 // and --dispersion-svg); false when the output was cancelled.

@@ -518,28 +518,9 @@ int RUNMODALIS() {
 }
 
 void RESETALL() {
+    // The files open on numbers are closed first (an output being written is
+    // dropped); then every table of shared state, each by the reset it
+    // enrolled with.
     pc::close_all();
-    TOOLKITRESET();
-    RESETPARAMS();
-    RESETHOOKS();
-    RESETFRAME();
-    RESETLEVELS();
-    PLOTRESET();
-    RESETWINDOWCOLOURS();
-    RESETLEGEND();
-    RESETPOSTSCRIPT();
-    PROPENHOOK = nullptr;
-    BADFONTHOOK = nullptr;
-    FOPENTARGETHOOK = nullptr;
-    DIMENSIONREFUSED = nullptr;
-    RESETSERIALPREFS();
-    RESETPARAMFIELDS();
-    RESETPORTLIST();
-    RESETLOOP();
-    RESETMAINWIN();
-    RESETREADOUT();
-    RESETANIMATE();
-    RESETMSGROUTE();
-    RESETSAVEDPARAMS();
-    MISSINGFONT.clear();
+    RESETTABLES();
 }

@@ -67,6 +67,8 @@ std::string ERRORLINE(int n);
 // its progress bar is drawn by the display.
 void INSTALLMODELHOOKS();
 
-// Resets every global of the program to its start-up default (tests call it
-// first): toolkit, model, display, PostScript, dialogs and shell records.
+// Brings the program's whole shared state back to a fresh program's (tests
+// and the batch mode call it first): closes the numbered files and runs the
+// reset of every enrolled table (base/record.h: RESETTABLES), the screen,
+// the mouse and the keys included.
 void RESETALL();

@@ -7,11 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "base/record.h"
+
 // Menu tables: titles ITEM(1..MENUITEMS) and the left x of each title,
 // filled by MENULINE. Element 0 unused.
-inline int16_t MENUITEMS = 4;             // number of menu titles; default 4
-inline std::vector<std::string> ITEM(5);  // menu titles, each ending with a NUL
-inline std::vector<int16_t> MENUPOS(5);   // window-relative left x of each title, pixels
+using MenuTitles = std::vector<std::string>;
+using MenuPlaces = std::vector<int16_t>;
+// clang-format off
+#define MAINWIN_RECORD(FIELD, ARRAY)                                                       \
+    FIELD(int16_t, MENUITEMS, 4)                /* number of menu titles */                 \
+    FIELD(MenuTitles, ITEM, MenuTitles(5))      /* menu titles, each ending with a NUL */  \
+    FIELD(MenuPlaces, MENUPOS, MenuPlaces(5))   /* window-relative left x of each title, pixels */ \
+    FIELD(std::string, MISSINGFONT, std::string()) /* name of the font whose file was missing \
+                                                     (for the message on stderr) */
+// clang-format on
+
+MAINWIN_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
 
 // Button handles of the main window.
 inline constexpr int16_t MWFILE = 1;
@@ -67,10 +78,6 @@ void SYM8();
 void DUB10();
 
 inline void RESETMAINWIN() {
-    MENUITEMS = 4;
-    ITEM.assign(5, std::string());
-    MENUPOS.assign(5, 0);
+    MAINWIN_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
 }
-
-// Name of the font whose file was missing (for the message on stderr).
-inline std::string MISSINGFONT;
+RECORD_ENROL(MAINWIN_RECORD, RESETMAINWIN);

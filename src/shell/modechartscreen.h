@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/record.h"
 #include "model/modelist.h"
 #include "plotgeom/modechartlines.h"
 
@@ -48,8 +49,17 @@ MCROWTEXT MODEROWTEXT(const MODEROW& r);
 int16_t MODECHART();
 
 // The rows the last MODECHART showed and its ceiling (for tests).
-inline std::vector<MODEROW> MCLASTROWS;
-inline float MCLASTCEILING = 0.0f;
+using ModeRows = std::vector<MODEROW>;
+#define MODECHART_RECORD(FIELD, ARRAY)      \
+    FIELD(ModeRows, MCLASTROWS, ModeRows()) \
+    FIELD(float, MCLASTCEILING, 0.0f)
+
+MODECHART_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+
+inline void RESETMODECHART() {
+    MODECHART_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
+}
+RECORD_ENROL(MODECHART_RECORD, RESETMODECHART);
 
 // What the readout under the chart says with the pointer at screen pixel
 // (row, col): the compact names of the modes whose line lies within two

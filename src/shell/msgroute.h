@@ -7,11 +7,20 @@
 #include <string>
 #include <vector>
 
-inline int16_t MSGCONSOLE = 0;  // -1: write the lines to standard error; 0: message box; default 0
-inline std::vector<std::string> MSGLOG;  // every message (its lines, NULs removed, joined by "\n")
-                                         // delivered while MSGCONSOLE is true; default empty
+#include "base/record.h"
+
+using MessageLog = std::vector<std::string>;
+
+// clang-format off
+#define MSGROUTE_RECORD(FIELD, ARRAY)                                                          \
+    FIELD(int16_t, MSGCONSOLE, 0)         /* -1: write the lines to standard error; 0: message box */ \
+    FIELD(MessageLog, MSGLOG, MessageLog()) /* every message (its lines, NULs removed, joined by "\n") \
+                                              delivered while MSGCONSOLE is true */
+// clang-format on
+
+MSGROUTE_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
 
 inline void RESETMSGROUTE() {
-    MSGCONSOLE = 0;
-    MSGLOG.clear();
+    MSGROUTE_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
 }
+RECORD_ENROL(MSGROUTE_RECORD, RESETMSGROUTE);

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/record.h"
+
 // A plot rectangle of the main window, pixels relative to its client area
 // (as CFL takes it).
 struct PLOTRECT {
@@ -33,7 +35,6 @@ inline constexpr int16_t READOUTHEIGHT =
 // The line above it, which gives the position while the pointer is over a
 // plot (the panel's last line, put back when the pointer leaves).
 inline constexpr int16_t READOUTROW2 = 385;
-inline bool READOUTCOVERS = false;  // the position line covers the panel's last line
 
 // What the pointer at screen pixel (row, col) lies over. PLOT 0: no plot (or
 // no fields); 1 the electric, 2 the magnetic field plot.
@@ -53,8 +54,13 @@ READOUT READOUTAT(int16_t row, int16_t col);
 // only when the text changes unless `force`.
 void SHOWREADOUT(int16_t row, int16_t col, bool force = false);
 
-inline std::string READOUTLINE;  // the text on the line now; "" none
+#define READOUT_RECORD(FIELD, ARRAY)                                                       \
+    FIELD(std::string, READOUTLINE, std::string()) /* the text on the line now; "" none */ \
+    FIELD(bool, READOUTCOVERS, false) /* the position line covers the panel's last line */
+
+READOUT_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+
 inline void RESETREADOUT() {
-    READOUTLINE.clear();
-    READOUTCOVERS = false;
+    READOUT_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
 }
+RECORD_ENROL(READOUT_RECORD, RESETREADOUT);

@@ -8,8 +8,7 @@
 using tavik::rnd;
 
 void RESETBOXES() {
-    LBDT = LISTBOXDATATYPE{};
-    MBDT = MESSAGEBOXDATATYPE{};
+    BOX_STATE(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
 }
 
 namespace {

@@ -23,6 +23,7 @@ struct LISTBOXDATATYPE {
     int16_t BUTDARKCOLOR = 0;
     int16_t BUTTEXTCOLOR = 0;
     std::string ACTIVEITEMS;  // one character per item, "0" = disabled; up to 256
+    bool operator==(const LISTBOXDATATYPE&) const = default;
 };
 
 // Message box request (program-wide instance MBDT).
@@ -39,13 +40,18 @@ struct MESSAGEBOXDATATYPE {
     FONTIDUNION FONTID;      // font of the message text
     std::string BUTONETEXT;  // label of button 1, up to 10 characters
     std::string BUTTWOTEXT;  // label of button 2, up to 10; empty = only one button
+    bool operator==(const MESSAGEBOXDATATYPE&) const = default;
 };
 
 inline constexpr int SEPARATORCHAR = 196;  // first character of a separator item or line
 
 // --- dialog state -----------------------------------------------------------------------
-inline LISTBOXDATATYPE LBDT;
-inline MESSAGEBOXDATATYPE MBDT;
+#define BOX_STATE(FIELD, ARRAY)                                                  \
+    FIELD(LISTBOXDATATYPE, LBDT, LISTBOXDATATYPE{})       /* list-box request */ \
+    FIELD(MESSAGEBOXDATATYPE, MBDT, MESSAGEBOXDATATYPE{}) /* message-box request */
+
+BOX_STATE(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+RECORD_ENROL(BOX_STATE, TOOLKITRESET);
 
 void RESETBOXES();  // request records back to their defaults
 

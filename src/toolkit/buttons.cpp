@@ -18,29 +18,46 @@ void RESETBUTTONS() {
 
 namespace tavik {
 
-void build_check_glyphs() {
-    // Rows of the five 15 x 15 glyphs, most significant bit leftmost.
-    static const uint16_t ROWS[5][15] = {
-        {0xFFFE, 0x8002, 0x8002, 0x8002, 0x8002, 0x8002, 0x8002, 0x8002, 0x8002, 0x8002, 0x8002,
-         0x8002, 0x8002, 0x8002, 0xFFFE},
-        {0xFFFE, 0xE00E, 0xF01E, 0xB83A, 0x9C72, 0x8EE2, 0x87C2, 0x8382, 0x87C2, 0x8EE2, 0x9C72,
-         0xB83A, 0xF01E, 0xE00E, 0xFFFE},
-        {0x07C0, 0x1830, 0x2008, 0x4004, 0x4004, 0x8002, 0x8002, 0x8002, 0x8002, 0x8002, 0x4004,
-         0x4004, 0x2008, 0x1830, 0x07C0},
-        {0x07C0, 0x1830, 0x27C8, 0x4FE4, 0x5FF4, 0xBFFA, 0xBFFA, 0xBFFA, 0xBFFA, 0xBFFA, 0x5FF4,
-         0x4FE4, 0x27C8, 0x1830, 0x07C0},
-        {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
-         0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}};
-    CKOPDAT.clear();
-    for (auto& o : CKOPDAT_OFFSET) o = 0;
-    for (int g = 0; g < 5; ++g) {
-        CKOPDAT_OFFSET[g] = static_cast<uint16_t>(CKOPDAT.size());
-        CKOPDAT.push_back(15);
-        for (uint16_t r : ROWS[g]) {
-            CKOPDAT.push_back(static_cast<uint8_t>(r >> 8));
-            CKOPDAT.push_back(static_cast<uint8_t>(r & 0xFF));
+namespace {
+// Rows of the five 15 x 15 glyphs, the area and the offsets made from them.
+struct CheckGlyphs {
+    std::vector<uint8_t> area;
+    std::array<uint16_t, 96> offsets{};
+    CheckGlyphs() {
+        // Rows of the five 15 x 15 glyphs, most significant bit leftmost.
+        static const uint16_t ROWS[5][15] = {
+            {0xFFFE, 0x8002, 0x8002, 0x8002, 0x8002, 0x8002, 0x8002, 0x8002, 0x8002, 0x8002, 0x8002,
+             0x8002, 0x8002, 0x8002, 0xFFFE},
+            {0xFFFE, 0xE00E, 0xF01E, 0xB83A, 0x9C72, 0x8EE2, 0x87C2, 0x8382, 0x87C2, 0x8EE2, 0x9C72,
+             0xB83A, 0xF01E, 0xE00E, 0xFFFE},
+            {0x07C0, 0x1830, 0x2008, 0x4004, 0x4004, 0x8002, 0x8002, 0x8002, 0x8002, 0x8002, 0x4004,
+             0x4004, 0x2008, 0x1830, 0x07C0},
+            {0x07C0, 0x1830, 0x27C8, 0x4FE4, 0x5FF4, 0xBFFA, 0xBFFA, 0xBFFA, 0xBFFA, 0xBFFA, 0x5FF4,
+             0x4FE4, 0x27C8, 0x1830, 0x07C0},
+            {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+             0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}};
+        for (int g = 0; g < 5; ++g) {
+            offsets[static_cast<size_t>(g)] = static_cast<uint16_t>(area.size());
+            area.push_back(15);
+            for (uint16_t r : ROWS[g]) {
+                area.push_back(static_cast<uint8_t>(r >> 8));
+                area.push_back(static_cast<uint8_t>(r & 0xFF));
+            }
         }
     }
+};
+const CheckGlyphs& check_glyphs() {
+    static const CheckGlyphs g;
+    return g;
+}
+}  // namespace
+
+std::vector<uint8_t> check_glyph_area() {
+    return check_glyphs().area;
+}
+
+std::array<uint16_t, 96> check_glyph_offsets() {
+    return check_glyphs().offsets;
 }
 
 namespace {
@@ -54,7 +71,7 @@ bool valid(int16_t type, int16_t state) {
 void check_glyph(int glyph, int row, int col, int colour) {
     const std::string text(1, static_cast<char>(32 + glyph));
     DRAWTEXT1(text, static_cast<int16_t>(row), static_cast<int16_t>(col), 0,
-              static_cast<int16_t>(colour), CKOPDAT_OFFSET, CKOPDAT, 15, 15);
+              static_cast<int16_t>(colour), CKOPDAT_OFFSET.data(), CKOPDAT, 15, 15);
 }
 
 // The up (down = false) or down arrow of a scroll bar, ten rows in pairs

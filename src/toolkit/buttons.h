@@ -4,9 +4,12 @@
 // looked up by its handle among the buttons of the current window only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "toolkit/windows.h"
 
 // Button types.
 inline constexpr int16_t COMMANDBUTTON = 1;   // raised face with centred label; states 1..3
@@ -28,6 +31,7 @@ inline constexpr int16_t PASSIVE = 3;
 struct FONTIDUNION {
     std::string FILENAME;  // font name, up to 8 characters ("dub8b")
     int16_t NUMBER = 0;    // unused by the toolkit
+    bool operator==(const FONTIDUNION&) const = default;
 };
 
 // Request record of MAKEBUTTON (program-wide instance BOT).
@@ -45,6 +49,7 @@ struct BUTTONOPENTYPE {
     int16_t DARKCOLOR = 0;   // push-button edge, 0..15
     int16_t BACKCOLOR = 0;   // push-button face, 0..15
     FONTIDUNION FONTID;      // font of the label
+    bool operator==(const BUTTONOPENTYPE&) const = default;
 };
 
 // One entry of the button table.
@@ -63,18 +68,32 @@ struct GBUTTONENTRY {
     int16_t COL2 = 0;
     int16_t BUTTONTYPE = 0;
     std::string FONTNAME;  // up to 8 characters
+    bool operator==(const GBUTTONENTRY&) const = default;
 };
 
 // --- button state -------------------------------------------------------------------
-inline BUTTONOPENTYPE BOT;                 // request record of MAKEBUTTON
-inline std::vector<GBUTTONENTRY> GBUTTON;  // entries 1..NBUTTONS in use (0 unused), MAXBUTTON slots
-inline int16_t NBUTTONS = 0;               // buttons in use, 0..MAXBUTTON
+using ButtonTable = std::vector<GBUTTONENTRY>;
+// clang-format off
+#define BUTTON_STATE(FIELD, ARRAY)                                                        \
+    FIELD(BUTTONOPENTYPE, BOT, BUTTONOPENTYPE{})  /* request record of MAKEBUTTON */        \
+    FIELD(ButtonTable, GBUTTON, ButtonTable(TOOLKITSLOTS(MAXBUTTON))) /* entries 1..NBUTTONS in use (0 unused), MAXBUTTON slots */ \
+    FIELD(int16_t, NBUTTONS, 0)                   /* buttons in use, 0..MAXBUTTON */
+// clang-format on
+
+BUTTON_STATE(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+RECORD_ENROL(BUTTON_STATE, TOOLKITRESET);
 
 // Check-box and radio-button glyphs (width byte then 15 rows of 2 bytes each);
 // glyph k (1 off box, 2 on box, 3 off circle, 4 on circle, 5 solid block) is
 // drawn as character 32 + k with CKOPDAT_OFFSET.
-inline std::vector<uint8_t> CKOPDAT;      // glyph area, built by the first WINDOWINIT
-inline uint16_t CKOPDAT_OFFSET[96] = {};  // glyph offsets for codes 33..128
+// They never change: constants made from the glyphs' rows.
+namespace tavik {
+std::vector<uint8_t> check_glyph_area();
+std::array<uint16_t, 96> check_glyph_offsets();
+}  // namespace tavik
+inline const std::vector<uint8_t> CKOPDAT = tavik::check_glyph_area();  // the glyph area
+inline const std::array<uint16_t, 96> CKOPDAT_OFFSET =
+    tavik::check_glyph_offsets();  // glyph offsets for codes 33..128
 
 void RESETBUTTONS();  // empties the button table (called by TOOLKITRESET)
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/windows.h"
+
 inline constexpr int EDITTEXTMAX = 78;  // stored characters of a field, NUL included
 
 // Request record of MAKEEDITFIELD (program-wide instance EFOT).
@@ -21,6 +23,7 @@ struct EDITFIELDOPENTYPE {
     int16_t FORECOLOR = 0;  // text colour, 0..15; FORECOLOR = BACKCOLOR = 0: window colours
     int16_t BACKCOLOR = 0;  // box colour, 0..15
     int16_t LENGTH = 0;     // visible width in 8-pixel character cells
+    bool operator==(const EDITFIELDOPENTYPE&) const = default;
 };
 
 // One entry of the edit-field table.
@@ -34,12 +37,20 @@ struct GEDITENTRY {
     int16_t ROW = 0;  // window-relative pixels, as requested (COL snapped)
     int16_t COL = 0;
     int16_t LENGTH = 0;
+    bool operator==(const GEDITENTRY&) const = default;
 };
 
 // --- edit-field state ---------------------------------------------------------------
-inline EDITFIELDOPENTYPE EFOT;         // request record of MAKEEDITFIELD
-inline std::vector<GEDITENTRY> GEDIT;  // entries 1..NEDITS in use (0 unused), MAXEDITFIELD slots
-inline int16_t NEDITS = 0;             // fields in use, 0..MAXEDITFIELD
+using EditFieldTable = std::vector<GEDITENTRY>;
+// clang-format off
+#define EDITFIELD_STATE(FIELD, ARRAY)                                                   \
+    FIELD(EDITFIELDOPENTYPE, EFOT, EDITFIELDOPENTYPE{}) /* request record of MAKEEDITFIELD */ \
+    FIELD(EditFieldTable, GEDIT, EditFieldTable(TOOLKITSLOTS(MAXEDITFIELD))) /* entries 1..NEDITS in use (0 unused), MAXEDITFIELD slots */ \
+    FIELD(int16_t, NEDITS, 0)                           /* fields in use, 0..MAXEDITFIELD */
+// clang-format on
+
+EDITFIELD_STATE(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+RECORD_ENROL(EDITFIELD_STATE, TOOLKITRESET);
 
 void RESETEDITFIELDS();  // empties the edit-field table (called by TOOLKITRESET)
 

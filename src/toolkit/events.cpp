@@ -9,16 +9,7 @@
 using tavik::current;
 
 void RESETEVENTS() {
-    EVENTPENDING = EVENTRECORD{};
-    EVENTLATCHED = EVENTRECORD{};
-    WHICHMOUSEBUTTON = 0;
-    HOTSPOTS.clear();
-    HOTSPOTLIMIT = static_cast<int16_t>(MAXBUTTON + MAXEDITFIELD);
-    MOUSEPRESENT = 0;
-    MOUSEFIRST = -1;
-    POINTERWINDOW = 0;
-    POINTERROW = POINTERCOL = -1;
-    MOUSEROW = MOUSECOL = -1;
+    EVENT_STATE(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
 }
 
 void MOUSEDRIVER(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {

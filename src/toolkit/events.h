@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolkit/windows.h"
+
 // Event kinds (EVENT(0)); other positive values are character codes, negative
 // values minus the scan code of an extended key (-72 up arrow, -59 F1 ...).
 inline constexpr int16_t EVBUTTON = 1;
@@ -32,6 +34,7 @@ struct EVENTRECORD {
     int16_t AREAROW = 0;    // area-button click row, 1 = top row of the area
     int16_t AREACOL = 0;    // area-button click column, 1 = left column
     int16_t SCROLL = 0;     // scroll code: -1 up/left end, -2 down/right end, else offset
+    bool operator==(const EVENTRECORD&) const = default;
 };
 
 struct HOTSPOT {
@@ -41,22 +44,29 @@ struct HOTSPOT {
     int16_t INDEX = 0;   // table index of the button or field
     int16_t BTYPE = 0;   // button type
     int16_t BSTATE = 0;  // button state
+    bool operator==(const HOTSPOT&) const = default;
 };
 
 // --- event state ----------------------------------------------------------------------
-inline EVENTRECORD EVENTPENDING;       // filled by GETEVENT
-inline EVENTRECORD EVENTLATCHED;       // copied by EVENT(0)
-inline uint8_t WHICHMOUSEBUTTON = 0;   // 1 left, 2 right button made the last click
-inline std::vector<HOTSPOT> HOTSPOTS;  // rebuilt by every GETEVENT
-inline int16_t HOTSPOTLIMIT = 100;     // MAXBUTTON + MAXEDITFIELD, set by WINDOWINIT
-inline int16_t MOUSEPRESENT = 0;       // non-zero after a reset that found a mouse
-inline int16_t MOUSEFIRST = -1;        // -1 until the first MOUSEDRIVER call
-inline int16_t POINTERWINDOW = 0;  // handle of the window told of pointer moves; default 0 (none)
-inline int16_t POINTERROW = -1;    // screen row last reported with EVPOINTER; default -1
-inline int16_t POINTERCOL = -1;    // screen column last reported with EVPOINTER; default -1
-inline int16_t MOUSEROW = -1;  // screen row where the last MOUSEPOLL found the pointer; default -1
-inline int16_t MOUSECOL =
-    -1;  // screen column where the last MOUSEPOLL found the pointer; default -1
+using Hotspots = std::vector<HOTSPOT>;
+// clang-format off
+#define EVENT_STATE(FIELD, ARRAY)                                                          \
+    FIELD(EVENTRECORD, EVENTPENDING, EVENTRECORD{}) /* filled by GETEVENT */                  \
+    FIELD(EVENTRECORD, EVENTLATCHED, EVENTRECORD{}) /* copied by EVENT(0) */                  \
+    FIELD(uint8_t, WHICHMOUSEBUTTON, 0)  /* 1 left, 2 right button made the last click */     \
+    FIELD(Hotspots, HOTSPOTS, Hotspots()) /* rebuilt by every GETEVENT */                     \
+    FIELD(int16_t, HOTSPOTLIMIT, static_cast<int16_t>(MAXBUTTON + MAXEDITFIELD)) /* set by WINDOWINIT */ \
+    FIELD(int16_t, MOUSEPRESENT, 0)      /* non-zero after a reset that found a mouse */      \
+    FIELD(int16_t, MOUSEFIRST, -1)       /* -1 until the first MOUSEDRIVER call */            \
+    FIELD(int16_t, POINTERWINDOW, 0)     /* handle of the window told of pointer moves; 0 none */ \
+    FIELD(int16_t, POINTERROW, -1)       /* screen row last reported with EVPOINTER */        \
+    FIELD(int16_t, POINTERCOL, -1)       /* screen column last reported with EVPOINTER */     \
+    FIELD(int16_t, MOUSEROW, -1)         /* screen row where the last MOUSEPOLL found the pointer */ \
+    FIELD(int16_t, MOUSECOL, -1)         /* screen column where the last MOUSEPOLL found the pointer */
+// clang-format on
+
+EVENT_STATE(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+RECORD_ENROL(EVENT_STATE, TOOLKITRESET);
 
 void RESETEVENTS();  // clears the event record and the mouse flags
 

@@ -35,7 +35,10 @@
 FONT_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
 
 // Forgets the loaded font; every value above back to its initial value.
-inline void RESETFONTS(){FONT_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)}
+inline void RESETFONTS() {
+    FONT_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
+}
+RECORD_ENROL(FONT_RECORD, RESETFONTS);
 
 // --- operations -----------------------------------------------------------------------
 // -1 (true) when the font is loaded or already was; 0 when its file is missing.

@@ -32,9 +32,6 @@ inline GWINDOWENTRY* current() {
 void make_button();
 void make_editfield();
 
-// Builds the check-box and radio-button glyph table once.
-void build_check_glyphs();
-
 // Mouse step of the event loop: polls once; returns true when it produced an
 // event (left in EVENTPENDING).
 bool mouse_step();

@@ -17,8 +17,6 @@ constexpr uint8_t PALETTE[16][3] = {{0, 0, 0},    {48, 48, 48}, {37, 37, 37}, {2
                                     {21, 21, 47}, {0, 0, 37},   {32, 63, 32}, {21, 43, 21},
                                     {0, 32, 0},   {63, 63, 0},  {37, 63, 63}, {63, 63, 63}};
 
-bool glyphs_built = false;
-
 void draw_window(const GWINDOWENTRY& w, int16_t row1, int16_t col1, int16_t row2, int16_t col2) {
     for (int i = 0; i < 8; ++i) pc::box(col1 + i, row1 + i, col2 - i, row2 - i, w.BORDERCOLOR);
     pc::fill_box(w.LEFT, w.TOP, w.RIGHT, w.BOTTOM, w.BACKCOLOR);
@@ -30,15 +28,15 @@ void draw_window(const GWINDOWENTRY& w, int16_t row1, int16_t col1, int16_t row2
 }  // namespace
 
 void TOOLKITRESET() {
-    TOOLKIT_LIMITS(RECORD_ASSIGN)
-    WOT = WINDOWOPENTYPE{};
-    BOT = BUTTONOPENTYPE{};
-    EFOT = EDITFIELDOPENTYPE{};
+    // The limits first: the tables are sized by them.
+    TOOLKIT_LIMITS(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
+    WINDOW_STATE(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
+    BUTTON_STATE(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
+    EDITFIELD_STATE(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
+    BOX_STATE(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
+    EVENT_STATE(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
     RESETFONTS();
-    RESETEVENTS();
-    RESETBOXES();
     WINDOWINIT();
-    CURWINDOW = -1;
 }
 
 void WINDOWINIT() {
@@ -51,10 +49,6 @@ void WINDOWINIT() {
     RESETBUTTONS();
     RESETEDITFIELDS();
     HOTSPOTLIMIT = static_cast<int16_t>(MAXBUTTON + MAXEDITFIELD);
-    if (!glyphs_built || CKOPDAT.empty()) {
-        tavik::build_check_glyphs();
-        glyphs_built = true;
-    }
 }
 
 void COLORINIT() {

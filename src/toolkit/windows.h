@@ -7,6 +7,7 @@
 // screen column (client left + c).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,14 +17,18 @@
 
 // --- limits, set by the application before WINDOWINIT ---------------------------
 // clang-format off
-#define TOOLKIT_LIMITS(FIELD)                                                      \
+#define TOOLKIT_LIMITS(FIELD, ARRAY)                                                      \
     FIELD(int16_t, MAXWINDOW, 5)      /* windows, handles 1..MAXWINDOW */         \
     FIELD(int16_t, MAXBUTTON, 50)     /* buttons of all windows together */       \
     FIELD(int16_t, MAXEDITFIELD, 50)  /* edit fields of all windows together */   \
     /* end of the record */
 // clang-format on
+TOOLKIT_LIMITS(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
 
-TOOLKIT_LIMITS(RECORD_DEFINE)
+// Entries 0..limit of a table sized by a limit.
+inline size_t TOOLKITSLOTS(int16_t limit) {
+    return static_cast<size_t>(limit < 0 ? 0 : limit) + 1;
+}
 
 inline constexpr int16_t MAKEWINDOW = 1;  // GUILIB request codes
 inline constexpr int16_t MAKEBUTTON = 2;
@@ -46,6 +51,7 @@ struct WINDOWOPENTYPE {
     int16_t BORDERCOLOR = 0;  // 8-pixel border and title band, 0..15
     std::string TITLE;        // up to 80 characters, read up to the first NUL; empty = none
     int16_t SAVEBKGD = 0;     // non-zero: save the screen below, restore it on close
+    bool operator==(const WINDOWOPENTYPE&) const = default;
 };
 
 // One slot of the window table.
@@ -63,19 +69,31 @@ struct GWINDOWENTRY {
     int16_t TEXTCOLOR = 0;
     std::string TITLE;  // first 60 characters of the requested title
     uint8_t SAVED = 0;  // 1 when SCREENDATA holds the screen below the window
+    bool operator==(const GWINDOWENTRY&) const = default;
 };
 
 // --- window state -----------------------------------------------------------------
-inline WINDOWOPENTYPE WOT;                      // request record of MAKEWINDOW
-inline std::vector<GWINDOWENTRY> GWINDOW;       // index = handle 1..MAXWINDOW (0 unused)
-inline std::vector<pc::ScreenArea> SCREENDATA;  // saved screen below window 1..MAXWINDOW
-inline std::vector<int16_t> GWS;                // window stack, GWS[1..GWSDEPTH]; top = current
-inline int16_t GWSDEPTH = 0;                    // windows on the stack, 0..MAXWINDOW
-inline int16_t CURWINDOW = -1;                  // current window handle; -1 none yet, 0 all closed
+// The tables have MAXWINDOW + 1 entries, as WINDOWINIT makes them.
+using WindowTable = std::vector<GWINDOWENTRY>;
+using SavedAreas = std::vector<pc::ScreenArea>;
+using WindowStack = std::vector<int16_t>;
+// clang-format off
+#define WINDOW_STATE(FIELD, ARRAY)                                                                   \
+    FIELD(WINDOWOPENTYPE, WOT, WINDOWOPENTYPE{})            /* request record of MAKEWINDOW */        \
+    FIELD(WindowTable, GWINDOW, WindowTable(TOOLKITSLOTS(MAXWINDOW))) /* index = handle 1..MAXWINDOW (0 unused) */ \
+    FIELD(SavedAreas, SCREENDATA, SavedAreas(TOOLKITSLOTS(MAXWINDOW))) /* saved screen below window 1..MAXWINDOW */ \
+    FIELD(WindowStack, GWS, WindowStack(TOOLKITSLOTS(MAXWINDOW)))    /* window stack, GWS[1..GWSDEPTH]; top = current */ \
+    FIELD(int16_t, GWSDEPTH, 0)                             /* windows on the stack, 0..MAXWINDOW */  \
+    FIELD(int16_t, CURWINDOW, -1)                           /* current window handle; -1 none yet, 0 all closed */
+// clang-format on
+
+WINDOW_STATE(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
 
 // Empties every toolkit table and restores the defaults of this header and of
 // the button, edit-field, font, event and dialog records (tests call it first).
 void TOOLKITRESET();
+RECORD_ENROL(TOOLKIT_LIMITS, TOOLKITRESET);
+RECORD_ENROL(WINDOW_STATE, TOOLKITRESET);
 
 // --- operations ------------------------------------------------------------------------
 void WINDOWINIT();
