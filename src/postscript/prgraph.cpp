@@ -118,6 +118,17 @@ void BOUNDINGBOX() {
     BOUNDBOX2 = bboxline(DPI * 1, DPI * 1, DPI * 7, DPI * 10);
 }
 
+void PRSTARTUP() {
+    PRDUMP = 0;
+    XRATIO = 6400;
+    YRATIO = 4800;
+    XPIXWIDTH = 5;
+}
+
+void PRABANDON() {
+    PRDUMP = 0;
+}
+
 bool INITPOST() {
     // A page that failed half-way (a run-time error while drawing) left its
     // output open; drop it, so this one can be opened and the file the

@@ -62,6 +62,12 @@ bool INITPOST();
 void CLOSEPOST();
 // Builds BOUNDBOX (and the wider box of the two-field page) from DPI.
 void BOUNDINGBOX();
+// The writer's own values of start-up step 12: no document open, a drawing
+// space of 6400 x 4800 device units, lines 5 units wide.
+void PRSTARTUP();
+// After a run-time error: the document the failed command was writing is no
+// longer open (its output was dropped with the numbered files).
+void PRABANDON();
 
 // ---- Coordinates -------------------------------------------------------------
 // The device coordinates of world x and y, and of the distances dx and dy,

@@ -287,20 +287,24 @@ bool PRINTONEFIELD() {
     return true;
 }
 
-bool PRINTBOTHFIELDS() {
+bool PRBOTHOPEN() {
     PRPAGEKIND = 2;
     const bool opened = INITPOST();
     PRPAGEKIND = 1;
-    if (!opened) return false;
-    EFIELD = -1;
-    HFIELD = 0;
+    return opened;
+}
+
+void PRUPPERPLOT() {
     PRINTCFL(150, 100, 450, 400);
-    HFIELD = -1;
-    EFIELD = 0;
+}
+
+void PRLOWERPLOT() {
     PRINTCFL(150, -210, 450, 90);
+}
+
+void PRBOTHCLOSE() {
     PRBARCODE(460, -20, 510, 175);
     PRPRINTPARMS(355, -310, 505, -220);
     PROWNER(150, -310, 345, -220);
     CLOSEPOST();
-    return true;
 }

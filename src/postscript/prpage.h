@@ -30,10 +30,19 @@ inline constexpr const char* PROWNERLINES[5] = {
     "MODALIS", ("Version " MODALIS_VERSION), "Written by the MODALIS authors",
     "Department of Electrical Engineering", "Guided Waves Teaching Laboratory"};
 
-// The whole page of the print commands: the selected field (one-field page)
-// or the electric and the magnetic field one above the other (two-field
-// page, which leaves the magnetic field selected). Each opens the output
-// first and returns false when that was cancelled (nothing is written then).
-// The caller prints only when fields have been computed.
+// The whole page of the print command for one field: the selected field.
+// It opens the output first and returns false when that was cancelled
+// (nothing is written then). The caller prints only when fields have been
+// computed.
 bool PRINTONEFIELD();
-bool PRINTBOTHFIELDS();
+// The two-field page in its parts, put together by the shell, which chooses
+// the field of each plot (the page only reads EFIELD/HFIELD): PRBOTHOPEN
+// opens the output with the two-field bounding box (false when that was
+// cancelled: nothing is written then), PRUPPERPLOT and PRLOWERPLOT draw the
+// plot of the field selected into the upper and the lower frame, PRBOTHCLOSE
+// draws the colour bar, the parameter list and the title block and ends the
+// page.
+bool PRBOTHOPEN();
+void PRUPPERPLOT();
+void PRLOWERPLOT();
+void PRBOTHCLOSE();

@@ -187,10 +187,7 @@ void INITTABLES() {
 
     // Printing state, geometry, mode type and text effects.
     STARTSTEP = 12;
-    PRDUMP = 0;
-    XRATIO = 6400;
-    YRATIO = 4800;
-    XPIXWIDTH = 5;
+    PRSTARTUP();
     CTYPE = 0;
     TEMODE = 1;
     TMMODE = 2;
@@ -274,6 +271,18 @@ void MAINLOOP() {
         WHATTODO = MAINWIN();
         DOCOMMAND(WHATTODO);
     }
+}
+
+bool PRINTBOTHFIELDS() {
+    if (!PRBOTHOPEN()) return false;
+    EFIELD = -1;
+    HFIELD = 0;
+    PRUPPERPLOT();
+    HFIELD = -1;
+    EFIELD = 0;
+    PRLOWERPLOT();
+    PRBOTHCLOSE();
+    return true;
 }
 
 void DOCOMMAND(int16_t code) {
@@ -395,7 +404,7 @@ void SYSERRHANDLER(const RunError& e) {
     // dropped and the file it was to replace stays whole; leaving them open
     // would make the next command that opens the same number fail again.
     pc::close_all();
-    PRDUMP = 0;
+    PRABANDON();
     try {
         pc::change_drive(TD.empty() ? 'C' : TD[0]);
         pc::change_dir(TP.empty() ? std::string("\\") : TP);

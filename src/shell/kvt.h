@@ -42,6 +42,11 @@ void SETSTARTDIR(const std::string& cd);
 void MAINLOOP();
 // Carries out one command code of MAINWIN (the table of the command loop).
 void DOCOMMAND(int16_t code);
+// The page of Print, Electric and Magnetic fields (command 8, and the batch
+// mode's --field eh): the electric field above, the magnetic field below,
+// which stays selected after. False when opening the output was cancelled
+// (nothing is written then).
+bool PRINTBOTHFIELDS();
 // The command loop under the error trap; returns when the user quits.
 void TRAPPEDLOOP();
 

@@ -8,7 +8,11 @@ Reads the headers under SOURCE_DIR/src and fails, naming each, on
     const nor constexpr and is not made by a table (base/record.h), or an
     `extern` variable;
   * a table (`#define NAME(FIELD, ARRAY)`) that is neither enrolled
-    (`RECORD_ENROL(NAME, RESET)`) nor part of another table.
+    (`RECORD_ENROL(NAME, RESET)`) nor part of another table;
+  * a write, anywhere under src, that breaks a rule of src/records/README.md
+    on who writes what: the PostScript writer's record (records/pswriter.h)
+    is written in src/postscript only, and EFIELD/HFIELD are chosen by the
+    shell and the model, never by the plots and the printed pages.
 It prints the number of tables and of their fields.
 """
 import os
@@ -36,6 +40,39 @@ def logical_lines(text):
             continue
         out.append((start, buf + line))
         buf = ""
+    return out
+
+
+def strip_comments(text):
+    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
+    return re.sub(r"//[^\n]*", "", text)
+
+
+def fields_of(path):
+    with open(path, encoding="utf-8") as fh:
+        return re.findall(r"\bFIELD\([^,]+,\s*([A-Z_0-9]+)\s*,", fh.read())
+
+
+def writes(root, names, allowed, exempt):
+    """Places under src outside `allowed` folders that assign one of `names`."""
+    pat = re.compile(r"(?<![\w.>:])(%s)\s*(=(?!=)|\+=|-=|\+\+|--)|(\+\+|--)(%s)\b"
+                     % ("|".join(names), "|".join(names)))
+    out = []
+    for d, _, files in os.walk(os.path.join(root, "src")):
+        for f in sorted(files):
+            if not f.endswith((".h", ".cpp")):
+                continue
+            rel = os.path.relpath(os.path.join(d, f), root)
+            if rel in exempt or any(rel.startswith(a + "/") for a in allowed):
+                continue
+            with open(os.path.join(d, f), encoding="utf-8") as fh:
+                text = strip_comments(fh.read())
+            for no, line in enumerate(text.split("\n"), 1):
+                if line.lstrip().startswith("#") or "RECORD_" in line:
+                    continue
+                m = pat.search(line)
+                if m:
+                    out.append("%s:%d: writes %s" % (rel, no, m.group(1) or m.group(4)))
     return out
 
 
@@ -74,12 +111,18 @@ def main():
                 nested.add(other)
     loose = sorted(n for n in tables if n not in enrolled and n not in nested)
     fields = sum(len(ENTRY.findall(b.split(")", 1)[1])) for b in bodies.values())
+    top = sys.argv[1]
+    broken = writes(top, fields_of(os.path.join(root, "records", "pswriter.h")), ["src/postscript"],
+                    {"src/records/pswriter.h"})
+    broken += writes(top, ["EFIELD", "HFIELD"], ["src/shell", "src/model"], {"src/records/loop.h"})
     print("%d tables, %d fields; %d plain globals" % (len(tables), fields, len(plain)))
+    for b in broken:
+        print("against the rules of src/records/README.md: " + b)
     for p in plain:
         print("plain global: " + p)
     for n in loose:
         print("table not enrolled: %s (%s)" % (n, tables[n]))
-    return 1 if plain or loose else 0
+    return 1 if plain or loose or broken else 0
 
 
 if __name__ == "__main__":

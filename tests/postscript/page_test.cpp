@@ -151,7 +151,7 @@ TEST_F(Page, PrintCommandsWithCancelledOutputWriteNothing) {
     synthetic_field(10);
     CTYPE = 2;
     EXPECT_FALSE(PRINTONEFIELD());
-    EXPECT_FALSE(PRINTBOTHFIELDS());
+    EXPECT_FALSE(pstest::both_fields_page());
     EXPECT_TRUE(std::filesystem::is_empty(dir));
     EXPECT_FALSE(pc::is_open(5));
 }
@@ -160,7 +160,7 @@ TEST_F(Page, BothFieldsPageLeavesTheMagneticFieldSelected) {
     synthetic_field(12);
     CTYPE = 2;
     fields_for(2);
-    ASSERT_TRUE(PRINTBOTHFIELDS());
+    ASSERT_TRUE(pstest::both_fields_page());
     EXPECT_EQ(EFIELD, 0);
     EXPECT_EQ(HFIELD, -1);
     const auto l = lines();
@@ -338,7 +338,7 @@ TEST_F(Page, BoundingBoxesEncloseBothLayouts) {
     ASSERT_TRUE(PRINTONEFIELD());
     expect_marks_inside_box(lines());
     sink.clear();
-    ASSERT_TRUE(PRINTBOTHFIELDS());
+    ASSERT_TRUE(pstest::both_fields_page());
     expect_marks_inside_box(lines());
     // The next one-field page is back to the standard box.
     sink.clear();
@@ -479,11 +479,11 @@ TEST_F(Page, PagesWrittenToAFileOrAPrinterAreTheBytesOfThePageInMemory) {
     EXPECT_EQ(slurp(printer), page);
 
     PRFILENAME = pc::host_to_dos(dir + "/BOTH.EPS");
-    ASSERT_TRUE(PRINTBOTHFIELDS());
+    ASSERT_TRUE(pstest::both_fields_page());
     const std::string both = slurp(dir + "/BOTH.EPS");
     sink.clear();
     PRUSESINK(&sink);
-    ASSERT_TRUE(PRINTBOTHFIELDS());
+    ASSERT_TRUE(pstest::both_fields_page());
     EXPECT_EQ(both, sink.text());
 }
 
@@ -520,7 +520,7 @@ TEST_P(RenderedPage, RendersWithoutErrorInColourAndGrey) {
         ISCOLOR = colour;
         for (int both = 0; both < 2; ++both) {
             sink.clear();
-            ASSERT_TRUE(both ? PRINTBOTHFIELDS() : PRINTONEFIELD());
+            ASSERT_TRUE(both ? pstest::both_fields_page() : PRINTONEFIELD());
             const std::string name =
                 base + (colour ? "_colour" : "_grey") + (both ? "_both" : "_one");
             const auto r = pstest::render_eps(sink.text(), name);
@@ -629,7 +629,7 @@ TEST_P(MergedCells, BothFieldsPageAtAHundredDivisionsIsTheSamePicture) {
     if (!pstest::have_ghostscript()) GTEST_SKIP() << "gs not installed";
     const MergeCase c = GetParam();
     fields(c, 100);
-    ASSERT_TRUE(PRINTBOTHFIELDS());
+    ASSERT_TRUE(pstest::both_fields_page());
     const std::string merged = sink.text();
     EFIELD = -1;
     HFIELD = 0;
@@ -688,7 +688,7 @@ TEST_F(Page, BothFieldsPagesAtAHundredDivisionsStayUnder300KB) {
             for (PageFormat f : {PageFormat::EPS, PageFormat::SVG}) {
                 PRFORMAT = f;
                 sink.clear();
-                ASSERT_TRUE(PRINTBOTHFIELDS());
+                ASSERT_TRUE(pstest::both_fields_page());
                 EXPECT_LT(sink.text().size(), 300u * 1000u)
                     << "kind " << int(ctype) << " " << kvt
                     << (f == PageFormat::SVG ? " SVG" : " EPS");

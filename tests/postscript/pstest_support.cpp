@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "gscheck.h"
+#include "postscript/prpage.h"
+#include "records/loop.h"
 
 namespace pstest {
 
@@ -82,5 +84,17 @@ public:
     ::testing::AddGlobalTestEnvironment(new TempCleanup);
 
 }  // namespace
+
+bool both_fields_page() {
+    if (!PRBOTHOPEN()) return false;
+    EFIELD = -1;
+    HFIELD = 0;
+    PRUPPERPLOT();
+    HFIELD = -1;
+    EFIELD = 0;
+    PRLOWERPLOT();
+    PRBOTHCLOSE();
+    return true;
+}
 
 }  // namespace pstest

@@ -25,4 +25,8 @@ Render render_eps(const std::string& eps_text, const std::string& name);
 // A fresh temporary folder for this test process.
 std::string temp_dir();
 
+// The two-field page as the shell puts it together (PRINTBOTHFIELDS): the
+// electric field above, the magnetic field below, which stays selected.
+bool both_fields_page();
+
 }  // namespace pstest

@@ -264,7 +264,7 @@ protected:
         sink.clear();
         bool ok = false;
         if (c.page == 1) ok = PRINTONEFIELD();
-        if (c.page == 2) ok = PRINTBOTHFIELDS();
+        if (c.page == 2) ok = pstest::both_fields_page();
         if (c.page == 3) {
             const MODESPECTRUM modes = CHARTMODES();
             std::vector<PRMODELINE> lines;
