@@ -28,6 +28,10 @@ if(EMSCRIPTEN)
   set(MODALIS_TESTS OFF CACHE BOOL "" FORCE)
   set(MODALIS_BENCH OFF CACHE BOOL "" FORCE)
   target_compile_options(modalis_options INTERFACE -fexceptions)
+  # No enrolment of the tables of shared state: every run of the page or of
+  # node is a program of its own, only the native tests compare with the
+  # tables as they started (base/record.h), and the page's size counts.
+  target_compile_definitions(modalis_options INTERFACE MODALIS_TABLE_COPIES=0)
   target_link_options(modalis_options INTERFACE -fexceptions)
   set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${MODALIS_NODE_PATH})
 endif()

@@ -92,6 +92,15 @@ struct Enrol {
 
 }  // namespace record
 
+// The copies of the tables as the program started are kept where tests ask
+// for them. The browser build, whose page size counts, enrols nothing
+// (MODALIS_TABLE_COPIES=0): each of its runs is a program of its own, which
+// starts with every table as its lines give it, so its RESETALL only closes
+// the numbered files and RECORDSCHANGED finds nothing.
+#ifndef MODALIS_TABLE_COPIES
+#define MODALIS_TABLE_COPIES 1
+#endif
+#if MODALIS_TABLE_COPIES
 #define RECORD_ENROL(TABLE, RESET)                                          \
     struct TABLE##_COPY {                                                   \
         TABLE(RECORD_KEEP, RECORD_KEEP_ARRAY)                               \
@@ -106,6 +115,9 @@ struct Enrol {
     inline const ::record::Enrol TABLE##_ENROLLED {                         \
 #TABLE, &RESET, TABLE##_COPY::taken()                               \
     }
+#else
+#define RECORD_ENROL(TABLE, RESET) static_assert(true)
+#endif
 
 // Every enrolled reset, each once: the whole shared state as a fresh program
 // has it (RESETALL, shell, adds what is not a table: the open files).
@@ -124,7 +136,7 @@ inline std::vector<std::string> RECORDSCHANGED() {
     std::vector<std::string> out;
     for (const record::Enrolled& t : record::ENROLLED()) {
         std::vector<std::string> fields;
-        t.as_started(fields);
+        if (t.as_started) t.as_started(fields);
         for (const std::string& f : fields) out.push_back(std::string(t.table) + "." + f);
     }
     return out;
