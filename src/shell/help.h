@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/record.h"
+
 inline constexpr const char* HELPFILENAME = "modalis.hlp";
 // The key that opens the help (F1, as the event loop reports it).
 inline constexpr int16_t HELPKEY = -59;
@@ -39,5 +41,13 @@ void HELPSCREEN(const std::string& topic);
 
 // The page shown (1 for the first) and the number of pages, while the help
 // window is open and after it closed; for the tests.
-inline int HELPPAGE = 0;
-inline int HELPPAGES = 0;
+#define HELP_RECORD(FIELD, ARRAY) \
+    FIELD(int, HELPPAGE, 0)       \
+    FIELD(int, HELPPAGES, 0)
+
+HELP_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
+
+inline void RESETHELP() {
+    HELP_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
+}
+RECORD_ENROL(HELP_RECORD, RESETHELP);
