@@ -12,27 +12,6 @@
 
 namespace {
 
-double nicestep(double span, int parts) {
-    const double raw = span / parts;
-    const double p = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double k : {1.0, 2.0, 5.0})
-        if (k * p >= raw) return k * p;
-    return 10.0 * p;
-}
-
-std::string trim(const std::string& s) {
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-std::string freqlabel(double v) {
-    if (v <= 0.0) return "0";
-    std::string t;
-    GETUNITS(t, static_cast<float>(v));
-    return trim(t);
-}
-
 // Four significant digits, without an exponent where it is not needed.
 std::string num4(double v) {
     char buf[32];
@@ -96,17 +75,17 @@ DISPDESC DISPERSIONLINES(const MODESPECTRUM& modes, float f) {
     // Axes: beta (right) and alpha (left) along f = 0, f up the middle.
     add(CHARTKIND::LINE, -K, 0, K, 0, 0);
     add(CHARTKIND::LINE, 0, 0, 0, C, 0);
-    const double fstep = nicestep(C, 5);
+    const double fstep = CHARTSTEP(C, 5);
     for (int k = 1; k * fstep <= C * (1 + 1e-9); ++k) {
         const double y = k * fstep;
         add(CHARTKIND::LINE, -0.02 * K, y, 0, y, 0);
         add(CHARTKIND::LINE, -1.0 * K, y, -0.98 * K, y, 0);
-        add(CHARTKIND::LEFTTEXT, -1.27 * K, y - 0.015 * C, 0, 0, 0, freqlabel(y));
+        add(CHARTKIND::LEFTTEXT, -1.27 * K, y - 0.015 * C, 0, 0, 0, CHARTFREQ(y));
     }
     add(CHARTKIND::LINE, -K, 0, -K, C, 0);
     add(CHARTKIND::LEFTTEXT, -1.27 * K, 1.1 * C, 0, 0, 0, "f, Hz (vp = 2 pi f / beta:");
     add(CHARTKIND::LEFTTEXT, -1.27 * K, 1.03 * C, 0, 0, 0, "2 pi times the slope from 0)");
-    const double bstep = nicestep(K, 3);
+    const double bstep = CHARTSTEP(K, 3);
     for (int k = 1; k * bstep <= K * (1 + 1e-9); ++k) {
         for (int side : {-1, 1}) {
             const double x = side * k * bstep;
@@ -214,7 +193,7 @@ DISPDESC DISPERSIONLINES(const MODESPECTRUM& modes, float f) {
 
 std::string DISPREADOUT(const DISPDESC& d, double x, double y) {
     if (!(y >= 0.0 && y <= d.CEILING && std::fabs(x) <= d.KMAX)) return {};
-    std::string text = "f = " + freqlabel(y) + "Hz, " + (x >= 0 ? "beta = " : "alpha = ") +
+    std::string text = "f = " + CHARTFREQ(y) + "Hz, " + (x >= 0 ? "beta = " : "alpha = ") +
                        num4(std::fabs(x)) + (x >= 0 ? " rad/m" : " Np/m");
     const DISPCURVE* best = nullptr;
     double gap = 0.0;

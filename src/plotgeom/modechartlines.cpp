@@ -10,9 +10,15 @@
 
 namespace {
 
-// A step of 1, 2 or 5 times a power of ten that cuts `span` into about
-// `parts` pieces.
-double nicestep(double span, int parts) {
+std::string trim(const std::string& s) {
+    const auto a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+}  // namespace
+
+double CHARTSTEP(double span, int parts) {
     const double raw = span / parts;
     const double p = std::pow(10.0, std::floor(std::log10(raw)));
     for (double k : {1.0, 2.0, 5.0})
@@ -20,32 +26,23 @@ double nicestep(double span, int parts) {
     return 10.0 * p;
 }
 
-std::string trim(const std::string& s) {
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-// "10 G", "2.5 G", "0": the engineering text without its leading blank.
-std::string freqlabel(double v) {
+std::string CHARTFREQ(double v) {
     if (v <= 0.0) return "0";
     std::string t;
     GETUNITS(t, static_cast<float>(v));
     return trim(t);
 }
 
-}  // namespace
-
 float CHARTTOP(int type) {
     return type == MTTEM ? 8.2f : type == MTTE ? 7.6f : 7.0f;
 }
 
 std::string CEILINGTEXT(float ceiling) {
-    return "all modes below " + freqlabel(CEILINGSHOWN(ceiling)) + "Hz";
+    return "all modes below " + CHARTFREQ(CEILINGSHOWN(ceiling)) + "Hz";
 }
 
 std::string ABOVENOTE(float f) {
-    return "f = " + freqlabel(f) + "Hz: modes above the ceiling are not listed";
+    return "f = " + CHARTFREQ(f) + "Hz: modes above the ceiling are not listed";
 }
 
 CHARTDESC MODECHARTLINES(const MODESPECTRUM& modes, float f, bool waveguide) {
@@ -54,7 +51,7 @@ CHARTDESC MODECHARTLINES(const MODESPECTRUM& modes, float f, bool waveguide) {
     double axisend = modes.CEILING;
     if (!(axisend > 0.0)) axisend = 1.0;
     d.AXISEND = static_cast<float>(axisend);
-    const double step = nicestep(axisend, 5);
+    const double step = CHARTSTEP(axisend, 5);
     // Room for the first tick's label on the left, for the key and the unit
     // right of the axis end.
     d.WX1 = static_cast<float>(-0.05 * axisend);
@@ -78,7 +75,7 @@ CHARTDESC MODECHARTLINES(const MODESPECTRUM& modes, float f, bool waveguide) {
     for (int k = 0; k * step <= axisend * (1 + 1e-9); ++k) {
         const double x = k * step;
         add(CHARTKIND::LINE, x, CHARTAXISY - 0.4, x, CHARTAXISY, 0);
-        add(CHARTKIND::TEXT, x, 0.3, x, 0.3, 0, freqlabel(x));
+        add(CHARTKIND::TEXT, x, 0.3, x, 0.3, 0, CHARTFREQ(x));
     }
     add(CHARTKIND::LINE, axisend, CHARTAXISY - 0.6, axisend, CHARTAXISY + 0.6, 0);
     add(CHARTKIND::LEFTTEXT, 1.02 * axisend, CHARTAXISY - 0.3, 0, 0, 0, "Hz");

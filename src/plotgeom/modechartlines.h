@@ -13,6 +13,14 @@
 
 #include "model/modelist.h"
 
+// A step of 1, 2 or 5 times a power of ten that cuts `span` into about
+// `parts` pieces (the frequency axes of the mode chart and the dispersion
+// diagram).
+double CHARTSTEP(double span, int parts);
+// "10 G", "2.5 G", "0": a frequency's engineering text without its leading
+// blank.
+std::string CHARTFREQ(double v);
+
 enum class CHARTKIND : int16_t {
     LINE,     // a solid line X1,Y1 - X2,Y2
     DOTTED,   // a dotted line (the operating frequency)
