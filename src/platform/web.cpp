@@ -14,11 +14,16 @@
 // The program's event loop blocks; every poll yields to the browser (the
 // build links with ASYNCIFY), so events are handled and the page is painted
 // between polls. A poll that finds nothing waiting sleeps until a browser
-// event arrives or the next clock tick, whichever comes first, as the SDL
-// window's does: an idle page wakes 18 times a second. Browser events arrive
-// between polls; every change of the mouse buttons is kept until a mouse
-// poll has reported it, so a click whose press and release the browser
-// delivers in one pause is still seen down once and released after.
+// event arrives or, while the program needs the clock, the next clock tick,
+// whichever comes first. The program needs the clock while it reads it (a
+// blinking cursor, a timeout: a loop that waits for time must look at the
+// clock to see it pass) and for the first polls after input (what follows an
+// event has its ticks, as in the SDL window). A program that waits for input
+// and has not looked at the clock for a few polls sleeps until an event
+// comes: an idle page does not wake at all. Browser events arrive between
+// polls; every change of the mouse buttons is kept until a mouse poll has
+// reported it, so a click whose press and release the browser delivers in
+// one pause is still seen down once and released after.
 //
 // The page provides the element "display" that holds the canvases "screen"
 // and "pointer"; it may define on the module modalisTakesKeys() (whether a
@@ -128,12 +133,13 @@ EM_JS(void, modalis_js_waiting, (int on), {
     // The program sleeps in a poll that found nothing to take.
     Module.modalisWaiting = !!on;
 });
-// Sleeps until modalis_js_wake or `ms` milliseconds have passed.
+// Sleeps until modalis_js_wake or `ms` milliseconds have passed; with `ms`
+// below 0 until modalis_js_wake only (no timer runs).
 EM_ASYNC_JS(void, modalis_js_wait, (int ms), {
     await new Promise(function(resolve) {
-        var timer = setTimeout(done, ms);
+        var timer = ms >= 0 ? setTimeout(done, ms) : null;
         function done() {
-            clearTimeout(timer);
+            if (timer !== null) clearTimeout(timer);
             Module.modalisWake = null;
             resolve();
         }
@@ -164,6 +170,10 @@ namespace pc {
 namespace {
 
 constexpr int YIELD_EVERY_MS = 50;  // a long drawing or computation still lets the page paint
+// Polls that keep the clock's ticks: after the program last read the clock,
+// and in a row that found nothing after input (the page's tests count two).
+constexpr uint64_t CLOCK_POLLS = 4;
+constexpr uint64_t TICKED_QUIET_POLLS = 2;
 constexpr size_t UNSEEN_MAX = 32;
 
 // The pointer: an arrow with its hot spot at the top-left pixel (the SDL
@@ -196,6 +206,7 @@ struct WebState {
     uint64_t polls = 0;        // polls since start (for pages and tests that wait for the program)
     uint64_t quiet_polls = 0;  // polls in a row that found no input on its way
     bool news = false;         // input came since the last poll began
+    uint64_t clock_read_poll = 0;  // S.polls when the program last read the clock
 } S;
 
 int mods_of(EM_BOOL shift, EM_BOOL ctrl, EM_BOOL alt) {
@@ -378,11 +389,12 @@ void yield(int ms) {
     S.last_yield_ms = emscripten_get_now();
 }
 
-// Lets the browser run until input comes or `ms` have passed; `idle`: a
-// poll found nothing to take (the page's tests wait for that).
+// Lets the browser run until input comes or `ms` have passed (ms < 0: until
+// input comes); `idle`: a poll found nothing to take (the page's tests wait
+// for that).
 void wait_for_news(int ms, bool idle) {
     if (idle) modalis_js_waiting(1);
-    modalis_js_wait(std::max(ms, 1));
+    modalis_js_wait(ms < 0 ? -1 : std::max(ms, 1));
     if (idle) modalis_js_waiting(0);
     S.last_yield_ms = emscripten_get_now();
 }
@@ -421,10 +433,14 @@ public:
         const bool ready =
             S.news || !KEYBUF.empty() || (kind == PollKind::Mouse && !S.unseen.empty()) || PACED;
         S.news = false;
+        // Nothing can be due at a tick when the program does not look at the
+        // clock and has had its ticks after the last input.
+        const bool ticking =
+            S.polls - S.clock_read_poll < CLOCK_POLLS || S.quiet_polls < TICKED_QUIET_POLLS;
         if (ready)
             yield(0);
         else
-            wait_for_news(ms_to_next_tick(), true);
+            wait_for_news(ticking ? ms_to_next_tick() : -1, true);
         if (kind == PollKind::Mouse) report_buttons();
         present();
         ++S.polls;
@@ -458,6 +474,7 @@ public:
         return static_cast<uint32_t>(clock_ms() * detail::UNITS_PER_MS / detail::UNITS_PER_TICK);
     }
     uint64_t clock_ms() override {
+        S.clock_read_poll = S.polls;  // the program watches the time: idle polls keep the ticks
         return static_cast<uint64_t>(emscripten_get_now() - S.start_ms);
     }
     void wait_until_ms(uint64_t t) override {

@@ -1,7 +1,7 @@
 // Writes the typical-use scripts that the browser tests replay, built from
 // the main window's layout as the shell tests build theirs:
 //   webscripts OUTDIR  ->  OUTDIR/typical.script, OUTDIR/failedload.script,
-//                          OUTDIR/touchtyping.script
+//                          OUTDIR/touchtyping.script, OUTDIR/idle.script
 // Shots and files are named relative to the program's current folder, so
 // that the native run, the node run and the page write the same names.
 #include <cstdio>
@@ -74,6 +74,20 @@ std::string touch_typing(const Layout& l) {
     return s;
 }
 
+// The screens where the page waits: the fields drawn (the main window
+// idles; the test animates them from here), then the parameter screen with
+// the cursor blinking in its first field. The test checks the page at each
+// "# then:" line.
+std::string idle(const Layout& l) {
+    std::string s;
+    s += menu(l, 2, 1) + tile(l, 2) + menu(l, 2, 3) + park();
+    s += "# then: the fields drawn\n";
+    s += menu(l, 2, 2);
+    s += "# then: the parameter screen\n";
+    s += "key Esc\n" + menu(l, 1, 7);
+    return s;
+}
+
 bool write(const fs::path& p, const std::string& text) {
     std::ofstream f(p, std::ios::binary);
     f << "# Made by webscripts from the main window's layout.\n" << text;
@@ -106,6 +120,7 @@ int main(int argc, char** argv) {
     fs::create_directories(out);
     const bool ok = write(out / "typical.script", typical(l)) &&
                     write(out / "failedload.script", failed_load(l)) &&
-                    write(out / "touchtyping.script", touch_typing(l));
+                    write(out / "touchtyping.script", touch_typing(l)) &&
+                    write(out / "idle.script", idle(l));
     return ok ? 0 : 1;
 }

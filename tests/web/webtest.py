@@ -32,6 +32,10 @@
   webtest.py [paths] page_keyboard_focus
       the screen's accessible name, Tab for the program, F12 out to the
       page's controls in order, a click back; idle wake-ups a second
+  webtest.py [paths] page_idle
+      waiting for input (the empty main window, the fields drawn, after an
+      animation) the program does not wake and the screen stays as it is;
+      the animation runs on the clock and an edit field's cursor blinks
   webtest.py [paths] page_runs_end
       batch runs and usage errors in the page end and say so; --gif is
       refused before any output is made
@@ -46,6 +50,7 @@ through --remote-debugging-pipe. Exit status 77: Chromium is missing.
 import argparse
 import base64
 import fcntl
+import hashlib
 import json
 import re
 import os
@@ -438,13 +443,13 @@ class RealInput:
     def polls(self):
         return self.b.evaluate(POLLS_JS)
 
-    def settle(self, before, timeout=60):
-        """Until the program has polled twice since `before`, the last two polls
-        found nothing new and it sleeps waiting for input."""
+    def settle(self, before, timeout=60, polls=2):
+        """Until the program has polled `polls` times since `before`, the last
+        two polls found nothing new and it sleeps waiting for input."""
         end = time.time() + timeout
         while time.time() < end:
             p, q, waiting, ended = self.polls()
-            if ended is not None or (p >= before + 2 and q >= 2 and waiting):
+            if ended is not None or (p >= before + polls and q >= 2 and waiting):
                 return
             time.sleep(0.01)
         raise Failure("the program did not settle (polls %s)" % self.polls())
@@ -541,7 +546,11 @@ class RealInput:
         elif verb == "up":
             self.mouse("mouseReleased", self.x, self.y, "left", 0)
         elif verb == "wait":
-            pass  # real time passes anyway
+            # The ticks pass in real time. Nothing came, so the program need
+            # not poll again: one that looks at no clock sleeps until input.
+            time.sleep(int(rest.split()[0]) / 18.2)
+            self.settle(before, polls=0)
+            return None
         else:
             raise Failure("unknown action %s" % verb)
         self.settle(before)
@@ -1137,7 +1146,7 @@ def page_keyboard_focus(args, work):
         inp.settle(before)
         if focused(b) != "display":
             raise Failure("a click on the screen left the focus on %s" % focused(b))
-        # Idle, the program sleeps between clock ticks (18.2 a second).
+        # Idle, the program sleeps (until input comes: web_page_idle).
         p0, t0 = inp.polls()[0], time.time()
         time.sleep(2)
         rate = (inp.polls()[0] - p0) / (time.time() - t0)
@@ -1147,6 +1156,84 @@ def page_keyboard_focus(args, work):
         b.close()
     print("page, keyboard: the screen is named, Tab is the program's, F12 leaves it for the page's controls "
           "in order %s; idle %.1f wake-ups a second" % (", ".join(want), rate))
+
+
+def wakes(inp, seconds):
+    """The program's polls a second over `seconds`."""
+    p0, t0 = inp.polls()[0], time.time()
+    time.sleep(seconds)
+    return (inp.polls()[0] - p0) / (time.time() - t0)
+
+
+def pictures(b, seconds):
+    """How many different pictures the screen shows over `seconds`."""
+    seen, end = set(), time.time() + seconds
+    while time.time() < end:
+        seen.add(hashlib.sha1(b.evaluate(CANVAS_JS).encode()).hexdigest())
+        time.sleep(0.02)
+    return len(seen)
+
+
+def page_idle(args, work):
+    """A page that waits for input sleeps until it comes; what runs on the
+    clock (the animation, a blinking cursor) still gets its ticks."""
+    b = start_browser(args, work)
+    try:
+        navigate(b, args, {})
+        wait_main_window(b)
+        inp = RealInput(b)
+        figures = []
+
+        def still(where):
+            # The ticks that follow input and the last look at the clock pass first.
+            time.sleep(0.5)
+            shown = b.evaluate(CANVAS_JS)
+            rate = wakes(inp, 2)
+            if rate > 0:
+                raise Failure("%s: waiting for input, the program wakes %.1f times a second" % (where, rate))
+            if b.evaluate(CANVAS_JS) != shown:
+                raise Failure("%s: the screen changed while the program waited" % where)
+
+        def fields_drawn():
+            still("the fields drawn")
+            before = inp.polls()[0]
+            inp.named_key("a")
+            frames = pictures(b, 1.5)
+            if frames < 4:
+                raise Failure("the animation showed %d pictures in 1.5 s" % frames)
+            inp.named_key("esc")
+            inp.settle(before)
+            still("the fields after the animation")
+            figures.append("the animation %d pictures in 1.5 s" % frames)
+
+        def parameter_screen():
+            # The cursor in the first field blinks on the clock (every four ticks).
+            rate = wakes(inp, 1.5)
+            blinks = pictures(b, 1.2)
+            if blinks < 2 or not 5 <= rate <= 25:
+                raise Failure("in an edit field the program wakes %.1f times a second and the screen shows %d "
+                              "pictures in 1.2 s (the cursor does not blink)" % (rate, blinks))
+            figures.append("the cursor blinking at %.1f wake-ups a second" % rate)
+
+        checks = {"the fields drawn": fields_drawn, "the parameter screen": parameter_screen}
+        still("the empty main window")
+        for n, line in enumerate(slurp(os.path.join(args.scripts, "idle.script")).splitlines(), 1):
+            if line.startswith("# then: "):
+                checks.pop(line[len("# then: "):])()
+                continue
+            try:
+                inp.action(line)
+            except Failure as e:
+                raise Failure("idle.script line %d (%s): %s" % (n, line, e))
+        if checks:
+            raise Failure("idle.script reaches no %s" % ", ".join(checks))
+        status = b.wait_for("window.modalisExitStatus === undefined ? null : [window.modalisExitStatus]", 30,
+                            "File, Quit to end the program")[0]
+        if status != 0:
+            raise Failure("after File, Quit: status %s" % status)
+    finally:
+        b.close()
+    print("page, idle: no wake-up while waiting for input; %s" % "; ".join(figures))
 
 
 # (arguments, exit status, what the status line says, files written, files not written, console text)
@@ -1212,7 +1299,7 @@ def main():
     args = ap.parse_args()
     tests = {f.__name__: f for f in (node_matches_native, page_headless_matches_native, page_canvas_input, page_files,
                                      page_scales, page_recovers, page_touch_typing, page_keyboard_focus,
-                                     page_runs_end, page_size)}
+                                     page_idle, page_runs_end, page_size)}
     if args.test not in tests:
         ap.error("unknown test %s" % args.test)
     for f in ("modalis-node.js", "modalis-wasm.js", "modalis.html"):
