@@ -323,11 +323,12 @@ void storechoices(const Choices& c) {
 
 }  // namespace
 
-void COMSETUP() {
+void COMSETUP(const std::string& help) {
     checktables();
     Choices choices = startchoices();
     MOUSEHIDE();
     openwindow();
+    WINDOWSETHELP(help);
     DIALOGDUB8();
     drawgroups(choices);
     MOUSESHOW();

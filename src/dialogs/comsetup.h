@@ -13,7 +13,9 @@ inline constexpr int16_t CSCANCELBUTTON = 2;
 
 // Modal. OK (or Enter) updates NBAUD, BAUD, NPARITY, PARITY, NBITS, BITS,
 // NSTOP, BSTOP, NOPTION and PORT; Cancel (or Escape) changes nothing.
-void COMSETUP();
+// `help`: the caller's help topic for the dialog's window (WINDOWSETHELP),
+// "" for none.
+void COMSETUP(const std::string& help = "");
 
 // The five groups of choices, in the order they are built.
 inline constexpr int16_t CSBAUDGROUP = 1;

@@ -354,10 +354,11 @@ private:
 
 }  // namespace
 
-int16_t FILEMGR() {
+int16_t FILEMGR(const std::string& help) {
     startfolder();
     MOUSEHIDE();
     opendialog();
+    WINDOWSETHELP(help);
     FileDialog dialog;
     dialog.firstlist();
     MOUSESHOW();

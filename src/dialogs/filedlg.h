@@ -33,8 +33,10 @@ inline constexpr int16_t FDCLIENTBOTTOM = FDWINBOTTOM - 8;
 inline constexpr int16_t FDPAGEROW = 380;
 
 // Runs the dialog titled FTITLE. Returns -1 when a file was chosen and opened
-// (FSEL holds its path), 0 when it was cancelled (Cancel or Escape).
-int16_t FILEMGR();
+// (FSEL holds its path), 0 when it was cancelled (Cancel or Escape). `help`
+// is the caller's help topic for the dialog's window (WINDOWSETHELP), ""
+// for none.
+int16_t FILEMGR(const std::string& help = "");
 
 // Creates rows x cols area buttons over the rectangle, handles first upwards,
 // column by column.

@@ -10,6 +10,7 @@
 #include "platform/framebuffer.h"
 #include "postscript/prmodes.h"
 #include "records/prefs.h"
+#include "shell/help.h"
 #include "shell/mainwin.h"
 #include "toolkit/tavik.h"
 
@@ -57,6 +58,7 @@ int16_t DISPERSIONSCREEN() {
     CHARSPACE = 3;
     DUB10();
     DLGWINDOW(WINDOWNEXT(), 8, 8, 469, 631, Z("Dispersion diagram"), 0);
+    WINDOWSETHELP(HELPDISPERSION);
     CHARSPACE = 2;
     DLGPUSHBUTTON(DDCLOSEBUTTON, "Close", DDBUTTONROW, 260, DDBUTTONROW + 20, 340, "dub10", ACTIVE,
                   BUTTONTEXT);

@@ -11,6 +11,7 @@
 #include "model/numtext.h"
 #include "model/problem.h"
 #include "records/prefs.h"
+#include "shell/help.h"
 #include "shell/mainwin.h"
 #include "shell/units.h"
 #include "shell/validate.h"
@@ -211,6 +212,7 @@ bool FILLINGSCREEN() {
     BOLD = -1;
     DUB10();
     DLGWINDOW(WINDOWNEXT(), 60, 60, 400, 580, Z("Filling and walls"), 1);
+    WINDOWSETHELP(HELPFILLING);
     DUB8();
     print(20, 20, "The filling");
     print(45, 40, "relative permittivity (1 to 100)");
@@ -287,6 +289,7 @@ void PROPAGATIONSCREEN() {
     BOLD = -1;
     DUB10();
     DLGWINDOW(WINDOWNEXT(), 20, 40, 460, 600, Z("Propagation"), 1);
+    WINDOWSETHELP(HELPPROPAGATION);
     DUB8();
     print(12, 20, PROPAGATIONTITLE());
     int16_t row = 40;

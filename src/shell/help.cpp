@@ -22,12 +22,6 @@ constexpr int16_t TOPROW = 12, LINEROW = 18;
 
 // Reads the help file into `text`: false with the reason in `why`.
 bool readhelp(std::string& text, std::string& why) {
-#ifdef __EMSCRIPTEN__
-    // The page carries no help file (its size is held to its limit).
-    (void)text;
-    why = "The page has no help yet: see the README.";
-    return false;
-#else
     const std::string places[] = {std::string(), PROGRAMFOLDERHOST(), SHAREFOLDERHOST()};
     for (size_t k = 0; k < std::size(places); ++k) {
         if (k > 0 && places[k].empty()) continue;
@@ -46,7 +40,6 @@ bool readhelp(std::string& text, std::string& why) {
     }
     why = std::string("No help file ") + HELPFILENAME + ".";
     return false;
-#endif
 }
 
 void drawpage(const std::vector<std::string>& lines, int page) {
@@ -101,8 +94,17 @@ std::vector<std::string> HELPSECTION(const std::string& text, const std::string&
 std::vector<std::string> HELPLINES(const std::string& topic) {
     std::string text, why;
     if (!readhelp(text, why)) return {"Help", why};
-    std::vector<std::string> lines = HELPSECTION(text, topic);
-    if (lines.empty()) return {"Help", "No help for this screen (" + topic + ")."};
+    std::vector<std::string> lines;
+    for (size_t at = 0; at <= topic.size();) {
+        size_t end = topic.find('+', at);
+        if (end == std::string::npos) end = topic.size();
+        const std::string name = topic.substr(at, end - at);
+        at = end + 1;
+        const std::vector<std::string> section = HELPSECTION(text, name);
+        if (section.empty()) return {"Help", "No help for this screen (" + name + ")."};
+        if (!lines.empty()) lines.emplace_back();
+        lines.insert(lines.end(), section.begin(), section.end());
+    }
     return lines;
 }
 
@@ -110,9 +112,13 @@ void HELPSCREEN(const std::string& topic) {
     const std::vector<std::string> lines = HELPLINES(topic);
     HELPPAGES = std::max(1, static_cast<int>((lines.size() + HELPPAGELINES - 1) / HELPPAGELINES));
     HELPPAGE = 1;
-    const int16_t bold = BOLD;
+    // The screen beneath goes on drawing in the effects and font it had.
+    const int16_t bold = BOLD, shadow = SHADOW, raised = RAISED;
     const uint8_t spacing = CHARSPACE;
+    const std::string font = FONTNAME;
     MOUSEHIDE();
+    SHADOW = 0;
+    RAISED = 0;
     CHARSPACE = 2;
     BOLD = -1;
     DUB10();
@@ -121,6 +127,7 @@ void HELPSCREEN(const std::string& topic) {
     DLGPUSHBUTTON(HSNEXT, "Next", 380, 340, 400, 430, "dub10", ACTIVE, BUTTONTEXT);
     DLGPUSHBUTTON(HSOK, "OK", 380, 470, 400, 560, "dub10", ACTIVE, BUTTONTEXT);
     drawpage(lines, HELPPAGE);
+    MOUSESHOW();
     for (;;) {
         GETEVENT(0);
         const int16_t kind = EVENT(0);
@@ -136,5 +143,8 @@ void HELPSCREEN(const std::string& topic) {
     }
     CLOSEWINDOW();
     BOLD = bold;
+    SHADOW = shadow;
+    RAISED = raised;
     CHARSPACE = spacing;
+    if (!font.empty() && FONTNAME != font) FONTLOADED = LOADFONT(font.c_str());
 }

@@ -16,6 +16,25 @@
 inline constexpr const char* HELPFILENAME = "modalis.hlp";
 // The key that opens the help (F1, as the event loop reports it).
 inline constexpr int16_t HELPKEY = -59;
+
+// The help of each screen: its section of the help file. A topic of several
+// sections joined by "+" shows them one after the other (the file dialog's
+// use, then how the dialog works).
+inline constexpr const char* HELPMAIN = "main";
+inline constexpr const char* HELPGEOMETRY = "geometry";
+inline constexpr const char* HELPPARAMETERS = "parameters";
+inline constexpr const char* HELPFILLING = "filling";
+inline constexpr const char* HELPPROPAGATION = "propagation";
+inline constexpr const char* HELPMODECHART = "modechart";
+inline constexpr const char* HELPDISPERSION = "dispersion";
+inline constexpr const char* HELPDATAFILE = "datafile+files";
+inline constexpr const char* HELPPREFSFILE = "prefsfile+files";
+inline constexpr const char* HELPPRINTFILE = "printfile+files";
+inline constexpr const char* HELPSERIAL = "serial";
+// Every topic a screen asks for.
+inline constexpr const char* HELPTOPICS[] = {
+    HELPMAIN,       HELPGEOMETRY, HELPPARAMETERS, HELPFILLING,   HELPPROPAGATION, HELPMODECHART,
+    HELPDISPERSION, HELPDATAFILE, HELPPREFSFILE,  HELPPRINTFILE, HELPSERIAL};
 // What the empty main window says, centred in the band of the plots.
 inline constexpr const char* STARTHINT = "Where to begin: Options, Select a geometry.  F1: help";
 inline constexpr int16_t STARTHINTROW = 150;
@@ -29,14 +48,17 @@ inline constexpr size_t HELPLINEMAX = 76;
 // has none.
 std::vector<std::string> HELPSECTION(const std::string& text, const std::string& topic);
 
-// The lines of section `topic` of the delivered help file, or, when the file
-// is not found, is larger than HELPFILEMAX or has no such section, two lines
-// saying why.
+// The lines of the sections of `topic` of the delivered help file, a blank
+// line between two sections, or, when the file is not found, is larger than
+// HELPFILEMAX or has no such section, two lines saying why.
 std::vector<std::string> HELPLINES(const std::string& topic);
 
-// Opens the help window over the screen in front ("main" for the main
-// window) and pages it: Next and Previous (or Page Down and Page Up) turn
-// the pages, OK, Enter or Esc close it and the screen beneath comes back.
+// Opens the help window over the screen in front (topic HELPMAIN for the
+// main window) and pages it: Next and Previous (or Page Down and Page Up)
+// turn the pages, OK, Enter or Esc close it and the screen beneath comes
+// back as it was, with the text effects and the font it was drawn in. The
+// toolkit calls it for F1 (HELPHOOK) in every window the shell has given a
+// topic (WINDOWSETHELP).
 void HELPSCREEN(const std::string& topic);
 
 // The page shown (1 for the first) and the number of pages, while the help

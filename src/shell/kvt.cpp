@@ -40,6 +40,7 @@
 #include "shell/dataload.h"
 #include "shell/dispersionscreen.h"
 #include "shell/filling.h"
+#include "shell/help.h"
 #include "shell/mainwin.h"
 #include "shell/modechartscreen.h"
 #include "shell/msgroute.h"
@@ -288,7 +289,7 @@ bool PRINTBOTHFIELDS() {
 void DOCOMMAND(int16_t code) {
     switch (code) {
         case CMDPREFS: {
-            FSELECTED = FILEMGR() ? 1 : 0;
+            FSELECTED = FILEMGR(HELPPREFSFILE) ? 1 : 0;
             if (!FSELECTED) break;
             const std::string structure = KVT;
             CONFIGMGR();
@@ -316,7 +317,7 @@ void DOCOMMAND(int16_t code) {
             GETCPARMS();
             break;
         case CMDDATA:
-            FSELECTED = FILEMGR() ? 1 : 0;
+            FSELECTED = FILEMGR(HELPDATAFILE) ? 1 : 0;
             if (FSELECTED) {
                 if (NIO == 1) {
                     LOADDATAFILE();
@@ -471,7 +472,7 @@ PsOpen printoutput(std::string& name, PageFormat& format) {
     if (PORT == "FILE") {
         NIO = 3;
         FTITLE = "Print To File";
-        FSELECTED = FILEMGR() ? 1 : 0;
+        FSELECTED = FILEMGR(HELPPRINTFILE) ? 1 : 0;
         if (!FSELECTED) return PsOpen::Cancelled;
         format = ISSVGNAME(FSEL) ? PageFormat::SVG : PageFormat::EPS;
         return PsOpen::Opened;
@@ -491,6 +492,7 @@ void INSTALLMODELHOOKS() {
     INSTALLBARHOOKS();
     PROPENHOOK = printoutput;
     BADFONTHOOK = dialogfontmissing;
+    HELPHOOK = HELPSCREEN;  // F1 in every screen that names its help
     INSTALLPREFSTARGET();
 }
 

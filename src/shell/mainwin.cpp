@@ -181,6 +181,7 @@ void buildwindow() {
     CHARSPACE = 3;
     DUB10();
     DLGWINDOW(WINDOWNEXT(), 8, 8, 469, 631, Z("MODALIS"), 0);
+    WINDOWSETHELP(HELPMAIN);
     menutitles();
     structureswitch();
     dropdowncolours();
@@ -295,7 +296,7 @@ std::optional<int16_t> displaymenu() {
         return std::nullopt;
     }
     if (k == 13) {
-        HELPSCREEN("main");  // over the window, which stays
+        SHOWWINDOWHELP();  // over the window, which stays, as F1 opens it
         return std::nullopt;
     }
     if (k >= 1 && k <= 3) PTYPE = k;
@@ -320,7 +321,7 @@ void outputport() {
         const int16_t p = LISTBOX(ports);
         if (p >= 1 && p <= NPORTS && static_cast<size_t>(p) < PORTLIST.size()) PORT = PORTLIST[p];
     }
-    if (PORT.compare(0, 3, "COM") == 0) COMSETUP();
+    if (PORT.compare(0, 3, "COM") == 0) COMSETUP(HELPSERIAL);
 }
 
 std::optional<int16_t> printmenu() {
@@ -431,7 +432,6 @@ int16_t MAINWIN() {
         // before a drop-down covers the window.
         SHOWREADOUT(MOUSEROW, MOUSECOL);
         if (kind == ANIMKEY || kind == ANIMKEY + ('a' - 'A')) ANIMATE();
-        if (kind == HELPKEY) HELPSCREEN("main");
         if (kind == EVBUTTON) code = onbutton(EVENT(1));
         // Where the pointer is now, whatever the drop-downs saw on the way.
         if (!code) SHOWREADOUT(MOUSEROW, MOUSECOL);

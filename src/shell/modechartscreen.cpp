@@ -16,6 +16,7 @@
 #include "records/loop.h"
 #include "records/prefs.h"
 #include "shell/filling.h"
+#include "shell/help.h"
 #include "shell/mainwin.h"
 #include "shell/validate.h"
 #include "toolkit/tavik.h"
@@ -89,6 +90,7 @@ void build(Screen& s) {
     CHARSPACE = 3;
     DUB10();
     DLGWINDOW(WINDOWNEXT(), 8, 8, 469, 631, Z("Mode chart"), 0);
+    WINDOWSETHELP(HELPMODECHART);
     CHARSPACE = 2;
     DUB8();
     const bool wg = KVT != "CV";
@@ -109,6 +111,8 @@ void build(Screen& s) {
     DUB8();
     DRAWMODECHART(s.chart, MCCHARTLEFT, MCCHARTTOP, MCCHARTRIGHT, MCCHARTBOTTOM);
     drawlist(s);
+    // Hidden while the screen was built: the pointer names the lines.
+    MOUSESHOW();
 }
 
 // The readout under the chart: the mode(s) whose line the pointer is over.

@@ -15,6 +15,7 @@
 #include "records/loop.h"
 #include "records/paramfields.h"
 #include "records/prefs.h"
+#include "shell/help.h"
 #include "shell/mainwin.h"
 #include "shell/savedparams.h"
 #include "shell/units.h"
@@ -97,6 +98,7 @@ void SCREENWINDOW() {
     if (LOADFONT("dub12b")) FONTLOADED = -1;
     pc::set_attribute_map(ALLBLACK);
     DLGWINDOW(WINDOWNEXT(), 8, 8, 469, 629, std::string("Parameters Screen") + '\0', 0);
+    WINDOWSETHELP(HELPPARAMETERS);
 
     SCREENBUTTON(PSOK, COMMANDBUTTON, 2, "OK", 380, 300, 400, 380, "dub10");
     SCREENBUTTON(PSCANCEL, COMMANDBUTTON, 2, "Cancel", 380, 386, 400, 466, "dub10");

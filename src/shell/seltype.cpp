@@ -9,6 +9,7 @@
 #include "model/geometries.h"
 #include "model/problem.h"
 #include "records/prefs.h"
+#include "shell/help.h"
 #include "shell/mainwin.h"
 #include "shell/paramscreen.h"
 #include "shell/plotroles.h"
@@ -72,6 +73,7 @@ void SELTYPE() {
     CHARSPACE = 3;
     DUB10();
     DLGWINDOW(WINDOWNEXT(), 8, 8, 469, 631, Z("Select One Type"), 0);
+    WINDOWSETHELP(HELPGEOMETRY);
 
     CHARSPACE = 2;
     DUB8();

@@ -237,6 +237,12 @@ int16_t EDITFIELDLOOP(int16_t index) {
             kind = EVSHIFTTAB;
         } else if (key == 27) {
             kind = EVESCAPE;
+        } else if (key == -pc::scan::F1 && tavik::help_offered()) {
+            // The help goes over the field, which keeps its text and cursor;
+            // it has no field to type into.
+            pc::text_entry(false);
+            tavik::show_help();
+            pc::text_entry(true);
         } else if (key < 0 && -key >= 3 && -key <= 140) {
             kind = static_cast<int16_t>(key);
         }

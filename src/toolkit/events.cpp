@@ -242,6 +242,24 @@ bool mouse_step() {
     return true;
 }
 
+bool help_offered() {
+    const GWINDOWENTRY* w = current();
+    return HELPHOOK && w && !w->HELP.empty() && GWSDEPTH < MAXWINDOW;
+}
+
+void show_help() {
+    if (!help_offered()) return;
+    // The help runs an event loop of its own in its own window.
+    const std::string topic = current()->HELP;
+    const EVENTRECORD pending = EVENTPENDING, latched = EVENTLATCHED;
+    const uint8_t which = WHICHMOUSEBUTTON;
+    HELPHOOK(topic);
+    EVENTPENDING = pending;
+    EVENTLATCHED = latched;
+    WHICHMOUSEBUTTON = which;
+    build_hotspots();
+}
+
 int read_key() {
     const pc::Key k = pc::key_read();
     if (k.ch != 0) return k.ch;
@@ -270,6 +288,10 @@ void GETEVENT(int16_t field) {
         }
         if (field != 0 || !pc::key_waiting()) continue;
         const int key = tavik::read_key();
+        if (key == -pc::scan::F1 && tavik::help_offered()) {
+            tavik::show_help();
+            continue;
+        }
         int16_t kind;
         switch (key) {
             case 9:
@@ -291,6 +313,12 @@ void GETEVENT(int16_t field) {
         EVENTPENDING.KIND = kind;
         return;
     }
+}
+
+bool SHOWWINDOWHELP() {
+    if (!tavik::help_offered()) return false;
+    tavik::show_help();
+    return true;
 }
 
 int16_t EVENT(int16_t which) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "toolkit/windows.h"
@@ -49,6 +50,9 @@ struct HOTSPOT {
 
 // --- event state ----------------------------------------------------------------------
 using Hotspots = std::vector<HOTSPOT>;
+// Shows the help the application calls `topic` over the current window and
+// returns when it is closed, the screen beneath as it was.
+using HelpHook = void (*)(const std::string& topic);
 // clang-format off
 #define EVENT_STATE(FIELD, ARRAY)                                                          \
     FIELD(EVENTRECORD, EVENTPENDING, EVENTRECORD{}) /* filled by GETEVENT */                  \
@@ -62,7 +66,8 @@ using Hotspots = std::vector<HOTSPOT>;
     FIELD(int16_t, POINTERROW, -1)       /* screen row last reported with EVPOINTER */        \
     FIELD(int16_t, POINTERCOL, -1)       /* screen column last reported with EVPOINTER */     \
     FIELD(int16_t, MOUSEROW, -1)         /* screen row where the last MOUSEPOLL found the pointer */ \
-    FIELD(int16_t, MOUSECOL, -1)         /* screen column where the last MOUSEPOLL found the pointer */
+    FIELD(int16_t, MOUSECOL, -1)         /* screen column where the last MOUSEPOLL found the pointer */ \
+    FIELD(HelpHook, HELPHOOK, nullptr)   /* F1 in a window with a help topic; nullptr: F1 is a key */
 // clang-format on
 
 EVENT_STATE(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
@@ -80,5 +85,13 @@ void MOUSEPOSITION(int16_t col, int16_t row);
 void MOUSEBORDER(int16_t row1, int16_t col1, int16_t row2, int16_t col2);
 
 // --- events -----------------------------------------------------------------------------
+// Waits for the next event. F1 (in an edit field too) opens the current
+// window's help through HELPHOOK when the window has a topic and the stack
+// has room for one more window; the wait then goes on, the field's text
+// and cursor as they were. Without a hook or a topic F1 is an event of its
+// own kind, as every extended key.
 void GETEVENT(int16_t field);
 int16_t EVENT(int16_t which);
+// Opens the current window's help as F1 does (for a Help button); false,
+// and nothing shown, when F1 would not open it.
+bool SHOWWINDOWHELP();

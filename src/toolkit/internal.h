@@ -35,6 +35,12 @@ void make_editfield();
 // Mouse step of the event loop: polls once; returns true when it produced an
 // event (left in EVENTPENDING).
 bool mouse_step();
+// Whether F1 opens the current window's help now: a hook, a topic, and room
+// on the stack for the help's own window.
+bool help_offered();
+// Opens it through HELPHOOK; the event records and the hot spots of the
+// current window are as they were when it returns.
+void show_help();
 // Reads one key for the event loops (Ctrl+Alt+F9 shows the notice first).
 // Returns the character code, or minus the scan code of an extended key.
 int read_key();

@@ -103,6 +103,7 @@ void make_window() {
     w.DARKCOLOR = WOT.DARKCOLOR;
     w.TEXTCOLOR = WOT.TEXTCOLOR;
     w.TITLE = tavik::upto_nul(WOT.TITLE.substr(0, 80)).substr(0, 60);
+    w.HELP.clear();
 
     pc::mouse_hide();
     if (WOT.SAVEBKGD != 0) {
@@ -181,6 +182,10 @@ void CLOSEWINDOW() {
         MOUSEBORDER(0, 0, 479, 639);
     }
     pc::mouse_show();
+}
+
+void WINDOWSETHELP(const std::string& topic) {
+    if (GWINDOWENTRY* w = current()) w->HELP = topic;
 }
 
 int16_t CLIENTTOP() {

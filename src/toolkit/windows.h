@@ -69,6 +69,7 @@ struct GWINDOWENTRY {
     int16_t TEXTCOLOR = 0;
     std::string TITLE;  // first 60 characters of the requested title
     uint8_t SAVED = 0;  // 1 when SCREENDATA holds the screen below the window
+    std::string HELP;   // what the application calls the window's help ("" none), for HELPHOOK
     bool operator==(const GWINDOWENTRY&) const = default;
 };
 
@@ -119,6 +120,12 @@ void THREEDLINE(int16_t style, int16_t direction, int16_t row, int16_t col, int1
 // top and left, dark on the bottom and right; sunken (style 1) swaps them.
 void BEVEL(int16_t style, int16_t top, int16_t left, int16_t bottom, int16_t right, int16_t width,
            int16_t light, int16_t dark);
+
+// The help of the current window: `topic` is the application's name for it,
+// handed to HELPHOOK (events.h) when F1 is pressed while the window takes
+// input. A window without one ("", as every window starts) gets F1 as any
+// other key.
+void WINDOWSETHELP(const std::string& topic);
 
 // Client rectangle of the current window (all -1 when there is none).
 int16_t CLIENTTOP();

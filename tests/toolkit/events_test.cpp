@@ -228,3 +228,76 @@ TEST_F(Events, MouseDriverRegisters) {
     EXPECT_EQ(dx, 45);
     EXPECT_EQ(bx, 0);
 }
+
+// F1 and the application's help: the toolkit hands the window's topic to
+// HELPHOOK and goes on waiting; the help's own window and loop leave the
+// window beneath as it was, its buttons and the text being typed included.
+namespace {
+
+std::vector<std::string> HELPCALLS;
+int16_t HELPDEPTH = 0;
+
+// A help as the application's would be: a window of its own over the
+// screen, an event loop until Esc.
+void helpwindow(const std::string& topic) {
+    HELPCALLS.push_back(topic);
+    WOT = WINDOWOPENTYPE{};
+    WOT.HANDLE = WINDOWNEXT();
+    WOT.ROW1 = 40, WOT.COL1 = 40, WOT.ROW2 = 300, WOT.COL2 = 500;
+    WOT.BACKCOLOR = 7, WOT.BORDERCOLOR = 1, WOT.SAVEBKGD = 1;
+    GUILIB(MAKEWINDOW);
+    HELPDEPTH = GWSDEPTH;
+    do GETEVENT(0);
+    while (EVENT(0) != EVESCAPE);
+    CLOSEWINDOW();
+}
+
+}  // namespace
+
+class Help : public Events {
+protected:
+    void SetUp() override {
+        Events::SetUp();
+        HELPCALLS.clear();
+        HELPHOOK = helpwindow;
+    }
+};
+
+TEST_F(Help, F1InAWindowWithATopicOpensItsHelpAndTheWaitGoesOn) {
+    make_button(11, COMMANDBUTTON, ACTIVE, 100, 100, 130, 200, "OK");
+    WINDOWSETHELP("screen");
+    const auto before = screen();
+    // The help's window covers the button; after it the button answers.
+    EXPECT_EQ(next("key F1\nkey Esc\n" + press(at(115, 150))), EVBUTTON);
+    EXPECT_EQ(EVENT(1), 11);
+    EXPECT_EQ(HELPCALLS, std::vector<std::string>{"screen"});
+    EXPECT_EQ(HELPDEPTH, 2) << "over the window";
+    EXPECT_EQ(GWSDEPTH, 1);
+    EXPECT_EQ(differing(before, screen()), 0);
+    // A Help button does the same.
+    EXPECT_TRUE((pc::push_script("key Esc\n"), SHOWWINDOWHELP()));
+    EXPECT_EQ(HELPCALLS.size(), 2u);
+}
+
+TEST_F(Help, WithoutATopicOrAHookOrRoomF1IsAKey) {
+    EXPECT_EQ(next("key F1\n"), -59) << "no topic";
+    EXPECT_FALSE(SHOWWINDOWHELP());
+    WINDOWSETHELP("screen");
+    HELPHOOK = nullptr;
+    EXPECT_EQ(next("key F1\n"), -59) << "no hook";
+    HELPHOOK = helpwindow;
+    // A stack with no room for the help's window.
+    while (GWSDEPTH < MAXWINDOW) open_window(10, 10, 100, 100, "", true);
+    WINDOWSETHELP("full");
+    EXPECT_EQ(next("key F1\n"), -59) << "no room";
+    EXPECT_TRUE(HELPCALLS.empty());
+}
+
+TEST_F(Help, AFieldBeingTypedKeepsItsTextAndCursorOverTheHelp) {
+    pc::set_insert_lock(false);
+    make_field(4, 100, 40, 10, "          ");
+    WINDOWSETHELP("field");
+    EXPECT_EQ(next("type ab\nkey F1\nkey Esc\ntype c\nkey Enter\n", 4), EVENTER);
+    EXPECT_EQ(GETEDITFIELD(4), "abc       ") << "typed on where it stood";
+    EXPECT_EQ(HELPCALLS, std::vector<std::string>{"field"});
+}
