@@ -158,7 +158,7 @@ function(_modalis_web_tests)
   set(webdir ${CMAKE_BINARY_DIR}/web)
   set(tests web_node_matches_native web_page_headless_matches_native web_page_canvas_input
       web_page_files web_page_scales web_page_recovers web_page_touch_typing
-      web_page_keyboard_focus web_page_idle web_page_runs_end web_page_size)
+      web_page_touch_pinch web_page_keyboard_focus web_page_idle web_page_runs_end web_page_size)
 
   if(NOT toolchain OR NOT MODALIS_NODE OR NOT Python3_FOUND)
     foreach(t ${tests})
@@ -209,6 +209,6 @@ function(_modalis_web_tests)
   endforeach()
   # The Chromium runs share the machine with the rest of the suite.
   set_tests_properties(web_page_headless_matches_native web_page_canvas_input web_page_files
-    web_page_scales web_page_recovers web_page_touch_typing web_page_keyboard_focus
-    web_page_idle web_page_runs_end PROPERTIES RESOURCE_LOCK chromium)
+    web_page_scales web_page_recovers web_page_touch_typing web_page_touch_pinch
+    web_page_keyboard_focus web_page_idle web_page_runs_end PROPERTIES RESOURCE_LOCK chromium)
 endfunction()

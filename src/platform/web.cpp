@@ -4,12 +4,13 @@
 // canvas laid over it (the system cursor is hidden), so the screen canvas
 // holds exactly the framebuffer. Mouse, pen and touch come as pointer events
 // on the element that holds the canvases and are mapped to the 640 x 480
-// screen through the size it is shown at; keys are mapped to the same PC
-// characters and scan codes as the SDL backend, and the keys the program
-// uses do not reach the browser (no scrolling on arrows, no reload on F5, no
-// focus change on Tab) while the page gives them to the program. The beep is
-// a fifth of a second of an 800 Hz WebAudio square wave, the clock
-// emscripten_get_now.
+// screen through the size it is shown at (a finger's press is held back a
+// moment, so that a pinch whose fingers land one after the other clicks
+// nothing); keys are mapped to the same PC characters and scan codes as the
+// SDL backend, and the keys the program uses do not reach the browser (no
+// scrolling on arrows, no reload on F5, no focus change on Tab) while the
+// page gives them to the program. The beep is a fifth of a second of an
+// 800 Hz WebAudio square wave, the clock emscripten_get_now.
 //
 // The program's event loop blocks; every poll yields to the browser (the
 // build links with ASYNCIFY), so events are handled and the page is painted
@@ -66,31 +67,76 @@ EM_JS(void, modalis_js_listen_pointer, (), {
     // the canvases, in screen pixels of its shown size (whatever the page
     // scales it to). A second finger is the browser's (pinch-zoom, panning):
     // the page's style lets the browser take multi-finger gestures only.
+    // A finger's press is held back a moment, as a pinch often lands one
+    // finger first: a second finger within that moment (or the browser
+    // taking the gesture) drops it, so a pinch clicks nothing; a finger
+    // lifted within it is a tap, its press and release given at once.
+    var HOLD_MS = 150;
     var d = document.getElementById('display') || document.getElementById('screen');
     var send = Module['_modalis_web_pointer'];
-    var touches = 0;
-    function tell(kind, e) {
+    var touches = 0;      // fingers down
+    var held = null;      // the first finger's press not yet given: {x, y, timer}
+    var pressed = false;  // a finger's press has been given (its release is owed)
+    var pinch = false;    // fingers that are the browser's until the last is lifted
+    function at(e) {
         var r = d.getBoundingClientRect();
-        if (r.width < 1 || r.height < 1) return;
-        send(kind, (e.clientX - r.left) * 640 / r.width, (e.clientY - r.top) * 480 / r.height,
-             e.button == 2 ? 2 : e.button == 0 ? 1 : 0);
+        if (r.width < 1 || r.height < 1) return null;
+        return {x: (e.clientX - r.left) * 640 / r.width, y: (e.clientY - r.top) * 480 / r.height,
+                button: e.button == 2 ? 2 : e.button == 0 ? 1 : 0};
+    }
+    function tell(kind, p) {
+        if (p) send(kind, p.x, p.y, p.button);
+    }
+    function give() {
+        if (!held) return;
+        clearTimeout(held.timer);
+        tell(1, held.down);
+        if (held.now !== held.down) tell(0, held.now);
+        held = null;
+        pressed = true;
+    }
+    function drop() {
+        if (held) clearTimeout(held.timer);
+        held = null;
     }
     d.addEventListener('pointerdown', function(e) {
-        if (e.pointerType == 'touch' && ++touches > 1) return;
-        tell(1, e);
         // No text selection, no focus change.
         e.preventDefault();
+        if (e.pointerType != 'touch') {
+            tell(1, at(e));
+            return;
+        }
+        if (++touches > 1) {
+            drop();
+            pinch = true;
+            return;
+        }
+        pinch = false;
+        var p = at(e);
+        if (!p) return;
+        held = {down: p, now: p, timer: setTimeout(give, HOLD_MS)};
     });
     d.addEventListener('pointermove', function(e) {
-        if (e.pointerType != 'touch' || touches == 1) tell(0, e);
+        if (e.pointerType != 'touch') tell(0, at(e));
+        else if (held) held.now = at(e) || held.now;
+        else if (touches == 1 && !pinch) tell(0, at(e));
     });
-    function up(e) {
-        if (e.pointerType == 'touch') touches = Math.max(0, touches - 1);
-        tell(2, e);
+    function up(e, cancelled) {
+        if (e.pointerType != 'touch') {
+            tell(2, at(e));
+            return;
+        }
+        touches = Math.max(0, touches - 1);
+        // A tap: pressed and released here; a gesture the browser took is none.
+        if (held && !cancelled) give();
+        drop();
+        if (pressed) tell(2, at(e) || {x: 0, y: 0, button: 1});
+        pressed = false;
+        if (touches == 0) pinch = false;
     }
     // On the window: a release outside the canvas counts too.
-    window.addEventListener('pointerup', up);
-    window.addEventListener('pointercancel', up);
+    window.addEventListener('pointerup', function(e) { up(e, false); });
+    window.addEventListener('pointercancel', function(e) { up(e, true); });
     // The right button belongs to the program, not to the browser's menu.
     d.addEventListener('contextmenu', function(e) { e.preventDefault(); });
 });

@@ -1,7 +1,8 @@
 // Writes the typical-use scripts that the browser tests replay, built from
 // the main window's layout as the shell tests build theirs:
 //   webscripts OUTDIR  ->  OUTDIR/typical.script, OUTDIR/failedload.script,
-//                          OUTDIR/touchtyping.script, OUTDIR/idle.script
+//                          OUTDIR/touchtyping.script, OUTDIR/idle.script,
+//                          OUTDIR/pinch.script
 // Shots and files are named relative to the program's current folder, so
 // that the native run, the node run and the page write the same names.
 #include <cstdio>
@@ -88,6 +89,14 @@ std::string idle(const Layout& l) {
     return s;
 }
 
+// A press on the menu title Options opens its drop-down; the page's test
+// first pinches there (no click) and then taps (the drop-down).
+std::string pinch(const Layout& l) {
+    std::string s = "shot start.png\n" + press(l.menu[2].x, l.menu[2].y) + "shot menu.png\n";
+    s += "key Esc\n" + park() + "shot back.png\n" + menu(l, 1, 7);
+    return s;
+}
+
 bool write(const fs::path& p, const std::string& text) {
     std::ofstream f(p, std::ios::binary);
     f << "# Made by webscripts from the main window's layout.\n" << text;
@@ -121,6 +130,6 @@ int main(int argc, char** argv) {
     const bool ok = write(out / "typical.script", typical(l)) &&
                     write(out / "failedload.script", failed_load(l)) &&
                     write(out / "touchtyping.script", touch_typing(l)) &&
-                    write(out / "idle.script", idle(l));
+                    write(out / "idle.script", idle(l)) && write(out / "pinch.script", pinch(l));
     return ok ? 0 : 1;
 }

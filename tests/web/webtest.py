@@ -29,6 +29,9 @@
   webtest.py [paths] page_touch_typing
       under touch emulation, taps open edit fields and the text typed into
       the page's hidden input reaches them (shots as native)
+  webtest.py [paths] page_touch_pinch
+      under touch emulation, a pinch whose first finger lands on a menu
+      title a moment before the second clicks nothing; a tap there does
   webtest.py [paths] page_keyboard_focus
       the screen's accessible name, Tab for the program, F12 out to the
       page's controls in order, a click back; idle wake-ups a second
@@ -425,6 +428,8 @@ KEYS = {
 
 POLLS_JS = ("[window.modalis.modalisPolls || 0, window.modalis.modalisQuietPolls || 0, !!window.modalis.modalisWaiting,"
             " window.modalisExitStatus === undefined ? null : window.modalisExitStatus]")
+# Longer than the page holds a finger's press back (a pinch's second finger may follow).
+TOUCH_HOLD = 0.25
 SETTLED_JS = "(function(){var p = %s; return p[0] > 3 && p[1] >= 2 && p[2];})()" % POLLS_JS
 
 
@@ -526,6 +531,7 @@ class RealInput:
             self.x, self.y = x, y
             cx, cy = self.css(x, y)
             self.b.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": cx, "y": cy}]})
+            time.sleep(TOUCH_HOLD)
             self.settle(before)
             before = self.polls()[0]
             self.b.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
@@ -923,6 +929,7 @@ def page_scales(args, work):
                 if mobile:
                     # A tap where nothing is (the points lie off the menus and buttons).
                     b.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": cx, "y": cy}]})
+                    time.sleep(TOUCH_HOLD)
                     inp.settle(before)
                     at = b.evaluate(POINTER_JS)
                     before = inp.polls()[0]
@@ -1091,6 +1098,63 @@ def page_touch_typing(args, work):
     finally:
         b.close()
     print("page, touch: %d shots as native with the text typed through the page's input" % shots)
+
+
+def page_touch_pinch(args, work):
+    """A pinch whose first finger lands on a menu title clicks nothing; a tap
+    there opens the drop-down (shots as native)."""
+    native = run_native(args, work, "pinch.script")
+    home = os.path.join(native, "MODALIS")
+    lines = slurp(os.path.join(args.scripts, "pinch.script")).splitlines()
+    title = lines.index("shot menu.png") - 3
+    x, y = (int(v) for v in lines[title].split()[1:3])
+    b = start_browser(args, work)
+    try:
+        b.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        navigate(b, args, {})
+        wait_main_window(b)
+        compare_canvas(b, os.path.join(home, "start.png"), "start.png", work)
+        inp = RealInput(b, touch=True)
+        before = inp.polls()[0]
+        cx, cy = inp.css(x, y)
+        # One finger on the title, the second a moment later, both moving apart.
+        first = {"x": cx, "y": cy, "id": 1}
+        b.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [first]})
+        time.sleep(0.05)
+        b.send("Input.dispatchTouchEvent", {"type": "touchStart",
+                                            "touchPoints": [first, {"x": cx + 60, "y": cy + 60, "id": 2}]})
+        for step in range(1, 6):
+            b.send("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [
+                {"x": cx - 8 * step, "y": cy - 4 * step, "id": 1},
+                {"x": cx + 60 + 8 * step, "y": cy + 60 + 8 * step, "id": 2}]})
+            time.sleep(0.02)
+        b.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        time.sleep(0.3)
+        # The gesture was the browser's: it zoomed the page. Back to the page's own scale.
+        zoom = b.evaluate("window.visualViewport.scale")
+        if zoom < 1.05:
+            raise Failure("the pinch did not zoom the page (scale %.2f)" % zoom)
+        b.send("Emulation.setPageScaleFactor", {"pageScaleFactor": 1})
+        b.wait_for("window.visualViewport.scale == 1", 10, "the page's own scale")
+        inp.settle(before, polls=0)
+        try:
+            compare_canvas(b, os.path.join(home, "start.png"), "start.png", work)
+        except Failure as e:
+            raise Failure("after a pinch that began on the menu title: %s" % e)
+        # A tap on the same title is a click.
+        for n, line in enumerate(lines[title:], title + 1):
+            if line == "down %d %d" % (x, y):
+                line = "click %d %d" % (x, y)
+            elif line in ("wait 1", "up") and n <= title + 3:
+                continue
+            name = inp.action(line)
+            if name:
+                compare_canvas(b, os.path.join(home, name), name, work)
+        b.wait_for("window.modalisExitStatus === undefined ? null : [window.modalisExitStatus]", 30, "the end")
+    finally:
+        b.close()
+    print("page, touch: a pinch that begins on a menu title clicks nothing (the page zoomed to %.2f), "
+          "a tap there opens it" % zoom)
 
 
 def focused(b):
@@ -1298,8 +1362,8 @@ def main():
     ap.add_argument("test")
     args = ap.parse_args()
     tests = {f.__name__: f for f in (node_matches_native, page_headless_matches_native, page_canvas_input, page_files,
-                                     page_scales, page_recovers, page_touch_typing, page_keyboard_focus,
-                                     page_idle, page_runs_end, page_size)}
+                                     page_scales, page_recovers, page_touch_typing, page_touch_pinch,
+                                     page_keyboard_focus, page_idle, page_runs_end, page_size)}
     if args.test not in tests:
         ap.error("unknown test %s" % args.test)
     for f in ("modalis-node.js", "modalis-wasm.js", "modalis.html"):
