@@ -232,8 +232,12 @@ MODESPECTRUM CHARTMODES() {
     out.BEYOND = static_cast<float>(beyondlow);
     out.SPAN = static_cast<float>(std::max(3.0 * lowest, 1.2 * static_cast<double>(F)));
     out.CEILING = out.BEYOND > 0.0f ? std::min(out.SPAN, out.BEYOND) : out.SPAN;
+    // A mode beyond the limits at the lowest cutoff leaves nothing below the
+    // ceiling: the modes within the limits that share it are listed instead.
+    out.SHARED = out.BEYOND > 0.0f && out.BEYOND <= out.LOWEST;
     for (const MODEROW& r : all)
-        if (largestindex(r) < beyond && r.fc < out.CEILING) out.ROWS.push_back(r);
+        if (largestindex(r) < beyond && (r.fc < out.CEILING || (out.SHARED && r.fc <= out.CEILING)))
+            out.ROWS.push_back(r);
     finishrows(out.ROWS);
     out.FABOVE = F > out.CEILING;
     return out;

@@ -59,11 +59,17 @@ std::vector<MODEROW> MODELIST();
 // that needs an index above the limit (m or p, n, and l of a cavity). No
 // cutoff falls when such an index is raised, so every mode below CEILING
 // is within the limits and in ROWS, sorted and marked as MODELIST's.
+// SHARED: a mode beyond the limits has the lowest cutoff itself (sides so
+// far apart, a rectangle 1E9 times as long as it is high, that a mode of
+// any index along the long side lies at the lowest frequency to every digit
+// held): no ceiling above the lowest cutoff bounds the list, so CEILING is
+// the lowest cutoff and ROWS the modes within the limits at it.
 struct MODESPECTRUM {
     std::vector<MODEROW> ROWS;
     float CEILING = 0, SPAN = 0, BEYOND = 0;  // Hz (BEYOND 0: none found)
     float LOWEST = 0;                         // the lowest positive cutoff, Hz
     bool FABOVE = false;                      // the operating frequency lies above CEILING
+    bool SHARED = false;                      // the lowest cutoff is a mode's beyond the limits
 };
 MODESPECTRUM CHARTMODES();
 // The ceiling as the chart states it: three significant digits, rounded

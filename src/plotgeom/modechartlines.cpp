@@ -41,6 +41,12 @@ std::string CEILINGTEXT(float ceiling) {
     return "all modes below " + CHARTFREQ(CEILINGSHOWN(ceiling)) + "Hz";
 }
 
+std::string CHARTSTATEMENT(const MODESPECTRUM& modes) {
+    if (!modes.SHARED) return CEILINGTEXT(modes.CEILING);
+    return "modes of every index share " + CHARTFREQ(modes.CEILING) + "Hz: those up to index " +
+           std::to_string(MODEINDEXLIMIT) + " listed";
+}
+
 std::string ABOVENOTE(float f) {
     return "f = " + CHARTFREQ(f) + "Hz: modes above the ceiling are not listed";
 }
@@ -93,7 +99,7 @@ CHARTDESC MODECHARTLINES(const MODESPECTRUM& modes, float f, bool waveguide) {
         add(CHARTKIND::LEFTTEXT, 1.03 * axisend, ky, 0, 0, colours[t], names[t]);
         ky -= 1.6;
     }
-    add(CHARTKIND::LEFTTEXT, 0, CHARTSTATEY, 0, 0, 0, CEILINGTEXT(modes.CEILING));
+    add(CHARTKIND::LEFTTEXT, 0, CHARTSTATEY, 0, 0, 0, CHARTSTATEMENT(modes));
     if (modes.FABOVE) {
         add(CHARTKIND::LEFTTEXT, 0, CHARTFLABELY, 0, 0, BDCOL, ABOVENOTE(f));
     } else if (waveguide && f > 0.0f) {

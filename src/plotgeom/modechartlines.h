@@ -63,6 +63,10 @@ CHARTDESC MODECHARTLINES(const MODESPECTRUM& modes, float f, bool waveguide);
 
 // "all modes below 19.6 GHz": the ceiling as the chart states it.
 std::string CEILINGTEXT(float ceiling);
+// What the chart states of its modes: CEILINGTEXT, or where the lowest
+// cutoff is shared by modes beyond the index limits (MODESPECTRUM::SHARED)
+// "modes of every index share 7.494811 GHz: those up to index 5 listed".
+std::string CHARTSTATEMENT(const MODESPECTRUM& modes);
 // The note when f lies above the ceiling: "f = 25 GHz: modes above the
 // ceiling are not listed".
 std::string ABOVENOTE(float f);

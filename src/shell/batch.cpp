@@ -324,7 +324,7 @@ void report() {
 // "no" for a waveguide at the operating frequency ("-" for a cavity).
 void modes() {
     const MODESPECTRUM chart = CHARTMODES();
-    std::cout << CEILINGTEXT(chart.CEILING) << '\n';
+    std::cout << CHARTSTATEMENT(chart) << '\n';
     if (chart.FABOVE) std::cout << ABOVENOTE(F) << '\n';
     for (const MODEROW& r : chart.ROWS) {
         std::string indices;

@@ -1245,6 +1245,61 @@ TEST_F(Batch, TemOfTheCoaxialLineAndNowhereElse) {
     EXPECT_EQ(run("--geometry coaxial --tem --frequency 0").status, 2);
 }
 
+// A rectangular cavity whose side a is 1E9 times b (and c): every TE_m0l
+// lies at c/2 sqrt((m/a)^2 + (l/c)^2), the same frequency for every m to
+// every digit held, TE601 beyond the index limit included. No ceiling above
+// the lowest resonance bounds such a list, so the modes within the limits
+// that share it are listed, and the first line says that every index shares
+// it; sides merely far apart (1E4) keep the usual ceiling. Each frequency
+// against the closed form.
+TEST_F(Batch, ModeListWhereModesOfEveryIndexShareTheLowestResonance) {
+    const struct {
+        const char* a;
+        double acm;
+        bool shared;
+    } cases[] = {{"1E9", 1E9, true}, {"3E9", 3E9, true}, {"1E4", 1E4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.a);
+        const Result r =
+            run(std::string("--cavity --te --m 1 --n 0 --l 1 --a ") + c.a + " --b 1 --c 2 --modes");
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::istringstream lines(r.out);
+        std::string first;
+        ASSERT_TRUE(std::getline(lines, first));
+        const double lowest = 2.99792458e8 / 2 * std::hypot(1 / (c.acm / 100), 1 / 0.02);
+        if (c.shared) {
+            char want[96];
+            std::snprintf(want, sizeof want,
+                          "modes of every index share %.7g GHz: those up to "
+                          "index 5 listed",
+                          lowest / 1E9);
+            EXPECT_EQ(first, want);
+        } else {
+            EXPECT_EQ(first.rfind("all modes below ", 0), 0u) << first;
+        }
+        int rows = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("f = ", 0) == 0) continue;  // the note of the operating frequency
+            std::istringstream words(line);
+            std::string type, indices, fc, mark;
+            ASSERT_TRUE(words >> type >> indices >> fc >> mark) << line;
+            const int m = indices[0] - '0', n = indices[2] - '0', l = indices[4] - '0';
+            const double closed = 2.99792458e8 / 2 *
+                                  std::sqrt(std::pow(m / (c.acm / 100), 2) + std::pow(n / 0.01, 2) +
+                                            std::pow(l / 0.02, 2));
+            EXPECT_NEAR(std::strtod(fc.c_str(), nullptr), closed, 2E-6 * closed) << line;
+            if (c.shared) {
+                EXPECT_EQ(type + " " + indices, "TE " + std::to_string(rows + 1) + ",0,1") << line;
+            }
+            ++rows;
+        }
+        if (c.shared)
+            EXPECT_EQ(rows, 5) << "TE101 to TE501\n" << r.out;
+        else
+            EXPECT_GE(rows, 5) << r.out;
+    }
+}
+
 // A mode list at a given frequency needs no mode to propagate: the modes of
 // WR-90 (2.286 x 1.016 cm) at 10 GHz, the default TM12 far below cutoff, each
 // marked against the closed form c/2 sqrt((m/a)^2 + (n/b)^2). What needs the

@@ -23,6 +23,7 @@
 #include "model/problem.h"
 #include "platform/backend.h"
 #include "platform/framebuffer.h"
+#include "plotgeom/modechartlines.h"
 #include "programtest.h"
 #include "records/loop.h"
 #include "records/prefs.h"
@@ -479,6 +480,40 @@ TEST_F(ModeChartShots, FirstPageWithARowChosen) {
                           MCLASTROWS.size() > static_cast<size_t>(MCROWS) ? ACTIVE : NOTACTIVE);
             });
     }
+}
+
+// A rectangular cavity whose side a, typed in the parameter screen, is 1E9
+// times b: TE101 to TE501 and every TE_m01 beyond the limit lie at the
+// lowest resonance, c/2 sqrt((1/a)^2 + (1/c)^2), to every digit held. The
+// chart lists the five within the limits, each row on the screen, where it
+// listed nothing (its ceiling was that resonance and no mode lay below it),
+// and states that every index shares it.
+TEST_F(ModeChartShots, ModesOfEveryIndexAtTheLowestResonanceAreListed) {
+    const auto params = [](int row, int col) { return press(16 + col, 16 + 31 + row); };
+    std::string a = "key tab\nkey tab\nkey tab\nkey home\n";  // m, n, l, then a
+    for (int i = 0; i < 14; ++i) a += "key delete\n";
+    a += "type 2E9\nkey tab\n";
+    chart_after(
+        geometry(2) + press(layout_.cavities.x, layout_.cavities.y) + menu(layout_, 2, 2) + a +
+            params(390, 340) + chart(),
+        "modechart-shared-lowest.png", [&](const std::vector<int>& px) {
+            ASSERT_FLOAT_EQ(ACM, 2E9f);
+            ASSERT_EQ(KVT, "CV");
+            const double lowest = 2.99792458e8 / 2 * std::hypot(1 / 2E7, 1 / (CCM / 100.0));
+            ASSERT_EQ(MCLASTROWS.size(), 5u);
+            for (int k = 0; k < 5; ++k) {
+                SCOPED_TRACE(::testing::Message() << "row " << k);
+                const MODEROW& r = MCLASTROWS[static_cast<size_t>(k)];
+                EXPECT_EQ(MODESHORTNAME(r), "TE" + std::to_string(k + 1) + "01");
+                EXPECT_NEAR(r.fc, lowest, 1E-6 * lowest);
+                const MCROWTEXT t = MODEROWTEXT(r);
+                EXPECT_TRUE(shows(px, t.FREQ, TEXTCOLOR, k, FREQCOL - 2, FREQCOL + 2)) << t.FREQ;
+                EXPECT_TRUE(shows(px, t.NAME, TEXTCOLOR, k, NAMECOL - 2, NAMECOL + 2)) << t.NAME;
+            }
+            EXPECT_EQ(CHARTSTATEMENT(CHARTMODES()), "modes of every index share " +
+                                                        MODEROWTEXT(MCLASTROWS[0]).FREQ +
+                                                        ": those up to index 5 listed");
+        });
 }
 
 TEST_F(ModeChartShots, SecondPageOfALongList) {

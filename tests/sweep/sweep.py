@@ -502,8 +502,9 @@ def modelist_check(case, out):
     faults = []
     f = typed_frequency(case)
     lines = out.splitlines()
-    # The first line states the ceiling; a second says when f lies above it.
-    if not lines or not lines[0].startswith("all modes below "):
+    # The first line states the ceiling (or that modes of every index share
+    # the lowest frequency); a second says when f lies above it.
+    if not lines or not lines[0].startswith(("all modes below ", "modes of every index share ")):
         return ["mode list without its ceiling: %r" % (lines[:1],)]
     lines = lines[1:]
     if lines and lines[0].startswith("f = "):
