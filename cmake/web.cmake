@@ -8,8 +8,9 @@
 #   modalis-node.js    its runner: node modalis-node.js --headless --script S
 #   fflate.LICENSE     the licence of the page's ZIP archiver
 # The bitmap fonts and the built-in character set come from a native build's
-# build-time tools (MODALIS_NATIVE_DIR); the fonts and the delivered
-# preferences are embedded. No emscripten port is used; the one thing
+# build-time tools (MODALIS_NATIVE_DIR); the fonts, the delivered
+# preferences and the help text are embedded. No emscripten port is used;
+# the one thing
 # fetched is the ZIP archiver, from the npm registry into <build>/npm the
 # first time (after that the build works offline).
 #
@@ -70,6 +71,9 @@ function(_modalis_web_build)
   endforeach()
   list(APPEND embedded ${CMAKE_SOURCE_DIR}/data/kvt.ini)
   list(APPEND embed_flags "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/kvt.ini@/modalis/kvt.ini")
+  # The help screens' text, beside the fonts as natively.
+  list(APPEND embedded ${CMAKE_SOURCE_DIR}/data/modalis.hlp)
+  list(APPEND embed_flags "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/modalis.hlp@/modalis/modalis.hlp")
   # The licences of the fonts the generated files derive from.
   foreach(n xfonts-100dpi xfonts-base console-setup-linux)
     if(EXISTS ${native_runtime}/${n}.copyright)
@@ -158,7 +162,8 @@ function(_modalis_web_tests)
   set(webdir ${CMAKE_BINARY_DIR}/web)
   set(tests web_node_matches_native web_page_headless_matches_native web_page_canvas_input
       web_page_files web_page_scales web_page_recovers web_page_touch_typing
-      web_page_touch_pinch web_page_keyboard_focus web_page_idle web_page_runs_end web_page_size)
+      web_page_touch_pinch web_page_keyboard_focus web_page_idle web_page_runs_end web_page_help
+      web_page_size)
 
   if(NOT toolchain OR NOT MODALIS_NODE OR NOT Python3_FOUND)
     foreach(t ${tests})
@@ -210,5 +215,6 @@ function(_modalis_web_tests)
   # The Chromium runs share the machine with the rest of the suite.
   set_tests_properties(web_page_headless_matches_native web_page_canvas_input web_page_files
     web_page_scales web_page_recovers web_page_touch_typing web_page_touch_pinch
-    web_page_keyboard_focus web_page_idle web_page_runs_end PROPERTIES RESOURCE_LOCK chromium)
+    web_page_keyboard_focus web_page_idle web_page_runs_end web_page_help
+    PROPERTIES RESOURCE_LOCK chromium)
 endfunction()

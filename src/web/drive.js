@@ -1,9 +1,10 @@
 // Drive C: of the browser build, run before the program starts.
 //
 // C:\ is the folder /C of the in-memory file system; the program starts in
-// C:\MODALIS, which holds its fonts and preferences (copied from the
-// embedded program files in /modalis: the fonts every time, the delivered
-// "kvt.ini" only when that folder has none, so saved preferences stay).
+// C:\MODALIS, which holds its fonts, preferences and help text (copied from
+// the embedded program files in /modalis: the fonts and "modalis.hlp" every
+// time, the delivered "kvt.ini" only when that folder has none, so saved
+// preferences stay).
 // In a browser /C is kept in IndexedDB, so files written there and uploaded
 // files survive a reload; Module.modalisStore() writes the folder back.
 //

@@ -2,7 +2,7 @@
 // the main window's layout as the shell tests build theirs:
 //   webscripts OUTDIR  ->  OUTDIR/typical.script, OUTDIR/failedload.script,
 //                          OUTDIR/touchtyping.script, OUTDIR/idle.script,
-//                          OUTDIR/pinch.script
+//                          OUTDIR/pinch.script, OUTDIR/help.script
 // Shots and files are named relative to the program's current folder, so
 // that the native run, the node run and the page write the same names.
 #include <cstdio>
@@ -97,6 +97,20 @@ std::string pinch(const Layout& l) {
     return s;
 }
 
+// F1 on three screens, each shot beneath and with its help over it.
+std::string help(const Layout& l) {
+    const auto f1 = [](const char* screen) {
+        return std::string("shot under-") + screen + ".png\nkey F1\nshot help-" + screen +
+               ".png\nkey Esc\n";
+    };
+    std::string s;
+    s += f1("main");
+    s += menu(l, 2, 1) + f1("geometry") + tile(l, 2);
+    s += menu(l, 2, 2) + f1("parameters") + "key Esc\n";
+    s += menu(l, 1, 7);
+    return s;
+}
+
 bool write(const fs::path& p, const std::string& text) {
     std::ofstream f(p, std::ios::binary);
     f << "# Made by webscripts from the main window's layout.\n" << text;
@@ -130,6 +144,7 @@ int main(int argc, char** argv) {
     const bool ok = write(out / "typical.script", typical(l)) &&
                     write(out / "failedload.script", failed_load(l)) &&
                     write(out / "touchtyping.script", touch_typing(l)) &&
-                    write(out / "idle.script", idle(l)) && write(out / "pinch.script", pinch(l));
+                    write(out / "idle.script", idle(l)) && write(out / "pinch.script", pinch(l)) &&
+                    write(out / "help.script", help(l));
     return ok ? 0 : 1;
 }

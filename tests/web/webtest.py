@@ -42,6 +42,11 @@
   webtest.py [paths] page_runs_end
       batch runs and usage errors in the page end and say so; --gif is
       refused before any output is made
+  webtest.py [paths] page_help
+      F1 as a real key on the main window, the geometry selection and the
+      parameter screen shows the help of each, pixel for pixel as natively
+      (where the help file lies beside the fonts); the page's drive holds
+      the delivered help file
   webtest.py [paths] page_size
       the page is no larger than the README's "at most N MB"
 
@@ -77,12 +82,13 @@ class Failure(Exception):
 # --- runs of the program ---------------------------------------------------------------------
 
 def prepare_drive(args, root, script, extra=None):
-    """A drive C: at root whose C:\\MODALIS holds fonts, kvt.ini and the script."""
+    """A drive C: at root whose C:\\MODALIS holds fonts, kvt.ini, the help and the script."""
     home = os.path.join(root, "MODALIS")
     os.makedirs(home)
     for f in FONTS:
         shutil.copy(os.path.join(args.runtime, f + ".FNT"), home)
     shutil.copy(os.path.join(args.source, "data", "kvt.ini"), home)
+    shutil.copy(os.path.join(args.source, "data", "modalis.hlp"), home)
     shutil.copy(os.path.join(args.scripts, script), home)
     for name, data in (extra or {}).items():
         with open(os.path.join(home, name), "wb") as f:
@@ -979,9 +985,10 @@ def page_scales(args, work):
 # --- coming back, keys, touch, the ends of runs, the size ------------------------------------
 
 def delivered_drive(args):
-    """The files of a fresh drive C: (the fonts and the delivered preferences)."""
+    """The files of a fresh drive C: (the fonts, the delivered preferences and the help)."""
     files = {"MODALIS/%s.FNT" % f: slurp(os.path.join(args.runtime, f + ".FNT"), "rb") for f in FONTS}
     files["MODALIS/kvt.ini"] = slurp(os.path.join(args.source, "data", "kvt.ini"), "rb")
+    files["MODALIS/modalis.hlp"] = slurp(os.path.join(args.source, "data", "modalis.hlp"), "rb")
     return files
 
 
@@ -1335,6 +1342,30 @@ def page_runs_end(args, work):
     print("page, runs: %d runs ended and said so" % len(RUNS))
 
 
+def page_help(args, work):
+    """F1 in the page shows the help text, as the native program shows it."""
+    native = run_native(args, work, "help.script")
+    home = os.path.join(native, "MODALIS")
+    b = start_browser(args, work)
+    try:
+        navigate(b, args, {"files": {"help.script": slurp(os.path.join(args.scripts, "help.script"))}})
+        wait_main_window(b)
+        delivered = slurp(os.path.join(args.source, "data", "modalis.hlp"), "rb")
+        held = b.evaluate("(function(){var d = window.modalis.FS.readFile(window.modalis.FS.cwd() + "
+                          "'/modalis.hlp'), s = ''; for (var i = 0; i < d.length; i++) "
+                          "s += String.fromCharCode(d[i]); return btoa(s);})()")
+        if base64.b64decode(held) != delivered:
+            raise Failure("the page's drive does not hold the delivered modalis.hlp")
+        shots = replay_on_canvas(b, args, home, "help.script", work)
+    finally:
+        b.close()
+    # The shots with the help open are not the screens beneath it.
+    for name in ("help-main.png", "help-geometry.png", "help-parameters.png"):
+        if slurp(os.path.join(home, name), "rb") == slurp(os.path.join(home, name.replace("help-", "under-")), "rb"):
+            raise Failure("%s: F1 showed nothing" % name)
+    print("page, help: %d shots pixel for pixel as native" % shots)
+
+
 def page_size(args, work):
     """The page is no larger than the README says it may grow."""
     readme = slurp(os.path.join(args.source, "README.md"))
@@ -1363,7 +1394,7 @@ def main():
     args = ap.parse_args()
     tests = {f.__name__: f for f in (node_matches_native, page_headless_matches_native, page_canvas_input, page_files,
                                      page_scales, page_recovers, page_touch_typing, page_touch_pinch,
-                                     page_keyboard_focus, page_idle, page_runs_end, page_size)}
+                                     page_keyboard_focus, page_idle, page_runs_end, page_help, page_size)}
     if args.test not in tests:
         ap.error("unknown test %s" % args.test)
     for f in ("modalis-node.js", "modalis-wasm.js", "modalis.html"):
