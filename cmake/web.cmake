@@ -10,9 +10,8 @@
 # The bitmap fonts and the built-in character set come from a native build's
 # build-time tools (MODALIS_NATIVE_DIR); the fonts, the delivered
 # preferences and the help text are embedded. No emscripten port is used;
-# the one thing
-# fetched is the ZIP archiver, from the npm registry into <build>/npm the
-# first time (after that the build works offline).
+# the one thing fetched is the ZIP archiver, from the npm registry into
+# <build>/npm the first time (after that the build works offline).
 #
 # In a native build with the tests, the same project is built for the
 # browser beside it (in <build>/web) and the tests run it in node and in

@@ -26,6 +26,9 @@ void showreadout(const DISPDESC& d, int16_t row, int16_t col, bool force = false
     if (text == shown && !force) return;
     shown = text;
     MOUSEHIDE();
+    // In the screen's font: a button pressed leaves its own behind, whose
+    // height would reach into the buttons below the line.
+    DUB8();
     pc::fill_box(CLIENTLEFT() + DDLEFT, ORIGINROW() + DDREADOUTROW, CLIENTLEFT() + DDRIGHT,
                  ORIGINROW() + DDREADOUTROW + FONTHEIGHT - 1, BACKCOLOR);
     if (!text.empty()) WINDOWPRINT(DDREADOUTROW, DDLEFT, Z(text), TEXTCOLOR, 0);
@@ -62,6 +65,8 @@ int16_t DISPERSIONSCREEN() {
     CHARSPACE = 2;
     DLGPUSHBUTTON(DDCLOSEBUTTON, "Close", DDBUTTONROW, 260, DDBUTTONROW + 20, 340, "dub10", ACTIVE,
                   BUTTONTEXT);
+    DLGPUSHBUTTON(DDHELPBUTTON, "Help", DDBUTTONROW, 346, DDBUTTONROW + 20, 426, "dub10", ACTIVE,
+                  BUTTONTEXT);
     DUB8();
     DRAWMODECHART(d.CHART, DDLEFT, DDTOP, DDRIGHT, DDBOTTOM);
     MOUSESHOW();
@@ -80,6 +85,8 @@ int16_t DISPERSIONSCREEN() {
         showreadout(d, MOUSEROW, MOUSECOL);
         if (kind == EVENTER || kind == EVESCAPE || (kind == EVBUTTON && EVENT(1) == DDCLOSEBUTTON))
             done = true;
+        else if (kind == EVBUTTON && EVENT(1) == DDHELPBUTTON)
+            SHOWWINDOWHELP();
     }
     CLOSEWINDOW();
     return 0;

@@ -12,6 +12,7 @@
 
 // Layout (window-relative pixels of the full-screen window).
 inline constexpr int16_t DDCLOSEBUTTON = 1;
+inline constexpr int16_t DDHELPBUTTON = 2;  // "Help", as F1
 inline constexpr int16_t DDLEFT = 10, DDTOP = 4, DDRIGHT = 600, DDBOTTOM = 385;
 inline constexpr int16_t DDREADOUTROW = 390;
 inline constexpr int16_t DDBUTTONROW = 402;

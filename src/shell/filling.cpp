@@ -39,6 +39,7 @@ void add(std::vector<PROPLINE>& out, const std::string& key, const std::string& 
 // Handles of the filling screen.
 constexpr int16_t FSEPSR = 1, FSMUR = 2, FSTAND = 3, FSSIGMA = 4;  // edit fields, in Tab order
 constexpr int16_t FSOK = 20, FSCANCEL = 21, FSPERFECT = 22, FSMETAL = 23;  // FSMETAL + i: METALS[i]
+constexpr int16_t FSHELP = 40;                                             // "Help", as F1
 constexpr int16_t FIELDCOL = 250, FIELDLEN = 12;
 
 std::string fieldtext(float v) {
@@ -233,6 +234,7 @@ bool FILLINGSCREEN() {
                       static_cast<int16_t>(col + 76), "dub8", ACTIVE, BUTTONTEXT);
     }
     DLGPUSHBUTTON(FSPERFECT, "perfect", 205, 420, 225, 496, "dub8", ACTIVE, BUTTONTEXT);
+    DLGPUSHBUTTON(FSHELP, "Help", 255, 214, 275, 294, "dub10", ACTIVE, BUTTONTEXT);
     DLGPUSHBUTTON(FSOK, "OK", 255, 300, 275, 380, "dub10", ACTIVE, BUTTONTEXT);
     DLGPUSHBUTTON(FSCANCEL, "Cancel", 255, 386, 275, 466, "dub10", ACTIVE, BUTTONTEXT);
     showfields(f);
@@ -245,6 +247,11 @@ bool FILLINGSCREEN() {
         const int16_t kind = EVENT(0);
         if (kind == EVBUTTON) {
             const int16_t b = EVENT(1);
+            if (b == FSHELP) {
+                // Over the fields as they stand, what was typed included.
+                SHOWWINDOWHELP();
+                continue;
+            }
             if (b == FSOK) {
                 done = ok = takefield(current, f);
             } else if (b == FSCANCEL) {
@@ -299,11 +306,13 @@ void PROPAGATIONSCREEN() {
         row = static_cast<int16_t>(row + 18);
     }
     DLGPUSHBUTTON(FSOK, "OK", 365, 240, 385, 320, "dub10", ACTIVE, BUTTONTEXT);  // below 16 lines
+    DLGPUSHBUTTON(FSHELP, "Help", 365, 326, 385, 406, "dub10", ACTIVE, BUTTONTEXT);
     MOUSESHOW();
     for (;;) {
         GETEVENT(0);
         const int16_t kind = EVENT(0);
         if (kind == EVESCAPE || kind == EVENTER || (kind == EVBUTTON && EVENT(1) == FSOK)) break;
+        if (kind == EVBUTTON && EVENT(1) == FSHELP) SHOWWINDOWHELP();
     }
     CLOSEWINDOW();
 }

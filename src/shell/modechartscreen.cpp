@@ -104,6 +104,8 @@ void build(Screen& s) {
                   TEXTCOLOR);
     DLGPUSHBUTTON(MCFORWARDBUTTON, "---->>", MCBUTTONROW, 530, MCBUTTONROW + 20, 580, "dub8b",
                   NOTACTIVE, TEXTCOLOR);
+    DLGPUSHBUTTON(MCHELPBUTTON, "Help", MCBUTTONROW, 214, MCBUTTONROW + 20, 294, "dub10", ACTIVE,
+                  BUTTONTEXT);
     DLGPUSHBUTTON(MCOKBUTTON, "OK", MCBUTTONROW, 300, MCBUTTONROW + 20, 380, "dub10", ACTIVE,
                   BUTTONTEXT);
     DLGPUSHBUTTON(MCCANCELBUTTON, "Cancel", MCBUTTONROW, 386, MCBUTTONROW + 20, 466, "dub10",
@@ -122,6 +124,8 @@ void showreadout(const Screen& s, int16_t row, int16_t col, bool force = false) 
     if (text == shown && !force) return;
     shown = text;
     MOUSEHIDE();
+    // In the screen's font, whichever button was pressed last.
+    DUB8();
     pc::fill_box(CLIENTLEFT() + MCCHARTLEFT, ORIGINROW() + MCREADOUTROW,
                  CLIENTLEFT() + MCCHARTRIGHT, ORIGINROW() + MCREADOUTROW + FONTHEIGHT - 1,
                  BACKCOLOR);
@@ -244,6 +248,8 @@ int16_t MODECHART() {
                 accept();
             } else if (b == MCCANCELBUTTON) {
                 done = true;
+            } else if (b == MCHELPBUTTON) {
+                SHOWWINDOWHELP();
             } else if (b == MCBACKBUTTON) {
                 if (s.page > 0) --s.page;
                 drawlist(s);

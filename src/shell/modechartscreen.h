@@ -23,6 +23,7 @@ inline constexpr int16_t MCBACKBUTTON = 3;     // "<<----", the previous page
 inline constexpr int16_t MCFORWARDBUTTON = 4;  // "---->>", the next page
 inline constexpr int16_t MCFIRSTROW = 5;       // row buttons 5 .. 5 + MCROWS - 1
 inline constexpr int16_t MCROWS = 12;
+inline constexpr int16_t MCHELPBUTTON = MCFIRSTROW + MCROWS;  // "Help", as F1
 inline constexpr int16_t MCLISTTOP = 20, MCLISTLEFT = 10, MCROWHEIGHT = 18, MCLISTRIGHT = 600;
 inline constexpr int16_t MCLISTBOTTOM = MCLISTTOP + MCROWS * MCROWHEIGHT;
 inline constexpr int16_t MCBUTTONROW = 244;

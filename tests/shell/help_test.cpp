@@ -13,6 +13,7 @@
 #include "platform/framebuffer.h"
 #include "programtest.h"
 #include "records/prefs.h"
+#include "toolkit/tavik.h"
 
 namespace {
 
@@ -74,6 +75,34 @@ TEST_F(Help, F1AndTheMenuOpenTheMainWindowsHelpPagedAndClosed) {
         // Esc closes it and the main window is as it was.
         EXPECT_EQ(screen_after(open + next() + "key Esc\nwait 1\n"), bare);
     }
+}
+
+// Every line of every section a screen asks for ends inside the help
+// window's text box (columns 12 to 572, the text from column 20) in the font
+// and spacing it is drawn in.
+TEST_F(Help, EveryLineFitsTheHelpWindow) {
+    ASSERT_TRUE(LOADFONT("dub8"));
+    BOLD = 0;
+    CHARSPACE = 1;
+    int widest = 0;
+    std::string which;
+    for (const char* topic : HELPTOPICS)
+        for (const std::string& line : HELPLINES(topic)) {
+            const int w = GETGTEXTLEN(line + '\0');
+            if (w > widest) widest = w, which = line;
+        }
+    EXPECT_LE(20 + widest, 568) << which;
+    EXPECT_GT(widest, 300) << "the lines were measured";
+}
+
+// Sections joined by "+" follow one another, a blank line between; a
+// missing one is named.
+TEST_F(Help, ATopicOfSeveralSectionsShowsThemInTurn) {
+    spit(dir_.path() / HELPFILENAME, "@use\nfirst\nsecond\n@how\nthird\n");
+    EXPECT_EQ(HELPLINES("use+how"), (std::vector<std::string>{"first", "second", "", "third"}));
+    const std::vector<std::string> missing = HELPLINES("use+gone");
+    ASSERT_EQ(missing.size(), 2u);
+    EXPECT_NE(missing[1].find("(gone)"), std::string::npos) << missing[1];
 }
 
 TEST(HelpFile, SectionsCommentsAndLongLines) {

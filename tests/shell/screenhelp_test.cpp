@@ -25,6 +25,7 @@
 #include "records/loop.h"
 #include "records/paramfields.h"
 #include "records/prefs.h"
+#include "shell/dispersionscreen.h"
 #include "shell/help.h"
 #include "shell/modechartscreen.h"
 #include "shell/validate.h"
@@ -55,22 +56,27 @@ std::vector<int> firstband(const std::string* line = nullptr) {
     return px;
 }
 
-// Pixels that differ, and whether they all lie in one run of at most six
-// pixels of one row: the blinking bar of an edit field's cursor, whose
-// phase follows the clock.
+// Pixels that differ, and whether they all lie in one row in at most two
+// runs of six pixels: the bar of an edit field's cursor, whose blink follows
+// the clock, and which a button pressed (leaving the field and coming back)
+// puts at the field's first character.
 struct Difference {
     int count = 0;
     bool cursoronly = true;
+    int x1 = 9999, y1 = 9999, x2 = -1, y2 = -1;  // where they lie
 };
 Difference differ(const std::vector<int>& a, const std::vector<int>& b) {
     Difference d;
-    int row = -1, first = 0, last = 0;
+    int runs = 0, start = -1, last = -2;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
         if (a[i] == b[i]) continue;
         const int y = static_cast<int>(i) / pc::SCREEN_W, x = static_cast<int>(i) % pc::SCREEN_W;
-        if (d.count++ == 0) row = y, first = x;
+        if (d.count++ > 0 && y != d.y1) d.cursoronly = false;
+        if (x != last + 1) ++runs, start = x;
+        if (x - start > 5 || runs > 2) d.cursoronly = false;
         last = x;
-        if (y != row || last - first > 5) d.cursoronly = false;
+        d.x1 = std::min(d.x1, x), d.y1 = std::min(d.y1, y), d.x2 = std::max(d.x2, x),
+        d.y2 = std::max(d.y2, y);
     }
     return d;
 }
@@ -171,6 +177,18 @@ const ScreenCase CASES[] = {
      [] { EXPECT_EQ(GWINDOW[static_cast<size_t>(CURWINDOW)].TITLE, "MODALIS"); }},
 };
 
+// The Help entry or button of a screen that has one ("" none: F1 only).
+std::string helpbutton(const std::string& screen, const Layout& l) {
+    if (screen == "main") return menu(l, 3, 13);
+    if (screen == "filling") return fillingpress(l, 265, 254);
+    // Propagation: a window at row 20, column 40 under the same title font.
+    if (screen == "propagation")
+        return press(40 + (l.clientleft - 8) + 366, 20 + (l.origin - 8) + 375);
+    if (screen == "modechart") return press(l.clientleft + 254, l.origin + MCBUTTONROW + 10);
+    if (screen == "dispersion") return press(l.clientleft + 386, l.origin + DDBUTTONROW + 10);
+    return "";
+}
+
 class ScreenHelp : public ProgramTest<::testing::TestWithParam<ScreenCase>> {
 protected:
     // The window in front once the script has run out, with its screen.
@@ -237,6 +255,28 @@ TEST_P(ScreenHelp, F1ShowsTheScreensOwnHelpAndEscGivesItBackAsItWas) {
     const Front paged = front(open + "key F1\nkey PgDn\nkey Esc\n");
     EXPECT_TRUE(differ(before.px, paged.px).cursoronly);
     pc::text_mode();
+
+    // The screen's Help entry or button opens the same help, and Esc gives
+    // the screen back the same way.
+    const std::string button = helpbutton(c.name, layout_);
+    if (!button.empty()) {
+        const Front viabutton = front(open + button, lines[0], lines[1]);
+        EXPECT_EQ(viabutton.title, "Help");
+        EXPECT_TRUE(viabutton.firstline) << "Help shows \"" << lines[0] << "\" first";
+        pc::text_mode();
+        // Beside the screen with the pointer where the press left it.
+        const size_t down = button.rfind("down ");
+        const size_t eol = button.find('\n', down);
+        const Front under = front(open + "move " + button.substr(down + 5, eol - down - 5) + "\n");
+        pc::text_mode();
+        const Front closed = front(open + button + "key Esc\n");
+        EXPECT_EQ(closed.title, c.title);
+        EXPECT_TRUE(closed.pointer);
+        const Difference d = differ(under.px, closed.px);
+        EXPECT_TRUE(d.cursoronly) << d.count << " pixels differ in " << d.x1 << "," << d.y1
+                                  << " .. " << d.x2 << "," << d.y2;
+        pc::text_mode();
+    }
 
     // What was typed or chosen is taken afterwards.
     front(open + "key F1\nkey Esc\n" + c.after(layout_));
