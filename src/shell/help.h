@@ -14,9 +14,6 @@
 #include "base/record.h"
 
 inline constexpr const char* HELPFILENAME = "modalis.hlp";
-// The key that opens the help (F1, as the event loop reports it).
-inline constexpr int16_t HELPKEY = -59;
-
 // The help of each screen: its section of the help file. A topic of several
 // sections joined by "+" shows them one after the other (the file dialog's
 // use, then how the dialog works).

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "model/hooks.h"
 #include "model/modelist.h"
 #include "model/problem.h"
+#include "platform/input.h"
 #include "records/loop.h"
 #include "records/paramfields.h"
 #include "records/prefs.h"
@@ -19,6 +21,7 @@
 #include "shell/msgroute.h"
 #include "shell/paramscreen.h"
 #include "shell/savedparams.h"
+#include "shell/units.h"
 #include "shell/validate.h"
 #include "shelltest.h"
 
@@ -184,6 +187,31 @@ TEST_F(ParameterHelp, TheModesTheHelpRefusesAreTheModesRefused) {
         SETMODETYPEFLAGS(s.type);
         EXPECT_EQ(CHKMODE(s.n, s.m, s.p, s.l) != 0, s.exists);
     }
+}
+
+// The scale letters the help lists are the ones a field reads, each with
+// its factor, and a negative length beeps and keeps the value.
+TEST_F(ParameterHelp, TheScaleLettersAreTheFieldsOwn) {
+    const size_t from = rules_.find("Numbers take a scale letter:");
+    ASSERT_NE(from, std::string::npos);
+    const std::string list = rules_.substr(from, rules_.find("(2.4G", from) - from);
+    const std::regex pair("([A-Za-z])(?: or ([A-Za-z]))? (1E-?[0-9]+)");
+    int letters = 0;
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), pair);
+         it != std::sregex_iterator(); ++it)
+        for (int k : {1, 2}) {
+            if (!(*it)[k].matched) continue;
+            const char letter = (*it)[k].str()[0];
+            SCOPED_TRACE(std::string(1, letter) + " " + (*it)[3].str());
+            EXPECT_DOUBLE_EQ(SUFFIXSCALE(letter), std::stod((*it)[3].str()));
+            ++letters;
+        }
+    EXPECT_EQ(letters, 9) << "T G M k K c m u p";
+    EXPECT_NE(rules_.find("A negative length, angle or frequency beeps and the value stays"),
+              std::string::npos);
+    const int beeps = pc::beep_count();
+    EXPECT_FLOAT_EQ(SCALEDVALUE("-2", 3.0f), 3.0f);
+    EXPECT_EQ(pc::beep_count(), beeps + 1);
 }
 
 // The plane's rules: each plane at the dimension it lies within, and beyond.
