@@ -103,6 +103,7 @@ def chart_points():
     pts = [(CL + 300, O10 + 20 + 18 * k + 9) for k in range(12)]
     for col in (340, 426, 49, 555):
         pts += [(CL + col, O10 + 254)] * 2
+    pts.append((CL + 254, O10 + 254))  # Help
     return pts
 
 
@@ -130,18 +131,19 @@ def msgbox_points():
 
 
 # The Filling and walls window (row 60, column 60, a 10-point title): its
-# four fields, the metals' buttons and "perfect", OK and Cancel.
+# four fields, the metals' buttons and "perfect", Help, OK and Cancel.
 FILL_L, FILL_T = 60 + CL - 8, 60 + O10 - 8
 FILL_FIELDS = [(FILL_L + 380, FILL_T + row + 8) for row in (43, 73, 103, 173)]
 FILL_WALLS = [(FILL_L + 58 + 80 * i, FILL_T + 215) for i in range(6)]
 FILL_OK, FILL_CANCEL = (FILL_L + 340, FILL_T + 265), (FILL_L + 426, FILL_T + 265)
+FILL_HELP = (FILL_L + 254, FILL_T + 265)
 FILL_NUMBERS = ["1", "2.08", "4", "9.8", "100", "1000", "0.1", "3E-4", "5.8E7", "1E5", "1E8",
                 "0", "-0", "1E-300", "perfect", "copper", "Gold", "tin", "1.0000001", "101",
                 "99999", "1.00001E8"]
 
 
 def filling_points():
-    return FILL_FIELDS * 2 + FILL_WALLS + [FILL_OK, FILL_CANCEL]
+    return FILL_FIELDS * 2 + FILL_WALLS + [FILL_OK, FILL_CANCEL, FILL_HELP]
 
 
 def filling_macro(rng):
