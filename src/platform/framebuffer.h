@@ -99,6 +99,11 @@ std::vector<uint8_t> rgb_image();
 // platform/png.h): the same screen gives the same bytes in every build. The
 // file is replaced only when complete. Returns false on failure.
 bool write_png(const std::string& path);
+// The same, with the reason of a failure in `why`: the system's own words
+// for the call that failed ("No such file or directory", "Permission
+// denied", "No space left on device"), or what the writer found ("is a
+// directory").
+bool write_png(const std::string& path, std::string& why);
 
 // --- additions for backends and tests -----------------------------------------
 struct Rgb8 {

@@ -316,9 +316,12 @@ void apply(Action& a) {
         case Action::Wait:
             VCLOCK_UNITS += a.ticks * UNITS_PER_TICK;
             break;
-        case Action::Shot:
-            if (!write_png(a.file)) std::cerr << "shot: cannot write " << a.file << "\n";
+        case Action::Shot: {
+            std::string why;
+            if (!write_png(a.file, why))
+                std::cerr << "shot: cannot write " << a.file << ": " << why << "\n";
             break;
+        }
     }
 }
 

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/runerror.h"
@@ -269,14 +271,32 @@ namespace pc {
 // in its place only when complete, through a link to the file it names,
 // directly to a device.
 bool write_png(const std::string& path) {
+    std::string why;
+    return write_png(path, why);
+}
+
+bool write_png(const std::string& path, std::string& why) {
     const std::vector<uint8_t> bytes = png::screen_png();
     detail::OutputFile f;
+    errno = 0;  // what a failed call leaves here is the reason
     try {
         f = detail::open_output(path, path);
         detail::write_output(f, bytes.data(), bytes.size(), path);
         detail::end_output(f, path);
-    } catch (const RunError&) {
+    } catch (const RunError& e) {
+        const int err = errno;
         detail::drop_output(f);
+        if (err != 0) {
+            why = std::strerror(err);
+        } else {
+            // A refusal of the writer's own: what follows the file's name in
+            // its message ("... /tmp/x is a directory"), else the error's name.
+            const std::string what = e.what();
+            const size_t at = what.rfind(path);
+            why = at != std::string::npos && at + path.size() + 1 < what.size()
+                      ? what.substr(at + path.size() + 1)
+                      : std::string(rterr::describe(e.code()));
+        }
         return false;
     }
     return true;

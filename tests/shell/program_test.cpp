@@ -200,6 +200,37 @@ TEST_F(Program, UnreadableScriptIsRefusedWithItsReason) {
     }
 }
 
+// A shot that cannot be written says why, on its line, and the run goes on
+// (it said only "shot: cannot write FILE").
+TEST_F(Program, ShotThatCannotBeWrittenSaysWhy) {
+    fs::create_directory(dir_.path() / "folder");
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"nowhere/s.png", "No such file or directory"},
+        {"folder", "is a directory"},
+        {"/dev/full", "No space left on device"},
+    };
+    std::string script;
+    for (const auto& c : cases) script += std::string("shot ") + c.file + "\n";
+    script += "shot fine.png\n";
+    spit(dir_.path() / "s.txt", script);
+    const std::string cmd = "cd '" + dir_.path().string() + "' && '" +
+                            std::string(MODALIS_PROGRAM) +
+                            "' --headless --script s.txt > out.txt 2> err.txt";
+    const int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 3) << "the script used up";
+    const std::string err = slurp(dir_.path() / "err.txt");
+    for (const auto& c : cases)
+        EXPECT_NE(err.find(std::string("shot: cannot write ") + c.file + ": " + c.reason + "\n"),
+                  std::string::npos)
+            << err;
+    EXPECT_TRUE(fs::exists(dir_.path() / "fine.png")) << "the run went on";
+    EXPECT_FALSE(fs::exists(dir_.path() / "nowhere"));
+}
+
 // --help and --version answer on standard output with status 0 and start
 // nothing (no window, no script needed, no preferences read): the help names
 // the window, headless and batch forms, one line each, and where the batch
