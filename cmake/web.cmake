@@ -159,7 +159,8 @@ function(_modalis_web_tests)
   find_program(MODALIS_CHROMIUM NAMES chromium chromium-browser google-chrome)
   find_package(Python3 COMPONENTS Interpreter)
   set(webdir ${CMAKE_BINARY_DIR}/web)
-  set(tests web_node_matches_native web_page_headless_matches_native web_page_canvas_input
+  set(tests web_node_matches_native web_node_refuses_unreadable_script
+      web_page_headless_matches_native web_page_canvas_input
       web_page_files web_page_scales web_page_recovers web_page_touch_typing
       web_page_touch_pinch web_page_keyboard_focus web_page_idle web_page_runs_end web_page_help
       web_page_size)

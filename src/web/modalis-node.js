@@ -13,6 +13,49 @@ const fs = require('fs');
 const path = require('path');
 const createModalis = require(path.join(__dirname, 'modalis-wasm.js'));
 
+// A script as the native program reads one: at most SCRIPTLIMIT bytes (a
+// device that never ends is refused, not read to the end of memory), and a
+// refusal that says why in the system's words ("No such file or directory").
+const SCRIPTLIMIT = 16777216;
+const REASONS = {
+  ENOENT: 'No such file or directory',
+  EISDIR: 'Is a directory',
+  ENOTDIR: 'Not a directory',
+  EACCES: 'Permission denied',
+  EPERM: 'Operation not permitted',
+  ELOOP: 'Too many levels of symbolic links',
+  ENAMETOOLONG: 'File name too long',
+  EIO: 'Input/output error',
+  ENXIO: 'No such device or address',
+  EMFILE: 'Too many open files',
+  ENOMEM: 'Cannot allocate memory',
+};
+function reason(e) {
+  if (e && typeof e.reason === 'string') return e.reason;
+  if (e && REASONS[e.code]) return REASONS[e.code];
+  // node's own wording, "ECODE: what happened, syscall 'path'": what happened.
+  const m = /^[A-Z]+: ([^,]+)/.exec(String(e && e.message));
+  return m ? m[1].charAt(0).toUpperCase() + m[1].slice(1) : String(e && e.message);
+}
+function readScript(host) {
+  const fd = fs.openSync(host, 'r');
+  try {
+    const chunks = [];
+    const buf = Buffer.alloc(65536);
+    let total = 0;
+    for (;;) {
+      const n = fs.readSync(fd, buf, 0, buf.length, null);
+      if (n === 0) break;
+      total += n;
+      if (total > SCRIPTLIMIT) throw { reason: 'longer than ' + SCRIPTLIMIT + ' bytes, not a script' };
+      chunks.push(Buffer.from(buf.subarray(0, n)));
+    }
+    return Buffer.concat(chunks);
+  } finally {
+    fs.closeSync(fd);
+  }
+}
+
 const args = process.argv.slice(2);
 let out = null;
 const files = {};
@@ -25,9 +68,9 @@ for (let i = 0; i < args.length; i++) {
     const host = args[i + 1];
     const name = path.basename(host);
     try {
-      files[name] = fs.readFileSync(host);
+      files[name] = readScript(host);
     } catch (e) {
-      process.stderr.write('modalis: cannot read the script ' + host + '\n');
+      process.stderr.write('modalis: cannot read the script ' + host + ': ' + reason(e) + '\n');
       process.exit(2);
     }
     args[i + 1] = name;

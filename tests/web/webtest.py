@@ -4,6 +4,9 @@
   webtest.py [paths] node_matches_native
       the node build runs the typical-use script headless; every shot and
       every file it writes is byte-identical to the native headless run
+  webtest.py [paths] node_refuses_unreadable_script
+      a script that is missing, a folder or endless (/dev/zero) is refused
+      by the node build in the native program's line and status
   webtest.py [paths] page_headless_matches_native
       the page in headless Chromium, headless backend with the script
       injected; shots and files pulled out of its drive are compared
@@ -643,6 +646,21 @@ def node_matches_native(args, work):
     files = compare_trees(native, wasm, "node")
     expect_outputs(files)
     print("node: %d files byte-identical to the native run" % len(files))
+
+
+def node_refuses_unreadable_script(args, work):
+    os.makedirs(os.path.join(work, "folder"))
+    for script in ("missing.txt", "folder", "/dev/zero"):
+        said = []
+        for run in ([args.native], [args.node, "--no-experimental-fetch", os.path.join(args.web, "modalis-node.js")]):
+            p = subprocess.run(run + ["--headless", "--script", script], cwd=work, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+            said.append((p.returncode, p.stderr.decode("utf-8", "replace")))
+        if said[1] != said[0]:
+            raise Failure("%s: the node build says %r, the native program %r" % (script, said[1], said[0]))
+        if said[0][0] != 2 or ": " not in said[0][1][len("modalis: cannot read the script "):]:
+            raise Failure("%s: refused without its reason: %r" % (script, said[0]))
+    print("node: unreadable scripts refused as the native program refuses them")
 
 
 def page_headless_matches_native(args, work):
@@ -1392,7 +1410,8 @@ def main():
     ap.add_argument("--keep", action="store_true", help="keep the work folder")
     ap.add_argument("test")
     args = ap.parse_args()
-    tests = {f.__name__: f for f in (node_matches_native, page_headless_matches_native, page_canvas_input, page_files,
+    tests = {f.__name__: f for f in (node_matches_native, node_refuses_unreadable_script,
+                                     page_headless_matches_native, page_canvas_input, page_files,
                                      page_scales, page_recovers, page_touch_typing, page_touch_pinch,
                                      page_keyboard_focus, page_idle, page_runs_end, page_help, page_size)}
     if args.test not in tests:
