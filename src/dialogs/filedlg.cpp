@@ -256,9 +256,9 @@ void startfolder() {
     if (CDIR.empty()) CDIR = pc::current_dir();
 }
 
-// The window with its buttons, the name and directory fields, the list
-// frame and its cells.
-void opendialog() {
+// The window with its buttons (Help too when `withhelp`), the name and
+// directory fields, the list frame and its cells.
+void opendialog(bool withhelp) {
     const int16_t handle = WINDOWNEXT();
     CHARSPACE = 2;
     BOLD = -1;
@@ -269,6 +269,9 @@ void opendialog() {
 
     DLGPUSHBUTTON(FDOKBUTTON, "OK", 20, 480, 40, 580, "dub10", ACTIVE, BUTTONTEXT);
     DLGPUSHBUTTON(FDCANCELBUTTON, "Cancel", 56, 480, 76, 580, "dub10", ACTIVE, BUTTONTEXT);
+    if (withhelp)
+        DLGPUSHBUTTON(FDHELPBUTTON, "Help", FDPAGEROW, 250, FDPAGEROW + 20, 330, "dub10", ACTIVE,
+                      BUTTONTEXT);
     DIALOGDUB8();
     WINDOWPRINT(24, 26, "Filename:", TEXTCOLOR);
     editfield(FDNAMEFIELD, ACTIVE, padded(MASKALL, FDFIELDLEN), 20, 100);
@@ -297,6 +300,7 @@ public:
     std::optional<int16_t> onbutton(int16_t b) {
         if (b == FDOKBUTTON) return accept();
         if (b == FDCANCELBUTTON) return 0;
+        if (b == FDHELPBUTTON) SHOWWINDOWHELP();  // over the dialog as it stands
         if (b == FDBACKBUTTON) {
             if (page_ > 0) --page_;
             redrawlist(page_);
@@ -357,7 +361,7 @@ private:
 int16_t FILEMGR(const std::string& help) {
     startfolder();
     MOUSEHIDE();
-    opendialog();
+    opendialog(!help.empty());
     WINDOWSETHELP(help);
     FileDialog dialog;
     dialog.firstlist();

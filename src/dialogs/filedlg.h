@@ -20,6 +20,7 @@ inline constexpr int16_t FDCANCELBUTTON = 2;
 inline constexpr int16_t FDBACKBUTTON = 3;     // "<<----", one column back
 inline constexpr int16_t FDFORWARDBUTTON = 4;  // "---->>", one column forward
 inline constexpr int16_t FDFIRSTCELL = 5;      // cells 5..40, column by column
+inline constexpr int16_t FDHELPBUTTON = 41;    // "Help", between the page buttons, with a topic
 inline constexpr int16_t FDNAMEFIELD = 1;      // edit field: file name or mask
 inline constexpr int16_t FDDIRFIELD = 2;       // edit field: CDIR, display only
 inline constexpr int16_t FDROWS = 12;
@@ -34,8 +35,9 @@ inline constexpr int16_t FDPAGEROW = 380;
 
 // Runs the dialog titled FTITLE. Returns -1 when a file was chosen and opened
 // (FSEL holds its path), 0 when it was cancelled (Cancel or Escape). `help`
-// is the caller's help topic for the dialog's window (WINDOWSETHELP), ""
-// for none.
+// is the caller's help topic for the dialog's window (WINDOWSETHELP), which
+// F1 and a Help button between the page buttons open; "" for none (and no
+// button).
 int16_t FILEMGR(const std::string& help = "");
 
 // Creates rows x cols area buttons over the rectangle, handles first upwards,

@@ -175,6 +175,19 @@ void dropdowncolours() {
     LBDT.BUTTEXTCOLOR = BUTTONTEXT;
 }
 
+// Where to begin, while no geometry is chosen: centred in the band of the
+// plots, in the effects the window was built in (kept for drawing it again).
+TextState hintstate;
+void starthint() {
+    if (CTYPE != 0) return;
+    const TextState before = TextState::now();
+    hintstate.apply();
+    const int width = GETGTEXTLEN(Z(STARTHINT));
+    WINDOWPRINT(STARTHINTROW, static_cast<int16_t>((CLIENTRIGHT() - CLIENTLEFT() - width) / 2),
+                Z(STARTHINT), TEXTCOLOR, 0);
+    before.apply();
+}
+
 void buildwindow() {
     MOUSEHIDE();
     BOLD = -1;
@@ -191,11 +204,8 @@ void buildwindow() {
     }
     pc::set_attribute_map(ALLCOLOR);
     if (DRAWFIELD) drawplots();
-    if (CTYPE == 0) {
-        const int width = GETGTEXTLEN(Z(STARTHINT));
-        WINDOWPRINT(STARTHINTROW, static_cast<int16_t>((CLIENTRIGHT() - CLIENTLEFT() - width) / 2),
-                    Z(STARTHINT), TEXTCOLOR, 0);
-    }
+    hintstate = TextState::now();
+    starthint();
     titlepanel();
     MOUSESHOW();
 }
@@ -222,6 +232,8 @@ void switchstructure(const char* kvt) {
     setswitch();
     DRAWFIELD = 0;
     blankplots();
+    // The band is bare again: without a geometry it says where to begin.
+    starthint();
     if (CTYPE > 0) {
         CPARMS();
         CUTOFF();

@@ -110,6 +110,7 @@ def chart_points():
 def filedlg_points():
     pts = [(CL + 530, O12 + 30)] * 2 + [(CL + 530, O12 + 66)] * 2
     pts += [(CL + 250, O12 + 30), (CL + 49, O12 + 390), (CL + 555, O12 + 390)]
+    pts.append((CL + 290, O12 + 390))  # Help
     for c in range(3):
         for r in range(12):
             pts.append((CL + 26 + 184 * c + 60, O12 + 102 + 22 * r + 11))

@@ -50,6 +50,20 @@ TEST_F(Help, EmptyMainWindowSaysWhereToBegin) {
     // The hint's row, in the text colour, across the band of the plots.
     EXPECT_GT(count(px, TEXTCOLOR, 16, 44 + STARTHINTROW, 623, 44 + STARTHINTROW + 12), 150);
     EXPECT_EQ(count(px, TEXTCOLOR, 16, 44 + STARTHINTROW + 20, 623, 44 + 250), 0) << "one line";
+    // The structure switch clears the band of the plots: without a
+    // geometry the hint stands there again, as the window was built.
+    for (const Point p : {layout_.cavities, layout_.waveguides}) {
+        const std::vector<int> switched = screen_after(press(p.x, p.y) + "move 10 470\nwait 1\n");
+        const std::vector<int> rebuilt =
+            screen_after(press(p.x, p.y) + press(layout_.menu[3].x, layout_.menu[3].y) +
+                         "key Esc\nmove 10 470\nwait 1\n");
+        for (int y = 44 + STARTHINTROW - 2; y <= 44 + STARTHINTROW + 14; ++y)
+            for (int x = 16; x <= 623; ++x) {
+                const size_t i = static_cast<size_t>(y) * pc::SCREEN_W + x;
+                ASSERT_EQ(switched[i], px[i]) << "at " << x << "," << y;
+                ASSERT_EQ(rebuilt[i], px[i]) << "at " << x << "," << y;
+            }
+    }
 }
 
 TEST_F(Help, F1AndTheMenuOpenTheMainWindowsHelpPagedAndClosed) {

@@ -67,14 +67,15 @@ struct Difference {
 };
 Difference differ(const std::vector<int>& a, const std::vector<int>& b) {
     Difference d;
-    int runs = 0, start = -1, last = -2;
+    // The bars' columns (a descender under a bar makes a gap in it).
+    int bar = -1, second = -1;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
         if (a[i] == b[i]) continue;
         const int y = static_cast<int>(i) / pc::SCREEN_W, x = static_cast<int>(i) % pc::SCREEN_W;
         if (d.count++ > 0 && y != d.y1) d.cursoronly = false;
-        if (x != last + 1) ++runs, start = x;
-        if (x - start > 5 || runs > 2) d.cursoronly = false;
-        last = x;
+        if (bar < 0) bar = x;
+        if (x - bar > 5 && second < 0) second = x;
+        if (x - bar > 5 && x - second > 5) d.cursoronly = false;
         d.x1 = std::min(d.x1, x), d.y1 = std::min(d.y1, y), d.x2 = std::max(d.x2, x),
         d.y2 = std::max(d.y2, y);
     }
@@ -177,8 +178,11 @@ const ScreenCase CASES[] = {
      [] { EXPECT_EQ(GWINDOW[static_cast<size_t>(CURWINDOW)].TITLE, "MODALIS"); }},
 };
 
-// The Help entry or button of a screen that has one ("" none: F1 only).
-std::string helpbutton(const std::string& screen, const Layout& l) {
+// The Help entry or button of a screen that has one ("" none: F1 only);
+// `origin` and `left` are those of the screen's window.
+std::string helpbutton(const std::string& screen, const Layout& l, int origin, int left) {
+    if (screen == "readdata" || screen == "loadprefs" || screen == "printfile")
+        return press(left + 290, origin + FDPAGEROW + 10);
     if (screen == "main") return menu(l, 3, 13);
     if (screen == "filling") return fillingpress(l, 265, 254);
     // Propagation: a window at row 20, column 40 under the same title font.
@@ -195,9 +199,10 @@ protected:
     struct Front {
         std::string title;
         std::vector<int> px;
-        bool firstline = false;  // the band of the first line shows `firstline`
-        bool otherline = false;  // or the second line
-        bool pointer = false;    // shown
+        bool firstline = false;    // the band of the first line shows `firstline`
+        bool otherline = false;    // or the second line
+        bool pointer = false;      // shown
+        int origin = 0, left = 0;  // of the window in front
     };
     Front front(const std::string& script, const std::string& firstline = "",
                 const std::string& otherline = "") {
@@ -211,6 +216,8 @@ protected:
             if (CURWINDOW > 0) f.title = GWINDOW[static_cast<size_t>(CURWINDOW)].TITLE;
             f.px = screen();
             f.pointer = pc::mouse_visible();
+            f.origin = ORIGINROW();
+            f.left = CLIENTLEFT();
             if (!firstline.empty()) {
                 // The comparison tells lines apart: the second line drawn
                 // there is not what was shown.
@@ -258,7 +265,7 @@ TEST_P(ScreenHelp, F1ShowsTheScreensOwnHelpAndEscGivesItBackAsItWas) {
 
     // The screen's Help entry or button opens the same help, and Esc gives
     // the screen back the same way.
-    const std::string button = helpbutton(c.name, layout_);
+    const std::string button = helpbutton(c.name, layout_, before.origin, before.left);
     if (!button.empty()) {
         const Front viabutton = front(open + button, lines[0], lines[1]);
         EXPECT_EQ(viabutton.title, "Help");
