@@ -12,7 +12,9 @@ the scripts folder holds typical.script as the browser tests make it
   * idle: while the main window waits, the program's wake-ups a second (its
     polls), the share of time the page's main thread is busy (DevTools'
     TaskDuration) and the CPU of the renderer process and of all of Chromium
-    (from /proc) as a share of one core, over S seconds;
+    (from /proc) as a share of one core, over S seconds; the same in the
+    parameter screen, where the cursor blinks in an edit field (idle.script
+    as the browser tests make it);
   * frames: the animation under node, headless: the fields of the typical use
     generated, then N frames shown (`wait 2` each), against the same run
     without the frames; the difference over N is one frame's cost;
@@ -32,19 +34,28 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
 import webtest  # noqa: E402  (the browser tests' driver of headless Chromium)
 
 
-def chromium_pids():
-    """Chromium's processes, with the command line of each."""
-    out = {}
+def chromium_pids(root):
+    """The processes of the Chromium started as `root` (it and its
+    descendants; other Chromiums on the machine are left out), with the
+    command line of each."""
+    parent, cmds = {}, {}
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
             continue
         try:
+            with open("/proc/%s/stat" % pid) as f:
+                parent[int(pid)] = int(f.read().rsplit(")", 1)[1].split()[1])
             with open("/proc/%s/cmdline" % pid, "rb") as f:
-                cmd = f.read().replace(b"\0", b" ").decode(errors="replace")
-        except OSError:
+                cmds[int(pid)] = f.read().replace(b"\0", b" ").decode(errors="replace")
+        except (OSError, ValueError, IndexError):
             continue
-        if "chromium" in cmd and "--headless" in cmd or "--type=renderer" in cmd:
-            out[int(pid)] = cmd
+    out = {}
+    for pid in cmds:
+        p = pid
+        while p in parent and p != root and p > 1:
+            p = parent[p]
+        if p == root:
+            out[pid] = cmds[pid]
     return out
 
 
@@ -55,6 +66,33 @@ def cpu_seconds(pid):
     except OSError:
         return 0.0
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def idle_figures(b, args, what):
+    """Wake-ups and CPU over args.seconds while the program waits for input."""
+    mine = chromium_pids(b.pid)
+    renderers = [p for p, cmd in mine.items() if "--type=renderer" in cmd]
+    everyone = list(mine)
+
+    def task_seconds():
+        m = {x["name"]: x["value"] for x in b.send("Performance.getMetrics")["metrics"]}
+        return m.get("TaskDuration", 0.0)
+    polls0 = b.evaluate("window.modalis.modalisPolls")
+    task0 = task_seconds()
+    before = {p: cpu_seconds(p) for p in everyone}
+    t0 = time.time()
+    time.sleep(args.seconds)
+    polls1 = b.evaluate("window.modalis.modalisPolls")
+    after = {p: cpu_seconds(p) for p in everyone}
+    task1 = task_seconds()
+    dt = time.time() - t0
+    # Processes that ended meanwhile (a spare renderer) are left out.
+    spent = {p: after[p] - before[p] for p in everyone if after[p] > 0}
+    r = sum(spent.get(p, 0) for p in renderers)
+    a = sum(spent.values())
+    print("%s: %.1f wake-ups a second; the page's main thread busy %.2f %% of the time; CPU of its "
+          "renderer process %.2f %% of a core, of all Chromium %.2f %% (%.0f s)" %
+          (what, (polls1 - polls0) / dt, 100 * (task1 - task0) / dt, 100 * r / dt, 100 * a / dt, dt))
 
 
 def page_figures(args, work):
@@ -79,28 +117,16 @@ def page_figures(args, work):
         print("page start-up to the first poll: %.0f ms (median of %d loads; %.0f ms until the main window waits)" %
               (statistics.median(firsts), args.loads, statistics.median(settled)))
         time.sleep(3)  # Chromium's own start-up work is over
-        renderers = [p for p, cmd in chromium_pids().items() if "--type=renderer" in cmd]
-        everyone = list(chromium_pids())
         b.send("Performance.enable")
-        def task_seconds():
-            m = {x["name"]: x["value"] for x in b.send("Performance.getMetrics")["metrics"]}
-            return m.get("TaskDuration", 0.0)
-        polls0 = b.evaluate("window.modalis.modalisPolls")
-        task0 = task_seconds()
-        before = {p: cpu_seconds(p) for p in everyone}
-        t0 = time.time()
-        time.sleep(args.seconds)
-        polls1 = b.evaluate("window.modalis.modalisPolls")
-        after = {p: cpu_seconds(p) for p in everyone}
-        task1 = task_seconds()
-        dt = time.time() - t0
-        # Processes that ended meanwhile (a spare renderer) are left out.
-        spent = {p: after[p] - before[p] for p in everyone if after[p] > 0}
-        r = sum(spent.get(p, 0) for p in renderers)
-        a = sum(spent.values())
-        print("page idle: %.1f wake-ups a second; the page's main thread busy %.2f %% of the time; CPU of its "
-              "renderer process %.2f %% of a core, of all Chromium %.2f %% (%.0f s)" %
-              ((polls1 - polls0) / dt, 100 * (task1 - task0) / dt, 100 * r / dt, 100 * a / dt, dt))
+        idle_figures(b, args, "page idle")
+        # The parameter screen, the cursor blinking in its first field.
+        inp = webtest.RealInput(b)
+        for line in open(os.path.join(args.scripts, "idle.script")).read().splitlines():
+            if line == "# then: the parameter screen":
+                break
+            inp.action(line)
+        time.sleep(1)
+        idle_figures(b, args, "page in an edit field")
     finally:
         b.close()
 

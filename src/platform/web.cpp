@@ -37,6 +37,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -243,6 +244,11 @@ struct WebState {
     double start_ms = 0, last_yield_ms = 0;
     uint64_t shown_frame = 0, shown_pointer = 0;
     bool shown_visible = false, shown_graphics = false, dirty = true;
+    // What the screen canvas shows: the attributes of its pixels (while
+    // shown_valid) and the colours they were drawn in.
+    std::vector<uint8_t> shown = std::vector<uint8_t>(static_cast<size_t>(SCREEN_W) * SCREEN_H);
+    bool shown_valid = false;
+    std::array<std::array<uint8_t, 4>, 16> shown_lut{};
     int held_mods = 0;  // SHIFT_* bits of the modifier keys held now
     int held = 0;       // buttons down after the latest browser event
     int live_x = SCREEN_W / 2, live_y = SCREEN_H / 2;
@@ -398,32 +404,76 @@ void draw_pointer() {
                    detail::MOUSE_Y, 1);
 }
 
-void present() {
+// The colours the screen shows now, as RGBA per attribute.
+using Lut = std::array<std::array<uint8_t, 4>, 16>;
+Lut current_lut() {
+    Lut lut{};
+    for (int i = 0; i < 16; ++i) {
+        const Rgb8 c = attribute_rgb8(i);
+        lut[static_cast<size_t>(i)] = {c.r, c.g, c.b, 255};
+    }
+    return lut;
+}
+
+// Puts the part of the screen that differs from what the canvas shows: the
+// rectangle around every changed pixel (a blinking cursor is a few pixels,
+// not the whole screen), all of it after a change of colours or mode.
+void present_frame() {
     const bool graphics = detail::GRAPHICS_ON;
-    if (S.dirty || S.shown_frame != detail::FRAME_VERSION || S.shown_graphics != graphics) {
-        S.shown_frame = detail::FRAME_VERSION;
-        S.shown_graphics = graphics;
-        uint8_t lut[16][4];
-        for (int i = 0; i < 16; ++i) {
-            const Rgb8 c = attribute_rgb8(i);
-            lut[i][0] = c.r;
-            lut[i][1] = c.g;
-            lut[i][2] = c.b;
-            lut[i][3] = 255;
-        }
-        const size_t n = static_cast<size_t>(SCREEN_W) * SCREEN_H;
-        uint8_t* out = S.rgba.data();
-        for (size_t i = 0; i < n; ++i, out += 4) {
-            // Text mode: nothing to show (the messages go to the page's text).
-            const uint8_t* c = graphics ? lut[detail::FRAMEBUF[i] & 0x0F] : lut[0];
-            if (!graphics) {
-                out[0] = out[1] = out[2] = 0;
-                out[3] = 255;
-                continue;
-            }
-            std::memcpy(out, c, 4);
+    const Lut lut = current_lut();
+    const bool whole = S.dirty || graphics != S.shown_graphics || lut != S.shown_lut;
+    S.shown_graphics = graphics;
+    S.shown_lut = lut;
+    if (!graphics) {
+        // Text mode: nothing to show (the messages go to the page's text).
+        if (!whole) return;
+        for (size_t i = 0; i < S.rgba.size(); i += 4) {
+            S.rgba[i] = S.rgba[i + 1] = S.rgba[i + 2] = 0;
+            S.rgba[i + 3] = 255;
         }
         modalis_js_put("screen", S.rgba.data(), SCREEN_W, SCREEN_H, 0, 0, 0);
+        S.shown_valid = false;
+        return;
+    }
+    const uint8_t* fb = &detail::FRAMEBUF[0];
+    uint8_t* shown = S.shown.data();
+    int y0 = 0, y1 = SCREEN_H - 1, x0 = 0, x1 = SCREEN_W - 1;
+    if (!whole && S.shown_valid) {
+        y0 = SCREEN_H;
+        y1 = -1;
+        x0 = SCREEN_W;
+        x1 = -1;
+        for (int y = 0; y < SCREEN_H; ++y) {
+            const uint8_t* a = fb + static_cast<size_t>(y) * SCREEN_W;
+            const uint8_t* b = shown + static_cast<size_t>(y) * SCREEN_W;
+            if (std::memcmp(a, b, SCREEN_W) == 0) continue;
+            y0 = std::min(y0, y);
+            y1 = y;
+            int l = 0, r = SCREEN_W - 1;
+            while (a[l] == b[l]) ++l;
+            while (a[r] == b[r]) --r;
+            x0 = std::min(x0, l);
+            x1 = std::max(x1, r);
+        }
+        if (y1 < 0) return;  // counted as a change, drawn as it was
+    }
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    uint8_t* out = S.rgba.data();
+    for (int y = y0; y <= y1; ++y) {
+        const size_t row = static_cast<size_t>(y) * SCREEN_W;
+        for (int x = x0; x <= x1; ++x, out += 4)
+            std::memcpy(out, lut[fb[row + static_cast<size_t>(x)] & 0x0F].data(), 4);
+        std::memcpy(shown + row + x0, fb + row + x0, static_cast<size_t>(w));
+    }
+    S.shown_valid = true;
+    modalis_js_put("screen", S.rgba.data(), w, h, x0, y0, 0);
+}
+
+void present() {
+    if (S.dirty || S.shown_frame != detail::FRAME_VERSION ||
+        S.shown_graphics != detail::GRAPHICS_ON) {
+        S.shown_frame = detail::FRAME_VERSION;
+        present_frame();
     }
     draw_pointer();
     S.dirty = false;
