@@ -7,7 +7,9 @@
 // sample's argument k_c r. The reported time is CALCEH alone; the counters
 // give both costs per inside sample in nanoseconds and their ratio
 // (CALCEH / reference; at most 1 means a sample costs no more than the
-// library calls). The rectangular kind has no Bessel function: its reference
+// library calls). Each computation samples afresh (the factors a run keeps
+// for the next instant are forgotten first). The rectangular kind has no
+// Bessel function: its reference
 // uses order M at beta_c times the sample's distance from the plane origin.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,7 @@
 #include "model/geometries.h"
 #include "model/hooks.h"
 #include "model/problem.h"
+#include "model/sampling.h"
 
 namespace {
 
@@ -86,6 +89,7 @@ void BM_CALCEH(benchmark::State& state) {
     using clock = std::chrono::steady_clock;
     double t_calceh = 0.0, t_ref = 0.0, sink = 0.0;
     for (auto _ : state) {
+        FORGETFACTORS();  // a fresh sampling, not the combine of an instant
         const auto t0 = clock::now();
         CALCEH();
         const auto t1 = clock::now();

@@ -142,6 +142,12 @@ void CALCEH() {
                     (!g.CORED || BCM > ACM) && SPHI0D > 0.0f && SPHI0D <= 360.0f;
     if (!ok) raise_error(rterr::ILLEGAL_FUNCTION_CALL, "dimensions out of range");
     DERIVEDQUANTITIES();
+    // Only the instant changed (an animation frame, a typed omega t): the
+    // factors of the last run serve.
+    if (FACTORSCURRENT()) {
+        COMBINEINSTANT();
+        return;
+    }
     switch (g.FAMILY) {
         case GFRECTANGULAR:
             RWG();

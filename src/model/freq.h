@@ -42,8 +42,10 @@ inline constexpr float FMAXHZ = 1E24f;
 // is enough); raises run-time error 5 (illegal function call) otherwise.
 void DERIVEDQUANTITIES();
 
-// Derived quantities, then the field grids of the selected plane. Kinds 0
-// and 1 compute nothing. Non-positive dimensions, a core not inside the outer
+// Derived quantities, then the field grids of the selected plane: sampled
+// afresh, or, when the parameter record differs from the last run's in
+// OMEGAT alone, combined from the factors that run kept (model/sampling.h).
+// Kinds 0 and 1 compute nothing. Non-positive dimensions, a core not inside the outer
 // wall or a sector angle outside (0, 360] raise run-time error 5, as does a
 // waveguide driven at or below cutoff.
 void CALCEH();

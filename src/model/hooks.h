@@ -24,7 +24,8 @@ using ModelBarHook = void (*)();
     FIELD(ModelBarHook, STEPBARHOOK, nullptr)                                            \
     FIELD(ModelBarHook, CLEARBARHOOK, nullptr)                                           \
     FIELD(int16_t, IROTATE, 0)         /* progress-bar step counter, 0..NY */            \
-    FIELD(int32_t, MODELWARNCOUNT, 0)  /* warnings issued since the last reset (for tests and batch runs) */
+    FIELD(int32_t, MODELWARNCOUNT, 0)  /* warnings issued since the last reset (for tests and batch runs) */ \
+    FIELD(int32_t, FIELDPASSES, 0)     /* spatial passes of the samplers since the last reset (for tests) */
 // clang-format on
 
 HOOKS_RECORD(RECORD_DEFINE, RECORD_DEFINE_ARRAY)
@@ -39,7 +40,7 @@ void STARTBAR();
 void STEPBAR();
 void CLEARBAR();
 
-// Back to the defaults: no hooks, IROTATE = 0, MODELWARNCOUNT = 0.
+// Back to the defaults: no hooks, IROTATE = 0, MODELWARNCOUNT = FIELDPASSES = 0.
 inline void RESETHOOKS() {
     HOOKS_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY);
 }

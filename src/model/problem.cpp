@@ -5,6 +5,7 @@
 
 #include "model/freq.h"
 #include "model/geometries.h"
+#include "model/sampling.h"
 #include "records/loop.h"
 
 void INITCONSTANTS() {
@@ -97,4 +98,5 @@ void RESETPARAMS() {
     FIELD_CHOICE_RECORD(RECORD_ASSIGN, RECORD_ASSIGN_ARRAY)
     UNITS = " ";
     INITCONSTANTS();
+    FORGETFACTORS();
 }

@@ -5,9 +5,25 @@
 
 #include <cstdint>
 
+// Each sampler runs a spatial pass, which keeps the factors of every stored
+// component at a unit instant (per sample, or per row and column where they
+// separate), and then the combine for the instant OMEGAT.
 void RWG();  // rectangular kinds (1, 2): x-y, y-z or x-z cut
 void SWG();  // core-less circular kinds (3, 5, 7): cross-section or phi plane
 void XWG();  // cored kinds (4, 6, 8): cross-section or phi plane
+
+// The factors kept by the last sampler run were computed from the parameter
+// record as it stands: every field but the instant OMEGAT and those the
+// samplers write (the grid's shape and origin, AX, BY, XCEN, YCEN, ZIN, the
+// divisors, WUEPS) holds the same bits as then.
+bool FACTORSCURRENT();
+// The grids for the instant OMEGAT from the factors of the last sampler run,
+// and the record's fields that run wrote, as it wrote them (the progress
+// bar runs its course too): the grids a full run gives at that instant, bit
+// for bit. Nothing happens when no run has kept factors.
+void COMBINEINSTANT();
+// The next CALCEH samples afresh (the parameter record's reset does this).
+void FORGETFACTORS();
 
 // Plotted width AX and height BY in metres; XCEN = YCEN = 0.
 void AXBY();
