@@ -37,8 +37,11 @@ bool ACCEPTABLEDIMENSION(float cm) {
 // gap puts the fifth one beyond the finder's reach (b = 1.001 a: "Zero was
 // not found" and a wrong cutoff; b = 1.0002 a: a cutoff of 0 and a run-time
 // error at Generate).
+// The limit itself is taken as typed: "1.005" with a = 1, or the "b at least"
+// value a refusal shows, is a float a part in 1E8 below 1.005 a, so the test
+// allows a few float steps (the finder does not tell them apart).
 bool ACCEPTABLEGAP(float a, float b) {
-    return static_cast<double>(b) >= 1.005 * static_cast<double>(a);
+    return static_cast<double>(b) >= 1.005 * static_cast<double>(a) * (1.0 - 1E-6);
 }
 
 bool FREQUENCYINRANGE(float f) {

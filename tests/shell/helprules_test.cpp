@@ -114,7 +114,10 @@ TEST_F(ParameterHelp, EveryStatedLimitIsTheCheckOfItsField) {
          &EFCCM, "1E20", "2E20"},
         {"the inner radius a is below the outer radius b", 4, [] { BCM = 2.0f; }, &EFACM, "1.9",
          "2"},
-        {"b is at least 1.005 a", 4, [] { ACM = 1.0f; }, &EFBCM, "1.0051", "1.0049"},
+        {"b is at least 1.005 a", 4, [] { ACM = 1.0f; }, &EFBCM, "1.005", "1.00499"},
+        {"b is at least 1.005 a", 4, [] { ACM = 0.5f; }, &EFBCM, ".5025", ".50249"},
+        {"b is at least 1.005 a", 4, [] { BCM = 1.005f; }, &EFACM, "1", "1.00001"},
+        {"b is at least 1.005 a", 4, [] { BCM = 3.0f; }, &EFACM, "2.985075", "2.98508"},
         {"The length c is at most 4 times the larger of a and b", 2,
          [] {
              ACM = 2.0f;
