@@ -9,8 +9,9 @@ the scripts folder holds typical.script as the browser tests make it
 
   * start-up: from navigation to the program's first poll, and until the
     main window waits for input, in headless Chromium (median of N loads);
-  * idle: while the main window waits, the program's wake-ups a second (its
-    polls), the share of time the page's main thread is busy (DevTools'
+  * idle: while the main window waits, the program's wake-ups a second (the
+    times it let the browser run and was resumed; a build that does not count
+    them gives its polls) and its polls, the share of time the page's main thread is busy (DevTools'
     TaskDuration) and the CPU of the renderer process and of all of Chromium
     (from /proc) as a share of one core, over S seconds; the same in the
     parameter screen, where the cursor blinks in an edit field (idle.script
@@ -77,12 +78,13 @@ def idle_figures(b, args, what):
     def task_seconds():
         m = {x["name"]: x["value"] for x in b.send("Performance.getMetrics")["metrics"]}
         return m.get("TaskDuration", 0.0)
-    polls0 = b.evaluate("window.modalis.modalisPolls")
+    wakes = "window.modalis.modalisWakeups === undefined ? window.modalis.modalisPolls : window.modalis.modalisWakeups"
+    polls0, wakes0 = b.evaluate("window.modalis.modalisPolls"), b.evaluate(wakes)
     task0 = task_seconds()
     before = {p: cpu_seconds(p) for p in everyone}
     t0 = time.time()
     time.sleep(args.seconds)
-    polls1 = b.evaluate("window.modalis.modalisPolls")
+    polls1, wakes1 = b.evaluate("window.modalis.modalisPolls"), b.evaluate(wakes)
     after = {p: cpu_seconds(p) for p in everyone}
     task1 = task_seconds()
     dt = time.time() - t0
@@ -90,9 +92,10 @@ def idle_figures(b, args, what):
     spent = {p: after[p] - before[p] for p in everyone if after[p] > 0}
     r = sum(spent.get(p, 0) for p in renderers)
     a = sum(spent.values())
-    print("%s: %.1f wake-ups a second; the page's main thread busy %.2f %% of the time; CPU of its "
+    print("%s: %.1f wake-ups a second (%.1f polls); the page's main thread busy %.2f %% of the time; CPU of its "
           "renderer process %.2f %% of a core, of all Chromium %.2f %% (%.0f s)" %
-          (what, (polls1 - polls0) / dt, 100 * (task1 - task0) / dt, 100 * r / dt, 100 * a / dt, dt))
+          (what, (wakes1 - wakes0) / dt, (polls1 - polls0) / dt, 100 * (task1 - task0) / dt, 100 * r / dt,
+           100 * a / dt, dt))
 
 
 def page_figures(args, work):

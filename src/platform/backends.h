@@ -60,6 +60,10 @@ public:
     // An edit field has taken the cursor (true) or left it: a backend on a
     // device without keys opens its on-screen keyboard. Nothing by default.
     virtual void text_entry(bool) {}
+    // A polled wait that reads the clock has nothing to do before clock_ms()
+    // == ms: a backend may let its idle polls sleep until then. Nothing by
+    // default (the polls wake on every tick).
+    virtual void clock_due(uint64_t) {}
     // Closes what start opened; the headless backend becomes active after.
     virtual void stop() = 0;
 };

@@ -183,6 +183,11 @@ void wait_until_ms(uint64_t t) {
     backend().wait_until_ms(t);
 }
 
+void clock_due(uint32_t tick) {
+    // The first millisecond at which clock_ticks() reaches `tick`.
+    backend().clock_due((uint64_t{tick} * UNITS_PER_TICK + UNITS_PER_MS - 1) / UNITS_PER_MS);
+}
+
 void text_entry(bool on) {
     backend().text_entry(on);
 }

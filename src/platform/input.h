@@ -78,6 +78,11 @@ uint64_t clock_ms();
 // script decides when the next frame is due.
 void set_paced(bool on);
 void wait_until_ms(uint64_t t);
+// A polled wait that looks at the clock has nothing to do before clock tick
+// `tick` (a blinking cursor's next change): until then its polls may sleep
+// until input comes. The browser page sleeps so; the window and the headless
+// backend take every tick as before. Holds until the next look at the clock.
+void clock_due(uint32_t tick);
 // An edit field takes the cursor (true) or leaves it (false): the browser
 // page then opens or closes a touch device's on-screen keyboard.
 void text_entry(bool on);

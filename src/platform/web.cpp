@@ -19,9 +19,11 @@
 // whichever comes first. The program needs the clock while it reads it (a
 // blinking cursor, a timeout: a loop that waits for time must look at the
 // clock to see it pass) and for the first polls after input (what follows an
-// event has its ticks, as in the SDL window). A program that waits for input
-// and has not looked at the clock for a few polls sleeps until an event
-// comes: an idle page does not wake at all. Browser events arrive between
+// event has its ticks, as in the SDL window); a loop that says when it next
+// needs the clock (clock_due: a blinking cursor's next change) sleeps until
+// then instead of to every tick. A program that waits for input and has not
+// looked at the clock for a few polls sleeps until an event comes: an idle
+// page does not wake at all. Browser events arrive between
 // polls; every change of the mouse buttons is kept until a mouse poll has
 // reported it, so a click whose press and release the browser delivers in
 // one pause is still seen down once and released after.
@@ -169,12 +171,15 @@ EM_JS(void, modalis_js_beep, (), {
     } catch (e) {
     }
 });
-EM_JS(void, modalis_js_state, (double polls, double quiet), {
+EM_JS(void, modalis_js_state, (double polls, double quiet, double wakeups), {
     // For pages and tests that wait for the program to settle; the start-up
-    // time is that of the first poll's start.
+    // time is that of the first poll's start. Wake-ups: the times the
+    // program let the browser run and was resumed (a poll that returns at
+    // once is none).
     if (polls == 0) Module.modalisFirstPollAt = performance.now();
     Module.modalisPolls = polls;
     Module.modalisQuietPolls = quiet;
+    Module.modalisWakeups = wakeups;
 });
 EM_JS(void, modalis_js_waiting, (int on), {
     // The program sleeps in a poll that found nothing to take.
@@ -257,8 +262,13 @@ struct WebState {
     std::vector<uint8_t> arrow = std::vector<uint8_t>(static_cast<size_t>(ARROW_W) * ARROW_H * 4);
     uint64_t polls = 0;        // polls since start (for pages and tests that wait for the program)
     uint64_t quiet_polls = 0;  // polls in a row that found no input on its way
+    uint64_t wakeups = 0;      // the browser ran and the program was resumed
     bool news = false;         // input came since the last poll began
     uint64_t clock_read_poll = 0;  // S.polls when the program last read the clock
+    // The clock_ms() before which the program has nothing to do on the clock
+    // (clock_due), while due_set; due_poll: S.polls when it said so.
+    uint64_t due_ms = 0, due_poll = 0;
+    bool due_set = false;
 } S;
 
 int mods_of(EM_BOOL shift, EM_BOOL ctrl, EM_BOOL alt) {
@@ -482,6 +492,7 @@ void present() {
 // Lets the browser run: events are taken in, the page is painted.
 void yield(int ms) {
     emscripten_sleep(static_cast<unsigned>(std::max(ms, 0)));
+    ++S.wakeups;
     S.last_yield_ms = emscripten_get_now();
 }
 
@@ -492,6 +503,7 @@ void wait_for_news(int ms, bool idle) {
     if (idle) modalis_js_waiting(1);
     modalis_js_wait(ms < 0 ? -1 : std::max(ms, 1));
     if (idle) modalis_js_waiting(0);
+    ++S.wakeups;
     S.last_yield_ms = emscripten_get_now();
 }
 
@@ -505,7 +517,8 @@ int ms_to_next_tick() {
 }
 
 void publish_state() {
-    modalis_js_state(static_cast<double>(S.polls), static_cast<double>(S.quiet_polls));
+    modalis_js_state(static_cast<double>(S.polls), static_cast<double>(S.quiet_polls),
+                     static_cast<double>(S.wakeups));
 }
 
 void file_written(const std::string& host) {
@@ -530,13 +543,28 @@ public:
             S.news || !KEYBUF.empty() || (kind == PollKind::Mouse && !S.unseen.empty()) || PACED;
         S.news = false;
         // Nothing can be due at a tick when the program does not look at the
-        // clock and has had its ticks after the last input.
-        const bool ticking =
-            S.polls - S.clock_read_poll < CLOCK_POLLS || S.quiet_polls < TICKED_QUIET_POLLS;
+        // clock and has had its ticks after the last input; one that has said
+        // when it next needs the clock (since its last look) sleeps until then,
+        // and the first poll after that time returns at once, without letting
+        // the browser run (it just has), so that the look comes without
+        // another wake-up.
+        const bool after_input = S.quiet_polls < TICKED_QUIET_POLLS;
+        const bool watching = S.polls - S.clock_read_poll < CLOCK_POLLS;
+        int sleep_ms = after_input || watching ? ms_to_next_tick() : -1;
+        bool due_now = false;
+        if (watching && S.due_set && S.due_poll >= S.clock_read_poll) {
+            const double left = static_cast<double>(S.due_ms) - (emscripten_get_now() - S.start_ms);
+            if (left <= 0) {
+                S.due_set = false;
+                due_now = true;
+            } else if (!after_input) {
+                sleep_ms = static_cast<int>(std::ceil(std::min(left, 10000.0)));
+            }
+        }
         if (ready)
             yield(0);
-        else
-            wait_for_news(ticking ? ms_to_next_tick() : -1, true);
+        else if (!due_now)
+            wait_for_news(sleep_ms, true);
         if (kind == PollKind::Mouse) report_buttons();
         present();
         ++S.polls;
@@ -559,6 +587,11 @@ public:
     }
     void beep() override { modalis_js_beep(); }
     void text_entry(bool on) override { modalis_js_text_entry(on ? 1 : 0); }
+    void clock_due(uint64_t ms) override {
+        S.due_ms = ms;
+        S.due_poll = S.polls;
+        S.due_set = true;
+    }
     int modifiers() override { return S.held_mods; }
     void pointer_moved() override {
         // A page cannot move the system pointer; the drawn one follows the

@@ -184,6 +184,7 @@ int16_t EDITFIELDLOOP(int16_t index) {
             cursor_on = !cursor_on;
             draw_cursor(index, cursor, cursor_on, buf);
         }
+        if (len > 0) pc::clock_due(blink_tick + 4);
         if (tavik::mouse_step()) return finish(0);
         if (!pc::key_waiting()) continue;
         const int key = tavik::read_key();

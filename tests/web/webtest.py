@@ -1247,11 +1247,13 @@ def page_keyboard_focus(args, work):
           "in order %s; idle %.1f wake-ups a second" % (", ".join(want), rate))
 
 
-def wakes(inp, seconds):
-    """The program's polls a second over `seconds`."""
-    p0, t0 = inp.polls()[0], time.time()
+def wakes(b, seconds):
+    """The program's wake-ups (the times it let the browser run) a second
+    over `seconds`."""
+    count = "window.modalis.modalisWakeups"
+    w0, t0 = b.evaluate(count), time.time()
     time.sleep(seconds)
-    return (inp.polls()[0] - p0) / (time.time() - t0)
+    return (b.evaluate(count) - w0) / (time.time() - t0)
 
 
 def pictures(b, seconds):
@@ -1261,6 +1263,17 @@ def pictures(b, seconds):
         seen.add(hashlib.sha1(b.evaluate(CANVAS_JS).encode()).hexdigest())
         time.sleep(0.02)
     return len(seen)
+
+
+def picture_changes(b, seconds):
+    """How many times the screen changes over `seconds` (looked at every 20 ms)."""
+    last, changes, end = None, 0, time.time() + seconds
+    while time.time() < end:
+        now = hashlib.sha1(b.evaluate(CANVAS_JS).encode()).hexdigest()
+        changes += last is not None and now != last
+        last = now
+        time.sleep(0.02)
+    return changes
 
 
 def page_idle(args, work):
@@ -1277,7 +1290,7 @@ def page_idle(args, work):
             # The ticks that follow input and the last look at the clock pass first.
             time.sleep(0.5)
             shown = b.evaluate(CANVAS_JS)
-            rate = wakes(inp, 2)
+            rate = wakes(b, 2)
             if rate > 0:
                 raise Failure("%s: waiting for input, the program wakes %.1f times a second" % (where, rate))
             if b.evaluate(CANVAS_JS) != shown:
@@ -1296,13 +1309,14 @@ def page_idle(args, work):
             figures.append("the animation %d pictures in 1.5 s" % frames)
 
         def parameter_screen():
-            # The cursor in the first field blinks on the clock (every four ticks).
-            rate = wakes(inp, 1.5)
-            blinks = pictures(b, 1.2)
-            if blinks < 2 or not 5 <= rate <= 25:
-                raise Failure("in an edit field the program wakes %.1f times a second and the screen shows %d "
-                              "pictures in 1.2 s (the cursor does not blink)" % (rate, blinks))
-            figures.append("the cursor blinking at %.1f wake-ups a second" % rate)
+            # The cursor in the first field blinks on the clock: it changes every
+            # four ticks (4.55 times a second), and the program wakes for that.
+            rate = wakes(b, 1.5)
+            changes = picture_changes(b, 2)
+            if not 6 <= changes <= 12 or rate > 6:
+                raise Failure("in an edit field the program wakes %.1f times a second and the screen changes %d "
+                              "times in 2 s (the cursor blinks 9 times)" % (rate, changes))
+            figures.append("the cursor blinking %d times in 2 s at %.1f wake-ups a second" % (changes, rate))
 
         checks = {"the fields drawn": fields_drawn, "the parameter screen": parameter_screen}
         still("the empty main window")
