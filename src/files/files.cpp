@@ -317,25 +317,51 @@ bool read_whole_file(const std::string& dos_path, std::vector<uint8_t>& bytes, s
     } catch (const RunError&) {
         return false;
     }
+    int error = 0;
+    std::string why;
+    return read_host_file(host, bytes, max_bytes, error, why);
+}
+
+bool read_host_file(const std::string& host, std::vector<uint8_t>& bytes, size_t max_bytes,
+                    int& error, std::string& why) {
+    error = 0;
+    why.clear();
     const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        error = errno;
+        why = std::strerror(error);
+        return false;
+    }
     struct stat st;
     std::vector<uint8_t> out;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              static_cast<uint64_t>(st.st_size) <= max_bytes;
+    bool ok = false;
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+        why = std::strerror(error);
+    } else if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+    } else if (static_cast<uint64_t>(st.st_size) > max_bytes) {
+        why = "larger than " + std::to_string(max_bytes) + " bytes";
+    } else {
+        ok = true;
+    }
     uint8_t buf[65536];
     while (ok) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
+            error = errno;
+            why = std::strerror(error);
             ok = false;
             break;
         }
-        if (out.size() + static_cast<size_t>(n) > max_bytes)
-            ok = false;  // grew while being read
-        else
+        if (out.size() + static_cast<size_t>(n) > max_bytes) {
+            why = "larger than " + std::to_string(max_bytes) + " bytes";  // grew while being read
+            ok = false;
+        } else {
             out.insert(out.end(), buf, buf + n);
+        }
     }
     ::close(fd);
     if (ok) bytes = std::move(out);

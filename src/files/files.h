@@ -90,6 +90,12 @@ std::string host_path(const std::string& dos_path);
 // hold the caller) or when it holds more than max_bytes.
 bool read_whole_file(const std::string& dos_path, std::vector<uint8_t>& bytes,
                      size_t max_bytes = 1u << 24);
+// The same for a host path, saying why a file was not read: `error` gets
+// the errno of a failed open or read (ENOENT: nothing stands there), 0 when
+// the file opened; `why` the system's words for that error, "not a regular
+// file" or "larger than N bytes".
+bool read_host_file(const std::string& host, std::vector<uint8_t>& bytes, size_t max_bytes,
+                    int& error, std::string& why);
 
 // --- numbered files -----------------------------------------------------------
 enum class OpenMode { Input, Output, Append };

@@ -1,10 +1,11 @@
 #include "shell/help.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <iterator>
 
 #include "dialogs/dlgparts.h"
+#include "files/files.h"
 #include "records/prefs.h"
 #include "shell/mainwin.h"
 #include "shell/places.h"
@@ -20,25 +21,32 @@ constexpr int16_t HSNEXT = 1, HSPREVIOUS = 2, HSOK = 3;
 constexpr int16_t KEYPAGEUP = -73, KEYPAGEDOWN = -81;
 constexpr int16_t TOPROW = 12, LINEROW = 18;
 
-// Reads the help file into `text`: false with the reason in `why`.
-bool readhelp(std::string& text, std::string& why) {
+// Reads the help file into `text`: false with the reason in `why`, one line
+// a part. A place where nothing stands is passed over; the first file found
+// is read or refused whole: what is not a regular file (a FIFO would hold
+// the program in its open) or is larger than HELPFILEMAX.
+bool readhelp(std::string& text, std::vector<std::string>& why) {
     const std::string places[] = {std::string(), PROGRAMFOLDERHOST(), SHAREFOLDERHOST()};
+    std::vector<std::string> looked;
     for (size_t k = 0; k < std::size(places); ++k) {
         if (k > 0 && places[k].empty()) continue;
         const std::string p = k == 0 ? std::string(HELPFILENAME) : places[k] + "/" + HELPFILENAME;
-        std::FILE* f = std::fopen(p.c_str(), "rb");
-        if (!f) continue;
-        text.assign(HELPFILEMAX + 1, '\0');
-        const size_t n = std::fread(text.data(), 1, text.size(), f);
-        std::fclose(f);
-        if (n > HELPFILEMAX) {
-            why = p + " is larger than " + std::to_string(HELPFILEMAX) + " bytes.";
-            return false;
+        std::vector<uint8_t> bytes;
+        int error = 0;
+        std::string reason;
+        if (pc::read_host_file(p, bytes, HELPFILEMAX, error, reason)) {
+            text.assign(bytes.begin(), bytes.end());
+            return true;
         }
-        text.resize(n);
-        return true;
+        if (error == ENOENT || error == ENOTDIR) {
+            looked.push_back(k == 0 ? "the current folder" : places[k]);
+            continue;
+        }
+        why = {p + (error == 0 ? " is " + reason : " cannot be read: " + reason) + "."};
+        return false;
     }
-    why = std::string("No help file ") + HELPFILENAME + ".";
+    why = {std::string("No help file ") + HELPFILENAME + " in any of these places:"};
+    why.insert(why.end(), looked.begin(), looked.end());
     return false;
 }
 
@@ -92,8 +100,16 @@ std::vector<std::string> HELPSECTION(const std::string& text, const std::string&
 }
 
 std::vector<std::string> HELPLINES(const std::string& topic) {
-    std::string text, why;
-    if (!readhelp(text, why)) return {"Help", why};
+    std::string text;
+    std::vector<std::string> why;
+    if (!readhelp(text, why)) {
+        // A long path runs on over as many lines as it takes.
+        std::vector<std::string> lines{"Help"};
+        for (const std::string& line : why)
+            for (size_t at = 0; at == 0 || at < line.size(); at += HELPLINEMAX)
+                lines.push_back(line.substr(at, HELPLINEMAX));
+        return lines;
+    }
     std::vector<std::string> lines;
     for (size_t at = 0; at <= topic.size();) {
         size_t end = topic.find('+', at);

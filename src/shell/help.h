@@ -46,8 +46,10 @@ inline constexpr size_t HELPLINEMAX = 76;
 std::vector<std::string> HELPSECTION(const std::string& text, const std::string& topic);
 
 // The lines of the sections of `topic` of the delivered help file, a blank
-// line between two sections, or, when the file is not found, is larger than
-// HELPFILEMAX or has no such section, two lines saying why.
+// line between two sections, or, after a first line "Help", the lines that
+// say why not: no file in any place (and the places looked in), a file that
+// cannot be read, is not a regular file or is larger than HELPFILEMAX, or a
+// section missing.
 std::vector<std::string> HELPLINES(const std::string& topic);
 
 // Opens the help window over the screen in front (topic HELPMAIN for the

@@ -145,6 +145,31 @@ TEST_F(TempFolder, NamesAreFoundWhateverTheirCase) {
     EXPECT_FALSE(pc::read_whole_file("PIPE.FNT", bytes));
     EXPECT_FALSE(pc::read_whole_file("DUB10.FNT", bytes, 8));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "dub10.FNT") << "left as it was";
+    // By host path, with the reason: the errno of a failed open, else what
+    // the file is.
+    struct Refusal {
+        const char* name;
+        size_t max;
+        int error;
+        const char* why;
+    };
+    const Refusal refusals[] = {{"nope.FNT", 100, ENOENT, "No such file or directory"},
+                                {"pipe.FNT", 100, 0, "not a regular file"},
+                                {"sub", 100, 0, "not a regular file"},
+                                {"dub10.FNT", 8, 0, "larger than 8 bytes"}};
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        int error = -1;
+        std::string why;
+        EXPECT_FALSE(pc::read_host_file(dir.path() + "/" + r.name, bytes, r.max, error, why));
+        EXPECT_EQ(error, r.error);
+        EXPECT_EQ(why, r.why);
+    }
+    int error = -1;
+    std::string why = "stale";
+    ASSERT_TRUE(pc::read_host_file(dir.path() + "/dub10.FNT", bytes, 9, error, why));
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(why, "");
 }
 
 TEST_F(TempFolder, FindFilesByPatternAndAttribute) {

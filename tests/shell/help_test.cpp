@@ -4,8 +4,11 @@
 #include "shell/help.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "platform/framebuffer.h"
 #include "programtest.h"
 #include "records/prefs.h"
+#include "shell/places.h"
 #include "toolkit/tavik.h"
 
 namespace {
@@ -117,6 +121,61 @@ TEST_F(Help, ATopicOfSeveralSectionsShowsThemInTurn) {
     const std::vector<std::string> missing = HELPLINES("use+gone");
     ASSERT_EQ(missing.size(), 2u);
     EXPECT_NE(missing[1].find("(gone)"), std::string::npos) << missing[1];
+}
+
+// What stands under the help file's name in the current folder and is no
+// file is refused at once, with its reason, in the window F1 opens: a FIFO
+// held the program in its open for as long as nothing wrote to it.
+TEST_F(Help, AHelpFileThatIsNoRegularFileIsRefusedAtOnceWithItsReason) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "modalis.hlp is not a regular file."},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); },
+         "modalis.hlp is not a regular file."},
+        {"an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "modalis.hlp is not a regular file."},
+        {"a link to itself", [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+         "modalis.hlp cannot be read: Too many levels of symbolic links."},
+    };
+    const fs::path p = dir_.path() / HELPFILENAME;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(p);
+        c.make(p);
+        const std::vector<int> px = screen_after("key F1\n" + away());
+        EXPECT_EQ(HELPPAGE, 1) << "the help window is open";
+        EXPECT_EQ(HELPPAGES, 1);
+        EXPECT_GT(count(px, TEXTCOLOR, TEXTX1, TEXTY1 + 18, TEXTX2, TEXTY1 + 36), 100)
+            << "the reason is shown";
+        EXPECT_EQ(HELPLINES("main"), (std::vector<std::string>{"Help", c.reason}));
+    }
+}
+
+// Without a help file anywhere, the help names every place it looked in.
+TEST_F(Help, WithoutAHelpFileThePlacesLookedInAreNamed) {
+    fs::remove(dir_.path() / HELPFILENAME);
+    const std::string places[] = {PROGRAMFOLDERHOST(), SHAREFOLDERHOST()};
+    for (const std::string& place : places)
+        if (!place.empty() && fs::exists(fs::path(place) / HELPFILENAME))
+            GTEST_SKIP() << "a help file beside the test program";
+    const std::vector<std::string> lines = HELPLINES("main");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Help");
+    EXPECT_EQ(lines[1], "No help file modalis.hlp in any of these places:");
+    std::string named, expected = "the current folder";
+    for (size_t k = 2; k < lines.size(); ++k) {
+        EXPECT_LE(lines[k].size(), HELPLINEMAX);
+        named += lines[k];
+    }
+    for (const std::string& place : places) expected += place;
+    EXPECT_EQ(named, expected) << "long paths run on over the next lines";
+    screen_after("key F1\n" + away());
+    EXPECT_EQ(HELPPAGE, 1);
 }
 
 TEST(HelpFile, SectionsCommentsAndLongLines) {
