@@ -49,10 +49,15 @@ void push_button(int16_t handle, const std::string& text, int row1, int col1, in
                  int16_t(col2), "dub8b", roles);
 }
 
-// A box's own window: no title, saving the screen below it.
+// A box's own window: no title, saving the screen below it. A box belongs
+// to the window it opens over (a drop-down to its menu line, a refusal to
+// the screen whose field it refuses): F1 in it opens that window's help.
 void open_window(int top, int left, int bottom, int right, const COLOURROLES& roles) {
+    const GWINDOWENTRY* below = tavik::current();
+    const std::string help = below ? below->HELP : std::string();
     MAKEWINDOWAT(WINDOWNEXT(), int16_t(top), int16_t(left), int16_t(bottom), int16_t(right), roles,
                  "", 1);
+    WINDOWSETHELP(help);
 }
 
 bool is_separator(const std::string& s) {

@@ -55,7 +55,9 @@ RECORD_ENROL(BOX_STATE, TOOLKITRESET);
 
 void RESETBOXES();  // request records back to their defaults
 
-// Both take arrays indexed from 1: element 0 is not used.
+// Both take arrays indexed from 1: element 0 is not used. Each opens a
+// window of its own with the help topic of the window it opens over
+// (WINDOWSETHELP), so F1 in a box shows the help of the screen beneath.
 // Returns the chosen item (1-based) or 0 when cancelled.
 int16_t LISTBOX(const std::vector<std::string>& items);
 // Shows lines 1..size-1; returns 1 or 2 for the button pressed, 0 for Escape.

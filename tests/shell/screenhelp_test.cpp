@@ -176,6 +176,24 @@ const ScreenCase CASES[] = {
      },
      "", HELPSERIAL, "COM Port Setup", keys("key Esc\n"),
      [] { EXPECT_EQ(GWINDOW[static_cast<size_t>(CURWINDOW)].TITLE, "MODALIS"); }},
+    // A box belongs to the screen it opens over: a drop-down and the port
+    // list to the main window, a refusal to the parameter screen.
+    {"optionsmenu", [](const Layout& l) { return press(l.menu[2].x, l.menu[2].y); }, "", HELPMAIN,
+     "", [](const Layout& l) { return dropdown_entry(l.menupos[2], 2, 1); },
+     [] { EXPECT_EQ(GWINDOW[static_cast<size_t>(CURWINDOW)].TITLE, "Select One Type"); }},
+    // The drop-down that names F1 as its Help entry's key.
+    {"displaymenu", [](const Layout& l) { return press(l.menu[3].x, l.menu[3].y); }, "", HELPMAIN,
+     "", keys("key Esc\n"),
+     [] { EXPECT_EQ(GWINDOW[static_cast<size_t>(CURWINDOW)].TITLE, "MODALIS"); }},
+    {"portlist", [](const Layout& l) { return menu(l, 4, 7); }, "", HELPMAIN, "", keys("key Esc\n"),
+     [] { EXPECT_EQ(GWINDOW[static_cast<size_t>(CURWINDOW)].TITLE, "MODALIS"); }},
+    {"refusal", [](const Layout& l) { return geometry(l) + menu(l, 2, 2); },
+     cleared(3) + "type 9\nkey Tab\n", HELPPARAMETERS, "", keys("key Esc\n"),
+     [] {
+         // The box closed, the screen is in front with the index kept.
+         EXPECT_EQ(GWINDOW[static_cast<size_t>(CURWINDOW)].TITLE, "Parameters Screen");
+         EXPECT_EQ(M, 1);
+     }},
 };
 
 // The Help entry or button of a screen that has one ("" none: F1 only);
