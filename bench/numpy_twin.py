@@ -11,7 +11,9 @@ the whole grid; no Python loop runs per sample.
 
 One run: the benchmark program is started once for the timings of CALCEH
 (BM_CALCEH, cross-sections of kinds 2 to 8, guide and cavity, 50 and 100
-divisions) and the mode constants of each case (BM_TwinMode); the twin is
+divisions, each a fresh sampling: the spatial pass and the combine, as
+Generate runs them, not the combine of a new instant alone) and the mode
+constants of each case (BM_TwinMode); the twin is
 then timed on each case, and a line per case gives both times, their ratio
 (twin / program: how many times faster the program is) and, as the check
 that both computed the same field, the relative difference of the sums of
