@@ -273,9 +273,11 @@ def action(rng, shotdir, count):
         return ["shot %s/s%04d.png" % (shotdir, count)] if shotdir else ["wait 1"]
     # A drop-down opened and closed again must leave the main window as it
     # was: back to the main window first (Escape leaves every other screen),
-    # then a shot before and one after.
+    # then a shot before and one after. The deepest stack takes four: a
+    # screen, a message box over it, the help F1 opens there and the
+    # toolkit's notice (Ctrl+Alt+F9) over the help.
     t = rng.randrange(4)
-    return (["key Esc"] * 3 + ["move 54 54", "shot %s/a%04d.png" % (shotdir, count)] +
+    return (["key Esc"] * 5 + ["move 54 54", "shot %s/a%04d.png" % (shotdir, count)] +
             press(*MENU_TITLES[t]) + ["key Esc", "wait 1", "move 54 54", "wait 1",
                                       "shot %s/b%04d.png" % (shotdir, count)])
 
