@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "model/geometries.h"
+#include "model/numtext.h"
 #include "plotgeom/legendlines.h"
 #include "records/params.h"
 
@@ -39,13 +39,13 @@ double AXISSTEP(double extent) {
 }
 
 std::string AXISNUMBER(double value) {
-    if (std::fabs(value) < 1e-9) return "0";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4g", value);
-    std::string s = buf;
-    // The legend's form: no zero before the decimal point.
-    if (s.rfind("0.", 0) == 0) s.erase(0, 1);
-    if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
+    // The legend's form (NUMTEXT) without its blank: no zero before the
+    // point, "E+07" and "E-10" where the digits would run long. A tick is a
+    // whole multiple of its step, so only the tick at 0 is 0, however small
+    // the step.
+    if (value == 0) return "0";
+    std::string s = NUMTEXT(value);
+    if (!s.empty() && s[0] == ' ') s.erase(0, 1);
     return s;
 }
 

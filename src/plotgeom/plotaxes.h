@@ -30,5 +30,6 @@ PLOTAXES PLOTAXESOF();
 // 1, 2 or 5 times a power of ten: the smallest step that leaves at most four
 // intervals over `extent`; 0 for an extent that is not positive.
 double AXISSTEP(double extent);
-// The number of a tick in the legend's form: "0", ".5", "-1.5", "25".
+// The number of a tick in the legend's form: "0", ".5", "-1.5", "25",
+// "5E-10", "1E+07".
 std::string AXISNUMBER(double value);

@@ -449,6 +449,20 @@ TEST_F(FieldPlotTest, AxisTicksStandWhereTheFrameMapsTheirValues) {
         {-0.02f, 0.04f, 2.0f, {-2, -1, 0, 1, 2}, "cm", {"-2", "-1", "0", "1", "2"}},
         {0.0f, 0.02f, 50.0f, {0, .005, .01, .015, .02}, "m", {"0", ".005", ".01", ".015", ".02"}},
         {0.0f, 0.003f, 0.2f, {0, 1, 2, 3}, "mm", {"0", "1", "2", "3"}},
+        // The smallest and largest dimensions taken: each tick has its own
+        // number, in the legend's form (a tick of 5E-10 mm read "0").
+        {0.0f,
+         2E-12f,
+         2E-10f,
+         {0, 5E-10, 1E-9, 1.5E-9, 2E-9},
+         "mm",
+         {"0", "5E-10", "1E-09", "1.5E-09", "2E-09"}},
+        {0.0f,
+         2E7f,
+         2E9f,
+         {0, 5E6, 1E7, 1.5E7, 2E7},
+         "m",
+         {"0", "5000000", "1E+07", "1.5E+07", "2E+07"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ax);
