@@ -26,6 +26,7 @@
 #include "platform/framebuffer.h"
 #include "plotgeom/levels.h"
 #include "pngread.h"
+#include "programtest.h"
 #include "records/loop.h"
 #include "records/prefs.h"
 #include "shell/kvt.h"
@@ -63,7 +64,7 @@ Grids grab() {
     return g;
 }
 
-std::vector<uint8_t> screen() {
+std::vector<uint8_t> pixels() {
     return std::vector<uint8_t>(pc::framebuffer(), pc::framebuffer() + pc::SCREEN_W * pc::SCREEN_H);
 }
 
@@ -84,20 +85,8 @@ std::string waits(int n) {
     return s;
 }
 
-class Animation : public ::testing::Test {
+class Animation : public StartedTest<> {
 protected:
-    void SetUp() override {
-        if (!copy_runtime(dir_.path())) GTEST_SKIP() << "no font files in the runtime folder";
-        layout_ = probe_layout();
-        RESETALL();
-        pc::start_headless();
-        pc::reset_headless();
-        pc::set_script_end_throws(true);
-        STARTUP();
-    }
-    void TearDown() override {
-        if (pc::in_graphics_mode()) pc::text_mode();
-    }
     // A TE mode of the rectangular guide or cavity, cut by the plane `cut`
     // (1 x-y, 3 x-z), its fields generated.
     void rectangular(const char* kvt, int m, int n, int l, int cut) {
@@ -114,11 +103,6 @@ protected:
         CUT3 = cut == 3 ? 2 : 1;
         CUTOFF();
     }
-    void generate() {
-        DRAWFIELD = 0;
-        DOCOMMAND(5);
-        ASSERT_TRUE(DRAWFIELD);
-    }
     // The main window with `script`, until the script is used up while the
     // window waits for input.
     void window(const std::string& script) {
@@ -133,9 +117,6 @@ protected:
     // Runs the animation for `frames` frames from the instant shown and stops it with a key.
     void play(int frames) { window("key A\n" + waits(frames) + "key x\n"); }
     std::string shotfile(const std::string& name) const { return (dir_.path() / name).string(); }
-
-    TempDir dir_;
-    Layout layout_;
 };
 
 TEST_F(Animation, TravellingWaveMovesHalfAGuideWavelengthInHalfAPeriod) {
@@ -234,9 +215,9 @@ TEST_F(Animation, StandingWaveHasAFrameOfZeroFieldAndScalesWithTheCosine) {
 TEST_F(Animation, StoppingLeavesTheFrameShownAsIfItsInstantHadBeenTyped) {
     rectangular("WG", 1, 0, 0, 3);
     generate();
-    const std::vector<uint8_t> before = screen();
+    const std::vector<uint8_t> before = pixels();
     window("");
-    const std::vector<uint8_t> at_start = screen();
+    const std::vector<uint8_t> at_start = pixels();
     const float start = OMEGAT;
     // Shots of successive frames as the script's clock advances, then a key stops.
     window("key A\nwait 2\nshot " + shotfile("f1.png") + "\nwait 2\nshot " + shotfile("f2.png") +
@@ -246,7 +227,7 @@ TEST_F(Animation, StoppingLeavesTheFrameShownAsIfItsInstantHadBeenTyped) {
     EXPECT_FLOAT_EQ(OMEGAT, start + 3.0f / 12.0f);
     EXPECT_TRUE(DRAWFIELD) << "the fields stand, for printing and saving";
     const Grids shown = grab();
-    const std::vector<uint8_t> stopped = screen();
+    const std::vector<uint8_t> stopped = pixels();
     EXPECT_GT(windowdiff(stopped, at_start), 1000) << "the fields moved on";
 
     // The same omega t typed and generated gives the same fields and screen:
@@ -258,7 +239,7 @@ TEST_F(Animation, StoppingLeavesTheFrameShownAsIfItsInstantHadBeenTyped) {
     EXPECT_EQ(shown.ex, typed.ex);
     EXPECT_EQ(shown.hy, typed.hy);
     window("");
-    EXPECT_EQ(windowdiff(stopped, screen()), 0);
+    EXPECT_EQ(windowdiff(stopped, pixels()), 0);
 
     // Each shot shows its frame as the window draws it.
     for (int k : {1, 2}) {
@@ -283,9 +264,9 @@ TEST_F(Animation, TheStoppingClickOpensNoMenuAndAnyKeyStops) {
            "\nwait 2\nwait 2\n");
     EXPECT_EQ(ANIMSHOWN, 2);
     EXPECT_EQ(CURWINDOW, mainwindow) << "no drop-down opened";
-    const std::vector<uint8_t> after = screen();
+    const std::vector<uint8_t> after = pixels();
     window("");  // the stopped frame is the window at its instant
-    EXPECT_EQ(windowdiff(after, screen()), 0);
+    EXPECT_EQ(windowdiff(after, pixels()), 0);
     // A held press on File stops too and is waited out.
     window("key a\nwait 2\n" + press(layout_.menu[1].x, layout_.menu[1].y) + "wait 2\n");
     EXPECT_EQ(ANIMSHOWN, 1);
@@ -334,19 +315,6 @@ TEST(AnimationPhase, StepsOfATwelfthOfPiWrapAtTwo) {
 
 class Readout : public Animation {
 protected:
-    static std::string shotpath(const char* name) {
-        const fs::path p = fs::path(MODALIS_BINARY_DIR) / "shots" / "shell";
-        fs::create_directories(p);
-        return (p / name).string();
-    }
-    // Screen pixel of world point (x, y) of plot `rect`, through the plot's frame.
-    static Point pixel(const PLOTRECT& rect, double x, double y) {
-        const FIELDFRAME f = FIELDFRAMEOF();
-        MYVIEW(rect.X1, rect.Y1, rect.X2, rect.Y2);
-        MYWINDOW(f.WX1, f.WY1, f.WX2, f.WY2);
-        return {static_cast<int>(std::nearbyint(WINXS * (x - WINXO) + VIEWX1)),
-                static_cast<int>(std::nearbyint(WINYS * (y - WINYO) + VIEWY2))};
-    }
     static std::string world(const PLOTRECT& rect, Point p, double& x, double& y) {
         const FIELDFRAME f = FIELDFRAMEOF();
         MYVIEW(rect.X1, rect.Y1, rect.X2, rect.Y2);
@@ -410,7 +378,7 @@ TEST_F(Readout, PositionAndLevelOfTheNearestSampleOrOutside) {
         p.x += c.dx;
         p.y += c.dy;
         window("move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nwait 1\nshot " +
-               shotpath("readout.png") + "\n");
+               keep("readout.png") + "\n");
         double x = 0, y = 0;
         std::string expect = world(rect, p, x, y);
         const int i = static_cast<int>(std::lround((x - XIN) / DX)),

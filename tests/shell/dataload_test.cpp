@@ -339,9 +339,7 @@ TEST_F(LoadScreen, RefusedFileAndFifoLeaveTheWindowAsItWas) {
     {
         makefile(dir_.path() / "huge.dat", 4, "WG", [] { NM = 32767; });
         ASSERT_EQ(::mkfifo(file("pipe.dat").c_str(), 0600), 0);
-        RESETALL();
-        pc::reset_headless();
-        pc::set_script_end_throws(true);
+        fresh();
     }
     const std::string script =
         menu(layout_, 2, 1) + tile(layout_, 2) + menu(layout_, 2, 3) + park() + shot("before.png") +

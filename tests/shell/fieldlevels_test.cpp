@@ -23,6 +23,7 @@
 #include "plotgeom/fieldgeom.h"
 #include "plotgeom/legendlines.h"
 #include "plotgeom/levels.h"
+#include "programtest.h"
 #include "records/loop.h"
 #include "records/paramfields.h"
 #include "records/prefs.h"
@@ -252,25 +253,8 @@ Peak peakof(Textbook t, bool efield) {
     return best;
 }
 
-class FieldLevels : public ::testing::Test {
+class FieldLevels : public StartedTest<> {
 protected:
-    void SetUp() override {
-        if (!copy_runtime(dir_.path())) GTEST_SKIP() << "no font files in the runtime folder";
-        layout_ = probe_layout();
-        RESETALL();
-        pc::start_headless();
-        pc::reset_headless();
-        pc::set_script_end_throws(true);
-        STARTUP();
-    }
-    void TearDown() override {
-        if (pc::in_graphics_mode()) pc::text_mode();
-    }
-    void generate() {
-        DRAWFIELD = 0;
-        DOCOMMAND(5);
-        ASSERT_TRUE(DRAWFIELD);
-    }
     // The main window as it waits for input, the pointer off the plots.
     void window() {
         WINDOWINIT();
@@ -281,17 +265,6 @@ protected:
         } catch (const pc::ScriptEnded&) {
         }
     }
-    // Screen pixel of world point (x, y) of plot `rect`, through the plot's frame.
-    static Point pixel(const PLOTRECT& rect, double x, double y) {
-        const FIELDFRAME f = FIELDFRAMEOF();
-        MYVIEW(rect.X1, rect.Y1, rect.X2, rect.Y2);
-        MYWINDOW(f.WX1, f.WY1, f.WX2, f.WY2);
-        return {static_cast<int>(std::nearbyint(WINXS * (x - WINXO) + VIEWX1)),
-                static_cast<int>(std::nearbyint(WINYS * (y - WINYO) + VIEWY2))};
-    }
-
-    TempDir dir_;
-    Layout layout_;
 };
 
 // The physical point of node (i, j) of the plane in force, as the plane's

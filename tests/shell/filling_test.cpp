@@ -93,24 +93,14 @@ TEST_F(FillingScreen, TypedValuesAreCheckedAndAMetalIsChosenByItsButton) {
     const std::string script =
         open + clear() + "type 2.08\nkey Tab\nkey Tab\nkey Tab\n" + clear() + "type 5\nkey Tab\n";
     // The screen as it opens: every control inside the window.
-    fresh();
-    pc::push_script(open);
-    try {
-        RUNMODALIS();
-        ADD_FAILURE() << "the program did not wait for input";
-    } catch (const pc::ScriptEnded&) {
+    if (drive(open)) {
         ASSERT_EQ(GWINDOW[static_cast<size_t>(CURWINDOW)].TITLE, "Filling and walls");
         buttons_inside();
     }
     pc::text_mode();
 
     // The refused conductivity: the message box is up, the old walls stand.
-    fresh();
-    pc::push_script(script);
-    try {
-        RUNMODALIS();
-        ADD_FAILURE() << "the program did not wait for input";
-    } catch (const pc::ScriptEnded&) {
+    if (drive(script)) {
         EXPECT_EQ(SIGMA, 0.0f);
         EXPECT_EQ(EPSR, 1.0f) << "nothing is taken before OK";
         EXPECT_EQ(GWINDOW[static_cast<size_t>(CURWINDOW)].TITLE.find("Filling"), std::string::npos)
@@ -119,13 +109,7 @@ TEST_F(FillingScreen, TypedValuesAreCheckedAndAMetalIsChosenByItsButton) {
     pc::text_mode();
 
     // Continue, then copper by its button, OK, and the Propagation screen.
-    fresh();
-    pc::push_script(script + "key Esc\n" + pressat(215, 59) + pressat(265, 340) +
-                    menu(layout_, 2, 6));
-    try {
-        RUNMODALIS();
-        ADD_FAILURE() << "the program did not wait for input";
-    } catch (const pc::ScriptEnded&) {
+    if (drive(script + "key Esc\n" + pressat(215, 59) + pressat(265, 340) + menu(layout_, 2, 6))) {
         EXPECT_FLOAT_EQ(EPSR, 2.08f);
         EXPECT_FLOAT_EQ(SIGMA, static_cast<float>(METALS[METALINDEX("copper")].sigma));
         EXPECT_FLOAT_EQ(SQEU * SQEU, MU * EPS);
@@ -172,13 +156,8 @@ TEST_F(FillingScreen, TypedNumbersAreNeverLostOrTakenForPerfectWalls) {
     const std::string open = menu(layout_, 2, 1) + tile(layout_, 2) + menu(layout_, 2, 5);
     for (const char* typed : {"0", "-0", "1E-300", "0E5"}) {
         SCOPED_TRACE(typed);
-        fresh();
-        pc::push_script(open + "key Tab\nkey Tab\nkey Tab\n" + clear() + "type " + typed +
-                        "\nkey Tab\n");
-        try {
-            RUNMODALIS();
-            ADD_FAILURE() << "the program did not wait for input";
-        } catch (const pc::ScriptEnded&) {
+        if (drive(open + "key Tab\nkey Tab\nkey Tab\n" + clear() + "type " + typed +
+                  "\nkey Tab\n")) {
             EXPECT_EQ(GWINDOW[static_cast<size_t>(CURWINDOW)].TITLE.find("Filling"),
                       std::string::npos)
                 << "the message box stands over the screen";
@@ -186,12 +165,7 @@ TEST_F(FillingScreen, TypedNumbersAreNeverLostOrTakenForPerfectWalls) {
         pc::text_mode();
     }
 
-    fresh();
-    pc::push_script(open + clear() + "type 2.08\n" + pressat(215, 59) + pressat(265, 340));
-    try {
-        RUNMODALIS();
-        ADD_FAILURE() << "the program did not wait for input";
-    } catch (const pc::ScriptEnded&) {
+    if (drive(open + clear() + "type 2.08\n" + pressat(215, 59) + pressat(265, 340))) {
         EXPECT_FLOAT_EQ(EPSR, 2.08f) << "the typed permittivity is taken with the metal";
         EXPECT_FLOAT_EQ(SIGMA, static_cast<float>(METALS[METALINDEX("copper")].sigma));
     }

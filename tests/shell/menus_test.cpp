@@ -36,14 +36,7 @@ void PrintTo(const MenuCase& c, std::ostream* os) {
     *os << c.what;
 }
 
-class Menus : public ProgramTest<::testing::TestWithParam<MenuCase>> {
-protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        if (IsSkipped()) return;
-        STARTUP();
-    }
-};
+class Menus : public StartedTest<::testing::TestWithParam<MenuCase>> {};
 
 TEST_P(Menus, ReturnsItsCode) {
     const MenuCase c = GetParam();
@@ -103,12 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
 // ordered scale into the level colours, the legend on the rebuilt window
 // shows its registers box by box and the drop-down marks the scale in
 // force; "Standard colours" puts the standard scale back.
-class ColourScale : public ProgramTest<> {
+class ColourScale : public StartedTest<> {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
+        StartedTest::SetUp();
         if (IsSkipped()) return;
-        STARTUP();
         CTYPE = 2;
         SETDEFAULTS();
         CUTOFF();

@@ -381,12 +381,7 @@ protected:
     // shot for review, then calls `inspect` with the screen as it was.
     template <class Inspect>
     void chart_after(const std::string& script, const char* shot, Inspect inspect) {
-        fresh();
-        pc::push_script(script + "shot " + keep(shot) + "\n");
-        try {
-            RUNMODALIS();
-            ADD_FAILURE() << "the program did not wait for input";
-        } catch (const pc::ScriptEnded&) {
+        if (drive(script + "shot " + keep(shot) + "\n")) {
             ASSERT_EQ(GWINDOW[static_cast<size_t>(CURWINDOW)].TITLE, "Mode chart");
             inspect(screen());
         }

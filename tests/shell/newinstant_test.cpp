@@ -34,16 +34,6 @@ Grids grids() {
 
 class NewInstant : public ProgramTest<> {
 protected:
-    // The program from a fresh start over `script`, left waiting for input.
-    void drive(const std::string& script) {
-        fresh();
-        pc::push_script(script);
-        try {
-            RUNMODALIS();
-            ADD_FAILURE() << "the program did not wait for input";
-        } catch (const pc::ScriptEnded&) {
-        }
-    }
     // The rectangular guide, generated (its default x-z plane).
     std::string generated() const { return menu(layout_, 2, 1) + tile(layout_, 2) + generate(); }
     std::string generate() const { return menu(layout_, 2, 3); }

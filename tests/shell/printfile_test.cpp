@@ -36,12 +36,6 @@ protected:
                file_name(name);
     }
     std::string quit() const { return menu(layout_, 1, 7); }
-    static Point centre(int16_t handle) {
-        const int16_t k = FINDBUTTON(handle);
-        if (k <= 0) return {};
-        const GBUTTONENTRY& b = GBUTTON[static_cast<size_t>(k)];
-        return {(b.COL1 + b.COL2) / 2, (b.ROW1 + b.ROW2) / 2};
-    }
 };
 
 TEST_F(PrintToFile, AnExistingPageIsReplacedOnlyAfterYes) {
@@ -60,7 +54,7 @@ TEST_F(PrintToFile, AnExistingPageIsReplacedOnlyAfterYes) {
     ASSERT_GT(FINDBUTTON(2), 0);
     EXPECT_EQ(GBUTTON[static_cast<size_t>(FINDBUTTON(1))].TEXT, "Yes");
     EXPECT_EQ(GBUTTON[static_cast<size_t>(FINDBUTTON(2))].TEXT, "No");
-    const Point yes = centre(1), no = centre(2);
+    const Point yes = centre_of_button(1), no = centre_of_button(2);
     EXPECT_EQ(slurp(dir_.path() / "page.eps"), kOldPage) << "replaced before the answer";
     // On the screen: the box's face, its text and the two buttons, where
     // the dialog was before.

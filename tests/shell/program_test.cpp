@@ -12,6 +12,7 @@
 #include "driver.h"
 #include "gscheck.h"
 #include "pngread.h"
+#include "programtest.h"
 #include "shelltest.h"
 
 namespace {
@@ -42,24 +43,11 @@ bool renders(const fs::path& eps) {
     return gscheck::check_eps(eps, eps.string() + ".png").ok();
 }
 
-// Where the screenshots of the typical use are kept for review.
-fs::path shots_dir() {
-    const fs::path p = fs::path(MODALIS_BINARY_DIR) / "shots" / "shell";
-    fs::create_directories(p);
-    return p;
-}
-
-class Program : public ::testing::Test {
+// The program run as a process in the fixture's folder; the screenshots of
+// the typical use are kept for review.
+class Program : public ProgramTest<> {
 protected:
-    void SetUp() override {
-        if (!copy_runtime(dir_.path())) GTEST_SKIP() << "no font files in the runtime folder";
-        layout_ = probe_layout();
-    }
-    std::string shot(const char* name) const {
-        return "shot " + (shots_dir() / name).string() + "\n";
-    }
-    TempDir dir_;
-    Layout layout_;
+    static std::string shot(const char* name) { return "shot " + keep(name) + "\n"; }
 };
 
 TEST_F(Program, ScriptThatRunsOutEndsWithStatus3) {
@@ -340,8 +328,8 @@ TEST_F(Program, TypicalUseEndToEnd) {
     EXPECT_EQ(prefs, expected);
 
     // Reading the data file redraws the same plots.
-    const Image before = read_png((shots_dir() / "08-before-read.png").string());
-    const Image after = read_png((shots_dir() / "09-after-read.png").string());
+    const Image before = read_png(keep("08-before-read.png"));
+    const Image after = read_png(keep("09-after-read.png"));
     ASSERT_TRUE(before.ok() && after.ok());
     int differ = 0;
     for (int y = 40; y < 330; ++y)
@@ -350,11 +338,11 @@ TEST_F(Program, TypicalUseEndToEnd) {
     EXPECT_EQ(differ, 0) << "plots after reading the data file differ";
 
     // The error box, then the main window again.
-    const Image err = read_png((shots_dir() / "11-error.png").string());
+    const Image err = read_png(keep("11-error.png"));
     ASSERT_TRUE(err.ok());
     EXPECT_GT(count_colour(err, palette_rgb(47, 21, 21), 220, 200, 420, 280), 2000);
     // Back in the main window: the same picture as before the error.
-    const Image back = read_png((shots_dir() / "12-after-error.png").string());
+    const Image back = read_png(keep("12-after-error.png"));
     ASSERT_TRUE(back.ok());
     int changed = 0;
     for (int y = 8; y <= 469; ++y)  // the window; below it lie remnants of earlier screens

@@ -224,13 +224,8 @@ protected:
     };
     Front front(const std::string& script, const std::string& firstline = "",
                 const std::string& otherline = "") {
-        fresh();
-        pc::push_script(script);
         Front f;
-        try {
-            RUNMODALIS();
-            ADD_FAILURE() << "the program did not wait for input";
-        } catch (const pc::ScriptEnded&) {
+        if (drive(script)) {
             if (CURWINDOW > 0) f.title = GWINDOW[static_cast<size_t>(CURWINDOW)].TITLE;
             f.px = screen();
             f.pointer = pc::mouse_visible();

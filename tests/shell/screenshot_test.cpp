@@ -11,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/framebuffer.h"
 #include "pngread.h"
+#include "programtest.h"
 #include "records/loop.h"
 #include "shell/kvt.h"
 #include "shell/mainwin.h"
@@ -21,17 +22,9 @@ namespace {
 
 using namespace shelltest;
 
-class Screenshot : public ::testing::Test {
+class Screenshot : public ProgramTest<> {
 protected:
-    void SetUp() override {
-        if (!copy_runtime(dir_.path())) GTEST_SKIP() << "no font files in the runtime folder";
-        RESETALL();
-        pc::reset_headless();
-        pc::set_script_end_throws(true);
-    }
-    void TearDown() override {
-        if (pc::in_graphics_mode()) pc::text_mode();
-    }
+    Screenshot() : ProgramTest(false) {}
     // Writes the screen now, reads it back, and counts the pixels that differ.
     int differing(const std::string& name) {
         const std::string path = (dir_.path() / name).string();
@@ -48,11 +41,9 @@ protected:
         EXPECT_GE(colours, 5) << name << ": a drawn screen, not a blank one";
         return img.rgb == pc::rgb_image() ? 0 : 1;
     }
-    TempDir dir_;
 };
 
 TEST_F(Screenshot, MainWindowWithBothPlots) {
-    pc::start_headless();
     STARTUP();
     CTYPE = 5;
     SETDEFAULTS();
@@ -69,9 +60,7 @@ TEST_F(Screenshot, MainWindowWithBothPlots) {
 
 TEST_F(Screenshot, SelectionScreenThroughTheMenu) {
     const Layout layout = probe_layout();
-    RESETALL();
-    pc::reset_headless();
-    pc::set_script_end_throws(true);
+    fresh();
     // Options, Select a geometry; the script ends while the screen waits.
     pc::push_script(menu(layout, 2, 1));
     try {

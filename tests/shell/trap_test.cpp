@@ -11,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/framebuffer.h"
 #include "platform/input.h"
+#include "programtest.h"
 #include "records/loop.h"
 #include "records/prefs.h"
 #include "records/pswriter.h"
@@ -22,20 +23,10 @@ namespace {
 
 using namespace shelltest;
 
-class Trap : public ::testing::Test {
+// The screens' routines called directly after the start-up: no layout.
+class Trap : public StartedTest<> {
 protected:
-    void SetUp() override {
-        if (!copy_runtime(dir_.path())) GTEST_SKIP() << "no font files in the runtime folder";
-        RESETALL();
-        pc::start_headless();
-        pc::reset_headless();
-        pc::set_script_end_throws(true);
-        STARTUP();
-    }
-    void TearDown() override {
-        if (pc::in_graphics_mode()) pc::text_mode();
-        pc::close_all();
-    }
+    Trap() : StartedTest(false) {}
     // A screen's window with a saved background, as a dialog would open it.
     void open_window() {
         WOT.HANDLE = WINDOWNEXT();
@@ -52,7 +43,6 @@ protected:
         WOT.SAVEBKGD = -1;
         GUILIB(MAKEWINDOW);
     }
-    TempDir dir_;
 };
 
 TEST_F(Trap, ErrorClosesTheFailedScreenFilesAndDocument) {
