@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "benchcase.h"
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/problem.h"
@@ -23,21 +24,7 @@
 
 namespace {
 
-// Kind with its defaults, waveguide or cavity, cross-section or the
-// longitudinal cut (x-z plane of the rectangular kind, phi plane of the
-// circular kinds), its cutoff computed.
-void setup_case(int kind, bool cavity, bool longitudinal, int ndim) {
-    RESETPARAMS();
-    RESETHOOKS();
-    CTYPE = static_cast<uint8_t>(kind);
-    SETDEFAULTS();
-    KVT = cavity ? "CV" : "WG";
-    CUT1 = longitudinal ? 1 : 2;
-    CUT2 = (longitudinal && kind != 2) ? 2 : 1;
-    CUT3 = (longitudinal && kind == 2) ? 2 : 1;
-    CUTOFF();
-    NDIM = static_cast<int16_t>(ndim);
-}
+using benchcase::setup_case;
 
 // One component of the floor: out = a c + b s.
 void floor_component(const float* __restrict a, const float* __restrict b, float* __restrict out,

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "benchcase.h"
 #include "model/bessel.h"
 #include "model/fields.h"
 #include "model/freq.h"
@@ -28,21 +29,7 @@
 
 namespace {
 
-// Selects kind with its defaults, waveguide or cavity, cross-section (cut 0)
-// or the longitudinal cut (cut 1: x-z plane of the rectangular kind, phi
-// plane of the circular kinds), and computes the cutoff frequency.
-void setup_case(int kind, bool cavity, bool longitudinal, int ndim) {
-    RESETPARAMS();
-    RESETHOOKS();
-    CTYPE = static_cast<uint8_t>(kind);
-    SETDEFAULTS();
-    KVT = cavity ? "CV" : "WG";
-    CUT1 = longitudinal ? 1 : 2;
-    CUT2 = (longitudinal && kind != 2) ? 2 : 1;
-    CUT3 = (longitudinal && kind == 2) ? 2 : 1;
-    CUTOFF();
-    NDIM = static_cast<int16_t>(ndim);
-}
+using benchcase::setup_case;
 
 // Order and arguments of the reference calls: one argument per inside sample
 // of the grid that CALCEH has just filled, placed as the samplers place them.
