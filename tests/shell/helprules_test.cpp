@@ -13,6 +13,7 @@
 #include "model/hooks.h"
 #include "model/modelist.h"
 #include "model/problem.h"
+#include "paramstate.h"
 #include "platform/input.h"
 #include "records/loop.h"
 #include "records/paramfields.h"
@@ -71,22 +72,9 @@ TEST(HelpText, EveryScreensSectionIsInTheDeliveredFile) {
 class ParameterHelp : public ::testing::Test {
 protected:
     void SetUp() override {
-        RESETPARAMS();
-        RESETHOOKS();
-        RESETPARAMFIELDS();
-        RESETSAVEDPARAMS();
-        RESETLOOP();
-        RESETMSGROUTE();
-        MSGCONSOLE = -1;
+        reset_parameters();
         rules_ = joined(HELPPARAMETERS);
         ASSERT_FALSE(rules_.empty());
-    }
-    static void choose(int ctype, const char* kvt) {
-        CTYPE = static_cast<uint8_t>(ctype);
-        KVT = kvt;
-        SETDEFAULTS();
-        CPARMS();
-        CUTOFF();
     }
     std::string rules_;
 };

@@ -10,6 +10,7 @@
 #include "model/freq.h"
 #include "model/hooks.h"
 #include "model/problem.h"
+#include "paramstate.h"
 #include "platform/input.h"
 #include "records/loop.h"
 #include "records/paramfields.h"
@@ -22,25 +23,11 @@
 
 namespace {
 
+using shelltest::choose;
+
 class ParamsEntry : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RESETPARAMS();
-        RESETHOOKS();
-        RESETPARAMFIELDS();
-        RESETSAVEDPARAMS();
-        RESETLOOP();
-        RESETMSGROUTE();
-        MSGCONSOLE = -1;
-    }
-    // A geometry as the selection screen leaves it: defaults, layout, cutoff.
-    static void choose(int ctype, const char* kvt) {
-        CTYPE = static_cast<uint8_t>(ctype);
-        KVT = kvt;
-        SETDEFAULTS();
-        CPARMS();
-        CUTOFF();
-    }
+    void SetUp() override { shelltest::reset_parameters(); }
     static std::string lastmsg() { return MSGLOG.empty() ? std::string("<none>") : MSGLOG.back(); }
 };
 

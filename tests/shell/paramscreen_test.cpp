@@ -18,6 +18,7 @@
 #include "model/freq.h"
 #include "model/modelist.h"
 #include "model/problem.h"
+#include "paramstate.h"
 #include "platform/backend.h"
 #include "platform/framebuffer.h"
 #include "platform/input.h"
@@ -29,6 +30,8 @@
 #include "toolkit/tavik.h"
 
 namespace {
+
+using shelltest::choose;
 
 class ParamScreen : public ::testing::Test {
 protected:
@@ -52,13 +55,6 @@ protected:
         SetUp();
     }
 
-    static void choose(int ctype, const char* kvt) {
-        CTYPE = static_cast<uint8_t>(ctype);
-        KVT = kvt;
-        SETDEFAULTS();
-        CPARMS();
-        CUTOFF();
-    }
     // Runs the screen over `script`. True when the screen closed by itself;
     // false when the script ran out first and the window is still open.
     static bool run(const std::string& script) {
