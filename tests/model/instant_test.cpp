@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "directfield.h"
 #include "model/fields.h"
 #include "model/freq.h"
 #include "model/hooks.h"
@@ -103,37 +104,8 @@ void held(double s[3]) {
 void direct(int kind, int cut, int i, int j, double out[6]) {
     MODECONST mc;
     SETUPMODE(mc);
-    double e[3], h[3], se[3], sh[3];
-    if (kind == 2 && cut == 1) {
-        RECTFIELDS(mc, static_cast<float>(i) * DX, static_cast<float>(j) * DY,
-                   -std::fabs(ZINCM) / 100.0f, e, h);
-        // x cross y = +z; the family's z components are along -z.
-        se[0] = e[0], se[1] = e[1], se[2] = -e[2], sh[0] = h[0], sh[1] = h[1], sh[2] = -h[2];
-    } else if (kind == 2 && cut == 2) {
-        RECTFIELDS(mc, XINCM / 100.0f, static_cast<float>(j) * DY, -static_cast<float>(i) * DX, e,
-                   h);
-        se[0] = e[2], se[1] = e[1], se[2] = e[0], sh[0] = h[2], sh[1] = h[1], sh[2] = h[0];
-    } else if (kind == 2) {
-        RECTFIELDS(mc, static_cast<float>(i) * DX, YINCM / 100.0f, -static_cast<float>(j) * DY, e,
-                   h);
-        se[0] = e[0], se[1] = e[2], se[2] = e[1], sh[0] = h[0], sh[1] = h[2], sh[2] = h[1];
-    } else if (cut == 1) {
-        float x = XIN + static_cast<float>(i) * DX, y = YIN + static_cast<float>(j) * DY;
-        if (x == 0.0f) x = DX / 100.0f;
-        if (y == 0.0f) y = DY / 100.0f;
-        const double r = std::hypot(double{x}, double{y});
-        double phi = std::atan2(double{y}, double{x});
-        if (phi < 0.0) phi += 2.0 * M_PI;
-        CIRCFIELDS(mc, r, phi, -std::fabs(ZINCM) / 100.0f, e, h);
-        const double cp = x / r, sp = y / r;
-        se[0] = cp * e[0] - sp * e[1], se[1] = sp * e[0] + cp * e[1], se[2] = e[2];
-        sh[0] = cp * h[0] - sp * h[1], sh[1] = sp * h[0] + cp * h[1], sh[2] = h[2];
-    } else {
-        CIRCFIELDS(mc, static_cast<float>(i) * DX, PHIPLANED * DTR, -static_cast<float>(j) * DY, e,
-                   h);
-        // r cross (-z) = +phi
-        se[0] = e[0], se[1] = -e[2], se[2] = e[1], sh[0] = h[0], sh[1] = -h[2], sh[2] = h[1];
-    }
+    double se[3], sh[3];
+    plane_fields(mc, kind == 2, cut, i, j, se, sh);
     for (int q = 0; q < 3; ++q) {
         se[q] /= MAXDE;
         sh[q] /= MAXDH;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/runerror.h"
+#include "directfield.h"
 #include "model/fields.h"
 #include "model/freq.h"
 #include "model_fixture.h"
@@ -405,41 +406,15 @@ TEST_P(DirectSamplingTest, EverySampleIsTheDirectEvaluation) {
     int inside = 0;
     for (int j = 1; j <= NY; ++j)
         for (int i = 1; i <= NX; ++i) {
-            double e[3], h[3], s[4];
+            double se[3], sh[3], s[4];
             if (PAINTQUAD(i, j) == 0) {
                 EXPECT_EQ(EX(i, j), 0.0f);
                 EXPECT_EQ(HY(i, j), 0.0f);
                 continue;
             }
             ++inside;
-            if (rect && c.cut == 1) {
-                RECTFIELDS(mc, static_cast<float>(i) * DX, static_cast<float>(j) * DY,
-                           -std::fabs(ZINCM) / 100.0f, e, h);
-                s[0] = e[0], s[1] = e[1], s[2] = h[0], s[3] = h[1];
-            } else if (rect && c.cut == 2) {
-                RECTFIELDS(mc, XINCM / 100.0f, static_cast<float>(j) * DY,
-                           -static_cast<float>(i) * DX, e, h);
-                s[0] = e[2], s[1] = e[1], s[2] = h[2], s[3] = h[1];
-            } else if (rect) {
-                RECTFIELDS(mc, static_cast<float>(i) * DX, YINCM / 100.0f,
-                           -static_cast<float>(j) * DY, e, h);
-                s[0] = e[0], s[1] = e[2], s[2] = h[0], s[3] = h[2];
-            } else if (c.cut == 1) {
-                float x = XIN + static_cast<float>(i) * DX, y = YIN + static_cast<float>(j) * DY;
-                if (x == 0.0f) x = DX / 100.0f;
-                if (y == 0.0f) y = DY / 100.0f;
-                const double r = std::hypot(double{x}, double{y});
-                double phi = std::atan2(double{y}, double{x});
-                if (phi < 0.0) phi += 2.0 * M_PI;
-                CIRCFIELDS(mc, r, phi, -std::fabs(ZINCM) / 100.0f, e, h);
-                const double cp = x / r, sp = y / r;
-                s[0] = cp * e[0] - sp * e[1], s[1] = sp * e[0] + cp * e[1];
-                s[2] = cp * h[0] - sp * h[1], s[3] = sp * h[0] + cp * h[1];
-            } else {
-                CIRCFIELDS(mc, static_cast<float>(i) * DX, PHIPLANED * DTR,
-                           -static_cast<float>(j) * DY, e, h);
-                s[0] = e[0], s[1] = -e[2], s[2] = h[0], s[3] = -h[2];
-            }
+            plane_fields(mc, rect, c.cut, i, j, se, sh);
+            s[0] = se[0], s[1] = se[1], s[2] = sh[0], s[3] = sh[1];
             s[0] /= MAXDE, s[1] /= MAXDE, s[2] /= MAXDH, s[3] /= MAXDH;
             held(s[0], s[1]);
             held(s[2], s[3]);
