@@ -2,8 +2,11 @@
 
 #include "dialogs/filedlg.h"
 
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "base/runerror.h"
@@ -210,11 +213,38 @@ std::string GETFNAME(const std::string& text) {
     return isroot(CDIR) ? CDIR + name : CDIR + "\\" + name;
 }
 
+namespace {
+
+// A font file of the font folder the program draws from: written over, the
+// next screen that loads it would end the program.
+bool programfont(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (ext != ".FNT") return false;
+    std::error_code e1, e2;
+    try {
+        const std::filesystem::path file =
+            std::filesystem::weakly_canonical(pc::host_path(path), e1);
+        const std::filesystem::path fonts =
+            std::filesystem::weakly_canonical(pc::host_path(FONTPATH + "x"), e2);
+        return !e1 && !e2 && file.parent_path() == fonts.parent_path();
+    } catch (const RunError&) {
+        return false;  // not on the drive
+    }
+}
+
+}  // namespace
+
 bool FOPEN(const std::string& chosen) {
     if (NIO < 1 || NIO > 3) raise_error(rterr::ILLEGAL_FUNCTION_CALL, "no file direction");
     // A copy: `chosen` may be FSEL itself, which changes below.
     const std::string path = FOPENTARGETHOOK ? FOPENTARGETHOOK(chosen) : std::string(chosen);
     if (path != chosen) FSEL = path;
+    if ((NIO == 2 || NIO == 3) && pc::file_exists(path) && programfont(path)) {
+        MSGBOXSHOW({"", path + " is one of the", "program's fonts: not written"}, "Continue", "");
+        return false;
+    }
     if ((NIO == 2 || NIO == 3) && pc::file_exists(path)) {
         const std::vector<std::string> lines = {"", "File " + path + " exists", "Overwrite?"};
         if (MSGBOXSHOW(lines, "Yes", "No") != 1) return false;

@@ -69,6 +69,8 @@ void MYCHDIR(const std::string& path);
 std::string GETFNAME(const std::string& text);
 // Asks before overwriting an existing file when writing, then opens path as
 // NIO says. Returns false when the user declined (the file is untouched).
+// A font file of the font folder (FONTPATH) is never written over: a box
+// says so and it returns false, as when declined.
 // With FOPENTARGETHOOK set, the file opened is the one the hook names for
 // path, and FSEL becomes that name.
 bool FOPEN(const std::string& path);
