@@ -212,7 +212,6 @@ void applyvalues(const BatchRequest& o) {
             const float f = SCALEDVALUE(e.text, F);
             if (!(f > FC) || !(PRINTEDVALUE(f) > PRINTEDVALUE(FC))) {
                 if (f != 0.0f && !FREQUENCYINRANGE(f)) throw Refused{};
-                if (f != 0.0f && !FREQUENCYINRANGE(f)) throw Refused{};
                 F = f;
                 g_nofields = true;
                 continue;
@@ -221,7 +220,12 @@ void applyvalues(const BatchRequest& o) {
         if (!FIELDCHECK(e.field, e.text)) throw Refused{};
         if (e.field < EFFC) CUTOFF();
     }
-    if (!CROSSCHECKS()) throw Refused{};
+    // A list of modes draws no plane: the planes in force need not lie in a
+    // structure made smaller, though a plane typed with the list is held to it.
+    const bool typedplane = std::any_of(o.values.begin(), o.values.end(), [](const auto& v) {
+        return v.first.rfind("plane-", 0) == 0;
+    });
+    if (!CROSSCHECKS(!listonly || typedplane)) throw Refused{};
     if (!CHKMODE(NM, M, P, LM)) throw Refused{};
 }
 

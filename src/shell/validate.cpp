@@ -256,25 +256,25 @@ int16_t FIELDCHECK(const int16_t& field, const std::string& text) {
     return -1;
 }
 
-int16_t CROSSCHECKS() {
+int16_t CROSSCHECKS(bool planes) {
     int16_t ok = -1;
     const auto plane = [](const char* text, const char* param, float value, const char* rule,
                           float limit, const char* unit) {
         dimension(text, param, value, std::string(rule) + shown(limit) + unit);
     };
-    if (EFXINCM != 0 && ACM < XINCM)
+    if (planes && EFXINCM != 0 && ACM < XINCM)
         plane("y-z plane beyond dimension", "plane-x", XINCM,
               "the y-z plane lies within the width a: x at most ", ACM, " cm"),
             ok = 0;
-    if (EFYINCM != 0 && BCM < YINCM)
+    if (planes && EFYINCM != 0 && BCM < YINCM)
         plane("x-z plane beyond dimension", "plane-y", YINCM,
               "the x-z plane lies within the height b: y at most ", BCM, " cm"),
             ok = 0;
-    if (EFZINCM != 0 && CCM < ZINCM)
+    if (planes && EFZINCM != 0 && CCM < ZINCM)
         plane("x-y plane beyond dimension", "plane-z", ZINCM,
               "the cross-section lies within the length c: z at most ", CCM, " cm"),
             ok = 0;
-    if (EFPHIPLANED != 0 && SPHI0D < PHIPLANED)
+    if (planes && EFPHIPLANED != 0 && SPHI0D < PHIPLANED)
         plane("phi plane beyond dimension", "plane-phi", PHIPLANED,
               "the phi plane lies within the sector angle: phi at most ", SPHI0D, " degrees"),
             ok = 0;

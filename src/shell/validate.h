@@ -53,8 +53,9 @@ inline void (*DIMENSIONREFUSED)(const std::string& param, float value,
 int16_t FIELDCHECK(const int16_t& field, const std::string& text);
 
 // The cross-checks between parameters, in their fixed order; each failing one
-// shows its message. -1 when all pass. Changes no value.
-int16_t CROSSCHECKS();
+// shows its message. -1 when all pass. Changes no value. Without planes the
+// cutting planes are not held to the structure (a list of modes draws none).
+int16_t CROSSCHECKS(bool planes = true);
 
 // Leaving field `field` of the parameter screen with `text` in it: FIELDCHECK
 // on the text, the cross-checks, and RECUTOFF when the field lies before the

@@ -1305,6 +1305,26 @@ TEST_F(Batch, ModeListWhereModesOfEveryIndexShareTheLowestResonance) {
 // marked against the closed form c/2 sqrt((m/a)^2 + (n/b)^2). What needs the
 // fields of the mode in force (the report, a page, a data file) is still
 // refused at that frequency, with a message that ends its line.
+// The default cross-section lies at z = 2 cm: a structure made shorter than
+// that has no such plane, which a list of modes does not draw; the page of
+// its fields still needs one.
+TEST_F(Batch, ModeListTakesAStructureShorterThanThePlaneInForce) {
+    const std::string shortguide =
+        "--geometry rectangular --te --m 1 --n 0 --a 2.286 --b 1.016 --c 1";
+    const Result list = run(shortguide + " --frequency 10G --modes");
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_TRUE(list.err.empty()) << list.err;
+    EXPECT_EQ(list.out.substr(0, list.out.find('\n')), "all modes below 19.6 GHz");
+    EXPECT_EQ(run(shortguide + " --frequency 10G --modes-eps modes.eps").status, 0);
+    EXPECT_TRUE(fs::exists(dir_ / "modes.eps"));
+    const Result fields = run(shortguide + " --frequency 10G --eps page.eps");
+    EXPECT_EQ(fields.status, 2);
+    EXPECT_NE(fields.err.find("the cross-section lies within the length c"), std::string::npos)
+        << fields.err;
+    const Result typed = run(shortguide + " --plane z=1.5 --frequency 10G --modes");
+    EXPECT_EQ(typed.status, 2) << "a plane typed with the list is held to the structure";
+}
+
 TEST_F(Batch, ModeListAtAFrequencyBelowTheCutoffOfTheModeInForce) {
     const std::string wr90 = "--geometry rectangular --a 2.286 --b 1.016 --frequency 10G";
     const Result list = run(wr90 + " --modes");
