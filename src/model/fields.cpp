@@ -79,11 +79,20 @@ void SETUPMODE(MODECONST& mc) {
         mc.jq = mc.q;
         // A core far smaller than the outer wall puts the root next to a
         // zero of J_nu (TM) or J'_nu (TE) at k b, so q grows without bound
-        // (b = 2E6 a, order 1.5: infinite, and every sample NaN); the same
-        // function up to a factor, J(kb) Y - Y(kb) J, has no division.
+        // (b = 2E6 a, order 1.5: infinite, and every sample NaN). The same
+        // function from the core's wall, J - (J'(ka) / Y'(ka)) Y for TE and
+        // J - (J(ka) / Y(ka)) Y for TM, has no such division. Taken from the
+        // outer wall, J(kb) Y - Y(kb) J, it kept the root's round-off as the
+        // factor of Y, which near a small core of high order is huge (order
+        // 30, b = 1E9 a: its size at the core divided every sample
+        // below the smallest float and the page came out empty); the exact
+        // factor is 0 once Y at the core passes the largest double.
+        double ja, dja, ya, dya;
+        BESSELJY(mc.nu, mc.kc * mc.a, ja, dja, ya, dya);
         if (!std::isfinite(mc.q) || std::fabs(mc.q) > 1E12) {
-            mc.yq = mc.te ? dj : j;
-            mc.jq = mc.te ? dy : y;
+            const double ratio = mc.te ? dja / dya : ja / ya;
+            mc.yq = std::isfinite(ratio) ? ratio : 0.0;
+            mc.jq = 1.0;
         }
         // The radial function is largest at the core, where Y_nu of a high
         // order and a small argument is huge (order 30, k a = 1.6: about
@@ -91,8 +100,6 @@ void SETUPMODE(MODECONST& mc) {
         // components, stored as 32-bit floats, then overflowed and the grids
         // held NaN. It is divided by its size at the core when that is large;
         // the normalised fields do not depend on the factor.
-        double ja, dja, ya, dya;
-        BESSELJY(mc.nu, mc.kc * mc.a, ja, dja, ya, dya);
         const double size =
             std::max(std::fabs(mc.yq * ya - mc.jq * ja), std::fabs(mc.yq * dya - mc.jq * dja));
         mc.rscale = (std::isfinite(size) && size > 1E10) ? size : 1.0;

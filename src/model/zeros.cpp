@@ -7,7 +7,9 @@
 // 1.5 beyond it (consecutive roots are at least about pi apart for the
 // admitted orders, pi c/(c - 1) for the cross products). A sample that lands
 // exactly on a root counts as that root. A radius ratio c <= 1 has no
-// roots: the cross-product finders warn at once and return 0.
+// roots: the cross-product finders warn at once and return 0. Where Y_nu at
+// the core passes the largest double the cross products take the sign of
+// their dominant term, J_nu(x) or -J'_nu(x), whose roots they then share.
 //
 // Start points: x = 1 for J_nu, J'_0 (skipping the trivial root of J'_0) and
 // the TM cross product, whose first root exceeds pi; min(1, sqrt(nu)/2) for
@@ -56,6 +58,13 @@ struct Cross {
         double ja, dja, ya, dya, jb, djb, yb, dyb;
         BESSELJY(nu, x / c, ja, dja, ya, dya);
         BESSELJY(nu, x, jb, djb, yb, dyb);
+        // A core far smaller than the outer wall (order 30, b = 1E11 a) puts
+        // x / c where Y_nu and Y'_nu pass the largest double and come back
+        // NaN, and no sample had a sign. There Y_nu(x / c) < 0 < Y'_nu(x / c)
+        // outweigh every other term (J_nu / Y_nu at the core is below
+        // 1E-300), so the product has the sign of J_nu(x) (TM) or -J'_nu(x)
+        // (TE) and the roots are those of J_nu and J'_nu at the outer radius.
+        if (!std::isfinite(ya) || !std::isfinite(dya)) return deriv ? -djb : jb;
         return deriv ? dja * dyb - djb * dya : ja * yb - jb * ya;
     }
 };

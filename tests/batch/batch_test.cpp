@@ -389,6 +389,8 @@ TEST_F(Batch, CoredFieldsOfHighOrdersAndSmallCoresAreFinite) {
         "--geometry sectoral-core --tm --p 5 --n 1 --a 0.5 --b 10 --c 2 --sector 30",
         "--geometry sectoral-core --te --p 1 --n 3 --b 1e6 --c 2",
         "--geometry sectoral-core --cavity --te --p 1 --n 3 --l 1 --b 100T --c 2",
+        "--geometry sectoral-core --te --p 5 --n 1 --sector 30 --b 1E11 --c 2",
+        "--geometry sectoral-core --cavity --te --p 5 --n 1 --l 1 --sector 30 --b 3.162e13 --c 2",
     };
     for (const char* c : cases) {
         SCOPED_TRACE(c);
@@ -408,6 +410,42 @@ TEST_F(Batch, CoredFieldsOfHighOrdersAndSmallCoresAreFinite) {
         }
         const Result again = run("--load f.dat --data g.dat");
         EXPECT_EQ(again.status, 0) << again.err;
+    }
+}
+
+// Order 30 (p = 5 in a 30 degree sector) with the core at its default and
+// b = 1E11 a or more: the root finder once found no root ("Zero was not
+// found" twice, run-time error 5). The roots are those of J'_30 (TE) and
+// J_30 (TM) at k b, found here by bisection with the standard library.
+TEST_F(Batch, TinyCoresOfHighOrdersFindTheCorelessRoots) {
+    const auto bisect = [](auto f, double lo, double hi) {
+        const bool neg = f(lo) < 0.0;
+        for (int k = 0; k < 200 && hi - lo > 1e-15 * hi; ++k) {
+            const double mid = 0.5 * (lo + hi);
+            ((f(mid) < 0.0) == neg ? lo : hi) = mid;
+        }
+        return 0.5 * (lo + hi);
+    };
+    const double te =
+        bisect([](double x) { return std::cyl_bessel_j(29.0, x) - std::cyl_bessel_j(31.0, x); },
+               31.0, 34.0);
+    const double tm = bisect([](double x) { return std::cyl_bessel_j(30.0, x); }, 35.0, 37.0);
+    const struct {
+        const char* args;
+        double root;
+    } cases[] = {
+        {"--te --b 1E11", te},
+        {"--tm --b 1E11", tm},
+        {"--te --b 1E15", te},
+        {"--cavity --te --l 1 --b 3.162e13", te},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r = run(std::string("--geometry 6 --p 5 --n 1 --sector 30 --plane z=1 ") +
+                             c.args + " --report");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_NEAR(number(r, "root"), c.root, 1e-6 * c.root);
     }
 }
 

@@ -354,6 +354,44 @@ TEST_F(SamplingTest, RadialTableGivesTheValuesOfRadial) {
     EXPECT_EQ(R2, W2);
 }
 
+TEST_F(SamplingTest, TinyCoreFieldsFollowTheCorelessBesselFunction) {
+    // A TE mode of order 30 (30 degree sector, p = 5) with b = 1E9 a or more:
+    // the radial function once kept the root's round-off as the factor of the
+    // huge Y_30 near the core, and the page came out empty. With the core's
+    // wall condition exact, J'_30(ka) / Y'_30(ka) below 1E-500, it is J_30 of
+    // the standard library up to a constant factor.
+    for (const float b : {1E9f, 1E11f}) {
+        CTYPE = 6;
+        SETDEFAULTS();
+        KVT = "WG";
+        TEMODE = 2;
+        TMMODE = 1;
+        P = 5;
+        NM = 1;
+        SPHI0D = 30.0f;
+        BCM = b;
+        CUTOFF();
+        MODECONST mc;
+        SETUPMODE(mc);
+        ASSERT_NEAR(mc.nu, 30.0, 1e-9);
+        double first = 0.0;
+        for (const double frac : {0.3, 0.6, 0.85, 0.97}) {
+            SCOPED_TRACE(testing::Message() << "b=" << b << " r/b=" << frac);
+            const double r = frac * mc.b, x = mc.kc * r;
+            double R1, R2;
+            RADIAL(mc, r, R1, R2);
+            const double j = std::cyl_bessel_j(30.0, x);
+            const double dj = 0.5 * (std::cyl_bessel_j(29.0, x) - std::cyl_bessel_j(31.0, x));
+            ASSERT_TRUE(std::isfinite(R1) && std::isfinite(R2));
+            if (first == 0.0) first = R1 / j;
+            EXPECT_NEAR(R1 / j, first, 1e-9 * std::fabs(first));
+            EXPECT_NEAR(R2 / dj, first, 1e-9 * std::fabs(first));
+        }
+        EXPECT_NE(first, 0.0);
+    }
+    EXPECT_TRUE(warnings().empty());
+}
+
 TEST_F(SamplingTest, CrossSectionRepeatsItselfAfterOtherModes) {
     // The sampler keeps its table's storage between computations: a repeated
     // computation after other modes gives the same grids bit for bit.

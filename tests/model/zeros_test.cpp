@@ -146,6 +146,49 @@ TEST_F(ZerosTest, HardCases) {
     EXPECT_TRUE(warnings().empty());
 }
 
+// Bisection to the last bit on a sign change of f in [lo, hi].
+template <class Fn>
+double bisect(const Fn& f, double lo, double hi) {
+    const bool neg = f(lo) < 0.0;
+    for (int k = 0; k < 200 && hi - lo > 1e-15 * hi; ++k) {
+        const double mid = 0.5 * (lo + hi);
+        ((f(mid) < 0.0) == neg ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+TEST_F(ZerosTest, TinyCoresGiveTheRootsOfTheCorelessGuide) {
+    // Order 30 (a 30 degree sector, p = 5) with b = 1E11 a: Y_30 at the core
+    // passes the largest double, and the finders once found no root at all.
+    // The cross products then vanish with J_nu(x) and J'_nu(x) to far below
+    // round-off; at b = 1E9 a, where the whole cross product is still a
+    // finite double, a bisection on it with the standard library's Bessel
+    // functions gives the same roots, and the finders agree on both sides.
+    const double nu = 30.0;
+    const auto j = [&](double x) { return std::cyl_bessel_j(nu, x); };
+    const auto dj = [&](double x) {
+        return 0.5 * (std::cyl_bessel_j(nu - 1, x) - std::cyl_bessel_j(nu + 1, x));
+    };
+    const auto dy = [&](double x) {
+        return 0.5 * (std::cyl_neumann(nu - 1, x) - std::cyl_neumann(nu + 1, x));
+    };
+    // The first two roots of J'_30 and of J_30 lie in these brackets.
+    const double te[2] = {bisect(dj, 31.0, 34.0), bisect(dj, 37.0, 40.0)};
+    const double tm[2] = {bisect(j, 35.0, 37.0), bisect(j, 40.0, 42.0)};
+    const double c9 = 1E9;
+    const auto dcross = [&](double x) { return dj(x / c9) * dy(x) - dj(x) * dy(x / c9); };
+    EXPECT_NEAR(bisect(dcross, 31.0, 34.0), te[0], 1e-12 * te[0]);
+    for (double c : {1E9, 1E11, 6.324E13, 1E30}) {
+        for (int n = 1; n <= 2; ++n) {
+            SCOPED_TRACE(testing::Message() << "c=" << c << " n=" << n);
+            EXPECT_NEAR(ZDBY(nu, c, static_cast<int16_t>(n)), te[n - 1], 1e-12 * te[n - 1]);
+            EXPECT_NEAR(ZBY(nu, c, static_cast<int16_t>(n)), tm[n - 1], 1e-12 * tm[n - 1]);
+        }
+        EXPECT_NEAR(POLISHROOT(3, nu, c, static_cast<float>(te[0])), te[0], 1e-12 * te[0]) << c;
+    }
+    EXPECT_TRUE(warnings().empty());
+}
+
 TEST_F(ZerosTest, UnreachableRootWarns) {
     // A radius ratio this close to 1 puts the first root near 3E6, beyond any search.
     const double x = ZBY(0.0, 1.000001, 1);
