@@ -33,15 +33,7 @@ struct Adder {
     CHARTDESC& d;
     void operator()(CHARTKIND k, double x1, double y1, double x2, double y2, int16_t c,
                     std::string t = {}) const {
-        CHARTITEM it;
-        it.KIND = k;
-        it.X1 = static_cast<float>(x1);
-        it.Y1 = static_cast<float>(y1);
-        it.X2 = static_cast<float>(x2);
-        it.Y2 = static_cast<float>(y2);
-        it.COLOUR = c;
-        it.TEXT = std::move(t);
-        d.ITEMS.push_back(std::move(it));
+        CHARTADD(d, k, x1, y1, x2, y2, c, std::move(t));
     }
 };
 

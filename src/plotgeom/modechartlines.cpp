@@ -51,6 +51,19 @@ std::string ABOVENOTE(float f) {
     return "f = " + CHARTFREQ(f) + "Hz: modes above the ceiling are not listed";
 }
 
+void CHARTADD(CHARTDESC& d, CHARTKIND k, double x1, double y1, double x2, double y2, int16_t c,
+              std::string t) {
+    CHARTITEM it;
+    it.KIND = k;
+    it.X1 = static_cast<float>(x1);
+    it.Y1 = static_cast<float>(y1);
+    it.X2 = static_cast<float>(x2);
+    it.Y2 = static_cast<float>(y2);
+    it.COLOUR = c;
+    it.TEXT = std::move(t);
+    d.ITEMS.push_back(std::move(it));
+}
+
 CHARTDESC MODECHARTLINES(const MODESPECTRUM& modes, float f, bool waveguide) {
     CHARTDESC d;
     const std::vector<MODEROW>& rows = modes.ROWS;
@@ -65,17 +78,7 @@ CHARTDESC MODECHARTLINES(const MODESPECTRUM& modes, float f, bool waveguide) {
     d.WY1 = -0.5f;
     d.WY2 = 12.0f;
     const auto add = [&](CHARTKIND k, double x1, double y1, double x2, double y2, int16_t c,
-                         std::string t = {}) {
-        CHARTITEM it;
-        it.KIND = k;
-        it.X1 = static_cast<float>(x1);
-        it.Y1 = static_cast<float>(y1);
-        it.X2 = static_cast<float>(x2);
-        it.Y2 = static_cast<float>(y2);
-        it.COLOUR = c;
-        it.TEXT = std::move(t);
-        d.ITEMS.push_back(std::move(it));
-    };
+                         std::string t = {}) { CHARTADD(d, k, x1, y1, x2, y2, c, std::move(t)); };
     add(CHARTKIND::LINE, 0, CHARTAXISY, axisend, CHARTAXISY, 0);
     // Ticks at whole steps of 1, 2 or 5, and a taller one at the ceiling.
     for (int k = 0; k * step <= axisend * (1 + 1e-9); ++k) {

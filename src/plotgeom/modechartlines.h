@@ -44,6 +44,10 @@ struct CHARTDESC {
     bool operator==(const CHARTDESC&) const = default;
 };
 
+// Appends one mark to a chart, its world coordinates as 32-bit values.
+void CHARTADD(CHARTDESC& d, CHARTKIND k, double x1, double y1, double x2, double y2, int16_t c,
+              std::string t = {});
+
 // Heights of the mode lines by type, so that degenerate modes of two types
 // stay apart; the axis lies at CHARTAXISY.
 inline constexpr float CHARTAXISY = 2.5f;
