@@ -164,3 +164,12 @@ void HELPSCREEN(const std::string& topic) {
     CHARSPACE = spacing;
     if (!font.empty() && FONTNAME != font) FONTLOADED = LOADFONT(font.c_str());
 }
+
+void OPENSCREENWINDOW(const char* title, const char* topic) {
+    MOUSEHIDE();
+    BOLD = -1;
+    CHARSPACE = 3;
+    DUB10();
+    DLGWINDOW(WINDOWNEXT(), 8, 8, 469, 631, Z(title), 0);
+    WINDOWSETHELP(topic);
+}

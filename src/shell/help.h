@@ -60,6 +60,11 @@ std::vector<std::string> HELPLINES(const std::string& topic);
 // topic (WINDOWSETHELP).
 void HELPSCREEN(const std::string& topic);
 
+// Opens a screen's full window (the 640 x 480 frame, its title in dub10 at
+// wide spacing, the pointer hidden while it is drawn) with the help topic F1
+// opens there; the caller goes on drawing in it.
+void OPENSCREENWINDOW(const char* title, const char* topic);
+
 // The page shown (1 for the first) and the number of pages, while the help
 // window is open and after it closed; for the tests.
 #define HELP_RECORD(FIELD, ARRAY) \

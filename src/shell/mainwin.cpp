@@ -189,12 +189,7 @@ void starthint() {
 }
 
 void buildwindow() {
-    MOUSEHIDE();
-    BOLD = -1;
-    CHARSPACE = 3;
-    DUB10();
-    DLGWINDOW(WINDOWNEXT(), 8, 8, 469, 631, Z("MODALIS"), 0);
-    WINDOWSETHELP(HELPMAIN);
+    OPENSCREENWINDOW("MODALIS", HELPMAIN);
     menutitles();
     structureswitch();
     dropdowncolours();

@@ -85,12 +85,7 @@ void drawlist(const Screen& s) {
 }
 
 void build(Screen& s) {
-    MOUSEHIDE();
-    BOLD = -1;
-    CHARSPACE = 3;
-    DUB10();
-    DLGWINDOW(WINDOWNEXT(), 8, 8, 469, 631, Z("Mode chart"), 0);
-    WINDOWSETHELP(HELPMODECHART);
+    OPENSCREENWINDOW("Mode chart", HELPMODECHART);
     CHARSPACE = 2;
     DUB8();
     const bool wg = KVT != "CV";

@@ -65,15 +65,10 @@ TILELABEL SELTILELABEL(int16_t code, const char* kvt) {
 }
 
 void SELTYPE() {
-    MOUSEHIDE();
     CTYPE = 0;
     bool done = false;
 
-    BOLD = -1;
-    CHARSPACE = 3;
-    DUB10();
-    DLGWINDOW(WINDOWNEXT(), 8, 8, 469, 631, Z("Select One Type"), 0);
-    WINDOWSETHELP(HELPGEOMETRY);
+    OPENSCREENWINDOW("Select One Type", HELPGEOMETRY);
 
     CHARSPACE = 2;
     DUB8();
